@@ -14,7 +14,6 @@ namespace qz::ado {
 
 namespace {
 
-const SQLWCHAR* wide(const QString& s) { return reinterpret_cast<const SQLWCHAR*>(s.utf16()); }
 SQLWCHAR* wideMutable(QString& s) { return reinterpret_cast<SQLWCHAR*>(s.data()); }
 QString fromWide(const SQLWCHAR* text, qsizetype chars) { return QString(reinterpret_cast<const QChar*>(text), chars); }
 bool succeeded(SQLRETURN rc) { return rc == SQL_SUCCESS || rc == SQL_SUCCESS_WITH_INFO; }
