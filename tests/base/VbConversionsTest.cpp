@@ -202,6 +202,8 @@ TEST(VbConversions, IsNumeric) {
         {"decimal comma", "1,5", true},  {"empty text", "", false},       {"words", "abc", false},
         {"hex", "&H1F", true},           {"Date", At(2024, 1, 1), false}, {"Boolean", true, true},
         {"trailing text", "12abc", false},
+        {"too large for a double", "1e400", false},
+        {"hex too long", "&HFFFFFFFFFF", false},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.name);
