@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+
+#include <optional>
+
+namespace qz {
+
+// Dates are typed and shown day first: "d/m/yyyy", "dd/mm/yy", also with '-' or '.'.
+// A two-digit year 00..29 is 20xx, 30..99 is 19xx, as VB reads them.
+std::optional<QDate> ParseDmy(const QString& text);
+QString FormatDmy(const QDate& date);           // "dd/MM/yyyy"
+QString FormatStamp(const QDateTime& stamp);    // "dd/MM/yy hh:mm"
+
+}  // namespace qz

@@ -1,0 +1,47 @@
+#include "base/Program.h"
+
+#include <QCoreApplication>
+
+#include <cstdio>
+#include <cstdlib>
+#include <utility>
+
+namespace qz {
+namespace {
+
+// Like VB's End: no window closes, no destructor runs; only what was already
+// written to the standard streams is flushed.
+[[noreturn]] void EndAtOnce(int exitCode) {
+    std::fflush(nullptr);
+    std::_Exit(exitCode);
+}
+
+EndProgramHandler& CurrentHandler() {
+    static EndProgramHandler handler = EndAtOnce;
+    return handler;
+}
+
+}  // namespace
+
+void EndProgram(int exitCode) {
+    const EndProgramHandler handler = CurrentHandler();
+    handler(exitCode);
+    // A handler that returns still ends the program: callers rely on End not returning.
+    EndAtOnce(exitCode);
+}
+
+EndProgramHandler setEndProgramHandler(EndProgramHandler handler) {
+    EndProgramHandler previous = std::exchange(CurrentHandler(), handler ? std::move(handler) : EndAtOnce);
+    return previous;
+}
+
+ThrowOnEndProgram::ThrowOnEndProgram()
+    : previous_(setEndProgramHandler([](int code) { throw ProgramEnded{code}; })) {}
+
+ThrowOnEndProgram::~ThrowOnEndProgram() { setEndProgramHandler(std::move(previous_)); }
+
+void DoEvents() {
+    if (QCoreApplication::instance()) QCoreApplication::processEvents();
+}
+
+}  // namespace qz

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <functional>
+
+namespace qz {
+
+using EndProgramHandler = std::function<void(int exitCode)>;
+
+// VB's End: the program stops at once, no closing handler runs.
+[[noreturn]] void EndProgram(int exitCode = 0);
+// Returns the handler it replaces; an empty handler restores the default.
+EndProgramHandler setEndProgramHandler(EndProgramHandler handler);
+
+// What the test handler throws, so a test sees the program end and its code.
+struct ProgramEnded {
+    int code = 0;
+};
+
+// Installs a handler that throws ProgramEnded while it lives.
+class ThrowOnEndProgram {
+public:
+    ThrowOnEndProgram();
+    ~ThrowOnEndProgram();
+    ThrowOnEndProgram(const ThrowOnEndProgram&) = delete;
+    ThrowOnEndProgram& operator=(const ThrowOnEndProgram&) = delete;
+
+private:
+    EndProgramHandler previous_;
+};
+
+// VB's DoEvents: lets pending window events run.
+void DoEvents();
+
+}  // namespace qz

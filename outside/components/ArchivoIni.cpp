@@ -1,0 +1,210 @@
+#include "outside/components/ArchivoIni.h"
+
+#include "base/Cp1252.h"
+#include "base/ProgramFolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <optional>
+#include <vector>
+
+namespace qz {
+namespace {
+
+// One line of the file with the end it had, so that a write keeps the lines
+// it does not change byte for byte.
+struct Line {
+    QString text;
+    QByteArray end;
+};
+
+const QByteArray kCrLf = QByteArrayLiteral("\r\n");
+
+std::vector<Line> splitLines(const QByteArray& bytes) {
+    std::vector<Line> lines;
+    qsizetype start = 0;
+    while (start < bytes.size()) {
+        qsizetype pos = start;
+        while (pos < bytes.size() && bytes[pos] != '\r' && bytes[pos] != '\n')
+            ++pos;
+        Line line{FromCp1252(bytes.mid(start, pos - start)), {}};
+        if (pos < bytes.size()) {
+            const bool crLf = bytes[pos] == '\r' && pos + 1 < bytes.size() && bytes[pos + 1] == '\n';
+            line.end = bytes.mid(pos, crLf ? 2 : 1);
+            pos += line.end.size();
+        }
+        lines.push_back(line);
+        start = pos;
+    }
+    return lines;
+}
+
+std::optional<QString> sectionName(const QString& line) {
+    const QString t = line.trimmed();
+    if (!t.startsWith(QLatin1Char('[')))
+        return std::nullopt;
+    const qsizetype close = t.indexOf(QLatin1Char(']'));
+    return (close < 0 ? t.mid(1) : t.mid(1, close - 1)).trimmed();
+}
+
+bool isComment(const QString& line) {
+    return line.trimmed().startsWith(QLatin1Char(';'));
+}
+
+std::optional<QString> keyName(const QString& line) {
+    const qsizetype eq = line.indexOf(QLatin1Char('='));
+    if (eq < 0 || isComment(line))
+        return std::nullopt;
+    return line.left(eq).trimmed();
+}
+
+bool sameName(const QString& a, const QString& b) {
+    return a.trimmed().compare(b.trimmed(), Qt::CaseInsensitive) == 0;
+}
+
+QString storedValue(const QString& line) {
+    QString value = line.mid(line.indexOf(QLatin1Char('=')) + 1).trimmed();
+    if (value.size() >= 2) {
+        const QChar first = value.front();
+        if ((first == QLatin1Char('"') || first == QLatin1Char('\'')) && value.back() == first)
+            value = value.mid(1, value.size() - 2);
+    }
+    return value;
+}
+
+// Where the section starts (its header line) and where it ends (one past its
+// last line); nullopt when the file has no such section.
+struct SectionSpan {
+    std::size_t header;
+    std::size_t end;
+};
+
+std::optional<SectionSpan> findSection(const std::vector<Line>& lines, const QString& seccion) {
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const auto name = sectionName(lines[i].text);
+        if (!name || !sameName(*name, seccion))
+            continue;
+        std::size_t end = i + 1;
+        while (end < lines.size() && !sectionName(lines[end].text))
+            ++end;
+        return SectionSpan{i, end};
+    }
+    return std::nullopt;
+}
+
+std::optional<std::size_t> findKey(const std::vector<Line>& lines, const SectionSpan& span,
+                                   const QString& clave) {
+    for (std::size_t i = span.header + 1; i < span.end; ++i) {
+        const auto key = keyName(lines[i].text);
+        if (key && sameName(*key, clave))
+            return i;
+    }
+    return std::nullopt;
+}
+
+std::optional<std::vector<Line>> readLines(const QString& path) {
+    QFile file(path);
+    if (!file.exists())
+        return std::vector<Line>{};
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return splitLines(file.readAll());
+}
+
+bool hasLineBreak(const QString& text) {
+    return text.contains(QLatin1Char('\r')) || text.contains(QLatin1Char('\n'));
+}
+
+bool acceptableForWriting(const QString& seccion, const QString& clave, const QString& valor) {
+    if (hasLineBreak(seccion) || hasLineBreak(clave) || hasLineBreak(valor))
+        return false;
+    if (seccion.contains(QLatin1Char(']')) || clave.contains(QLatin1Char('=')))
+        return false;
+    return !clave.trimmed().isEmpty();
+}
+
+void ensureLastLineEnded(std::vector<Line>& lines) {
+    if (!lines.empty() && lines.back().end.isEmpty())
+        lines.back().end = kCrLf;
+}
+
+// A new key goes after the section's last non-blank line, so that the blank
+// line that often separates sections stays between them.
+std::size_t insertionPoint(const std::vector<Line>& lines, const SectionSpan& span) {
+    std::size_t at = span.end;
+    while (at > span.header + 1 && lines[at - 1].text.trimmed().isEmpty())
+        --at;
+    return at;
+}
+
+void setValue(std::vector<Line>& lines, const QString& seccion, const QString& clave,
+              const QString& valor) {
+    const auto span = findSection(lines, seccion);
+    if (!span) {
+        ensureLastLineEnded(lines);
+        lines.push_back({QLatin1Char('[') + seccion + QLatin1Char(']'), kCrLf});
+        lines.push_back({clave + QLatin1Char('=') + valor, kCrLf});
+        return;
+    }
+    if (const auto at = findKey(lines, *span, clave)) {
+        Line& line = lines[*at];
+        line.text = keyName(line.text).value_or(clave) + QLatin1Char('=') + valor;
+        return;
+    }
+    const std::size_t at = insertionPoint(lines, *span);
+    if (lines[at - 1].end.isEmpty())
+        lines[at - 1].end = kCrLf;
+    lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(at),
+                 Line{clave + QLatin1Char('=') + valor, kCrLf});
+}
+
+bool writeLines(const QString& path, const std::vector<Line>& lines) {
+    QByteArray bytes;
+    for (const Line& line : lines)
+        bytes += ToCp1252(line.text) + line.end;
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    file.write(bytes);
+    return file.commit();
+}
+
+} // namespace
+
+QString ArchivoIni::RutaArchivo(const QString& archivo) {
+    return ProgramFile(archivo);
+}
+
+QString ArchivoIni::LeeValor(const QString& archivo, const QString& seccion, const QString& clave,
+                             const QString& porDefecto) const {
+    const auto lines = readLines(RutaArchivo(archivo));
+    if (!lines)
+        return porDefecto;
+    const auto span = findSection(*lines, seccion);
+    if (!span)
+        return porDefecto;
+    const auto at = findKey(*lines, *span, clave);
+    return at ? storedValue((*lines)[*at].text) : porDefecto;
+}
+
+bool ArchivoIni::GrabaValor(const QString& archivo, const QString& seccion, const QString& clave,
+                            const QString& valor) const {
+    if (!acceptableForWriting(seccion, clave, valor))
+        return false;
+    const QString path = RutaArchivo(archivo);
+    auto lines = readLines(path);
+    if (!lines)
+        return false;
+    setValue(*lines, seccion.trimmed(), clave.trimmed(), valor);
+    return writeLines(path, *lines);
+}
+
+ArchivoIni& gArchivoIni() {
+    static ArchivoIni instance;
+    return instance;
+}
+
+} // namespace qz

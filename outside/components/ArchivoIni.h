@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+
+namespace qz {
+
+// Private-profile INI files as the suite's other programs read and write them:
+// Windows-1252 text, CR LF line ends, "[Seccion]" headers and "Clave=Valor"
+// lines, no escaping. File, section and key names ignore case. A bare file
+// name ("kx000tm.ini") lives in the program folder.
+class ArchivoIni {
+public:
+    // The stored text of the key (blanks around it and one pair of enclosing
+    // quotes removed, as the platform's reader does); `porDefecto` when the
+    // file, the section or the key is missing.
+    QString LeeValor(const QString& archivo, const QString& seccion, const QString& clave,
+                     const QString& porDefecto = {}) const;
+
+    // Stores one value and keeps every other line of the file as it was.
+    // Creates the file or the section when missing. Returns false, writing
+    // nothing, when the file cannot be written or when a name or the value
+    // holds a line break (it would add lines of its own to the file), a
+    // section name holds "]" or a key holds "=".
+    bool GrabaValor(const QString& archivo, const QString& seccion, const QString& clave,
+                    const QString& valor) const;
+
+    // Where a file name given by the callers is read and written.
+    static QString RutaArchivo(const QString& archivo);
+};
+
+// The program-wide instance, created on first use.
+ArchivoIni& gArchivoIni();
+
+} // namespace qz
