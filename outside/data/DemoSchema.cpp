@@ -7,15 +7,15 @@ namespace {
 
 // Text columns are declared without a collation: the server's default
 // comparison ignores case and trailing blanks, and the layer gives every text
-// column of the embedded engine the collation that does the same. The box
-// column of the ledger is the one exception (see the ledger's index below).
+// column of the embedded engine the collation that does the same. The box and
+// account columns of the ledger are the exceptions (see the ledger's indexes).
 const char* const kLedger = R"SQL(
 CREATE TABLE MV_ASIENTOS (
   Fecha DATETIME NOT NULL,
   FechaSubDiario DATETIME NULL,
   MES_OPERATIVO INT NOT NULL,
   [NUMERO ASIENTO] INT NOT NULL,
-  Cuenta VARCHAR(20) NOT NULL,
+  Cuenta VARCHAR(20) COLLATE BINARY NOT NULL,
   Secuencia INT NOT NULL,
   CABImporte MONEY NULL,
   [DEBE-HABER] NVARCHAR(1) NOT NULL,
@@ -29,7 +29,7 @@ CREATE TABLE MV_ASIENTOS (
   Detalle VARCHAR(200) NULL,
   Moneda INT NULL,
   Cotizacion MONEY NULL,
-  IdCajas VARCHAR(4) COLLATE Latin1_General_BIN NULL,
+  IdCajas VARCHAR(4) COLLATE BINARY NULL,
   UNegocio VARCHAR(4) NULL,
   USUARIO_LOGEADO VARCHAR(50) NULL,
   Fechahora_Grabacion DATETIME NULL,
@@ -41,15 +41,19 @@ CREATE TABLE MV_ASIENTOS (
 GO
 CREATE INDEX IX_MV_ASIENTOS_CPTE ON MV_ASIENTOS (TC, Sucursal, Numero, letra)
 GO
--- The origin box's balance load groups a box's rows by account, currency and
--- rate over a date range, and sums every row of an account up to a date.
--- Every column those queries read is in the key, so both are answered from
--- the index alone. Its box condition sits in HAVING; the engine moves such a
--- condition in front of the grouping only when the grouped column compares
--- bytewise, hence the box column's binary collation: boxes are always stored
--- right-aligned to four characters ("   1"), so nothing is lost.
+-- The origin box's balance load reads a box's rows over a date range, then
+-- each account's rows up to a date. Every column those reads use is in the
+-- keys of these two indexes, so they are answered from the index alone. Their
+-- box and account conditions sit in HAVING; the engine moves such a condition
+-- in front of the grouping only when the grouped column compares bytewise,
+-- hence the binary collation of the box and the account: the program always
+-- stores boxes right-aligned to four characters ("   1") and accounts as plain
+-- numbers, so comparing them bytewise loses nothing.
 CREATE INDEX IX_MV_ASIENTOS_CAJA_FECHA ON MV_ASIENTOS
-  (IdCajas, Fecha, [DEBE-HABER], Cuenta, Moneda, Cotizacion, Importe, TC, ESRESUMEN)
+  (IdCajas, Fecha, [DEBE-HABER], Cuenta, Moneda, Cotizacion, Importe, TC)
+GO
+CREATE INDEX IX_MV_ASIENTOS_CAJA_CUENTA ON MV_ASIENTOS
+  (IdCajas, Cuenta, Fecha, ESRESUMEN, [DEBE-HABER], Moneda, Cotizacion, Importe, TC)
 GO
 CREATE TABLE MV_ASIENTOSCCOSTO (
   MES_OPERATIVO INT NOT NULL,
