@@ -31,6 +31,13 @@ struct SqlToken {
 // bracket runs to the end of the text as one token.
 QVector<SqlToken> TokenizeSql(const QString& sql);
 
+// Index of the first token at or after `from` that is neither blank nor
+// comment; tokens.size() when there is none.
+qsizetype NextSignificant(const QVector<SqlToken>& tokens, qsizetype from);
+
+// Index of the ')' that closes the '(' at `open`; tokens.size() when unclosed.
+qsizetype MatchingParen(const QVector<SqlToken>& tokens, qsizetype open);
+
 // The inner text of a quoted literal or name: 'it''s' -> it's, N'x' -> x, [a b] -> a b.
 QString UnquotedText(const SqlToken& token);
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 
@@ -12,6 +13,11 @@ namespace qz::sql {
 // '2024-01-31'). Transaction texts become SQLite's own (BEGIN TRAN ->
 // BEGIN TRANSACTION).
 QString TranslateToSqlite(const QString& sqlServerStatement);
+
+// How SQLite stores a date, and what date literals become: "yyyy-MM-dd" for
+// a date without time of day, "yyyy-MM-dd hh:mm:ss" otherwise, so that texts
+// compare as the dates do (a day's stored date equals the day's literal).
+QString SqliteDateText(const QDateTime& value);
 
 enum class TxKind { None, Begin, BeginImmediate, Commit, Rollback };
 
