@@ -2,6 +2,20 @@
 
 namespace qz {
 
+namespace {
+
+QString Quoted(const QString& value) { return u'"' + QString(value).replace(u'"', QStringLiteral("\"\"")) + u'"'; }
+
+ServerLogin QuotedValues(ServerLogin login) {
+    login.servidor = Quoted(login.servidor);
+    login.dbName = Quoted(login.dbName);
+    login.usuario = Quoted(login.usuario);
+    login.password = Quoted(login.password);
+    return login;
+}
+
+}  // namespace
+
 bool IsOracleServer(const QString& servidor) { return servidor.contains(u'#'); }
 
 QString BuildServerConnString(const ServerLogin& login) {
@@ -14,6 +28,14 @@ QString BuildServerConnString(const ServerLogin& login) {
                    u';' + QStringLiteral("Pwd=") + login.password + u';';
     if (!text.contains(QLatin1String("Connect Timeout="), Qt::CaseInsensitive)) text += QStringLiteral("Connect Timeout=5;");
     return text + login.extended;
+}
+
+QString BuildServerTransportText(const ServerLogin& login) {
+    const bool oracle = IsOracleServer(login.servidor);
+    ServerLogin quoted = QuotedValues(login);
+    // The marker is not a value: it must survive quoting to choose the road.
+    if (oracle) quoted.servidor = QStringLiteral("#");
+    return BuildServerConnString(quoted);
 }
 
 QString BuildLocalConnString(const QString& provider, const ServerLogin& login, const QString& cadenaID,

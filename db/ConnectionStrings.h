@@ -23,6 +23,10 @@ bool IsOracleServer(const QString& servidor);
 // the values themselves (see DB_Dll), so a ';' in a name adds no attribute.
 QString BuildServerConnString(const ServerLogin& login);
 
+// The same text with every value in double quotes (inner ones doubled): what
+// the data layer is handed, so a ';' or '=' in a name stays inside its value.
+QString BuildServerTransportText(const ServerLogin& login);
+
 // The legacy text of a local database file.
 QString BuildLocalConnString(const QString& provider, const ServerLogin& login, const QString& cadenaID,
                              const QString& cadenaPWD);
