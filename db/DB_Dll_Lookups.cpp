@@ -104,6 +104,14 @@ Variant DB_Dll::DatosTabla(const QString& Tabla, const QString& ValorBuscado, co
             return true;
         },
         [&] {
+            if (IgnoraError) {
+                // A caller that ignores errors gets no message either, not even
+                // the recordset opener's dialog.
+                const QString rewritten = SS_TSinonimos(text);
+                rs->Open(IsOracleConnection() ? ORACLE_Dicc(rewritten) : rewritten, gCnn, ado::adOpenForwardOnly,
+                         ado::adLockReadOnly, -1);
+                return true;
+            }
             AbrirRecordset(text, rs, gCnn, ado::adOpenForwardOnly, ado::adLockReadOnly, -1, true);
             return gOpenFlag;
         },
