@@ -60,6 +60,7 @@ std::shared_ptr<Recordset> Command::Execute(long* recordsAffected, const std::ve
         parameters_.Item(static_cast<int>(i)).setValue(values[i]);
     std::vector<Variant> bound;
     for (int i = 0; i < parameters_.Count(); ++i) bound.push_back(parameters_.Item(i).Value());
+    for (size_t i = bound.size(); i < values.size(); ++i) bound.push_back(values[i]);
     if (recordsAffected) *recordsAffected = 0;
 
     DataEngine& engine = connection_->engine();

@@ -66,7 +66,8 @@ public:
     static Parameter CreateParameter(const QString& name, int type = adVarChar, int direction = adParamInput,
                                      long size = 0, const Variant& value = {});
 
-    // Values given here replace the parameters' values, in order.
+    // Values given here replace the parameters' values, in order; values
+    // beyond the appended parameters are bound after them.
     std::shared_ptr<Recordset> Execute(long* recordsAffected = nullptr, const std::vector<Variant>& values = {},
                                        int options = -1);
 
