@@ -1,5 +1,7 @@
 #include "base/Cp1252.h"
 
+#include <QList>
+
 #include <array>
 
 namespace qz {
@@ -18,7 +20,7 @@ char16_t unicodeOf(unsigned char byte) {
     return byte;
 }
 
-char byteOf(char32_t code) {
+char byteOf(uint code) {
     if (code < 0x80 || (code >= 0xA0 && code <= 0xFF))
         return static_cast<char>(code);
     for (std::size_t i = 0; i < kHighControls.size(); ++i) {
@@ -33,7 +35,7 @@ char byteOf(char32_t code) {
 QByteArray ToCp1252(const QString& text) {
     QByteArray out;
     out.reserve(text.size());
-    for (const char32_t code : text.toUcs4())
+    for (const uint code : text.toUcs4())
         out.append(byteOf(code));
     return out;
 }

@@ -2,20 +2,133 @@
 
 #include "base/VbError.h"
 
-namespace qz {
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <string>
 
-Currency Currency::fromInt(int64_t units) { return fromRaw(units * kScale); }
-Currency Currency::fromDouble(double value) { return fromRaw(static_cast<int64_t>(value * kScale)); }
-std::optional<Currency> Currency::parsePlain(const QString&) { return std::nullopt; }
-QString Currency::toPlainString() const { return QString::number(toDouble()); }
+namespace qz {
+namespace {
+
+__extension__ typedef __int128 Wide;  // products of two amounts need 128 bits
+
+constexpr Wide kMin = std::numeric_limits<int64_t>::min();
+constexpr Wide kMax = std::numeric_limits<int64_t>::max();
+
+int64_t Narrow(Wide value) {
+    if (value < kMin || value > kMax) throw VbError(kErrOverflow);
+    return static_cast<int64_t>(value);
+}
+
+// Integer division rounding half to even, as VB rounds Currency results.
+Wide DivideHalfEven(Wide numerator, Wide denominator) {
+    if (denominator == 0) throw VbError(kErrDivisionByZero);
+    Wide quotient = numerator / denominator;
+    const Wide remainder = numerator % denominator;
+    if (remainder == 0) return quotient;
+    const Wide twiceRest = 2 * (remainder < 0 ? -remainder : remainder);
+    const Wide absDenominator = denominator < 0 ? -denominator : denominator;
+    const bool awayFromZero = twiceRest > absDenominator || (twiceRest == absDenominator && (quotient % 2) != 0);
+    if (awayFromZero) quotient += ((numerator < 0) != (denominator < 0)) ? -1 : 1;
+    return quotient;
+}
+
+Wide PowerOfTen(int exponent) {
+    Wide result = 1;
+    for (int i = 0; i < exponent; ++i) result *= 10;
+    return result;
+}
+
+// Reads "[+-]digits[.digits]" into ten-thousandths, rounding extra decimals
+// half to even. Values beyond 64 bits give nullopt.
+std::optional<int64_t> ParseDecimal(QStringView text) {
+    qsizetype i = 0;
+    bool negative = false;
+    if (i < text.size() && (text[i] == u'+' || text[i] == u'-')) negative = text[i++] == u'-';
+    Wide units = 0;
+    int digits = 0;
+    for (; i < text.size() && text[i].isDigit() && text[i].unicode() < 128; ++i, ++digits) {
+        units = units * 10 + (text[i].unicode() - u'0');
+        if (units > kMax) return std::nullopt;
+    }
+    Wide fraction = 0;       // the first five decimals, the fifth deciding the rounding
+    bool restNonZero = false;
+    int decimals = 0;
+    if (i < text.size() && text[i] == u'.') {
+        for (++i; i < text.size() && text[i].isDigit() && text[i].unicode() < 128; ++i, ++decimals) {
+            const int digit = text[i].unicode() - u'0';
+            if (decimals < 5) fraction = fraction * 10 + digit;
+            else if (digit != 0) restNonZero = true;
+        }
+    }
+    if (i != text.size() || digits + decimals == 0) return std::nullopt;
+    fraction *= PowerOfTen(5 - std::min(decimals, 5));
+    Wide raw = units * Currency::kScale * 10 + fraction;  // hundred-thousandths
+    raw = DivideHalfEven(raw * 2 + (restNonZero ? 1 : 0), 20);
+    if (negative) raw = -raw;
+    if (raw < kMin || raw > kMax) return std::nullopt;
+    return static_cast<int64_t>(raw);
+}
+
+}  // namespace
+
+Currency Currency::fromInt(int64_t units) { return fromRaw(Narrow(Wide(units) * kScale)); }
+
+// The double is read as its shortest decimal text, so 2.00005 is a true half
+// and rounds to even, rather than to whatever its binary neighbour suggests.
+Currency Currency::fromDouble(double value) {
+    if (!std::isfinite(value) || std::fabs(value) >= 1e15) throw VbError(kErrOverflow);
+    if (std::fabs(value) <= 0.00005) return {};  // at most half a ten-thousandth: even is zero
+    char buffer[64];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
+    if (result.ec != std::errc()) throw VbError(kErrOverflow);
+    const auto raw = ParseDecimal(QString::fromLatin1(buffer, result.ptr - buffer));
+    if (!raw) throw VbError(kErrOverflow);
+    return fromRaw(*raw);
+}
+
+std::optional<Currency> Currency::parsePlain(const QString& text) {
+    const auto raw = ParseDecimal(QStringView(text).trimmed());
+    if (!raw) return std::nullopt;
+    return fromRaw(*raw);
+}
+
+QString Currency::toPlainString() const {
+    const bool negative = raw_ < 0;
+    const uint64_t magnitude = negative ? uint64_t(0) - uint64_t(raw_) : uint64_t(raw_);
+    QString text = QString::number(magnitude / kScale);
+    uint64_t fraction = magnitude % kScale;
+    if (fraction != 0) {
+        QString decimals = QStringLiteral("%1").arg(fraction, 4, 10, QLatin1Char('0'));
+        while (decimals.endsWith(u'0')) decimals.chop(1);
+        text += u'.' + decimals;
+    }
+    return negative ? u'-' + text : text;
+}
+
 double Currency::toDouble() const { return static_cast<double>(raw_) / kScale; }
-Currency Currency::round(int) const { return *this; }
-Currency Currency::operator-() const { return fromRaw(-raw_); }
-Currency Currency::operator+(Currency other) const { return fromRaw(raw_ + other.raw_); }
-Currency Currency::operator-(Currency other) const { return fromRaw(raw_ - other.raw_); }
-Currency Currency::operator*(Currency other) const { return fromRaw(raw_ * other.raw_ / kScale); }
-Currency Currency::operator/(Currency other) const { return fromRaw(raw_ * kScale / other.raw_); }
-Currency Currency::operator*(int64_t factor) const { return fromRaw(raw_ * factor); }
-Currency Currency::operator/(int64_t divisor) const { return fromRaw(raw_ / divisor); }
+
+Currency Currency::round(int decimals) const {
+    if (decimals < 0) throw VbError(kErrInvalidCall);
+    if (decimals >= 4) return *this;
+    const Wide step = PowerOfTen(4 - decimals);
+    return fromRaw(Narrow(DivideHalfEven(raw_, step) * step));
+}
+
+Currency Currency::operator-() const { return fromRaw(Narrow(-Wide(raw_))); }
+Currency Currency::operator+(Currency other) const { return fromRaw(Narrow(Wide(raw_) + other.raw_)); }
+Currency Currency::operator-(Currency other) const { return fromRaw(Narrow(Wide(raw_) - other.raw_)); }
+
+Currency Currency::operator*(Currency other) const {
+    return fromRaw(Narrow(DivideHalfEven(Wide(raw_) * other.raw_, kScale)));
+}
+
+Currency Currency::operator/(Currency other) const {
+    return fromRaw(Narrow(DivideHalfEven(Wide(raw_) * kScale, other.raw_)));
+}
+
+Currency Currency::operator*(int64_t factor) const { return fromRaw(Narrow(Wide(raw_) * factor)); }
+
+Currency Currency::operator/(int64_t divisor) const { return fromRaw(Narrow(DivideHalfEven(raw_, divisor))); }
 
 }  // namespace qz

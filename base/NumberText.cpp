@@ -1,0 +1,192 @@
+#include "base/NumberText.h"
+
+#include "base/VbError.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <system_error>
+
+namespace qz {
+namespace {
+
+bool IsAsciiDigit(QChar c) { return c.unicode() >= u'0' && c.unicode() <= u'9'; }
+
+int DigitValue(QChar c, int radix) {
+    const char16_t u = c.toUpper().unicode();
+    int value = -1;
+    if (u >= u'0' && u <= u'9') value = u - u'0';
+    else if (u >= u'A' && u <= u'F') value = u - u'A' + 10;
+    return value >= 0 && value < radix ? value : -1;
+}
+
+double PlainToDouble(const std::string& plain) {
+    double value = 0;
+    const auto result = std::from_chars(plain.data(), plain.data() + plain.size(), value);
+    if (result.ec == std::errc::result_out_of_range) {
+        // Underflow reads as zero; only a too large magnitude is VB's overflow.
+        const auto e = plain.find('e');
+        if (e != std::string::npos && plain.find('-', e) != std::string::npos) return 0;
+        throw VbError(kErrOverflow);
+    }
+    if (result.ec != std::errc()) return 0;
+    return value;
+}
+
+// "&H1F", "&O17", "&17": VB's integer literals. Up to four hex digits (six octal)
+// make a 16-bit value and up to eight (eleven) a 32-bit one, both signed.
+std::optional<int64_t> ReadRadixInteger(QStringView digits, int radix, bool wholeText) {
+    uint64_t value = 0;
+    int count = 0;
+    qsizetype i = 0;
+    for (; i < digits.size(); ++i) {
+        const int digit = DigitValue(digits[i], radix);
+        if (digit < 0) break;
+        value = value * static_cast<uint64_t>(radix) + static_cast<uint64_t>(digit);
+        if (++count > 22 || value > 0xFFFFFFFFull) throw VbError(kErrOverflow);
+    }
+    if (wholeText && (i != digits.size() || count == 0)) return std::nullopt;
+    if (value <= 0xFFFF && count <= (radix == 16 ? 4 : 6)) return static_cast<int16_t>(value);
+    return static_cast<int32_t>(static_cast<uint32_t>(value));
+}
+
+std::optional<int64_t> ReadVbIntegerLiteral(QStringView text, bool wholeText) {
+    if (text.size() < 1 || text[0] != u'&') return std::nullopt;
+    QStringView rest = text.mid(1);
+    if (!rest.isEmpty() && (rest[0] == u'H' || rest[0] == u'h')) return ReadRadixInteger(rest.mid(1), 16, wholeText);
+    if (!rest.isEmpty() && (rest[0] == u'O' || rest[0] == u'o')) return ReadRadixInteger(rest.mid(1), 8, wholeText);
+    return ReadRadixInteger(rest, 8, wholeText);
+}
+
+// Digits with grouping separators: each separator before exactly three digits.
+bool AppendGroupedDigits(QStringView part, QChar grouping, std::string& out) {
+    if (part.isEmpty()) return true;
+    int run = 0;
+    bool seenGrouping = false;
+    for (QChar c : part) {
+        if (c == grouping) {
+            if (run == 0 || (seenGrouping && run != 3)) return false;
+            seenGrouping = true;
+            run = 0;
+        } else if (IsAsciiDigit(c)) {
+            out += static_cast<char>(c.unicode());
+            ++run;
+        } else {
+            return false;
+        }
+    }
+    return !seenGrouping || run == 3;
+}
+
+bool AppendDigits(QStringView part, std::string& out) {
+    for (QChar c : part) {
+        if (!IsAsciiDigit(c)) return false;
+        out += static_cast<char>(c.unicode());
+    }
+    return true;
+}
+
+std::optional<qsizetype> DecimalPointOf(QStringView mantissa) {
+    const qsizetype lastDot = mantissa.lastIndexOf(u'.');
+    const qsizetype lastComma = mantissa.lastIndexOf(u',');
+    const qsizetype last = std::max(lastDot, lastComma);
+    if (last < 0) return std::nullopt;
+    const QChar point = mantissa[last];
+    const QChar other = point == u'.' ? u',' : u'.';
+    if (mantissa.count(point) > 1) {
+        // "1.234.567": only grouping, no decimals, and no other separator.
+        if (mantissa.contains(other)) return -1;
+        return std::nullopt;
+    }
+    return last;
+}
+
+}  // namespace
+
+std::optional<NumberText> ReadNumberText(const QString& text) {
+    QStringView body = QStringView(text).trimmed();
+    if (const auto literal = ReadVbIntegerLiteral(body, true)) return NumberText{std::to_string(*literal), false};
+    if (body.startsWith(u'&')) return std::nullopt;
+
+    NumberText result;
+    if (!body.isEmpty() && (body[0] == u'+' || body[0] == u'-')) {
+        if (body[0] == u'-') result.plain += '-';
+        body = body.mid(1);
+    }
+    qsizetype exponentAt = -1;
+    for (qsizetype i = 0; i < body.size(); ++i) {
+        const char16_t u = QChar(body[i]).toUpper().unicode();
+        if (u == u'E' || u == u'D') { exponentAt = i; break; }
+    }
+    const QStringView mantissa = exponentAt < 0 ? body : body.left(exponentAt);
+
+    const auto point = DecimalPointOf(mantissa);
+    if (point && *point < 0) return std::nullopt;
+    const QStringView integerPart = point ? mantissa.left(*point) : mantissa;
+    const QStringView fractionPart = point ? mantissa.mid(*point + 1) : QStringView();
+    const QChar grouping = point ? (mantissa[*point] == u'.' ? QChar(u',') : QChar(u'.'))
+                                 : (mantissa.contains(u',') ? QChar(u',') : QChar(u'.'));
+    const size_t signLength = result.plain.size();
+    if (!AppendGroupedDigits(integerPart, grouping, result.plain)) return std::nullopt;
+    const size_t integerDigits = result.plain.size() - signLength;
+    if (integerDigits == 0) result.plain += '0';
+    if (!fractionPart.isEmpty()) {
+        result.plain += '.';
+        if (!AppendDigits(fractionPart, result.plain)) return std::nullopt;
+    }
+    if (integerDigits == 0 && fractionPart.isEmpty()) return std::nullopt;
+
+    if (exponentAt >= 0) {
+        QStringView exponent = body.mid(exponentAt + 1);
+        result.plain += 'e';
+        result.hasExponent = true;
+        if (!exponent.isEmpty() && (exponent[0] == u'+' || exponent[0] == u'-')) {
+            if (exponent[0] == u'-') result.plain += '-';
+            exponent = exponent.mid(1);
+        }
+        if (exponent.isEmpty() || !AppendDigits(exponent, result.plain)) return std::nullopt;
+    }
+    return result;
+}
+
+double LeadingNumber(const QString& text) {
+    QString compact;
+    compact.reserve(text.size());
+    for (QChar c : text)
+        if (c != u' ' && c != u'\t' && c != u'\n') compact += c;
+    if (compact.startsWith(u'&')) {
+        const auto literal = ReadVbIntegerLiteral(compact, false);
+        return literal ? static_cast<double>(*literal) : 0.0;
+    }
+
+    std::string plain;
+    qsizetype i = 0;
+    if (i < compact.size() && (compact[i] == u'+' || compact[i] == u'-')) {
+        if (compact[i] == u'-') plain += '-';
+        ++i;
+    }
+    bool anyDigit = false;
+    for (; i < compact.size() && IsAsciiDigit(compact[i]); ++i, anyDigit = true) plain += char(compact[i].unicode());
+    if (i < compact.size() && compact[i] == u'.') {
+        plain += anyDigit ? "." : "0.";
+        for (++i; i < compact.size() && IsAsciiDigit(compact[i]); ++i, anyDigit = true) plain += char(compact[i].unicode());
+    }
+    if (!anyDigit) return 0.0;
+    if (i + 1 < compact.size()) {
+        const char16_t marker = compact[i].toUpper().unicode();
+        qsizetype j = i + 1;
+        std::string exponent = "e";
+        if (compact[j] == u'+' || compact[j] == u'-') {
+            if (compact[j] == u'-') exponent += '-';
+            ++j;
+        }
+        const size_t before = exponent.size();
+        for (; j < compact.size() && IsAsciiDigit(compact[j]); ++j) exponent += char(compact[j].unicode());
+        if ((marker == u'E' || marker == u'D') && exponent.size() > before) plain += exponent;
+    }
+    return PlainToDouble(plain);
+}
+
+double NumberTextToDouble(const NumberText& number) { return PlainToDouble(number.plain); }
+
+}  // namespace qz

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+#include <string>
+
+namespace qz {
+
+// A number read from text, in the form "[-]digits[.digits][e[+-]digits]"
+// that std::from_chars and Currency::parsePlain read without any locale.
+struct NumberText {
+    std::string plain;
+    bool hasExponent = false;
+};
+
+// What VB accepts as a number when it converts a text (CDbl, CInt, IsNumeric):
+// surrounding blanks, a sign, an exponent, "&H"/"&O" integers, and the
+// decimal separator of either form this program meets: the plain "1234.5" it
+// writes itself and the workstation's "1.234,5". A lone separator is the
+// decimal point ("1.5" and "1,5" are both one and a half); with both, the
+// last one is. Grouping separators must stand before groups of three digits.
+std::optional<NumberText> ReadNumberText(const QString& text);
+// Its value; a magnitude beyond double's range raises 6.
+double NumberTextToDouble(const NumberText& number);
+
+// VB's Val: the number the text begins with, '.' as the only decimal point,
+// blanks, tabs and line feeds ignored anywhere; 0 when none. Overflow raises 6.
+double LeadingNumber(const QString& text);
+
+}  // namespace qz

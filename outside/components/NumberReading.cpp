@@ -1,0 +1,180 @@
+#include "outside/components/NumberReading.h"
+
+#include "base/VbError.h"
+
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <optional>
+
+namespace qz {
+namespace {
+
+// A number reduced to its parts: digits with the decimal point at `point`
+// (digits before it), times ten to `exponent`.
+struct Decimal {
+    bool negative = false;
+    QString digits;
+    qsizetype point = 0;
+    qint64 exponent = 0;
+};
+
+struct Scanned {
+    std::optional<Decimal> number;
+    bool wholeText = false;  // nothing followed the number
+};
+
+const QRegularExpression& plainForm() {
+    static const QRegularExpression re(
+        QStringLiteral("^([0-9]*)(?:\\.([0-9]*))?(?:[eE]([+-]?[0-9]{1,9}))?$"));
+    return re;
+}
+
+std::optional<Decimal> readPlain(const QString& body) {
+    const auto m = plainForm().match(body);
+    if (!m.hasMatch() || m.captured(1).size() + m.captured(2).size() == 0)
+        return std::nullopt;
+    Decimal d;
+    d.digits = m.captured(1) + m.captured(2);
+    d.point = m.captured(1).size();
+    d.exponent = m.captured(3).isEmpty() ? 0 : m.captured(3).toLongLong();
+    return d;
+}
+
+bool isSeparator(QChar c, const QString& group) {
+    return c == QLatin1Char('.') || c == QLatin1Char(',') || (!group.isEmpty() && c == group.front());
+}
+
+// Which character of the run is the decimal separator, or a null QChar.
+QChar decimalSeparatorOf(const QString& run, const QLocale& locale) {
+    const qsizetype dot = run.lastIndexOf(QLatin1Char('.'));
+    const qsizetype comma = run.lastIndexOf(QLatin1Char(','));
+    if (dot >= 0 && comma >= 0)
+        return dot > comma ? QLatin1Char('.') : QLatin1Char(',');
+    const QChar candidate = dot >= 0 ? QLatin1Char('.') : (comma >= 0 ? QLatin1Char(',') : QChar());
+    if (candidate.isNull() || run.count(candidate) != 1)
+        return {};
+    const QString localeDecimal = locale.decimalPoint();
+    if (candidate == QLatin1Char('.') || (localeDecimal.size() == 1 && localeDecimal.front() == candidate))
+        return candidate;
+    return {};
+}
+
+Scanned readLocaleForm(const QString& body, const QLocale& locale) {
+    const QString group = locale.groupSeparator();
+    qsizetype end = 0;
+    while (end < body.size() && (body[end].isDigit() || isSeparator(body[end], group)))
+        ++end;
+    const QString run = body.left(end);
+    const QChar decimal = decimalSeparatorOf(run, locale);
+    Decimal d;
+    bool pointSeen = false;
+    for (const QChar c : run) {
+        if (c.isDigit()) {
+            d.digits += QChar(u'0' + c.digitValue());
+            d.point += pointSeen ? 0 : 1;
+        } else if (c == decimal) {
+            pointSeen = true;
+        }
+    }
+    if (d.digits.isEmpty())
+        return {};
+    return {d, end == body.size()};
+}
+
+Scanned scan(const QString& text, const QLocale& locale) {
+    QString body = text.trimmed();
+    bool negative = false;
+    if (body.startsWith(QLatin1Char('-')) || body.startsWith(QLatin1Char('+'))) {
+        negative = body.front() == QLatin1Char('-');
+        body = body.mid(1).trimmed();
+    }
+    Scanned s;
+    if (auto plain = readPlain(body))
+        s = {plain, true};
+    else
+        s = readLocaleForm(body, locale);
+    if (s.number)
+        s.number->negative = negative;
+    return s;
+}
+
+// The number times ten to `decimals`, rounded half to even; nullopt when it
+// does not fit in 64 bits.
+std::optional<int64_t> scaled(const Decimal& d, int decimals) {
+    const qint64 limit = d.digits.size() + 40;  // beyond this nothing changes
+    const qint64 cut = std::clamp<qint64>(d.point + d.exponent + decimals, -limit, limit);
+    // Magnitudes up to 2^63, the size of the most negative amount.
+    const uint64_t ceiling = static_cast<uint64_t>(std::numeric_limits<int64_t>::max()) + 1;
+    uint64_t value = 0;
+    for (qint64 i = 0; i < cut; ++i) {
+        const auto digit = static_cast<uint64_t>(i < d.digits.size() ? d.digits[i].digitValue() : 0);
+        if (value > (ceiling - digit) / 10)
+            return std::nullopt;
+        value = value * 10 + digit;
+    }
+    // Half to even on the digits after the cut.
+    const qint64 first = std::max<qint64>(cut, 0);
+    if (first < d.digits.size() && cut >= 0) {
+        const int next = d.digits[first].digitValue();
+        bool restNonZero = false;
+        for (qint64 i = first + 1; i < d.digits.size(); ++i)
+            restNonZero = restNonZero || d.digits[i] != QLatin1Char('0');
+        if (next > 5 || (next == 5 && (restNonZero || value % 2 == 1)))
+            ++value;
+    }
+    if (value > ceiling || (value == ceiling && !d.negative))
+        return std::nullopt;
+    if (d.negative)
+        return value == ceiling ? std::numeric_limits<int64_t>::min() : -static_cast<int64_t>(value);
+    return static_cast<int64_t>(value);
+}
+
+int64_t scaledOrOverflow(const QString& text, const QLocale& locale, int decimals) {
+    const Scanned s = scan(text, locale);
+    if (!s.number)
+        return 0;
+    const auto value = scaled(*s.number, decimals);
+    if (!value)
+        throw VbError(kErrOverflow);
+    return *value;
+}
+
+} // namespace
+
+Currency ReadAmount(const QString& text, const QLocale& locale) {
+    return Currency::fromRaw(scaledOrOverflow(text, locale, 4));
+}
+
+int32_t ReadWhole(const QString& text, const QLocale& locale) {
+    const int64_t value = scaledOrOverflow(text, locale, 0);
+    if (value < std::numeric_limits<int32_t>::min() || value > std::numeric_limits<int32_t>::max())
+        throw VbError(kErrOverflow);
+    return static_cast<int32_t>(value);
+}
+
+double ReadDouble(const QString& text, const QLocale& locale) {
+    const Scanned s = scan(text, locale);
+    if (!s.number)
+        return 0.0;
+    const Decimal& d = *s.number;
+    const QString canonical = QStringLiteral("%1%2.%3e%4")
+                                  .arg(d.negative ? QStringLiteral("-") : QString())
+                                  .arg(d.point > 0 ? d.digits.left(d.point) : QStringLiteral("0"))
+                                  .arg(d.digits.mid(d.point))
+                                  .arg(d.exponent);
+    bool ok = false;
+    const double value = canonical.toDouble(&ok);
+    if (!ok && std::isinf(value))
+        throw VbError(kErrOverflow);
+    return ok ? value : 0.0;  // below the smallest double
+}
+
+bool IsNumberText(const QString& text, const QLocale& locale) {
+    const Scanned s = scan(text, locale);
+    return s.number.has_value() && s.wholeText;
+}
+
+} // namespace qz
