@@ -3,7 +3,7 @@
 #include "base/Cp1252.h"
 #include "base/ProgramFolder.h"
 #include "base/Text.h"
-#include "outside/components/Scrambler.h"
+#include "outside/components/FuncionesGenerales.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -207,12 +207,8 @@ void AgregarBaseAlArchivo(const QString& ruta, const QString& nombre, const QStr
     if (const auto falla = ParseBases(actual).falla)
         throw errorBases(falla->number,
                          falla->description + QStringLiteral(" No se agrega la conexión."));
-    const auto claveCodificada = Scrambler(Scrambler::defaultKeyFile()).scramble(clave);
-    if (!claveCodificada)
-        throw errorBases(kErrAccesoArchivo,
-                         QStringLiteral("No se pudo cifrar la contraseña: falta la clave de la instalación."));
-    const QByteArray registro =
-        TextoRegistro({nombre, baseDatos, usuario, *claveCodificada, servidorEscrito});
+    const QByteArray registro = TextoRegistro(
+        {nombre, baseDatos, usuario, gFuncionesGenerales().CodificaTexto(clave), servidorEscrito});
 
     QFile archivo(ruta);
     if (!archivo.open(QIODevice::WriteOnly | QIODevice::Append))
