@@ -223,7 +223,14 @@ bool IsNumeric(const Variant& v) {
     switch (v.type()) {
     case VarType::Null:
     case VarType::Date: return false;
-    case VarType::String: return ReadNumberText(v.asString()).has_value();
+    case VarType::String:
+        // Numeric when CDbl would read it: a text too large for a double is not.
+        try {
+            CDbl(v);
+            return true;
+        } catch (const VbError&) {
+            return false;
+        }
     default: return true;
     }
 }

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "outside/data/SqlTokenizer.h"
+
+namespace qz::sql {
+
+// Table and index definitions in SQLite's terms: text columns take the QZTEXT
+// collation, IDENTITY primary keys become AUTOINCREMENT, CLUSTERED, ON [PRIMARY]
+// and (max) go, INCLUDE columns join the index key, CREATE SYNONYM becomes a
+// view. Statements other than CREATE and ALTER TABLE ... ADD are left alone.
+void RewriteDdl(QVector<SqlToken>& tokens, qsizetype first);
+
+}  // namespace qz::sql

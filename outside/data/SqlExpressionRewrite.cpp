@@ -1,0 +1,466 @@
+#include "outside/data/SqlExpressionRewrite.h"
+
+#include "outside/data/SqliteDialect.h"
+
+#include <QDate>
+#include <QHash>
+#include <QRegularExpression>
+#include <QSet>
+
+#include <functional>
+
+namespace qz::sql {
+
+namespace {
+
+using Tokens = QVector<SqlToken>;
+using Kind = SqlToken::Kind;
+
+QString Upper(const Tokens& t, qsizetype i) { return i >= 0 && i < t.size() ? t[i].text.toUpper() : QString(); }
+
+qsizetype PreviousSignificant(const Tokens& t, qsizetype from) {
+    while (from >= 0 && t[from].isBlankOrComment()) --from;
+    return from;
+}
+
+qsizetype OpeningParen(const Tokens& t, qsizetype close) {
+    int depth = 0;
+    for (qsizetype i = close; i >= 0; --i) {
+        if (t[i].isSymbol(")")) ++depth;
+        else if (t[i].isSymbol("(") && --depth == 0) return i;
+    }
+    return -1;
+}
+
+const QSet<QString>& TableHints() {
+    static const QSet<QString> hints{"NOLOCK",   "READUNCOMMITTED", "READCOMMITTED", "REPEATABLEREAD",
+                                     "SERIALIZABLE", "UPDLOCK", "XLOCK", "HOLDLOCK", "ROWLOCK",
+                                     "PAGLOCK",  "TABLOCK", "TABLOCKX", "NOWAIT", "READPAST",
+                                     "NOEXPAND", "INDEX",  "FORCESEEK", "FORCESCAN"};
+    return hints;
+}
+
+bool IsHintGroup(const Tokens& t, qsizetype open) {
+    const qsizetype first = NextSignificant(t, open + 1);
+    return first < t.size() && t[first].kind == Kind::Word && TableHints().contains(Upper(t, first));
+}
+
+const QSet<QString>& TextTypes() {
+    static const QSet<QString> types{"CHAR", "VARCHAR", "NCHAR", "NVARCHAR", "TEXT", "NTEXT", "SYSNAME"};
+    return types;
+}
+
+QString StrftimeFormat(int style) {
+    static const QHash<int, QString> formats{
+        {1, "%m/%d/%y"},   {101, "%m/%d/%Y"}, {3, "%d/%m/%y"},  {103, "%d/%m/%Y"},
+        {4, "%d.%m.%y"},   {104, "%d.%m.%Y"}, {5, "%d-%m-%y"},  {105, "%d-%m-%Y"},
+        {8, "%H:%M:%S"},   {108, "%H:%M:%S"}, {12, "%y%m%d"},   {112, "%Y%m%d"},
+        {20, "%Y-%m-%d %H:%M:%S"}, {120, "%Y-%m-%d %H:%M:%S"}, {23, "%Y-%m-%d"},
+        {121, "%Y-%m-%d %H:%M:%f"}};
+    return formats.value(style);
+}
+
+QString DateModifierUnit(const QString& part) {
+    static const QHash<QString, QString> units{
+        {"YEAR", "years"},     {"YY", "years"},    {"YYYY", "years"}, {"MONTH", "months"},
+        {"MM", "months"},      {"M", "months"},    {"DAY", "days"},   {"DD", "days"},
+        {"D", "days"},         {"HOUR", "hours"},  {"HH", "hours"},   {"MINUTE", "minutes"},
+        {"MI", "minutes"},     {"N", "minutes"},   {"SECOND", "seconds"}, {"SS", "seconds"},
+        {"S", "seconds"}};
+    return units.value(part.toUpper());
+}
+
+struct Call {
+    QString name;                           // upper case
+    qsizetype open = 0, close = 0;          // the parentheses
+    QVector<std::pair<qsizetype, qsizetype>> args;  // token ranges
+};
+
+class Rewriter {
+public:
+    explicit Rewriter(const Tokens& tokens) : t_(tokens) { markConcatenations(); }
+
+    QString range(qsizetype begin, qsizetype end) {
+        QString out;
+        qsizetype significantEnd = 0;
+        QString limit;
+        for (qsizetype i = begin; i < end; ++i) {
+            const SqlToken& first = t_[i];
+            i = token(i, end, out, limit);
+            if (first.isBlankOrComment() || first.isSymbol(";")) continue;
+            significantEnd = out.size();
+            while (significantEnd > 0 && out[significantEnd - 1].isSpace()) --significantEnd;
+        }
+        // The limit goes before any trailing comment, which would swallow it.
+        if (!limit.isEmpty()) out.insert(significantEnd, " LIMIT " + limit);
+        return out;
+    }
+
+private:
+    // Writes the translation of the token at i (and of what belongs to it)
+    // and returns the index of the last token consumed.
+    qsizetype token(qsizetype i, qsizetype end, QString& out, QString& limit) {
+        const SqlToken& tk = t_[i];
+        switch (tk.kind) {
+        case Kind::Text:
+        case Kind::NText: out += textLiteral(tk); return i;
+        case Kind::BracketName: return bracketName(i, out);
+        case Kind::Symbol: return symbol(i, end, out);
+        case Kind::Word: return word(i, end, out, limit);
+        default: out += tk.text; return i;
+        }
+    }
+
+    QString textLiteral(const SqlToken& tk) {
+        const QString inner = UnquotedText(tk);
+        if (const auto iso = IsoFromDmyText(inner)) return "'" + *iso + "'";
+        return tk.kind == Kind::NText ? tk.text.mid(1) : tk.text;
+    }
+
+    qsizetype bracketName(qsizetype i, QString& out) {
+        if (Upper(t_, i) == "[DBO]" && i + 1 < t_.size() && t_[i + 1].isSymbol(".")) return i + 1;
+        out += '"' + UnquotedText(t_[i]).replace('"', QLatin1String("\"\"")) + '"';
+        return i;
+    }
+
+    qsizetype symbol(qsizetype i, qsizetype end, QString& out) {
+        if (t_[i].isSymbol("+")) {
+            out += concat_.contains(i) ? QStringLiteral("||") : QStringLiteral("+");
+            return i;
+        }
+        if (!t_[i].isSymbol("(")) {
+            out += t_[i].text;
+            return i;
+        }
+        const qsizetype close = std::min(MatchingParen(t_, i), end);
+        const qsizetype prev = PreviousSignificant(t_, i - 1);
+        const bool afterName = prev >= 0 && (t_[prev].kind == Kind::Word || t_[prev].kind == Kind::BracketName);
+        if (afterName && IsHintGroup(t_, i)) {  // FROM T (NOLOCK)
+            chopBlanks(out);
+            return close;
+        }
+        out += "(" + range(i + 1, close) + (close < t_.size() ? ")" : "");
+        return close;
+    }
+
+    qsizetype word(qsizetype i, qsizetype end, QString& out, QString& limit) {
+        const QString w = Upper(t_, i);
+        const qsizetype next = NextSignificant(t_, i + 1);
+        if (w == "DBO" && next == i + 1 && next < t_.size() && t_[next].isSymbol(".")) return next;
+        if (w == "WITH" && next < end && t_[next].isSymbol("(") && IsHintGroup(t_, next)) {
+            chopBlanks(out);
+            return std::min(MatchingParen(t_, next), end);
+        }
+        if (w == "SELECT") return select(i, end, out, limit);
+        if (w == "@@IDENTITY") {
+            out += "last_insert_rowid()";
+            return i;
+        }
+        if (w == "CURRENT_TIMESTAMP") {
+            out += "datetime('now','localtime')";
+            return i;
+        }
+        if (w == "COLLATE" && next < end) {
+            static const QSet<QString> sqliteOwn{"BINARY", "NOCASE", "RTRIM", "QZTEXT"};
+            out += "COLLATE " + (sqliteOwn.contains(Upper(t_, next)) ? t_[next].text : QStringLiteral("QZTEXT"));
+            return next;
+        }
+        if (next < end && t_[next].isSymbol("(") && isFunctionName(i)) return call(i, next, out);
+        out += t_[i].text;
+        return i;
+    }
+
+    bool isFunctionName(qsizetype i) const {
+        static const QSet<QString> beforeTableNames{"INTO", "TABLE", "JOIN", "FROM", "UPDATE", "REFERENCES", "ON", "VIEW"};
+        return !beforeTableNames.contains(Upper(t_, PreviousSignificant(t_, i - 1)));
+    }
+
+    // SELECT [ALL|DISTINCT] TOP n | TOP (n) [PERCENT] [WITH TIES]: the limit
+    // moves to the end of this query level, TOP 100 PERCENT simply goes.
+    qsizetype select(qsizetype i, qsizetype end, QString& out, QString& limit) {
+        qsizetype k = NextSignificant(t_, i + 1);
+        if (t_.value(k).isWord("ALL") || t_.value(k).isWord("DISTINCT")) k = NextSignificant(t_, k + 1);
+        if (k >= end || !t_[k].isWord("TOP")) {
+            out += t_[i].text;
+            return i;
+        }
+        qsizetype n = NextSignificant(t_, k + 1);
+        if (n >= end) {
+            out += t_[i].text;
+            return i;
+        }
+        QString count = t_[n].text;
+        if (t_[n].isSymbol("(")) {
+            const qsizetype close = std::min(MatchingParen(t_, n), end);
+            count = range(n + 1, close).trimmed();
+            n = close;
+        }
+        qsizetype last = n;
+        const qsizetype after = NextSignificant(t_, n + 1);
+        if (t_.value(after).isWord("PERCENT")) {
+            if (count != "100") {
+                out += t_[i].text;  // no SQLite form: left for the engine to refuse
+                return i;
+            }
+            count.clear();
+            last = after;
+        }
+        const qsizetype ties = NextSignificant(t_, last + 1);
+        if (t_.value(ties).isWord("WITH") && t_.value(NextSignificant(t_, ties + 1)).isWord("TIES"))
+            last = NextSignificant(t_, ties + 1);
+        for (qsizetype j = i; j < k; ++j) out += t_[j].text;  // SELECT [DISTINCT] and their blanks
+        if (!count.isEmpty()) limit = count;
+        qsizetype skip = last + 1;
+        while (skip < end && t_[skip].kind == Kind::Blank) ++skip;
+        return skip - 1;
+    }
+
+    Call parseCall(qsizetype nameIndex, qsizetype open) const {
+        Call c{Upper(t_, nameIndex), open, MatchingParen(t_, open), {}};
+        qsizetype argStart = open + 1;
+        for (qsizetype i = open + 1; i < c.close; ++i) {
+            if (t_[i].isSymbol("(")) i = MatchingParen(t_, i);
+            else if (t_[i].isSymbol(",")) {
+                c.args.append({argStart, i});
+                argStart = i + 1;
+            }
+        }
+        if (NextSignificant(t_, open + 1) < c.close) c.args.append({argStart, c.close});
+        return c;
+    }
+
+    QString arg(const Call& c, int n) { return range(c.args[n].first, c.args[n].second).trimmed(); }
+
+    qsizetype call(qsizetype nameIndex, qsizetype open, QString& out) {
+        const Call c = parseCall(nameIndex, open);
+        QString rewritten = function(c);
+        if (rewritten.isNull())
+            rewritten = t_[nameIndex].text + "(" + range(open + 1, c.close) + (c.close < t_.size() ? ")" : "");
+        // A default value that is an expression needs parentheses in SQLite.
+        if (Upper(t_, PreviousSignificant(t_, nameIndex - 1)) == "DEFAULT") rewritten = "(" + rewritten + ")";
+        out += rewritten;
+        return std::min(c.close, t_.size() - 1);
+    }
+
+    // SQLite's form of a SQL Server function; a null QString leaves it as written.
+    QString function(const Call& c) {
+        const auto n = c.args.size();
+        const QString& f = c.name;
+        if (f == "ISNULL") return "IFNULL(" + range(c.open + 1, c.close) + ")";
+        if (f == "SUBSTRING") return "substr(" + range(c.open + 1, c.close) + ")";
+        if (f == "GETDATE" && n == 0) return "datetime('now','localtime')";
+        if (f == "GETUTCDATE" && n == 0) return "datetime('now')";
+        if (f == "SCOPE_IDENTITY" && n == 0) return "last_insert_rowid()";
+        if (f == "LEN" && n == 1) return "length(rtrim(" + arg(c, 0) + "))";
+        if (f == "LEFT" && n == 2) return "substr(" + arg(c, 0) + ", 1, " + arg(c, 1) + ")";
+        if (f == "RIGHT" && n == 2) {
+            const QString x = arg(c, 0);
+            return "substr(" + x + ", max(length(" + x + ") - (" + arg(c, 1) + ") + 1, 1))";
+        }
+        if (f == "CHARINDEX" && (n == 2 || n == 3)) return charIndex(c);
+        if (f == "SPACE" && n == 1) return "printf('%*s', " + arg(c, 0) + ", '')";
+        if (f == "REPLICATE" && n == 2) return "replace(printf('%*s', " + arg(c, 1) + ", ''), ' ', " + arg(c, 0) + ")";
+        if (f == "STR" && n >= 1 && n <= 3)
+            return "printf('%*.*f', " + (n > 1 ? arg(c, 1) : "10") + ", " + (n > 2 ? arg(c, 2) : "0") + ", " + arg(c, 0) + ")";
+        if ((f == "YEAR" || f == "MONTH" || f == "DAY") && n == 1)
+            return "CAST(strftime('%" + QString(f == "YEAR" ? "Y" : f == "MONTH" ? "m" : "d") + "', " + arg(c, 0) + ") AS INTEGER)";
+        if (f == "CONVERT" && (n == 2 || n == 3)) return convert(c);
+        if (f == "CAST" && n == 1) return cast(c);
+        if (f == "DATEADD" && n == 3) return dateAdd(c);
+        if (f == "DATEDIFF" && n == 3) return dateDiff(c);
+        return {};
+    }
+
+    // SQL Server's CHARINDEX ignores case (the server's collation); instr does not.
+    QString charIndex(const Call& c) {
+        const QString find = "upper(" + arg(c, 0) + ")";
+        const QString in = arg(c, 1);
+        if (c.args.size() == 2) return "instr(upper(" + in + "), " + find + ")";
+        const QString start = "max(" + arg(c, 2) + ", 1)";
+        const QString found = "instr(upper(substr(" + in + ", " + start + ")), " + find + ")";
+        return "(CASE WHEN " + found + " > 0 THEN " + found + " + " + start + " - 1 ELSE 0 END)";
+    }
+
+    // The type of CONVERT/CAST: name upper case, length when given.
+    struct TypeName {
+        QString name;
+        QString length;
+    };
+    TypeName typeName(qsizetype begin, qsizetype end) const {
+        const qsizetype n = NextSignificant(t_, begin);
+        TypeName type{Upper(t_, n), {}};
+        const qsizetype open = NextSignificant(t_, n + 1);
+        if (open < end && t_[open].isSymbol("(")) {
+            const qsizetype len = NextSignificant(t_, open + 1);
+            if (len < end && t_[len].kind == Kind::Number) type.length = t_[len].text;
+        }
+        return type;
+    }
+
+    QString converted(const TypeName& type, const QString& x, const QString& style) {
+        static const QSet<QString> ints{"INT", "INTEGER", "BIGINT", "SMALLINT", "TINYINT", "BIT"};
+        static const QSet<QString> exact{"DECIMAL", "NUMERIC", "MONEY", "SMALLMONEY"};
+        static const QSet<QString> dates{"DATETIME", "SMALLDATETIME", "DATETIME2"};
+        if (TextTypes().contains(type.name)) {
+            const QString format = style.isEmpty() ? QString() : StrftimeFormat(style.toInt());
+            const QString text = format.isEmpty() ? "CAST(" + x + " AS TEXT)" : "strftime('" + format + "', " + x + ")";
+            return type.length.isEmpty() ? text : "substr(" + text + ", 1, " + type.length + ")";
+        }
+        if (ints.contains(type.name)) return "CAST(" + x + " AS INTEGER)";
+        if (exact.contains(type.name)) return "CAST(" + x + " AS NUMERIC)";
+        if (type.name == "FLOAT" || type.name == "REAL") return "CAST(" + x + " AS REAL)";
+        if (type.name == "DATE") return "date(" + x + ")";
+        if (dates.contains(type.name)) return "(" + x + ")";  // dates are ISO texts already
+        return {};
+    }
+
+    QString convert(const Call& c) {
+        const TypeName type = typeName(c.args[0].first, c.args[0].second);
+        return converted(type, arg(c, 1), c.args.size() == 3 ? arg(c, 2) : QString());
+    }
+
+    QString cast(const Call& c) {
+        qsizetype as = -1;
+        for (qsizetype i = c.args[0].first; i < c.args[0].second; ++i) {
+            if (t_[i].isSymbol("(")) i = MatchingParen(t_, i);
+            else if (t_[i].isWord("AS")) as = i;
+        }
+        if (as < 0) return {};
+        return converted(typeName(as + 1, c.close), range(c.args[0].first, as).trimmed(), {});
+    }
+
+    // Dates stay in the stored form: a date without time of day as yyyy-mm-dd.
+    QString dateAdd(const Call& c) {
+        const QString unit = DateModifierUnit(arg(c, 0));
+        if (unit.isEmpty()) return {};
+        const QString d = arg(c, 2);
+        const QString modifier = "printf('%+d " + unit + "', " + arg(c, 1) + ")";
+        return "strftime(CASE WHEN time(" + d + ", " + modifier + ") = '00:00:00' THEN '%Y-%m-%d' "
+               "ELSE '%Y-%m-%d %H:%M:%S' END, " + d + ", " + modifier + ")";
+    }
+
+    QString dateDiff(const Call& c) {
+        const QString unit = DateModifierUnit(arg(c, 0));
+        const QString a = arg(c, 1), b = arg(c, 2);
+        const auto part = [](const char* f, const QString& d) {
+            return "CAST(strftime('" + QString(f) + "', " + d + ") AS INTEGER)";
+        };
+        if (unit == "days") return "CAST(julianday(date(" + b + ")) - julianday(date(" + a + ")) AS INTEGER)";
+        if (unit == "years") return "(" + part("%Y", b) + " - " + part("%Y", a) + ")";
+        if (unit == "months")
+            return "((" + part("%Y", b) + " - " + part("%Y", a) + ") * 12 + " + part("%m", b) + " - " + part("%m", a) + ")";
+        return {};
+    }
+
+    static void chopBlanks(QString& out) {
+        while (!out.isEmpty() && out.back().isSpace()) out.chop(1);
+    }
+
+    // '+' joins texts when either side is a text literal or a function that
+    // gives text, or when it continues such a join (a + '-' + b + c). Between
+    // two columns it stays '+': their types are not known here.
+    void markConcatenations() {
+        QVector<bool> chain{false};
+        for (qsizetype i = 0; i < t_.size(); ++i) {
+            const SqlToken& tk = t_[i];
+            if (tk.isSymbol("(")) {
+                chain.append(false);
+            } else if (tk.isSymbol(")")) {
+                if (chain.size() > 1) chain.removeLast();
+            } else if (tk.isSymbol("+")) {
+                const bool text = chain.last() || endsTextOperand(PreviousSignificant(t_, i - 1)) ||
+                                  startsTextOperand(NextSignificant(t_, i + 1));
+                if (text) concat_.insert(i);
+                chain.last() = text;
+            } else if (breaksChain(tk)) {
+                chain.last() = false;
+            }
+        }
+    }
+
+    static bool breaksChain(const SqlToken& tk) {
+        static const QSet<QString> keywords{"AND", "OR", "NOT", "WHEN", "THEN", "ELSE", "END", "AS",
+                                            "FROM", "WHERE", "ON", "SET", "VALUES", "SELECT", "LIKE",
+                                            "IN", "IS", "BETWEEN", "ORDER", "GROUP", "HAVING", "BY",
+                                            "UNION", "JOIN", "CASE"};
+        if (tk.kind == Kind::Symbol) return !tk.isSymbol(".");
+        return tk.kind == Kind::Word && keywords.contains(tk.text.toUpper());
+    }
+
+    bool isTextCallName(qsizetype i) const {
+        static const QSet<QString> textFunctions{"LTRIM", "RTRIM", "UPPER",     "LOWER", "SUBSTRING", "LEFT",
+                                                 "RIGHT", "REPLACE", "SPACE", "REPLICATE", "STR", "CHAR",
+                                                 "NCHAR", "SUBSTR", "TRIM"};
+        if (i < 0 || i >= t_.size() || t_[i].kind != Kind::Word) return false;
+        const QString name = Upper(t_, i);
+        const qsizetype open = NextSignificant(t_, i + 1);
+        if (open >= t_.size() || !t_[open].isSymbol("(")) return false;
+        if (textFunctions.contains(name)) return true;
+        const Call c = parseCall(i, open);
+        if (name == "CONVERT" && !c.args.isEmpty())
+            return TextTypes().contains(typeName(c.args[0].first, c.args[0].second).name);
+        if (name == "CAST") {
+            const qsizetype as = FindAs(c);
+            return as >= 0 && TextTypes().contains(typeName(as + 1, c.close).name);
+        }
+        if (name == "ISNULL" || name == "COALESCE" || name == "IFNULL") {
+            for (const auto& a : c.args) {
+                const qsizetype k = NextSignificant(t_, a.first);
+                if (k < a.second && (t_[k].kind == Kind::Text || t_[k].kind == Kind::NText)) return true;
+            }
+        }
+        return false;
+    }
+
+    qsizetype FindAs(const Call& c) const {
+        for (qsizetype i = c.open + 1; i < c.close; ++i) {
+            if (t_[i].isSymbol("(")) i = MatchingParen(t_, i);
+            else if (t_[i].isWord("AS")) return i;
+        }
+        return -1;
+    }
+
+    bool endsTextOperand(qsizetype i) const {
+        if (i < 0) return false;
+        if (t_[i].kind == Kind::Text || t_[i].kind == Kind::NText) return true;
+        if (!t_[i].isSymbol(")")) return false;
+        return isTextCallName(PreviousSignificant(t_, OpeningParen(t_, i) - 1));
+    }
+
+    bool startsTextOperand(qsizetype i) const {
+        if (i >= t_.size()) return false;
+        return t_[i].kind == Kind::Text || t_[i].kind == Kind::NText || isTextCallName(i);
+    }
+
+    const Tokens& t_;
+    QSet<qsizetype> concat_;
+};
+
+}  // namespace
+
+std::optional<QString> IsoFromDmyText(const QString& text) {
+    static const QRegularExpression dmy(
+        QStringLiteral(R"(^(\d{1,2})/(\d{1,2})/(\d{4})(?: (\d{1,2}):(\d{2})(?::(\d{2}))?)?$)"));
+    const auto m = dmy.match(text);
+    if (!m.hasMatch()) return std::nullopt;
+    const QDate date(m.captured(3).toInt(), m.captured(2).toInt(), m.captured(1).toInt());
+    if (!date.isValid()) return std::nullopt;
+    const int h = m.captured(4).toInt(), min = m.captured(5).toInt(), s = m.captured(6).toInt();
+    if (h > 23 || min > 59 || s > 59) return std::nullopt;
+    QString iso = date.toString(QStringLiteral("yyyy-MM-dd"));
+    if (h || min || s) iso += QString::asprintf(" %02d:%02d:%02d", h, min, s);
+    return iso;
+}
+
+QString SqliteDateText(const QDateTime& value) {
+    const QTime t = value.time();
+    if (t.hour() == 0 && t.minute() == 0 && t.second() == 0) return value.date().toString(QStringLiteral("yyyy-MM-dd"));
+    return value.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+}
+
+QString RewriteExpressions(const QVector<SqlToken>& tokens) {
+    Rewriter rewriter(tokens);
+    return rewriter.range(0, tokens.size());
+}
+
+}  // namespace qz::sql

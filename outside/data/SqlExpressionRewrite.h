@@ -1,0 +1,18 @@
+#pragma once
+
+#include "outside/data/SqlTokenizer.h"
+
+#include <optional>
+
+namespace qz::sql {
+
+// The expression-level part of the translation to SQLite: table hints, TOP,
+// owner prefixes, bracketed names, N'' texts, date literals, '+' between
+// texts, and the SQL Server functions SQLite lacks or spells otherwise.
+QString RewriteExpressions(const QVector<SqlToken>& tokens);
+
+// 'dd/mm/yyyy' or 'dd/mm/yyyy hh:mm[:ss]' (day and month of one or two
+// digits) as stored on SQLite; nullopt for any other text or an impossible date.
+std::optional<QString> IsoFromDmyText(const QString& text);
+
+}  // namespace qz::sql

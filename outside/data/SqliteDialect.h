@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+struct sqlite3;
+
+namespace qz::sql {
+
+// One SQL Server statement in SQLite's dialect. Quoted texts are left alone,
+// except day/month/year date literals, which become ISO ('31/01/2024' ->
+// '2024-01-31'). Transaction texts become SQLite's own (BEGIN TRAN ->
+// BEGIN TRANSACTION).
+QString TranslateToSqlite(const QString& sqlServerStatement);
+
+// How SQLite stores a date, and what date literals become: "yyyy-MM-dd" for
+// a date without time of day, "yyyy-MM-dd hh:mm:ss" otherwise, so that texts
+// compare as the dates do (a day's stored date equals the day's literal).
+QString SqliteDateText(const QDateTime& value);
+
+enum class TxKind { None, Begin, BeginImmediate, Commit, Rollback };
+
+// What a statement does to the transaction. Reads both dialects:
+// BEGIN TRAN[SACTION] -> Begin, BEGIN IMMEDIATE [TRANSACTION] -> BeginImmediate,
+// COMMIT [TRAN|TRANSACTION|WORK] -> Commit, ROLLBACK ... -> Rollback.
+TxKind TransactionKind(const QString& statement);
+
+// A batch made ready for SQLite: split, each statement translated. When the
+// batch writes (INSERT, UPDATE, DELETE, DDL, EXEC), its BEGIN TRAN becomes
+// "BEGIN IMMEDIATE TRANSACTION": a transaction that reads and then writes must
+// hold the write lock from its start, or another process's write fails it
+// with "busy" whatever the busy timeout says.
+// The caller runs the statements in order. When one fails inside a
+// transaction the caller must roll back itself: SQLite leaves it open.
+struct TranslatedBatch {
+    QStringList statements;  // SQLite statements, in order
+    bool writes = false;     // some statement changes data or schema
+};
+TranslatedBatch TranslateBatch(const QString& sqlServerBatch);
+
+// Collation QZTEXT (ignores case and trailing blanks, like SQL Server's
+// default), LIKE ignoring case beyond ASCII, and the functions translated
+// statements call. Call once per connection right after opening it.
+void RegisterSqliteExtensions(sqlite3* db);
+
+// A SQLite failure as SQL Server would report it, so that the program can act
+// on the same native numbers on either engine.
+struct MappedError {
+    int nativeError;      // 2627 duplicate key, 547 FK/CHECK, 515 NOT NULL, else SQLite's code
+    QString sqlState;     // "23000" for constraint failures, else "HY000"
+    QString description;  // SQL Server's wording for the mapped ones, SQLite's message otherwise
+};
+// statement (optional) names the verb in the wording ("INSERT fails.").
+MappedError MapSqliteError(int extendedCode, const QString& message, const QString& statement = {});
+
+}  // namespace qz::sql

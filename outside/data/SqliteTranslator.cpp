@@ -1,0 +1,198 @@
+#include "outside/data/SqliteDialect.h"
+
+#include "outside/data/BatchSplitter.h"
+#include "outside/data/SqlDdlRewrite.h"
+#include "outside/data/SqlExpressionRewrite.h"
+#include "outside/data/SqlTokenizer.h"
+
+#include <QSet>
+
+namespace qz::sql {
+
+namespace {
+
+using Tokens = QVector<SqlToken>;
+
+QString Upper(const Tokens& t, qsizetype i) { return i < t.size() ? t[i].text.toUpper() : QString(); }
+
+QString Join(const Tokens& t, qsizetype begin, qsizetype end) {
+    QString s;
+    for (qsizetype i = begin; i < end && i < t.size(); ++i) s += t[i].text;
+    return s;
+}
+
+// Session options SQL Server needs and SQLite has no use for.
+bool IsSessionOption(const Tokens& t, qsizetype first) {
+    static const QSet<QString> options{"NOCOUNT",  "DATEFORMAT", "ANSI_NULLS",   "ANSI_WARNINGS",
+                                       "ANSI_PADDING", "QUOTED_IDENTIFIER", "XACT_ABORT", "ARITHABORT",
+                                       "LOCK_TIMEOUT", "LANGUAGE",  "DEADLOCK_PRIORITY",
+                                       "CONCAT_NULL_YIELDS_NULL", "TRANSACTION", "DATEFIRST"};
+    return t[first].isWord("SET") && options.contains(Upper(t, NextSignificant(t, first + 1)));
+}
+
+// ALTER TABLE x DISABLE|ENABLE TRIGGER ...: SQLite cannot switch triggers off.
+bool IsTriggerSwitch(const Tokens& t, qsizetype first) {
+    if (!t[first].isWord("ALTER")) return false;
+    for (qsizetype i = first; i < t.size(); ++i)
+        if ((t[i].isWord("DISABLE") || t[i].isWord("ENABLE")) && t[NextSignificant(t, i + 1)].isWord("TRIGGER"))
+            return true;
+    return false;
+}
+
+QString CanonicalTransactionText(TxKind kind) {
+    switch (kind) {
+    case TxKind::Begin: return QStringLiteral("BEGIN TRANSACTION");
+    case TxKind::BeginImmediate: return QStringLiteral("BEGIN IMMEDIATE TRANSACTION");
+    case TxKind::Commit: return QStringLiteral("COMMIT TRANSACTION");
+    case TxKind::Rollback: return QStringLiteral("ROLLBACK TRANSACTION");
+    case TxKind::None: break;
+    }
+    return {};
+}
+
+// SQL Server lets DELETE go without FROM and INSERT without INTO.
+void AddOmittedKeyword(Tokens& t, qsizetype first) {
+    const qsizetype next = NextSignificant(t, first + 1);
+    const char* missing = nullptr;
+    if (t[first].isWord("DELETE") && next < t.size() && !t[next].isWord("FROM")) missing = "FROM";
+    if (t[first].isWord("INSERT") && next < t.size() && !t[next].isWord("INTO")) missing = "INTO";
+    if (missing) {
+        t.insert(first + 1, SqlToken{SqlToken::Kind::Word, missing});
+        t.insert(first + 1, SqlToken{SqlToken::Kind::Blank, " "});
+    }
+}
+
+qsizetype FindWordAtTop(const Tokens& t, qsizetype from, const char* word) {
+    for (qsizetype i = from; i < t.size(); ++i) {
+        if (t[i].isSymbol("(")) i = MatchingParen(t, i);
+        else if (i < t.size() && t[i].isWord(word)) return i;
+    }
+    return -1;
+}
+
+// IF [NOT] EXISTS (query) statement, which SQLite has no IF for, made into
+// one conditional statement. A guarded CREATE or DROP is taken to test the
+// object it creates or drops (the usual idiom), whatever the condition says.
+QString TranslateGuard(const Tokens& t, qsizetype ifIndex) {
+    qsizetype i = NextSignificant(t, ifIndex + 1);
+    const bool negated = i < t.size() && t[i].isWord("NOT");
+    if (negated) i = NextSignificant(t, i + 1);
+    const bool exists = i < t.size() && t[i].isWord("EXISTS");
+    qsizetype bodyStart = -1;
+    QString condition;
+    if (exists) {
+        const qsizetype open = NextSignificant(t, i + 1);
+        const qsizetype close = MatchingParen(t, open);
+        condition = (negated ? "NOT EXISTS " : "EXISTS ") + Join(t, open, close + 1);
+        bodyStart = NextSignificant(t, close + 1);
+    } else {
+        for (qsizetype k = i; k < t.size(); ++k) {
+            if (t[k].isSymbol("(")) k = MatchingParen(t, k);
+            else if (k < t.size() && (t[k].isWord("CREATE") || t[k].isWord("DROP"))) {
+                bodyStart = k;
+                break;
+            }
+        }
+    }
+    if (bodyStart < 0 || bodyStart >= t.size()) return {};
+    QString body = Join(t, bodyStart, t.size()).trimmed();
+    Tokens b = TokenizeSql(body);
+    if (b.first().isWord("BEGIN") && body.endsWith(QLatin1String("END"), Qt::CaseInsensitive)) {
+        const QStringList inner = SplitBatch(body.mid(5, body.size() - 8));
+        if (inner.size() != 1) return {};
+        body = inner.first();
+        b = TokenizeSql(body);
+    }
+    const QString verb = b.first().text.toUpper();
+    if (verb == "CREATE" || verb == "DROP") {
+        qsizetype kind = NextSignificant(b, 1);
+        if (b[kind].isWord("UNIQUE")) kind = NextSignificant(b, kind + 1);
+        const qsizetype nameStart = NextSignificant(b, kind + 1);
+        const char* guard = verb == "CREATE" ? "IF NOT EXISTS " : "IF EXISTS ";
+        return Join(b, 0, nameStart) + guard + Join(b, nameStart, b.size());
+    }
+    if (condition.isEmpty()) return {};
+    if (verb == "INSERT") {
+        const qsizetype values = FindWordAtTop(b, 1, "VALUES");
+        const qsizetype select = FindWordAtTop(b, 1, "SELECT");
+        if (values >= 0) {
+            const qsizetype open = NextSignificant(b, values + 1);
+            const qsizetype close = MatchingParen(b, open);
+            if (NextSignificant(b, close + 1) < b.size()) return {};  // several rows
+            return Join(b, 0, values) + "SELECT " + Join(b, open + 1, close) + " WHERE " + condition;
+        }
+        if (select >= 0)
+            return Join(b, 0, select) + "SELECT * FROM (" + Join(b, select, b.size()) + ") WHERE " + condition;
+        return {};
+    }
+    if (verb == "UPDATE" || verb == "DELETE") {
+        const qsizetype where = FindWordAtTop(b, 1, "WHERE");
+        if (where < 0) return body + " WHERE " + condition;
+        return Join(b, 0, where) + "WHERE (" + Join(b, where + 1, b.size()).trimmed() + ") AND " + condition;
+    }
+    return {};
+}
+
+}  // namespace
+
+QString TranslateToSqlite(const QString& sqlServerStatement) {
+    Tokens t = TokenizeSql(sqlServerStatement);
+    const qsizetype first = NextSignificant(t, 0);
+    if (first >= t.size()) return {};
+    const TxKind tx = TransactionKind(sqlServerStatement);
+    if (tx != TxKind::None) return CanonicalTransactionText(tx);
+    if (IsSessionOption(t, first) || IsTriggerSwitch(t, first)) return {};
+    if (t[first].isWord("IF")) {
+        const QString guarded = TranslateGuard(t, first);
+        if (!guarded.isEmpty()) return TranslateToSqlite(guarded);
+    }
+    AddOmittedKeyword(t, first);
+    RewriteDdl(t, first);
+    return RewriteExpressions(t).trimmed();
+}
+
+TxKind TransactionKind(const QString& statement) {
+    const Tokens t = TokenizeSql(statement);
+    const qsizetype first = NextSignificant(t, 0);
+    if (first >= t.size()) return TxKind::None;
+    const qsizetype second = NextSignificant(t, first + 1);
+    const QString next = Upper(t, second);
+    const bool txWordOrEnd =
+        next.isEmpty() || next == "TRAN" || next == "TRANSACTION" || next == "WORK" || next == ";";
+    if (t[first].isWord("BEGIN")) {
+        if (next == "IMMEDIATE" || next == "EXCLUSIVE") return TxKind::BeginImmediate;
+        if (next == "DEFERRED" || next == "TRAN" || next == "TRANSACTION" || next.isEmpty() || next == ";")
+            return TxKind::Begin;
+        return TxKind::None;
+    }
+    if (t[first].isWord("COMMIT")) return TxKind::Commit;
+    if (t[first].isWord("END") && txWordOrEnd && !next.isEmpty()) return TxKind::Commit;
+    if (t[first].isWord("ROLLBACK")) {
+        // ROLLBACK TO a savepoint undoes part of a transaction and keeps it open.
+        const QString third = Upper(t, NextSignificant(t, second + 1));
+        if (next == "TO" || third == "TO") return TxKind::None;
+        return TxKind::Rollback;
+    }
+    return TxKind::None;
+}
+
+TranslatedBatch TranslateBatch(const QString& sqlServerBatch) {
+    static const QSet<QString> writers{"INSERT", "UPDATE", "DELETE",   "REPLACE", "CREATE", "DROP",
+                                       "ALTER",  "EXEC",   "EXECUTE", "MERGE",   "TRUNCATE"};
+    TranslatedBatch batch;
+    for (const QString& statement : SplitBatch(sqlServerBatch)) {
+        const QString translated = TranslateToSqlite(statement);
+        if (translated.isEmpty()) continue;
+        const Tokens t = TokenizeSql(translated);
+        QString verb = Upper(t, NextSignificant(t, 0));
+        batch.writes = batch.writes || writers.contains(verb);
+        batch.statements.append(translated);
+    }
+    if (batch.writes) {
+        for (QString& s : batch.statements)
+            if (TransactionKind(s) == TxKind::Begin) s = CanonicalTransactionText(TxKind::BeginImmediate);
+    }
+    return batch;
+}
+
+}  // namespace qz::sql
