@@ -17,11 +17,10 @@ const QSet<QString>& StatementKeywords() {
 }
 
 // Words after which a statement keyword is a clause of the statement going on:
-// ON DELETE CASCADE, AFTER INSERT, FOR UPDATE, UPDATE OF, WHEN ... THEN UPDATE,
-// UNION ALL SELECT.
+// AFTER INSERT, FOR UPDATE, UPDATE OF, WHEN ... THEN UPDATE, UNION SELECT.
 const QSet<QString>& ContinuingWords() {
-    static const QSet<QString> words{"ON",      "FOR",   "AFTER",  "BEFORE",   "OF",
-                                     "THEN",    "INSTEAD", "UNION", "EXCEPT", "INTERSECT"};
+    static const QSet<QString> words{"FOR",  "AFTER",   "BEFORE", "OF",     "THEN",
+                                     "INSTEAD", "UNION", "EXCEPT", "INTERSECT"};
     return words;
 }
 
@@ -68,7 +67,8 @@ private:
         const QString w = tokens_[i].text.toUpper();
         if (lead_.isEmpty()) {
             startStatement(i, w);
-        } else if (StatementKeywords().contains(w) && !continuesStatement(i, w)) {
+        } else if (StatementKeywords().contains(w)) {
+            if (continuesStatement(i, w)) return;
             flush(i);
             start_ = i;
             startStatement(i, w);
@@ -80,7 +80,12 @@ private:
     // Keeps INSERT ... SELECT, UPDATE ... SET, an IF with the statement it
     // guards, trigger and procedure bodies, and ON DELETE SET NULL together.
     bool continuesStatement(qsizetype i, const QString& w) {
-        if (insideBody() || ContinuingWords().contains(prev_)) return true;
+        if (insideBody()) {
+            if (w == "BEGIN" && !IsTransactionBegin(tokens_, i)) ++blockDepth_;
+            return true;
+        }
+        if (ContinuingWords().contains(prev_)) return true;
+        if (prev_ == "ON" && (w == "DELETE" || w == "UPDATE")) return true;  // not SET NOCOUNT ON
         if (prev_ == "ALL" && beforePrev_ == "UNION") return true;
         if (lead_ == "GRANT" || lead_ == "REVOKE" || lead_ == "DENY") return true;
         if (lead_ == "IF" && awaitingGuarded_) {
@@ -123,8 +128,6 @@ private:
         if (w == "VALUES") sawValues_ = true;
         else if (w == "CASE") ++caseDepth_;
         else if (w == "END") endOfBlockOrCase();
-        else if (w == "BEGIN" && (blockDepth_ > 0 || created_ == "TRIGGER") && !IsTransactionBegin(tokens_, i))
-            ++blockDepth_;
         else if (w == "ELSE" && lead_ == "IF" && caseDepth_ == 0 && blockDepth_ == 0)
             awaitingGuarded_ = true;
     }

@@ -2,6 +2,7 @@
 
 #include "base/DateText.h"
 #include "outside/data/AdoConstants.h"
+#include "outside/data/SqliteDialect.h"
 
 #include <QRegularExpression>
 
@@ -120,11 +121,7 @@ ColumnType ColumnTypeFromValues(ValueKind seenKind) {
     }
 }
 
-QString StoredDateText(const QDateTime& value) {
-    if (value.time() == QTime(0, 0)) return value.date().toString(QStringLiteral("yyyy-MM-dd"));
-    if (value.time().msec() != 0) return value.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
-    return value.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-}
+QString StoredDateText(const QDateTime& value) { return sql::SqliteDateText(value); }
 
 std::optional<QDateTime> ParseStoredDate(const QString& text) {
     static const QRegularExpression iso(QStringLiteral(

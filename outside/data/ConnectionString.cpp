@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QStringList>
 
+#include <algorithm>
 #include <map>
 
 namespace qz::ado {
@@ -155,6 +156,11 @@ ConnectionTarget ParseConnectionString(const QString& connectionString) {
 }
 
 QString OdbcQuoted(const QString& value) {
+    // Plain values go as they are: some drivers (SQLite's) do not read braces.
+    static const QString special = QStringLiteral(";{}=");
+    const bool plain = !value.isEmpty() && value.trimmed() == value &&
+                       std::none_of(value.begin(), value.end(), [](QChar c) { return special.contains(c); });
+    if (plain) return value;
     QString v = value;
     return QStringLiteral("{") + v.replace(u'}', QStringLiteral("}}")) + QStringLiteral("}");
 }

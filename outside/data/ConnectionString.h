@@ -25,8 +25,9 @@ struct ConnectionTarget {
 // string that cannot be read or names no engine.
 ConnectionTarget ParseConnectionString(const QString& connectionString);
 
-// An ODBC attribute value in braces, closing braces doubled, so that no value
-// can end the attribute and add others.
+// An ODBC attribute value that cannot end its attribute and add others: a
+// value holding ';', '=', braces or edge blanks goes in braces with its
+// closing braces doubled.
 QString OdbcQuoted(const QString& value);
 
 // The ODBC connection string for a SqlServer, Oracle or Odbc target.

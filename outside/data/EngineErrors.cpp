@@ -29,8 +29,9 @@ int32_t AdoNumberFor(const QString& sqlState, int32_t nativeError) {
     return kErrUnspecified;
 }
 
-std::vector<Error> ErrorsFromSqlite(int extendedCode, const QString& message, const QString& source) {
-    const sql::MappedError mapped = sql::MapSqliteError(extendedCode, message);
+std::vector<Error> ErrorsFromSqlite(int extendedCode, const QString& message, const QString& source,
+                                    const QString& statement) {
+    const sql::MappedError mapped = sql::MapSqliteError(extendedCode, message, statement);
     QString sqlState = mapped.sqlState;
     int32_t number = AdoNumberFor(sqlState, mapped.nativeError);
     if (number == kErrUnspecified && (extendedCode & 0xff) == SQLITE_ERROR) {

@@ -14,7 +14,6 @@ namespace qz::ado {
 
 namespace {
 
-const SQLWCHAR* wide(const QString& s) { return reinterpret_cast<const SQLWCHAR*>(s.utf16()); }
 SQLWCHAR* wideMutable(QString& s) { return reinterpret_cast<SQLWCHAR*>(s.data()); }
 QString fromWide(const SQLWCHAR* text, qsizetype chars) { return QString(reinterpret_cast<const QChar*>(text), chars); }
 bool succeeded(SQLRETURN rc) { return rc == SQL_SUCCESS || rc == SQL_SUCCESS_WITH_INFO; }
@@ -179,7 +178,8 @@ private:
     std::optional<bool> transactionOpen() const override { return std::nullopt; }
 
     void requireOpen() const;
-    std::vector<Error> errorsOf(const std::vector<DiagRecord>& records, bool connecting) const;
+    std::vector<Error> errorsOf(const std::vector<DiagRecord>& records, bool connecting,
+                                const QString& statement = {}) const;
     [[noreturn]] void fail(SQLSMALLINT handleType, SQLHANDLE handle, bool connecting = false) const;
     std::unique_ptr<Handle> newStatement();
     void bindParameters(SQLHSTMT st, std::vector<BoundValue>& values);
@@ -201,14 +201,15 @@ private:
     bool apiTransaction_ = false;
 };
 
-std::vector<Error> OdbcEngine::errorsOf(const std::vector<DiagRecord>& records, bool connecting) const {
+std::vector<Error> OdbcEngine::errorsOf(const std::vector<DiagRecord>& records, bool connecting,
+                                        const QString& statement) const {
     std::vector<Error> errors;
     for (const DiagRecord& r : records) {
         if (isConnectionFailure(r.sqlState, connecting)) {
             errors.emplace_back(kErrUnspecified, r.message, request_.sourceName, r.sqlState, kNativeLostConnection);
         } else if (sqliteDialect()) {
             const int code = SqliteCodeFromMessage(r.native, r.message);
-            for (Error& e : ErrorsFromSqlite(code, r.message, request_.sourceName)) errors.push_back(std::move(e));
+            for (Error& e : ErrorsFromSqlite(code, r.message, request_.sourceName, statement)) errors.push_back(std::move(e));
         } else {
             errors.emplace_back(AdoNumberFor(r.sqlState, r.native), r.message, request_.sourceName, r.sqlState,
                                 r.native);

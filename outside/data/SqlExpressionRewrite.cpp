@@ -170,9 +170,15 @@ private:
         return i;
     }
 
+    // A call of a function this translation rewrites (not a table of that name).
     bool isFunctionName(qsizetype i) const {
+        static const QSet<QString> rewritten{"ISNULL", "SUBSTRING", "GETDATE", "GETUTCDATE", "SCOPE_IDENTITY",
+                                             "LEN",    "LEFT",      "RIGHT",   "CHARINDEX",  "SPACE",
+                                             "REPLICATE", "STR",    "YEAR",    "MONTH",      "DAY",
+                                             "CONVERT", "CAST",     "DATEADD", "DATEDIFF"};
         static const QSet<QString> beforeTableNames{"INTO", "TABLE", "JOIN", "FROM", "UPDATE", "REFERENCES", "ON", "VIEW"};
-        return !beforeTableNames.contains(Upper(t_, PreviousSignificant(t_, i - 1)));
+        return rewritten.contains(Upper(t_, i)) &&
+               !beforeTableNames.contains(Upper(t_, PreviousSignificant(t_, i - 1)));
     }
 
     // SELECT [ALL|DISTINCT] TOP n | TOP (n) [PERCENT] [WITH TIES]: the limit

@@ -107,9 +107,9 @@ private:
                                   size_t& nextParameter, bool wantRows) override;
     std::optional<bool> transactionOpen() const override { return db_ && !sqlite3_get_autocommit(db_); }
 
-    [[noreturn]] void fail() const {
+    [[noreturn]] void fail(const QString& statement = {}) const {
         throw EngineFailure{ErrorsFromSqlite(sqlite3_extended_errcode(db_), QString::fromUtf8(sqlite3_errmsg(db_)),
-                                             kSource)};
+                                             kSource, statement)};
     }
     void requireOpen() const {
         if (!db_) throw EngineFailure{{Error(adErrInvalidConnection, AdoErrorDescription(adErrInvalidConnection),
@@ -210,7 +210,7 @@ StatementOutcome SqliteEngine::runStatement(const QString& statement, const std:
     while (pos < end) {
         Statement st;
         const char* tail = nullptr;
-        if (sqlite3_prepare_v2(db_, pos, static_cast<int>(end - pos), st.out(), &tail) != SQLITE_OK) fail();
+        if (sqlite3_prepare_v2(db_, pos, static_cast<int>(end - pos), st.out(), &tail) != SQLITE_OK) fail(statement);
         pos = tail ? tail : end;
         if (!st.get()) continue;  // blanks or a comment
         const int wanted = sqlite3_bind_parameter_count(st.get());
@@ -228,7 +228,7 @@ StatementOutcome SqliteEngine::runStatement(const QString& statement, const std:
             continue;
         }
         const int rc = sqlite3_step(st.get());
-        if (rc != SQLITE_DONE && rc != SQLITE_ROW) fail();
+        if (rc != SQLITE_DONE && rc != SQLITE_ROW) fail(statement);
         if (isDataChange(QString::fromUtf8(sqlite3_sql(st.get())))) {
             // Rows written through a view's INSTEAD OF trigger count as the statement's.
             const sqlite3_int64 direct = sqlite3_changes64(db_);
