@@ -7,4 +7,5 @@ scripts/install-deps.sh
 scripts/build.sh -DQZ_BUILD_TESTS=OFF -DQZ_BUILD_BENCH=OFF
 export QZREMES_HOME="${QZREMES_HOME:-$PWD/build/home}"
 mkdir -p "$QZREMES_HOME"
+build/app/qzdemo --ensure
 exec build/app/qzremes "$@"
