@@ -4,17 +4,20 @@ namespace qz {
 
 QString gCaja = QStringLiteral("1");
 QString gParametroAdicional;
+QString gMenu;
 QString gSeccionPuesto;
-Variant gFlatToolbars;
+double gFlatToolbars = 1;
 QString gDSNReportes;
-int16_t gTimeOut = kTimeOutPorDefecto;
+bool gEsAdministrador = false;
+int16_t gEstilo = 0;
 
+int16_t gTimeOut = 45;
 QString gTablaConfiguracion;
-QString gCantidadDecimales;
+QString gCantidadDecimales = QStringLiteral(" ");
 bool gUsaFacturaProforma = false;
 QString gUnidadNegocio = QStringLiteral("   1");
 int16_t gPeriodo = 0;
-int32_t gColorFondo = kColorBlanco;
+int32_t gColorFondo = 0xFFFFFF;
 int32_t gColorLetra = 0;
 bool gUtilizarFechaDia = false;
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "base/Variant.h"
 #include "db/SessionGlobals.h"  // gUsuarioLogeado, gClaveUsuario, gConfidencialidad
 
 #include <QString>
@@ -9,28 +8,28 @@
 
 namespace qz {
 
-// Globals of the start-up module, one per program. The few the database
-// object reads live with it (db/SessionGlobals.h) and are reached through
-// this header too.
+// Program-wide globals of the start-up module and of the configuration load.
+// The ones the database object reads live in db/SessionGlobals.h.
 
-extern QString gCaja;                 // the workstation's cash box, "1" by default
-extern QString gParametroAdicional;   // @ParametroAdicional of the command line
-extern QString gSeccionPuesto;        // workstation prefix, at most 50 characters
-extern Variant gFlatToolbars;         // flat-toolbar value of the workstation's INI section
-extern QString gDSNReportes;          // connection text of the report engine
-extern int16_t gTimeOut;              // command time-out of the main connection, seconds
+// Start-up road.
+extern QString gCaja;               // the workstation's cash box as text ("1", not aligned)
+extern QString gParametroAdicional; // launch markers handed over by the launching program
+extern QString gMenu;               // menu entry of the launching program; nothing reads it
+extern QString gSeccionPuesto;      // "WORKSTATION|USER", at most 50 characters
+extern double gFlatToolbars;        // "FlatToolbars" of the workstation's INI section
+extern QString gDSNReportes;        // the report engine's connection text (holds a password)
+extern bool gEsAdministrador;       // the validated user's administrator flag
+extern int16_t gEstilo;             // the skin number chosen for the workstation's user
 
-// Written by the configuration load, read by the settings store and the helpers.
+// Settings store and configuration load.
+extern int16_t gTimeOut;            // command time-out of the main connection, seconds
 extern QString gTablaConfiguracion;
-extern QString gCantidadDecimales;    // raw setting text: " " when missing
+extern QString gCantidadDecimales;
 extern bool gUsaFacturaProforma;
-extern QString gUnidadNegocio;        // right-aligned to four characters
+extern QString gUnidadNegocio;
 extern int16_t gPeriodo;
-extern int32_t gColorFondo;           // red + 256 * green + 65536 * blue
+extern int32_t gColorFondo;         // Windows colour number: red + 256 * green + 65536 * blue
 extern int32_t gColorLetra;
 extern bool gUtilizarFechaDia;
-
-inline constexpr int16_t kTimeOutPorDefecto = 45;
-inline constexpr int32_t kColorBlanco = 16777215;
 
 }  // namespace qz
