@@ -26,9 +26,9 @@ const QSet<QString>& ContinuingWords() {
 
 bool IsTransactionBegin(const QVector<SqlToken>& tokens, qsizetype beginIndex) {
     const qsizetype n = NextSignificant(tokens, beginIndex + 1);
-    if (n >= tokens.size() || tokens[n].isSymbol(";")) return true;
+    if (n >= tokens.size() || tokens.value(n).isSymbol(";")) return true;
     for (const char* w : {"TRAN", "TRANSACTION", "DISTRIBUTED", "IMMEDIATE", "DEFERRED", "EXCLUSIVE"})
-        if (tokens[n].isWord(w)) return true;
+        if (tokens.value(n).isWord(w)) return true;
     return false;
 }
 
@@ -64,7 +64,7 @@ private:
     }
 
     void word(qsizetype i) {
-        const QString w = tokens_[i].text.toUpper();
+        const QString w = tokens_.value(i).text.toUpper();
         if (lead_.isEmpty()) {
             startStatement(i, w);
         } else if (StatementKeywords().contains(w)) {
@@ -113,7 +113,7 @@ private:
         startGuarded(i, w);
         if (w == "CREATE") {
             const qsizetype n = NextSignificant(tokens_, i + 1);
-            if (n < tokens_.size()) created_ = tokens_[n].text.toUpper();
+            if (n < tokens_.size()) created_ = tokens_.value(n).text.toUpper();
         }
     }
 
@@ -144,8 +144,8 @@ private:
         QString text;
         bool significant = false;
         for (qsizetype k = start_; k < end; ++k) {
-            text += tokens_[k].text;
-            significant = significant || !tokens_[k].isBlankOrComment();
+            text += tokens_.value(k).text;
+            significant = significant || !tokens_.value(k).isBlankOrComment();
         }
         if (significant) statements_.append(text.trimmed());
         lead_.clear();

@@ -190,7 +190,7 @@ void addSqlServerAddress(QString& out, const QString& driver, const QString& ser
 }  // namespace
 
 QString OdbcConnectionString(const ConnectionTarget& t) {
-    const DataAccessSettings& settings = CurrentDataAccessSettings();
+    const DataAccessSettings settings = CurrentDataAccessSettings();
     QString out;
     switch (t.engine) {
     case ConnectionTarget::Engine::Oracle:

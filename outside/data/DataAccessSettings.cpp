@@ -1,35 +1,44 @@
 #include "outside/data/DataAccessSettings.h"
 
-#include <QCoreApplication>
-#include <QDir>
-#include <QFileInfo>
+#include "base/ProgramFolder.h"
+#include "outside/components/ArchivoIni.h"
+
+#include <optional>
 
 namespace qz::ado {
 
 namespace {
 
-DataAccessSettings& settingsStore() {
-    static DataAccessSettings settings;
+std::optional<DataAccessSettings>& injected() {
+    static std::optional<DataAccessSettings> settings;
     return settings;
 }
 
-// The program folder: QZREMES_HOME when set, else the executable's folder.
-QString programFolder() {
-    const QString home = qEnvironmentVariable("QZREMES_HOME");
-    if (!home.isEmpty()) return QDir::cleanPath(home);
-    if (QCoreApplication::instance()) return QCoreApplication::applicationDirPath();
-    return QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath();
+QString installationValue(const char* key, const QString& fallback) {
+    const QString value = gArchivoIni()
+                              .LeeValor(QStringLiteral("kx000tm.ini"), QStringLiteral("Instalacion"),
+                                        QString::fromLatin1(key), fallback)
+                              .trimmed();
+    return value.isEmpty() ? fallback : value;
 }
 
 }  // namespace
 
-const DataAccessSettings& CurrentDataAccessSettings() { return settingsStore(); }
+DataAccessSettings CurrentDataAccessSettings() {
+    if (injected()) return *injected();
+    DataAccessSettings settings;
+    settings.sqlServerDriver = installationValue("DriverSqlServer", settings.sqlServerDriver);
+    settings.oracleDriver = installationValue("DriverOracle", settings.oracleDriver);
+    return settings;
+}
 
-void SetDataAccessSettings(const DataAccessSettings& settings) { settingsStore() = settings; }
+void SetDataAccessSettings(const DataAccessSettings& settings) { injected() = settings; }
+
+void ResetDataAccessSettings() { injected().reset(); }
 
 QString EmbeddedDatabaseFolder() {
-    const QString& folder = settingsStore().databaseFolder;
-    return folder.isEmpty() ? programFolder() : folder;
+    const QString folder = injected() ? injected()->databaseFolder : QString();
+    return folder.isEmpty() ? ProgramFolder() : folder;
 }
 
 }  // namespace qz::ado

@@ -98,7 +98,7 @@ void Recordset::attach(RowSet rows, std::shared_ptr<Connection> connection, cons
     source_ = source;
     cursorType_ = cursorType;
     lockType_ = lockType == adLockUnspecified ? adLockReadOnly : lockType;
-    position_ = rows_.empty() ? 0 : 0;
+    position_ = 0;
     editMode_ = adEditNone;
     editTable_.reset();
     fields_.items_.clear();

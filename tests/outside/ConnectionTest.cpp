@@ -1,5 +1,6 @@
 #include "AdoTestDatabase.h"
 
+#include "base/ProgramFolder.h"
 #include "base/VbError.h"
 #include "outside/data/ConnectionString.h"
 #include "outside/data/DataAccessSettings.h"
@@ -57,7 +58,7 @@ TEST(ConnectionString, ChoosesTheEngineFromTheLegacyText) {
     }
     EXPECT_EQ(ParseConnectionString(QStringLiteral("PROVIDER=SQLOLEDB;Server=SQLITE;Database =Demo;")).file,
               folder.filePath(QStringLiteral("Demo.db")));
-    SetDataAccessSettings({});
+    ResetDataAccessSettings();
 }
 
 TEST(ConnectionString, RefusesTextsThatNameNoDatabase) {
@@ -84,6 +85,19 @@ TEST(ConnectionString, OdbcValuesCannotAddAttributes) {
     const QString odbc = OdbcConnectionString(t);
     EXPECT_TRUE(odbc.startsWith(QStringLiteral("DRIVER=FreeTDS;Server=127.0.0.1;Port=1433;"))) << odbc.toStdString();
     EXPECT_TRUE(odbc.endsWith(QStringLiteral("PWD={a;DRIVER={x}}}}};"))) << odbc.toStdString();
+}
+
+TEST(ConnectionString, DriverComesFromTheInstallationSettings) {
+    QTemporaryDir folder;
+    SetProgramFolderForTest(folder.path());
+    QFile ini(folder.filePath(QStringLiteral("kx000tm.ini")));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("[Instalacion]\r\nDriverSqlServer=ODBC Driver 18 for SQL Server\r\n");
+    ini.close();
+    const ConnectionTarget t = ParseConnectionString(QStringLiteral("PROVIDER=SQLOLEDB;Server=srv,1433;Database =G;"));
+    EXPECT_TRUE(OdbcConnectionString(t).startsWith(QStringLiteral("DRIVER=ODBC Driver 18 for SQL Server;Server=srv,1433;")))
+        << OdbcConnectionString(t).toStdString();
+    SetProgramFolderForTest({});
 }
 
 TEST(Connection, StateAndClosedObjectErrors) {

@@ -138,3 +138,27 @@ TEST(SqliteDialect, StoresDatesAsComparableIsoText) {
 
 }  // namespace
 }  // namespace qz::sql
+
+namespace qz::sql {
+namespace {
+
+// Broken statements reach SQLite as written (or nearly), which refuses them
+// with its own message; the translation itself never fails.
+TEST(SqliteDialect, LeavesBrokenStatementsForTheEngineToRefuse) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"SELECT TOP", "SELECT TOP"},
+        {"CONVERT(varchar", "CONVERT(varchar"},
+        {"IF EXISTS (SELECT 1)", "IF EXISTS (SELECT 1)"},
+        {"CREATE INDEX I ON T (a) INCLUDE", "CREATE INDEX I ON T (a, )"},
+        {"SELECT a FROM T WITH (", "SELECT a FROM T WITH ("},
+        {"INSERT INTO T VALUES ('abc", "INSERT INTO T VALUES ('abc"},
+        {"))) SELECT (((", "))) SELECT ((("},
+    };
+    for (const auto& [sql, expected] : cases) {
+        SCOPED_TRACE(sql);
+        EXPECT_EQ(TranslateToSqlite(sql), expected);
+    }
+}
+
+}  // namespace
+}  // namespace qz::sql
