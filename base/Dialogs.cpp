@@ -39,6 +39,18 @@ QMessageBox::Icon IconFor(int style) {
     }
 }
 
+// With nobody to ask, the answer that goes no further: never Retry or Ignore.
+int RefusalFor(int style) {
+    switch (style & 0x0F) {
+    case vbOKCancel:
+    case vbYesNoCancel:
+    case vbRetryCancel: return vbCancel;
+    case vbAbortRetryIgnore: return vbAbort;
+    case vbYesNo: return vbNo;
+    default: return vbOK;
+    }
+}
+
 int DefaultButtonIndex(int style) {
     if (style & vbDefaultButton3) return 2;
     if (style & vbDefaultButton2) return 1;
@@ -58,7 +70,7 @@ public:
         const ButtonSet set = ButtonsFor(buttons);
         if (!CanShowWidgets()) {
             qWarning("MsgBox without a window system: %s", qPrintable(prompt));
-            return set.buttons.back().second;
+            return RefusalFor(buttons);
         }
         QMessageBox box(IconFor(buttons), TitleOrAppName(title), prompt, QMessageBox::NoButton,
                         QApplication::activeWindow());

@@ -17,7 +17,7 @@ void RequirePositive(int value) {
 
 int InStrText(int start, const QString& s, const QString& find) {
     RequirePositive(start);
-    if (start > s.size()) return find.isEmpty() && start == s.size() + 1 ? 0 : 0;
+    if (start > s.size()) return 0;
     if (find.isEmpty()) return start;
     return static_cast<int>(s.indexOf(find, start - 1, Qt::CaseInsensitive)) + 1;
 }

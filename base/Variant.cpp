@@ -18,6 +18,7 @@ Variant::Variant(int32_t value) : value_(std::in_place_type<int32_t>, value) {}
 Variant::Variant(double value) : value_(std::in_place_type<double>, value) {}
 Variant::Variant(Currency value) : value_(std::in_place_type<Currency>, value) {}
 Variant::Variant(const QDateTime& value) : value_(std::in_place_type<QDateTime>, value) {}
+Variant::Variant(const QDate& value) : value_(std::in_place_type<QDateTime>, QDateTime(value, QTime(0, 0))) {}
 Variant::Variant(const QString& value) : value_(std::in_place_type<QString>, value) {}
 Variant::Variant(const char* value) : value_(std::in_place_type<QString>, QString::fromUtf8(value)) {}
 

@@ -25,6 +25,7 @@ public:
     Variant(double value);
     Variant(Currency value);
     Variant(const QDateTime& value);
+    Variant(const QDate& value);  // a Date at midnight
     Variant(const QString& value);
     Variant(const char* value);
 

@@ -10,6 +10,8 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
 
 namespace qz {
@@ -66,6 +68,9 @@ Int ToWhole(const Variant& v) {
 QString DoubleText(double value) {
     if (value == 0) return QStringLiteral("0");
     char buffer[64];
+    // VB shows a Double with at most 15 significant digits (0.1 + 0.2 reads "0.3").
+    std::snprintf(buffer, sizeof buffer, "%.15g", value);
+    value = std::strtod(buffer, nullptr);
     const double magnitude = std::fabs(value);
     const bool fixed = magnitude >= 1e-5 && magnitude < 1e15;
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value,
@@ -223,7 +228,14 @@ bool IsNumeric(const Variant& v) {
     switch (v.type()) {
     case VarType::Null:
     case VarType::Date: return false;
-    case VarType::String: return ReadNumberText(v.asString()).has_value();
+    case VarType::String:
+        // Numeric when CDbl would read it: a text too large for a double is not.
+        try {
+            CDbl(v);
+            return true;
+        } catch (const VbError&) {
+            return false;
+        }
     default: return true;
     }
 }

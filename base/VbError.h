@@ -21,7 +21,8 @@ struct VbError : std::exception {
     QString source;
 
     VbError() = default;
-    VbError(int32_t errNumber, QString errDescription = {}, QString errSource = {})
+    explicit VbError(int32_t errNumber) : VbError(errNumber, QString()) {}
+    VbError(int32_t errNumber, QString errDescription, QString errSource = {})
         : number(errNumber), description(std::move(errDescription)), source(std::move(errSource)) {
         if (description.isEmpty()) description = defaultDescription(errNumber);
     }

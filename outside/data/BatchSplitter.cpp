@@ -17,19 +17,18 @@ const QSet<QString>& StatementKeywords() {
 }
 
 // Words after which a statement keyword is a clause of the statement going on:
-// ON DELETE CASCADE, AFTER INSERT, FOR UPDATE, UPDATE OF, WHEN ... THEN UPDATE,
-// UNION ALL SELECT.
+// AFTER INSERT, FOR UPDATE, UPDATE OF, WHEN ... THEN UPDATE, UNION SELECT.
 const QSet<QString>& ContinuingWords() {
-    static const QSet<QString> words{"ON",      "FOR",   "AFTER",  "BEFORE",   "OF",
-                                     "THEN",    "INSTEAD", "UNION", "EXCEPT", "INTERSECT"};
+    static const QSet<QString> words{"FOR",  "AFTER",   "BEFORE", "OF",     "THEN",
+                                     "INSTEAD", "UNION", "EXCEPT", "INTERSECT"};
     return words;
 }
 
 bool IsTransactionBegin(const QVector<SqlToken>& tokens, qsizetype beginIndex) {
     const qsizetype n = NextSignificant(tokens, beginIndex + 1);
-    if (n >= tokens.size() || tokens[n].isSymbol(";")) return true;
+    if (n >= tokens.size() || tokens.value(n).isSymbol(";")) return true;
     for (const char* w : {"TRAN", "TRANSACTION", "DISTRIBUTED", "IMMEDIATE", "DEFERRED", "EXCLUSIVE"})
-        if (tokens[n].isWord(w)) return true;
+        if (tokens.value(n).isWord(w)) return true;
     return false;
 }
 
@@ -65,10 +64,11 @@ private:
     }
 
     void word(qsizetype i) {
-        const QString w = tokens_[i].text.toUpper();
+        const QString w = tokens_.value(i).text.toUpper();
         if (lead_.isEmpty()) {
             startStatement(i, w);
-        } else if (StatementKeywords().contains(w) && !continuesStatement(i, w)) {
+        } else if (StatementKeywords().contains(w)) {
+            if (continuesStatement(i, w)) return;
             flush(i);
             start_ = i;
             startStatement(i, w);
@@ -80,7 +80,12 @@ private:
     // Keeps INSERT ... SELECT, UPDATE ... SET, an IF with the statement it
     // guards, trigger and procedure bodies, and ON DELETE SET NULL together.
     bool continuesStatement(qsizetype i, const QString& w) {
-        if (insideBody() || ContinuingWords().contains(prev_)) return true;
+        if (insideBody()) {
+            if (w == "BEGIN" && !IsTransactionBegin(tokens_, i)) ++blockDepth_;
+            return true;
+        }
+        if (ContinuingWords().contains(prev_)) return true;
+        if (prev_ == "ON" && (w == "DELETE" || w == "UPDATE")) return true;  // not SET NOCOUNT ON
         if (prev_ == "ALL" && beforePrev_ == "UNION") return true;
         if (lead_ == "GRANT" || lead_ == "REVOKE" || lead_ == "DENY") return true;
         if (lead_ == "IF" && awaitingGuarded_) {
@@ -108,7 +113,7 @@ private:
         startGuarded(i, w);
         if (w == "CREATE") {
             const qsizetype n = NextSignificant(tokens_, i + 1);
-            if (n < tokens_.size()) created_ = tokens_[n].text.toUpper();
+            if (n < tokens_.size()) created_ = tokens_.value(n).text.toUpper();
         }
     }
 
@@ -123,8 +128,6 @@ private:
         if (w == "VALUES") sawValues_ = true;
         else if (w == "CASE") ++caseDepth_;
         else if (w == "END") endOfBlockOrCase();
-        else if (w == "BEGIN" && (blockDepth_ > 0 || created_ == "TRIGGER") && !IsTransactionBegin(tokens_, i))
-            ++blockDepth_;
         else if (w == "ELSE" && lead_ == "IF" && caseDepth_ == 0 && blockDepth_ == 0)
             awaitingGuarded_ = true;
     }
@@ -141,8 +144,8 @@ private:
         QString text;
         bool significant = false;
         for (qsizetype k = start_; k < end; ++k) {
-            text += tokens_[k].text;
-            significant = significant || !tokens_[k].isBlankOrComment();
+            text += tokens_.value(k).text;
+            significant = significant || !tokens_.value(k).isBlankOrComment();
         }
         if (significant) statements_.append(text.trimmed());
         lead_.clear();

@@ -16,7 +16,7 @@ bool IsName(const SqlToken& t) {
 }
 
 qsizetype PreviousSignificant(const Tokens& t, qsizetype from) {
-    while (from >= 0 && t[from].isBlankOrComment()) --from;
+    while (from >= 0 && t.value(from).isBlankOrComment()) --from;
     return from;
 }
 
@@ -30,7 +30,7 @@ public:
 
     void columns(qsizetype from) {
         for (qsizetype i = from; i < t_.size(); ++i) {
-            const QString w = t_[i].kind == Kind::Word ? t_[i].text.toUpper() : QString();
+            const QString w = t_.value(i).kind == Kind::Word ? t_.value(i).text.toUpper() : QString();
             if (w == "CLUSTERED" || w == "NONCLUSTERED") Erase(t_, i, i);
             else if (w == "IDENTITY") identity(i);
             else if (w == "ON" || w == "TEXTIMAGE_ON") fileGroup(i);
@@ -42,16 +42,16 @@ public:
     void index(qsizetype from) {
         qsizetype keyClose = -1;
         for (qsizetype i = from; i < t_.size(); ++i) {
-            if (t_[i].isWord("CLUSTERED") || t_[i].isWord("NONCLUSTERED")) Erase(t_, i, i);
-            else if (t_[i].isWord("ON") || t_[i].isWord("TEXTIMAGE_ON")) fileGroup(i);
-            else if (t_[i].isSymbol("(") && keyClose < 0) keyClose = i = MatchingParen(t_, i);
-            else if (t_[i].isWord("INCLUDE") && keyClose >= 0) {
+            if (t_.value(i).isWord("CLUSTERED") || t_.value(i).isWord("NONCLUSTERED")) Erase(t_, i, i);
+            else if (t_.value(i).isWord("ON") || t_.value(i).isWord("TEXTIMAGE_ON")) fileGroup(i);
+            else if (t_.value(i).isSymbol("(") && keyClose < 0) keyClose = i = MatchingParen(t_, i);
+            else if (t_.value(i).isWord("INCLUDE") && keyClose >= 0) {
                 // SQLite has no included columns: they join the key, which
                 // still lets a query be answered from the index alone.
                 const qsizetype open = NextSignificant(t_, i + 1);
                 const qsizetype close = MatchingParen(t_, open);
                 QString included;
-                for (qsizetype k = open + 1; k < close; ++k) included += t_[k].text;
+                for (qsizetype k = open + 1; k < close; ++k) included += t_.value(k).text;
                 insertAfter(keyClose - 1, ", " + included.trimmed());
                 Erase(t_, i, close);
             }
@@ -62,21 +62,21 @@ public:
 private:
     bool isTextType(qsizetype i) const {
         static const QSet<QString> types{"CHAR", "VARCHAR", "NCHAR", "NVARCHAR", "TEXT", "NTEXT", "SYSNAME"};
-        if (t_[i].kind != Kind::Word || !types.contains(t_[i].text.toUpper())) return false;
+        if (t_.value(i).kind != Kind::Word || !types.contains(t_.value(i).text.toUpper())) return false;
         const qsizetype name = PreviousSignificant(t_, i - 1);
-        if (name < 0 || !IsName(t_[name])) return false;
+        if (name < 0 || !IsName(t_.value(name))) return false;
         const qsizetype before = PreviousSignificant(t_, name - 1);
-        return before >= 0 && (t_[before].isSymbol("(") || t_[before].isSymbol(",") || t_[before].isWord("ADD") ||
-                               t_[before].isWord("COLUMN"));
+        return before >= 0 && (t_.value(before).isSymbol("(") || t_.value(before).isSymbol(",") || t_.value(before).isWord("ADD") ||
+                               t_.value(before).isWord("COLUMN"));
     }
 
     // Text columns compare as SQL Server's do: ignoring case and trailing blanks.
     void textColumn(qsizetype type) {
         qsizetype end = type;
         const qsizetype open = NextSignificant(t_, type + 1);
-        if (open < t_.size() && t_[open].isSymbol("(")) {
+        if (open < t_.size() && t_.value(open).isSymbol("(")) {
             end = MatchingParen(t_, open);
-            if (t_[NextSignificant(t_, open + 1)].isWord("MAX")) Erase(t_, open, end);
+            if (t_.value(NextSignificant(t_, open + 1)).isWord("MAX")) Erase(t_, open, end);
         }
         if (!t_.value(NextSignificant(t_, end + 1)).isWord("COLLATE")) insertAfter(end, " COLLATE QZTEXT");
     }
@@ -86,31 +86,31 @@ private:
     void identity(qsizetype i) {
         qsizetype last = i;
         const qsizetype open = NextSignificant(t_, i + 1);
-        if (open < t_.size() && t_[open].isSymbol("(")) last = MatchingParen(t_, open);
+        if (open < t_.size() && t_.value(open).isSymbol("(")) last = MatchingParen(t_, open);
         Erase(t_, i, last);
         qsizetype start = i;
-        while (start > 0 && !t_[start - 1].isSymbol(",") && !t_[start - 1].isSymbol("(") &&
-               !t_[start - 1].isWord("ADD"))
+        while (start > 0 && !t_.value(start - 1).isSymbol(",") && !t_.value(start - 1).isSymbol("(") &&
+               !t_.value(start - 1).isWord("ADD"))
             --start;
         qsizetype end = last + 1;
-        while (end < t_.size() && !t_[end].isSymbol(",") && !t_[end].isSymbol(")")) {
-            if (t_[end].isSymbol("(")) end = MatchingParen(t_, end);
+        while (end < t_.size() && !t_.value(end).isSymbol(",") && !t_.value(end).isSymbol(")")) {
+            if (t_.value(end).isSymbol("(")) end = MatchingParen(t_, end);
             if (end < t_.size()) ++end;
         }
         for (qsizetype k = last + 1; k < end; ++k) {
-            if (!t_[k].isWord("KEY") || !t_[PreviousSignificant(t_, k - 1)].isWord("PRIMARY")) continue;
+            if (!t_.value(k).isWord("KEY") || !t_.value(PreviousSignificant(t_, k - 1)).isWord("PRIMARY")) continue;
             const qsizetype name = NextSignificant(t_, start);
             const qsizetype type = NextSignificant(t_, name + 1);
             const qsizetype size = NextSignificant(t_, type + 1);
-            if (size < t_.size() && t_[size].isSymbol("(")) Erase(t_, size, MatchingParen(t_, size));
-            t_[type].text = QStringLiteral("INTEGER");
+            if (size < t_.size() && t_.value(size).isSymbol("(")) Erase(t_, size, MatchingParen(t_, size));
+            if (type < t_.size()) t_[type].text = QStringLiteral("INTEGER");
             insertAfter(k, " AUTOINCREMENT");
         }
     }
 
     void fileGroup(qsizetype on) {
         const qsizetype group = NextSignificant(t_, on + 1);
-        if (group < t_.size() && (t_[group].isWord("PRIMARY") || t_[group].text.toUpper() == "[PRIMARY]"))
+        if (group < t_.size() && (t_.value(group).isWord("PRIMARY") || t_.value(group).text.toUpper() == "[PRIMARY]"))
             Erase(t_, on, group);
     }
 
@@ -119,7 +119,8 @@ private:
     void apply() {
         for (auto it = pending_.rbegin(); it != pending_.rend(); ++it) {
             const Tokens added = TokenizeSql(it->second);
-            for (qsizetype k = added.size() - 1; k >= 0; --k) t_.insert(it->first + 1, added[k]);
+            const qsizetype at = std::min(it->first + 1, t_.size());
+            for (qsizetype k = added.size() - 1; k >= 0; --k) t_.insert(at, added[k]);
         }
         pending_.clear();
     }

@@ -16,18 +16,18 @@ namespace {
 using Tokens = QVector<SqlToken>;
 using Kind = SqlToken::Kind;
 
-QString Upper(const Tokens& t, qsizetype i) { return i >= 0 && i < t.size() ? t[i].text.toUpper() : QString(); }
+QString Upper(const Tokens& t, qsizetype i) { return i >= 0 && i < t.size() ? t.value(i).text.toUpper() : QString(); }
 
 qsizetype PreviousSignificant(const Tokens& t, qsizetype from) {
-    while (from >= 0 && t[from].isBlankOrComment()) --from;
+    while (from >= 0 && t.value(from).isBlankOrComment()) --from;
     return from;
 }
 
 qsizetype OpeningParen(const Tokens& t, qsizetype close) {
     int depth = 0;
     for (qsizetype i = close; i >= 0; --i) {
-        if (t[i].isSymbol(")")) ++depth;
-        else if (t[i].isSymbol("(") && --depth == 0) return i;
+        if (t.value(i).isSymbol(")")) ++depth;
+        else if (t.value(i).isSymbol("(") && --depth == 0) return i;
     }
     return -1;
 }
@@ -42,7 +42,7 @@ const QSet<QString>& TableHints() {
 
 bool IsHintGroup(const Tokens& t, qsizetype open) {
     const qsizetype first = NextSignificant(t, open + 1);
-    return first < t.size() && t[first].kind == Kind::Word && TableHints().contains(Upper(t, first));
+    return first < t.size() && t.value(first).kind == Kind::Word && TableHints().contains(Upper(t, first));
 }
 
 const QSet<QString>& TextTypes() {
@@ -85,7 +85,7 @@ public:
         qsizetype significantEnd = 0;
         QString limit;
         for (qsizetype i = begin; i < end; ++i) {
-            const SqlToken& first = t_[i];
+            const SqlToken& first = t_.value(i);
             i = token(i, end, out, limit);
             if (first.isBlankOrComment() || first.isSymbol(";")) continue;
             significantEnd = out.size();
@@ -100,7 +100,7 @@ private:
     // Writes the translation of the token at i (and of what belongs to it)
     // and returns the index of the last token consumed.
     qsizetype token(qsizetype i, qsizetype end, QString& out, QString& limit) {
-        const SqlToken& tk = t_[i];
+        const SqlToken& tk = t_.value(i);
         switch (tk.kind) {
         case Kind::Text:
         case Kind::NText: out += textLiteral(tk); return i;
@@ -118,23 +118,23 @@ private:
     }
 
     qsizetype bracketName(qsizetype i, QString& out) {
-        if (Upper(t_, i) == "[DBO]" && i + 1 < t_.size() && t_[i + 1].isSymbol(".")) return i + 1;
-        out += '"' + UnquotedText(t_[i]).replace('"', QLatin1String("\"\"")) + '"';
+        if (Upper(t_, i) == "[DBO]" && i + 1 < t_.size() && t_.value(i + 1).isSymbol(".")) return i + 1;
+        out += '"' + UnquotedText(t_.value(i)).replace('"', QLatin1String("\"\"")) + '"';
         return i;
     }
 
     qsizetype symbol(qsizetype i, qsizetype end, QString& out) {
-        if (t_[i].isSymbol("+")) {
+        if (t_.value(i).isSymbol("+")) {
             out += concat_.contains(i) ? QStringLiteral("||") : QStringLiteral("+");
             return i;
         }
-        if (!t_[i].isSymbol("(")) {
-            out += t_[i].text;
+        if (!t_.value(i).isSymbol("(")) {
+            out += t_.value(i).text;
             return i;
         }
         const qsizetype close = std::min(MatchingParen(t_, i), end);
         const qsizetype prev = PreviousSignificant(t_, i - 1);
-        const bool afterName = prev >= 0 && (t_[prev].kind == Kind::Word || t_[prev].kind == Kind::BracketName);
+        const bool afterName = prev >= 0 && (t_.value(prev).kind == Kind::Word || t_.value(prev).kind == Kind::BracketName);
         if (afterName && IsHintGroup(t_, i)) {  // FROM T (NOLOCK)
             chopBlanks(out);
             return close;
@@ -146,8 +146,8 @@ private:
     qsizetype word(qsizetype i, qsizetype end, QString& out, QString& limit) {
         const QString w = Upper(t_, i);
         const qsizetype next = NextSignificant(t_, i + 1);
-        if (w == "DBO" && next == i + 1 && next < t_.size() && t_[next].isSymbol(".")) return next;
-        if (w == "WITH" && next < end && t_[next].isSymbol("(") && IsHintGroup(t_, next)) {
+        if (w == "DBO" && next == i + 1 && next < t_.size() && t_.value(next).isSymbol(".")) return next;
+        if (w == "WITH" && next < end && t_.value(next).isSymbol("(") && IsHintGroup(t_, next)) {
             chopBlanks(out);
             return std::min(MatchingParen(t_, next), end);
         }
@@ -162,17 +162,23 @@ private:
         }
         if (w == "COLLATE" && next < end) {
             static const QSet<QString> sqliteOwn{"BINARY", "NOCASE", "RTRIM", "QZTEXT"};
-            out += "COLLATE " + (sqliteOwn.contains(Upper(t_, next)) ? t_[next].text : QStringLiteral("QZTEXT"));
+            out += "COLLATE " + (sqliteOwn.contains(Upper(t_, next)) ? t_.value(next).text : QStringLiteral("QZTEXT"));
             return next;
         }
-        if (next < end && t_[next].isSymbol("(") && isFunctionName(i)) return call(i, next, out);
-        out += t_[i].text;
+        if (next < end && t_.value(next).isSymbol("(") && isFunctionName(i)) return call(i, next, out);
+        out += t_.value(i).text;
         return i;
     }
 
+    // A call of a function this translation rewrites (not a table of that name).
     bool isFunctionName(qsizetype i) const {
+        static const QSet<QString> rewritten{"ISNULL", "SUBSTRING", "GETDATE", "GETUTCDATE", "SCOPE_IDENTITY",
+                                             "LEN",    "LEFT",      "RIGHT",   "CHARINDEX",  "SPACE",
+                                             "REPLICATE", "STR",    "YEAR",    "MONTH",      "DAY",
+                                             "CONVERT", "CAST",     "DATEADD", "DATEDIFF"};
         static const QSet<QString> beforeTableNames{"INTO", "TABLE", "JOIN", "FROM", "UPDATE", "REFERENCES", "ON", "VIEW"};
-        return !beforeTableNames.contains(Upper(t_, PreviousSignificant(t_, i - 1)));
+        return rewritten.contains(Upper(t_, i)) &&
+               !beforeTableNames.contains(Upper(t_, PreviousSignificant(t_, i - 1)));
     }
 
     // SELECT [ALL|DISTINCT] TOP n | TOP (n) [PERCENT] [WITH TIES]: the limit
@@ -180,17 +186,17 @@ private:
     qsizetype select(qsizetype i, qsizetype end, QString& out, QString& limit) {
         qsizetype k = NextSignificant(t_, i + 1);
         if (t_.value(k).isWord("ALL") || t_.value(k).isWord("DISTINCT")) k = NextSignificant(t_, k + 1);
-        if (k >= end || !t_[k].isWord("TOP")) {
-            out += t_[i].text;
+        if (k >= end || !t_.value(k).isWord("TOP")) {
+            out += t_.value(i).text;
             return i;
         }
         qsizetype n = NextSignificant(t_, k + 1);
         if (n >= end) {
-            out += t_[i].text;
+            out += t_.value(i).text;
             return i;
         }
-        QString count = t_[n].text;
-        if (t_[n].isSymbol("(")) {
+        QString count = t_.value(n).text;
+        if (t_.value(n).isSymbol("(")) {
             const qsizetype close = std::min(MatchingParen(t_, n), end);
             count = range(n + 1, close).trimmed();
             n = close;
@@ -199,7 +205,7 @@ private:
         const qsizetype after = NextSignificant(t_, n + 1);
         if (t_.value(after).isWord("PERCENT")) {
             if (count != "100") {
-                out += t_[i].text;  // no SQLite form: left for the engine to refuse
+                out += t_.value(i).text;  // no SQLite form: left for the engine to refuse
                 return i;
             }
             count.clear();
@@ -208,10 +214,10 @@ private:
         const qsizetype ties = NextSignificant(t_, last + 1);
         if (t_.value(ties).isWord("WITH") && t_.value(NextSignificant(t_, ties + 1)).isWord("TIES"))
             last = NextSignificant(t_, ties + 1);
-        for (qsizetype j = i; j < k; ++j) out += t_[j].text;  // SELECT [DISTINCT] and their blanks
+        for (qsizetype j = i; j < k; ++j) out += t_.value(j).text;  // SELECT [DISTINCT] and their blanks
         if (!count.isEmpty()) limit = count;
         qsizetype skip = last + 1;
-        while (skip < end && t_[skip].kind == Kind::Blank) ++skip;
+        while (skip < end && t_.value(skip).kind == Kind::Blank) ++skip;
         return skip - 1;
     }
 
@@ -219,8 +225,8 @@ private:
         Call c{Upper(t_, nameIndex), open, MatchingParen(t_, open), {}};
         qsizetype argStart = open + 1;
         for (qsizetype i = open + 1; i < c.close; ++i) {
-            if (t_[i].isSymbol("(")) i = MatchingParen(t_, i);
-            else if (t_[i].isSymbol(",")) {
+            if (t_.value(i).isSymbol("(")) i = MatchingParen(t_, i);
+            else if (t_.value(i).isSymbol(",")) {
                 c.args.append({argStart, i});
                 argStart = i + 1;
             }
@@ -235,7 +241,7 @@ private:
         const Call c = parseCall(nameIndex, open);
         QString rewritten = function(c);
         if (rewritten.isNull())
-            rewritten = t_[nameIndex].text + "(" + range(open + 1, c.close) + (c.close < t_.size() ? ")" : "");
+            rewritten = t_.value(nameIndex).text + "(" + range(open + 1, c.close) + (c.close < t_.size() ? ")" : "");
         // A default value that is an expression needs parentheses in SQLite.
         if (Upper(t_, PreviousSignificant(t_, nameIndex - 1)) == "DEFAULT") rewritten = "(" + rewritten + ")";
         out += rewritten;
@@ -290,9 +296,9 @@ private:
         const qsizetype n = NextSignificant(t_, begin);
         TypeName type{Upper(t_, n), {}};
         const qsizetype open = NextSignificant(t_, n + 1);
-        if (open < end && t_[open].isSymbol("(")) {
+        if (open < end && t_.value(open).isSymbol("(")) {
             const qsizetype len = NextSignificant(t_, open + 1);
-            if (len < end && t_[len].kind == Kind::Number) type.length = t_[len].text;
+            if (len < end && t_.value(len).kind == Kind::Number) type.length = t_.value(len).text;
         }
         return type;
     }
@@ -322,8 +328,8 @@ private:
     QString cast(const Call& c) {
         qsizetype as = -1;
         for (qsizetype i = c.args[0].first; i < c.args[0].second; ++i) {
-            if (t_[i].isSymbol("(")) i = MatchingParen(t_, i);
-            else if (t_[i].isWord("AS")) as = i;
+            if (t_.value(i).isSymbol("(")) i = MatchingParen(t_, i);
+            else if (t_.value(i).isWord("AS")) as = i;
         }
         if (as < 0) return {};
         return converted(typeName(as + 1, c.close), range(c.args[0].first, as).trimmed(), {});
@@ -362,7 +368,7 @@ private:
     void markConcatenations() {
         QVector<bool> chain{false};
         for (qsizetype i = 0; i < t_.size(); ++i) {
-            const SqlToken& tk = t_[i];
+            const SqlToken& tk = t_.value(i);
             if (tk.isSymbol("(")) {
                 chain.append(false);
             } else if (tk.isSymbol(")")) {
@@ -391,10 +397,10 @@ private:
         static const QSet<QString> textFunctions{"LTRIM", "RTRIM", "UPPER",     "LOWER", "SUBSTRING", "LEFT",
                                                  "RIGHT", "REPLACE", "SPACE", "REPLICATE", "STR", "CHAR",
                                                  "NCHAR", "SUBSTR", "TRIM"};
-        if (i < 0 || i >= t_.size() || t_[i].kind != Kind::Word) return false;
+        if (i < 0 || i >= t_.size() || t_.value(i).kind != Kind::Word) return false;
         const QString name = Upper(t_, i);
         const qsizetype open = NextSignificant(t_, i + 1);
-        if (open >= t_.size() || !t_[open].isSymbol("(")) return false;
+        if (open >= t_.size() || !t_.value(open).isSymbol("(")) return false;
         if (textFunctions.contains(name)) return true;
         const Call c = parseCall(i, open);
         if (name == "CONVERT" && !c.args.isEmpty())
@@ -406,7 +412,7 @@ private:
         if (name == "ISNULL" || name == "COALESCE" || name == "IFNULL") {
             for (const auto& a : c.args) {
                 const qsizetype k = NextSignificant(t_, a.first);
-                if (k < a.second && (t_[k].kind == Kind::Text || t_[k].kind == Kind::NText)) return true;
+                if (k < a.second && (t_.value(k).kind == Kind::Text || t_.value(k).kind == Kind::NText)) return true;
             }
         }
         return false;
@@ -414,22 +420,22 @@ private:
 
     qsizetype FindAs(const Call& c) const {
         for (qsizetype i = c.open + 1; i < c.close; ++i) {
-            if (t_[i].isSymbol("(")) i = MatchingParen(t_, i);
-            else if (t_[i].isWord("AS")) return i;
+            if (t_.value(i).isSymbol("(")) i = MatchingParen(t_, i);
+            else if (t_.value(i).isWord("AS")) return i;
         }
         return -1;
     }
 
     bool endsTextOperand(qsizetype i) const {
         if (i < 0) return false;
-        if (t_[i].kind == Kind::Text || t_[i].kind == Kind::NText) return true;
-        if (!t_[i].isSymbol(")")) return false;
+        if (t_.value(i).kind == Kind::Text || t_.value(i).kind == Kind::NText) return true;
+        if (!t_.value(i).isSymbol(")")) return false;
         return isTextCallName(PreviousSignificant(t_, OpeningParen(t_, i) - 1));
     }
 
     bool startsTextOperand(qsizetype i) const {
         if (i >= t_.size()) return false;
-        return t_[i].kind == Kind::Text || t_[i].kind == Kind::NText || isTextCallName(i);
+        return t_.value(i).kind == Kind::Text || t_.value(i).kind == Kind::NText || isTextCallName(i);
     }
 
     const Tokens& t_;

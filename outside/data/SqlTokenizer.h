@@ -19,7 +19,7 @@ struct SqlToken {
         Word,        // identifiers and keywords, @variables and @@globals included
         Symbol,      // operators and punctuation: ( ) , . + - * / = <> <= >= != || ;
     };
-    Kind kind;
+    Kind kind = Kind::Blank;
     QString text;
 
     bool isWord(const char* upperCaseWord) const;  // a Word spelling that keyword, any case

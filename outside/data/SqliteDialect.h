@@ -11,7 +11,14 @@ namespace qz::sql {
 // One SQL Server statement in SQLite's dialect. Quoted texts are left alone,
 // except day/month/year date literals, which become ISO ('31/01/2024' ->
 // '2024-01-31'). Transaction texts become SQLite's own (BEGIN TRAN ->
-// BEGIN TRANSACTION).
+// BEGIN TRANSACTION). An empty result means there is nothing to run on
+// SQLite (SET NOCOUNT ON, ALTER TABLE ... DISABLE TRIGGER ALL).
+// The output calls only SQLite's built-in functions, so it also serves the
+// SQLite ODBC driver; the collation QZTEXT that table definitions name, and
+// LIKE ignoring case beyond ASCII, need RegisterSqliteExtensions.
+// Left as written: '+' between two columns (their types are unknown here:
+// it adds), IF guards other than [NOT] EXISTS before one INSERT, UPDATE,
+// DELETE, CREATE or DROP, TOP n PERCENT below 100, and procedure calls.
 QString TranslateToSqlite(const QString& sqlServerStatement);
 
 // How SQLite stores a date, and what date literals become: "yyyy-MM-dd" for

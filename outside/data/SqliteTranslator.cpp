@@ -13,11 +13,11 @@ namespace {
 
 using Tokens = QVector<SqlToken>;
 
-QString Upper(const Tokens& t, qsizetype i) { return i < t.size() ? t[i].text.toUpper() : QString(); }
+QString Upper(const Tokens& t, qsizetype i) { return i < t.size() ? t.value(i).text.toUpper() : QString(); }
 
 QString Join(const Tokens& t, qsizetype begin, qsizetype end) {
     QString s;
-    for (qsizetype i = begin; i < end && i < t.size(); ++i) s += t[i].text;
+    for (qsizetype i = begin; i < end && i < t.size(); ++i) s += t.value(i).text;
     return s;
 }
 
@@ -27,14 +27,14 @@ bool IsSessionOption(const Tokens& t, qsizetype first) {
                                        "ANSI_PADDING", "QUOTED_IDENTIFIER", "XACT_ABORT", "ARITHABORT",
                                        "LOCK_TIMEOUT", "LANGUAGE",  "DEADLOCK_PRIORITY",
                                        "CONCAT_NULL_YIELDS_NULL", "TRANSACTION", "DATEFIRST"};
-    return t[first].isWord("SET") && options.contains(Upper(t, NextSignificant(t, first + 1)));
+    return t.value(first).isWord("SET") && options.contains(Upper(t, NextSignificant(t, first + 1)));
 }
 
 // ALTER TABLE x DISABLE|ENABLE TRIGGER ...: SQLite cannot switch triggers off.
 bool IsTriggerSwitch(const Tokens& t, qsizetype first) {
-    if (!t[first].isWord("ALTER")) return false;
+    if (!t.value(first).isWord("ALTER")) return false;
     for (qsizetype i = first; i < t.size(); ++i)
-        if ((t[i].isWord("DISABLE") || t[i].isWord("ENABLE")) && t[NextSignificant(t, i + 1)].isWord("TRIGGER"))
+        if ((t.value(i).isWord("DISABLE") || t.value(i).isWord("ENABLE")) && t.value(NextSignificant(t, i + 1)).isWord("TRIGGER"))
             return true;
     return false;
 }
@@ -54,8 +54,8 @@ QString CanonicalTransactionText(TxKind kind) {
 void AddOmittedKeyword(Tokens& t, qsizetype first) {
     const qsizetype next = NextSignificant(t, first + 1);
     const char* missing = nullptr;
-    if (t[first].isWord("DELETE") && next < t.size() && !t[next].isWord("FROM")) missing = "FROM";
-    if (t[first].isWord("INSERT") && next < t.size() && !t[next].isWord("INTO")) missing = "INTO";
+    if (t.value(first).isWord("DELETE") && next < t.size() && !t.value(next).isWord("FROM")) missing = "FROM";
+    if (t.value(first).isWord("INSERT") && next < t.size() && !t.value(next).isWord("INTO")) missing = "INTO";
     if (missing) {
         t.insert(first + 1, SqlToken{SqlToken::Kind::Word, missing});
         t.insert(first + 1, SqlToken{SqlToken::Kind::Blank, " "});
@@ -64,8 +64,8 @@ void AddOmittedKeyword(Tokens& t, qsizetype first) {
 
 qsizetype FindWordAtTop(const Tokens& t, qsizetype from, const char* word) {
     for (qsizetype i = from; i < t.size(); ++i) {
-        if (t[i].isSymbol("(")) i = MatchingParen(t, i);
-        else if (i < t.size() && t[i].isWord(word)) return i;
+        if (t.value(i).isSymbol("(")) i = MatchingParen(t, i);
+        else if (i < t.size() && t.value(i).isWord(word)) return i;
     }
     return -1;
 }
@@ -75,9 +75,9 @@ qsizetype FindWordAtTop(const Tokens& t, qsizetype from, const char* word) {
 // object it creates or drops (the usual idiom), whatever the condition says.
 QString TranslateGuard(const Tokens& t, qsizetype ifIndex) {
     qsizetype i = NextSignificant(t, ifIndex + 1);
-    const bool negated = i < t.size() && t[i].isWord("NOT");
+    const bool negated = i < t.size() && t.value(i).isWord("NOT");
     if (negated) i = NextSignificant(t, i + 1);
-    const bool exists = i < t.size() && t[i].isWord("EXISTS");
+    const bool exists = i < t.size() && t.value(i).isWord("EXISTS");
     qsizetype bodyStart = -1;
     QString condition;
     if (exists) {
@@ -87,8 +87,8 @@ QString TranslateGuard(const Tokens& t, qsizetype ifIndex) {
         bodyStart = NextSignificant(t, close + 1);
     } else {
         for (qsizetype k = i; k < t.size(); ++k) {
-            if (t[k].isSymbol("(")) k = MatchingParen(t, k);
-            else if (k < t.size() && (t[k].isWord("CREATE") || t[k].isWord("DROP"))) {
+            if (t.value(k).isSymbol("(")) k = MatchingParen(t, k);
+            else if (k < t.size() && (t.value(k).isWord("CREATE") || t.value(k).isWord("DROP"))) {
                 bodyStart = k;
                 break;
             }
@@ -106,7 +106,7 @@ QString TranslateGuard(const Tokens& t, qsizetype ifIndex) {
     const QString verb = b.first().text.toUpper();
     if (verb == "CREATE" || verb == "DROP") {
         qsizetype kind = NextSignificant(b, 1);
-        if (b[kind].isWord("UNIQUE")) kind = NextSignificant(b, kind + 1);
+        if (b.value(kind).isWord("UNIQUE")) kind = NextSignificant(b, kind + 1);
         const qsizetype nameStart = NextSignificant(b, kind + 1);
         const char* guard = verb == "CREATE" ? "IF NOT EXISTS " : "IF EXISTS ";
         return Join(b, 0, nameStart) + guard + Join(b, nameStart, b.size());
@@ -142,7 +142,7 @@ QString TranslateToSqlite(const QString& sqlServerStatement) {
     const TxKind tx = TransactionKind(sqlServerStatement);
     if (tx != TxKind::None) return CanonicalTransactionText(tx);
     if (IsSessionOption(t, first) || IsTriggerSwitch(t, first)) return {};
-    if (t[first].isWord("IF")) {
+    if (t.value(first).isWord("IF")) {
         const QString guarded = TranslateGuard(t, first);
         if (!guarded.isEmpty()) return TranslateToSqlite(guarded);
     }
@@ -159,15 +159,15 @@ TxKind TransactionKind(const QString& statement) {
     const QString next = Upper(t, second);
     const bool txWordOrEnd =
         next.isEmpty() || next == "TRAN" || next == "TRANSACTION" || next == "WORK" || next == ";";
-    if (t[first].isWord("BEGIN")) {
+    if (t.value(first).isWord("BEGIN")) {
         if (next == "IMMEDIATE" || next == "EXCLUSIVE") return TxKind::BeginImmediate;
         if (next == "DEFERRED" || next == "TRAN" || next == "TRANSACTION" || next.isEmpty() || next == ";")
             return TxKind::Begin;
         return TxKind::None;
     }
-    if (t[first].isWord("COMMIT")) return TxKind::Commit;
-    if (t[first].isWord("END") && txWordOrEnd && !next.isEmpty()) return TxKind::Commit;
-    if (t[first].isWord("ROLLBACK")) {
+    if (t.value(first).isWord("COMMIT")) return TxKind::Commit;
+    if (t.value(first).isWord("END") && txWordOrEnd && !next.isEmpty()) return TxKind::Commit;
+    if (t.value(first).isWord("ROLLBACK")) {
         // ROLLBACK TO a savepoint undoes part of a transaction and keeps it open.
         const QString third = Upper(t, NextSignificant(t, second + 1));
         if (next == "TO" || third == "TO") return TxKind::None;

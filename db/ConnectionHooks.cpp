@@ -1,0 +1,40 @@
+#include "db/ConnectionHooks.h"
+
+#include "outside/components/DialogoArchivo.h"
+
+namespace qz {
+
+namespace {
+
+ConnectionHooks WithDefaults(ConnectionHooks hooks) {
+    if (!hooks.loginDialog) hooks.loginDialog = [](const LoginRequest&) { return std::optional<LoginAnswer>(); };
+    if (!hooks.roadB) hooks.roadB = [](DB_Dll&, int32_t, int16_t&, const QString&) { return int32_t{0}; };
+    if (!hooks.roadA) hooks.roadA = [](DB_Dll&, RoadAVariant, int16_t&) { return RoadAOutcome::OwnHandling; };
+    if (!hooks.chooseDatabaseFile) {
+        hooks.chooseDatabaseFile = [](const QString& title, const QString& filter) -> std::optional<QString> {
+            DialogoArchivo dialog;
+            dialog.Titulo = title;
+            dialog.Filtro = filter;
+            if (!dialog.MuestraAbrir()) return std::nullopt;
+            return dialog.NombreArchivo;
+        };
+    }
+    return hooks;
+}
+
+ConnectionHooks& Hooks() {
+    static ConnectionHooks hooks = WithDefaults({});
+    return hooks;
+}
+
+}  // namespace
+
+ConnectionHooks SetConnectionHooks(ConnectionHooks hooks) {
+    ConnectionHooks previous = Hooks();
+    Hooks() = WithDefaults(std::move(hooks));
+    return previous;
+}
+
+const ConnectionHooks& CurrentConnectionHooks() { return Hooks(); }
+
+}  // namespace qz

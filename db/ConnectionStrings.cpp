@@ -1,0 +1,47 @@
+#include "db/ConnectionStrings.h"
+
+namespace qz {
+
+namespace {
+
+QString Quoted(const QString& value) { return u'"' + QString(value).replace(u'"', QStringLiteral("\"\"")) + u'"'; }
+
+ServerLogin QuotedValues(ServerLogin login) {
+    login.servidor = Quoted(login.servidor);
+    login.dbName = Quoted(login.dbName);
+    login.usuario = Quoted(login.usuario);
+    login.password = Quoted(login.password);
+    return login;
+}
+
+}  // namespace
+
+bool IsOracleServer(const QString& servidor) { return servidor.contains(u'#'); }
+
+QString BuildServerConnString(const ServerLogin& login) {
+    if (IsOracleServer(login.servidor)) {
+        return QStringLiteral("Provider=") + kProviderOracle + QStringLiteral(";Data Source=") + login.dbName +
+               QStringLiteral(";User Id=") + login.usuario + QStringLiteral(";Password=") + login.password + u';';
+    }
+    QString text = QStringLiteral("PROVIDER=") + kProviderSqlServer + u';' + QStringLiteral("Server=") + login.servidor +
+                   u';' + QStringLiteral("Database =") + login.dbName + u';' + QStringLiteral("UId=") + login.usuario +
+                   u';' + QStringLiteral("Pwd=") + login.password + u';';
+    if (!text.contains(QLatin1String("Connect Timeout="), Qt::CaseInsensitive)) text += QStringLiteral("Connect Timeout=5;");
+    return text + login.extended;
+}
+
+QString BuildServerTransportText(const ServerLogin& login) {
+    const bool oracle = IsOracleServer(login.servidor);
+    ServerLogin quoted = QuotedValues(login);
+    // The marker is not a value: it must survive quoting to choose the road.
+    if (oracle) quoted.servidor = QStringLiteral("#");
+    return BuildServerConnString(quoted);
+}
+
+QString BuildLocalConnString(const QString& provider, const ServerLogin& login, const QString& cadenaID,
+                             const QString& cadenaPWD) {
+    return QStringLiteral("PROVIDER=") + provider + u';' + QStringLiteral("Data Source =") + login.dbName + u';' +
+           cadenaID + u'=' + login.usuario + u';' + cadenaPWD + u'=' + login.password + u';' + login.extended;
+}
+
+}  // namespace qz

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+
+namespace qz {
+
+// The values a database object connects with.
+struct ServerLogin {
+    QString servidor;   // a '#' anywhere marks an Oracle connection
+    QString dbName;
+    QString usuario;
+    QString password;
+    QString extended;   // appended to the SQL Server form
+};
+
+inline const QString kProviderSqlServer = QStringLiteral("SQLOLEDB");
+inline const QString kProviderOracle = QStringLiteral("OraOLEDB.Oracle.1");
+
+bool IsOracleServer(const QString& servidor);
+
+// The legacy connection text the program builds and other code searches.
+// It is a record of the values, not their transport: the data layer receives
+// the values themselves (see DB_Dll), so a ';' in a name adds no attribute.
+QString BuildServerConnString(const ServerLogin& login);
+
+// The same text with every value in double quotes (inner ones doubled): what
+// the data layer is handed, so a ';' or '=' in a name stays inside its value.
+QString BuildServerTransportText(const ServerLogin& login);
+
+// The legacy text of a local database file.
+QString BuildLocalConnString(const QString& provider, const ServerLogin& login, const QString& cadenaID,
+                             const QString& cadenaPWD);
+
+}  // namespace qz

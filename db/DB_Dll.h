@@ -1,0 +1,163 @@
+#pragma once
+
+#include "base/Variant.h"
+#include "base/VbError.h"
+#include "db/ConnectionHooks.h"
+#include "db/ConnectionStrings.h"
+#include "outside/components/FuncionesGenerales.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace qz::ado {
+class Connection;
+class Recordset;
+}  // namespace qz::ado
+
+namespace qz {
+
+using RecordsetPtr = std::shared_ptr<ado::Recordset>;
+using ConnectionPtr = std::shared_ptr<ado::Connection>;
+
+// The database class: every query, statement and connection check of the
+// program goes through an instance of it and the connection it owns.
+class DB_Dll {
+public:
+    DB_Dll();
+    ~DB_Dll();
+    DB_Dll(const DB_Dll&) = delete;
+    DB_Dll& operator=(const DB_Dll&) = delete;
+
+    // Public variables, in the legacy declaration order.
+    bool gOpenFlag = false;
+    Variant gIgnoraPassWord;
+    ConnectionPtr gCnn;  // never replaced: the open operations reopen this object
+    RecordsetPtr glrcs;
+    Variant gCursorLocation;
+    QString gProveedor;
+    QString gDsn;
+    QString gServidor;
+    QString gDBName;
+    QString gUsuario;
+    bool gEsAdmin = false;
+    QString gUserPassWord;
+    QString gConnString;
+    QString gExtended;
+    QString gLogErr;
+    bool ParametrosSQL = false;
+    int16_t gQZTimeOut = 0;
+
+    // Connection (the login dialog and the lost-connection roads: ConnectionHooks.h).
+    void OpenServerADODB(bool PideParametrosSQL = false, int32_t lCursor = 3, const QString& ConnString = {},
+                         bool ValidaAdmin = true, bool MuestraError = true);
+    // There is no Jet here: the local database file opens on the embedded engine.
+    void OpenLocalADODB(const QString& ConnString = {}, const QString& CadenaID = QStringLiteral("User Id"),
+                        const QString& CadenaPWD = QStringLiteral("Password"));
+    QString pJETOLEDB40() const { return QStringLiteral("Microsoft.Jet.OLEDB.4.0"); }
+    QString pJETOLEDB35() const { return QStringLiteral("Microsoft.Jet.OLEDB.3.51"); }
+    QString pSQLOLEDB() const { return kProviderSqlServer; }
+    bool AsegurarConexion();
+    bool ReintentaConectar();
+
+    // Recordsets and statements. The statement text comes back rewritten.
+    void AbrirRecordset(QString& SentenciaSQL, const RecordsetPtr& LRCS, const ConnectionPtr& Conexionactiva = {},
+                        int32_t CursorType = 0, int32_t LockType = 1, int32_t Options = -1, bool ConvOracle = true);
+    void AbrirRecordset(const QString& SentenciaSQL, const RecordsetPtr& LRCS, const ConnectionPtr& Conexionactiva = {},
+                        int32_t CursorType = 0, int32_t LockType = 1, int32_t Options = -1, bool ConvOracle = true);
+    void CierraRecordset(const RecordsetPtr& LrcsTemp);
+    // LRCS, when it points at a recordset, receives the one the execution returns.
+    void EjecutaConsultaSQL(QString& SentenciaSQL, int32_t* RecordsAffected = nullptr, RecordsetPtr* LRCS = nullptr);
+    void EjecutaConsultaSQL(const QString& SentenciaSQL, int32_t* RecordsAffected = nullptr, RecordsetPtr* LRCS = nullptr);
+    void EjecutaConsultaRSQL(QString& SentenciaSQL, int32_t* RecordsAffected = nullptr, RecordsetPtr* LRCS = nullptr);
+    void QConsulta(const Variant&, const Variant&, const Variant&, const Variant&, const Variant&, const Variant&) {}
+    void QGridConsulta(const Variant&, const Variant&, const Variant&, const Variant&, const Variant&) {}
+
+    // Key lookups (texts built by KeyLookupSql.h) and column extremes.
+    bool ExisteEnTabla(const QString& Tabla, const QString& ValorBuscado, const QString& Campo = QStringLiteral("Codigo"),
+                       const RecordsetPtr& LRCS = {}, const Variant& Tipodato = Variant(int32_t{8}),
+                       const QString& Condicion = {}, bool SoloLectura = true);
+    bool ExisteEnTablaST(const QString& Tabla, const QString& ValorBuscado, const QString& Campo = QStringLiteral("Codigo"),
+                         const RecordsetPtr& LRCS = {}, const Variant& Tipodato = Variant(int32_t{8}),
+                         const QString& Condicion = {}, bool SoloLectura = false);
+    Variant DatosTabla(const QString& Tabla, const QString& ValorBuscado, const QString& CampoDevuelto,
+                       const QString& Campo = QStringLiteral("Codigo"), const Variant& Tipodato = Variant(int32_t{8}),
+                       const QString& Condicion = {}, bool UsaTrim = true, bool IgnoraError = false);
+    // The same, writing 8 back into a Tipodato given as the text "'".
+    Variant DatosTabla(const QString& Tabla, const QString& ValorBuscado, const QString& CampoDevuelto,
+                       const QString& Campo, Variant& Tipodato, const QString& Condicion = {}, bool UsaTrim = true,
+                       bool IgnoraError = false);
+    // These raise their errors to the caller; Condicion may be extended in place.
+    Variant BuscaMaximo(const QString& QueTabla, const QString& QueCampo, const Variant& Tipo = {},
+                        Variant* Condicion = nullptr);
+    Variant BuscaMinimo(const QString& QueTabla, const QString& QueCampo, const Variant& Tipo = {},
+                        const Variant* Condicion = nullptr);
+    Variant BuscaUltimoCodigo(const QString& QueTabla, const QString& QueCampo, const Variant& Tipo = Variant(int32_t{8}),
+                              const QString& Condicion = {});
+
+    // Literals (SqlLiterals.h).
+    QString SQLValue(const Variant& Valor, const QString& Tipo) const;
+    QString SQLValue2(const Variant& Valor, const QString& Tipo) const { return SQLValue(Valor, Tipo); }
+    bool adodate(int Qtype) const;
+    QString ADOComilla(int Qtype) const;
+    bool ADOText(int Qtype) const;
+    bool ADONumeric(int Qtype) const;
+    bool ADOCurrency(int Qtype) const;
+    bool ADOBoolean(int Qtype) const;
+
+    // Object names (ObjectNames.h) and schema.
+    QString stSTF(QString& rsName, int16_t rnPart) const;
+    QString AddBrackets(const QString& rObjName) const;
+    QString StripConnect(const QString& rsTblName) const;
+    QString StripBrackets(const QString& rsObjName) const;
+    QString StripOwner(QString& rsTblName) const;
+    QString StripFileName(const QString& rsFileName) const;
+    void AddField(const QString& Tabla, const QString& Campo, const QString& Tipo, bool PermiteNulos,
+                  const std::optional<Variant>& ValorDefault = std::nullopt);
+    bool ExisteTablaDB(const QString& Tabla);
+    bool ExisteCampoDB(const QString& Tabla, const QString& Campo);
+    bool VerCampoDB(const QString& Tabla, const QString& Campo, bool Agregar = true, const QString& Tipo = {},
+                    bool PermiteNulos = false, const std::optional<Variant>& ValorDefault = std::nullopt);
+
+    // Table-name prefix and synonyms, Oracle translation.
+    QString SS_TSinonimos(const QString& sql) const;
+    QString ORACLE_Dicc(const QString& Valor);
+
+    // Error treatment and log.
+    Variant ArchivoErrores() const { return Variant(gLogErr); }
+    void setArchivoErrores(const Variant& value) { gLogErr = CStr(value); }
+    int16_t TratamientoErrores(const VbError& CodErr, std::optional<int> Botones = std::nullopt,
+                               std::optional<QString> Rutina = std::nullopt);
+
+    // Kept per object for the lost-connection roads.
+    int16_t contadorRecordset = 0;
+    int16_t contadorConexion = 0;
+    bool preguntaEnPantalla = false;
+
+private:
+    void EjecutaScriptOracle(QString& script, int32_t& rowsAffected);
+    int32_t EvaluaPerdidaConexion(int32_t errNumber, int16_t& counter, const QString& routine);
+    void LoginSubroutine();
+    void BuildConnString();
+    void OpenConnection(const QString& text);
+    QString TextToOpen(const QString& text) const;
+    bool IsOracleConnection() const;
+    void ReadAdministratorFlag();
+    bool LookupRow(bool ownConnection, const QString& text, const RecordsetPtr& LRCS, bool SoloLectura);
+    bool RoadAAsksRetry(RoadAVariant variant, int16_t& counter);
+
+    FuncionesGenerales funciones_;
+    QString builtLegacyText_;     // the legacy text BuildConnString produced...
+    QString builtTransportText_;  // ...and the same values quoted for the layer
+};
+
+// The shared instances, each created on first use and kept for the run.
+DB_Dll& gDB();
+DB_Dll& gDBEstadisticas();
+DB_Dll& gDB2();
+DB_Dll& gDB3();
+
+}  // namespace qz

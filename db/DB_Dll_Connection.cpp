@@ -1,0 +1,246 @@
+// Opening, checking and reopening the database object's connection.
+#include "db/DB_Dll.h"
+
+#include "base/Dialogs.h"
+#include "base/Program.h"
+#include "base/Text.h"
+#include "db/SessionGlobals.h"
+#include "db/StepTail.h"
+#include "outside/data/Connection.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+
+namespace qz {
+
+namespace {
+
+const QString kCr = QStringLiteral("\r");
+const QString kCrLf = QStringLiteral("\r\n");
+
+QString ApplicationTitle() { return QCoreApplication::applicationName(); }
+
+// The connection failure as the user reads it, built from the first entry of
+// the error list and the main connection's server and login user.
+QString ConnectionFailureText(const ado::Error& first) {
+    return QStringLiteral(" Estado de Sql: ") + first.SQLState() + kCr + QStringLiteral("Numero de Error: ") +
+           QString::number(first.Number()) + kCr + QStringLiteral("Descripcion: ") + first.Description() + kCr +
+           QStringLiteral("Codigo Nativo: ") + QString::number(first.NativeError()) + kCr + kCrLf +
+           QStringLiteral("Nombre de Proceso: ") + ExecutableName() + kCr + kCrLf + kCrLf +
+           QStringLiteral("1. Verifique el Usuario, contraseña y base de datos") + kCrLf +
+           QStringLiteral("2. Verifique el nombre del servidor, quizas necesite agregarle el nombre de la "
+                          "instancia, por ejemplo : ") +
+           gDB().gServidor + QStringLiteral("\\ZELOTEK") + kCrLf +
+           QStringLiteral("3. Verifique si el inicio de sesion para el usuario ") + gDB().gUsuario +
+           QStringLiteral(" existe") + kCrLf + kCrLf + kCrLf + QStringLiteral(" - Desea Intentarlo Nuevamente??? ");
+}
+
+}  // namespace
+
+void DB_Dll::BuildConnString() {
+    const ServerLogin login{gServidor, gDBName, gUsuario, gUserPassWord, gExtended};
+    builtLegacyText_ = BuildServerConnString(login);
+    builtTransportText_ = BuildServerTransportText(login);
+    gConnString = builtLegacyText_;
+}
+
+// The legacy text is kept for the code that searches it; the layer gets the
+// values quoted, so no value can add attributes to the string it parses.
+QString DB_Dll::TextToOpen(const QString& text) const {
+    if (!builtLegacyText_.isEmpty() && text.startsWith(builtLegacyText_))
+        return builtTransportText_ + text.mid(builtLegacyText_.size());
+    return text;
+}
+
+void DB_Dll::OpenConnection(const QString& text) { gCnn->Open(TextToOpen(text), QString(), QString(), -1); }
+
+void DB_Dll::LoginSubroutine() {
+    const auto answer =
+        CurrentConnectionHooks().loginDialog(LoginRequest{gDBName, gServidor, gUsuarioLogeado, gClaveUsuario});
+    if (!answer) {
+        gOpenFlag = false;
+        return;
+    }
+    gOpenFlag = true;
+    gDBName = answer->dbName;
+    gServidor = answer->servidor;
+    if (answer->plataforma > 0) {
+        gProveedor = kProviderOracle;
+        if (!gServidor.contains(u'#')) gServidor = u'#' + gServidor;
+    } else {
+        gProveedor = gDB().pSQLOLEDB();
+    }
+}
+
+// Only a user whose password the validation accepted can be an administrator;
+// until then the synonyms apply.
+void DB_Dll::ReadAdministratorFlag() {
+    if (!UsuarioLogeadoValidado()) {
+        gEsAdmin = false;
+        return;
+    }
+    const Variant value = DatosTabla(QStringLiteral("ta_usuarios"), gUsuarioLogeado, QStringLiteral("Administrador"),
+                                     QStringLiteral("nombre"), Variant(int32_t{8}), QString(), true, false);
+    gEsAdmin = Val(CStr(value)) == 1.0;
+}
+
+void DB_Dll::OpenServerADODB(bool PideParametrosSQL, int32_t lCursor, const QString& ConnString, bool ValidaAdmin,
+                             bool MuestraError) {
+    bool retried = false;
+    const std::vector<TailStep> steps{
+        [&] {
+            gOpenFlag = true;
+            if (gProveedor.isEmpty()) gProveedor = kProviderSqlServer;
+            if (VbTrim(ConnString).isEmpty()) {
+                BuildConnString();
+            } else {
+                gConnString = ConnString;
+            }
+            return true;
+        },
+        [&] {
+            if (!PideParametrosSQL) return true;
+            LoginSubroutine();
+            if (!gOpenFlag) return false;
+            BuildConnString();
+            return true;
+        },
+        [&] {
+            gCnn->setConnectionTimeout(3);
+            gCnn->setCursorLocation(lCursor);
+            return true;
+        },
+        [&] {
+            OpenConnection(gConnString);
+            return true;
+        },
+        [&] {
+            if (!ValidaAdmin) {
+                gEsAdmin = UsuarioLogeadoValidado();
+                return false;
+            }
+            return !VbTrim(gDBName).isEmpty();
+        },
+        [&] {
+            gCnn->setDefaultDatabase(gDBName);
+            return gDB().ExisteTablaDB(QStringLiteral("TA_USUARIOS"));
+        },
+        [&] {
+            if (!MuestraError) {
+                gEsAdmin = UsuarioLogeadoValidado();
+                return false;
+            }
+            ReadAdministratorFlag();
+            return true;
+        },
+    };
+    RunTrappedSteps(steps, [&](const VbError& error) {
+        if (error.number == ado::adErrObjectOpen && !retried && (!MuestraError || gCnn->Errors().Count() == 0)) {
+            retried = true;
+            try {
+                gCnn->Close();
+            } catch (const VbError&) {
+            }
+            return AfterError::Retry;
+        }
+        if (!MuestraError) {
+            gOpenFlag = false;
+            return AfterError::Leave;
+        }
+        if (gCnn->Errors().Count() == 0) {
+            MsgBox(error.description, vbOKOnly, ApplicationTitle());
+            return AfterError::Leave;
+        }
+        const int answer = MsgBox(ConnectionFailureText(gCnn->Errors().Item(0)), vbYesNo | vbCritical,
+                                  QStringLiteral(" Error de Conexion a Base de Datos"));
+        if (answer != vbYes) {
+            gOpenFlag = false;
+            return AfterError::Leave;
+        }
+        gCnn->Errors().Clear();
+        LoginSubroutine();
+        if (!gOpenFlag) return AfterError::Leave;
+        BuildConnString();
+        return AfterError::Retry;
+    });
+}
+
+void DB_Dll::OpenLocalADODB(const QString& ConnString, const QString& CadenaID, const QString& CadenaPWD) {
+    const QString title = QStringLiteral("Buscar Base de Datos");
+    const QString filter = QStringLiteral("Base de Datos |*.db");
+    for (;;) {
+        if (VbTrim(gDBName).isEmpty() || (ConnString.isEmpty() && !QFileInfo::exists(gDBName))) {
+            const auto chosen = CurrentConnectionHooks().chooseDatabaseFile(title, filter);
+            if (!chosen) return;
+            gDBName = *chosen;
+            continue;
+        }
+        // The legacy text names a Jet provider that does not exist here; the
+        // file opens on the embedded engine, and that is the text kept.
+        const QString text = ConnString.isEmpty()
+                                 ? QStringLiteral("PROVIDER=") + kProviderSqlServer + QStringLiteral(";Server=SQLITE;Database =\"") +
+                                       QString(gDBName).replace(u'"', QStringLiteral("\"\"")) + QStringLiteral("\";")
+                                 : ConnString;
+        (void)CadenaID;
+        (void)CadenaPWD;
+        try {
+            gCnn->Open(text, QString(), QString(), -1);
+            gConnString = text;
+        } catch (const VbError& error) {
+            MsgBox(QString::number(error.number) + QStringLiteral("  ") + error.description, vbCritical,
+                   ApplicationTitle());
+        }
+        return;
+    }
+}
+
+int32_t DB_Dll::EvaluaPerdidaConexion(int32_t errNumber, int16_t& counter, const QString& routine) {
+    return CurrentConnectionHooks().roadB(*this, errNumber, counter, routine);
+}
+
+bool DB_Dll::AsegurarConexion() {
+    bool result = false;
+    const std::vector<TailStep> steps{[&] {
+        if (gCnn->State() != ado::adStateOpen) OpenConnection(gConnString);
+        gOpenFlag = gCnn->State() == ado::adStateOpen;
+        result = gOpenFlag;
+        return true;
+    }};
+    RunTrappedSteps(steps, [&](const VbError& error) {
+        switch (EvaluaPerdidaConexion(error.number, contadorConexion, QStringLiteral("AsegurarConexion"))) {
+        case 1: return AfterError::Retry;
+        case 2: EndProgram();
+        case 0:
+            return funciones_.DialogoError(error, QStringLiteral("AsegurarConexion")) == vbRetry ? AfterError::Retry
+                                                                                                 : AfterError::Leave;
+        default: return AfterError::Leave;
+        }
+    });
+    return result;
+}
+
+bool DB_Dll::ReintentaConectar() {
+    gOpenFlag = false;
+    try {
+        QString text = gConnString;
+        if (gCnn->State() != ado::adStateClosed) {
+            try {
+                gCnn->Close();
+            } catch (const VbError&) {
+            }
+        }
+        if (text.isEmpty()) text = gCnn->ConnectionString();
+        if (text.isEmpty()) return false;
+        if (!text.contains(QLatin1String("Connect Timeout="), Qt::CaseInsensitive))
+            text += QStringLiteral(";Connect Timeout=5");
+        gCnn->setConnectionTimeout(5);
+        gCnn->setCommandTimeout(10);
+        OpenConnection(text);
+        gOpenFlag = gCnn->State() == ado::adStateOpen;
+    } catch (const VbError&) {
+        gOpenFlag = false;
+    }
+    return gOpenFlag;
+}
+
+}  // namespace qz

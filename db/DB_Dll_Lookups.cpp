@@ -1,0 +1,199 @@
+// Key lookups and column extremes.
+#include "db/DB_Dll.h"
+
+#include "base/Dialogs.h"
+#include "base/StepRunner.h"
+#include "base/Text.h"
+#include "db/KeyLookupSql.h"
+#include "db/StepTail.h"
+#include "outside/data/Connection.h"
+#include "outside/data/Recordset.h"
+
+namespace qz {
+
+namespace {
+
+// The lookups' own error box; its answer is the steps' next move.
+AfterError OwnErrorBox(const VbError& error) {
+    return AfterAnswer(MsgBox(error.description, vbCritical | vbAbortRetryIgnore, QStringLiteral("Aviso al Operador")));
+}
+
+Variant FieldValue(ado::Recordset& rs, const QString& name) { return rs.Fields(name).Value(); }
+
+}  // namespace
+
+// A lost connection (native 11 first in the list) goes to the recovery road;
+// true when the failing step is to run again.
+bool DB_Dll::RoadAAsksRetry(RoadAVariant variant, int16_t& counter) {
+    ado::Errors& errors = gCnn->Errors();
+    return errors.Count() > 0 && errors.Item(0).NativeError() == ado::kNativeLostConnection &&
+           CurrentConnectionHooks().roadA(*this, variant, counter) == RoadAOutcome::RetryStatement;
+}
+
+// Opens `text` on the caller's recordset, or on one of the lookup's own, and
+// tells whether a row came back.
+bool DB_Dll::LookupRow(bool ownConnection, const QString& text, const RecordsetPtr& LRCS, bool SoloLectura) {
+    const ConnectionPtr connection = ownConnection ? gCnn : gDB().gCnn;
+    if (LRCS) {
+        if (LRCS->State() != ado::adStateClosed) LRCS->Close();
+        const int cursor = SoloLectura ? ado::adOpenForwardOnly : LRCS->CursorType();
+        const int lock = SoloLectura ? ado::adLockReadOnly : LRCS->LockType();
+        LRCS->Open(text, connection, cursor, lock, -1);
+        return !LRCS->BOF();
+    }
+    const auto own = std::make_shared<ado::Recordset>();
+    own->Open(text, connection, ado::adOpenForwardOnly, ado::adLockReadOnly, -1);
+    const bool found = !own->BOF();
+    own->Close();
+    return found;
+}
+
+bool DB_Dll::ExisteEnTabla(const QString& Tabla, const QString& ValorBuscado, const QString& Campo,
+                           const RecordsetPtr& LRCS, const Variant& Tipodato, const QString& Condicion,
+                           bool SoloLectura) {
+    bool found = false;
+    QString text;
+    int16_t counter = 0;
+    const std::vector<TailStep> steps{
+        [&] { text = SS_TSinonimos(ExisteEnTablaSql(Tabla, ValorBuscado, Campo, Tipodato, Condicion)); return true; },
+        // The caller's recordset is translated for Oracle too: the text keeps no TOP or table hint there.
+        [&] { found = LookupRow(true, ORACLE_Dicc(text), LRCS, SoloLectura); return true; },
+    };
+    RunTrappedSteps(steps, [&](const VbError& error) {
+        if (RoadAAsksRetry(RoadAVariant::CountsReconnects, counter)) return AfterError::Retry;
+        return OwnErrorBox(error);
+    });
+    return found;
+}
+
+bool DB_Dll::ExisteEnTablaST(const QString& Tabla, const QString& ValorBuscado, const QString& Campo,
+                             const RecordsetPtr& LRCS, const Variant& Tipodato, const QString& Condicion,
+                             bool SoloLectura) {
+    bool found = false;
+    int16_t counter = 0;
+    const std::vector<TailStep> steps{[&] {
+        found = LookupRow(false, ExisteEnTablaSTSql(Tabla, ValorBuscado, Campo, Tipodato, Condicion), LRCS, SoloLectura);
+        return true;
+    }};
+    RunTrappedSteps(steps, [&](const VbError& error) {
+        if (RoadAAsksRetry(RoadAVariant::CountsReconnects, counter)) return AfterError::Retry;
+        return OwnErrorBox(error);
+    });
+    return found;
+}
+
+Variant DB_Dll::DatosTabla(const QString& Tabla, const QString& ValorBuscado, const QString& CampoDevuelto,
+                           const QString& Campo, const Variant& Tipodato, const QString& Condicion, bool UsaTrim,
+                           bool IgnoraError) {
+    Variant code = Tipodato;
+    return DatosTabla(Tabla, ValorBuscado, CampoDevuelto, Campo, code, Condicion, UsaTrim, IgnoraError);
+}
+
+Variant DB_Dll::DatosTabla(const QString& Tabla, const QString& ValorBuscado, const QString& CampoDevuelto,
+                           const QString& Campo, Variant& Tipodato, const QString& Condicion, bool UsaTrim,
+                           bool IgnoraError) {
+    Variant result;
+    const auto rs = std::make_shared<ado::Recordset>();
+    QString text;
+    int16_t counter = 0;
+    const std::vector<TailStep> steps{
+        [&] {
+            if (Tipodato.type() == VarType::String && Tipodato.asString() == QLatin1String("'"))
+                Tipodato = Variant(int32_t{8});
+            text = DatosTablaSql(Tabla, ValorBuscado, Campo, Tipodato, Condicion, UsaTrim);
+            return true;
+        },
+        [&] {
+            if (IgnoraError) {
+                // A caller that ignores errors gets no message either, not even
+                // the recordset opener's dialog.
+                const QString rewritten = SS_TSinonimos(text);
+                rs->Open(IsOracleConnection() ? ORACLE_Dicc(rewritten) : rewritten, gCnn, ado::adOpenForwardOnly,
+                         ado::adLockReadOnly, -1);
+                return true;
+            }
+            AbrirRecordset(text, rs, gCnn, ado::adOpenForwardOnly, ado::adLockReadOnly, -1, true);
+            return gOpenFlag;
+        },
+        [&] {
+            result = rs->BOF() ? Variant(QString()) : Variant(CStr(funciones_.ValorSinNulo(FieldValue(*rs, CampoDevuelto))));
+            return true;
+        },
+        [&] { CierraRecordset(rs); return true; },
+    };
+    bool abandoned = false;
+    RunTrappedSteps(steps, [&](const VbError& error) {
+        if (IgnoraError) {
+            abandoned = true;
+            return AfterError::Leave;
+        }
+        if (RoadAAsksRetry(RoadAVariant::CountsFailedTries, counter)) return AfterError::Retry;
+        return OwnErrorBox(error);
+    });
+    if (abandoned) {
+        CierraRecordset(rs);
+        return Variant(QString());
+    }
+    return result;
+}
+
+Variant DB_Dll::BuscaMaximo(const QString& QueTabla, const QString& QueCampo, const Variant& Tipo, Variant* Condicion) {
+    const bool articulos = QueTabla.compare(QLatin1String("V_MA_ARTICULOS"), Qt::CaseInsensitive) == 0;
+    for (;;) {
+        const auto condition = Condicion ? std::optional<QString>(CStr(*Condicion)) : std::nullopt;
+        const auto rs = std::make_shared<ado::Recordset>();
+        rs->Open(BuscaMaximoSql(QueTabla, QueCampo, condition), gCnn, ado::adOpenForwardOnly, ado::adLockReadOnly, -1);
+        if (rs->BOF()) return Variant();
+        rs->MoveFirst();
+        const Variant mayor = funciones_.ValorSinNulo(FieldValue(*rs, QStringLiteral("MAYOR")));
+        // Article codes that begin with "0" are not counted as the highest.
+        if (articulos && VbTrim(CStr(mayor)).startsWith(u'0')) {
+            const QString extra = QStringLiteral(" substring(ltrim(idarticulo),1,1)<>'0'");
+            const QString previous = condition.value_or(QString());
+            const Variant extended(previous.isEmpty() ? extra : previous + QStringLiteral(" and") + extra);
+            if (Condicion) {
+                *Condicion = extended;
+            } else {
+                Variant local = extended;
+                rs->Close();
+                return BuscaMaximo(QueTabla, QueCampo, Tipo, &local);
+            }
+            rs->Close();
+            continue;
+        }
+        rs->Close();
+        if (KeyTypeOf(Tipo) == kKeyDate) return mayor;
+        return Variant(Val(CStr(mayor)));
+    }
+}
+
+Variant DB_Dll::BuscaMinimo(const QString& QueTabla, const QString& QueCampo, const Variant& Tipo,
+                            const Variant* Condicion) {
+    (void)Tipo;
+    const auto condition = Condicion ? std::optional<QString>(CStr(*Condicion)) : std::nullopt;
+    const auto rs = std::make_shared<ado::Recordset>();
+    rs->Open(BuscaMinimoSql(QueTabla, QueCampo, condition), gCnn, ado::adOpenForwardOnly, ado::adLockReadOnly, -1);
+    Variant result;
+    if (!rs->BOF()) {
+        rs->MoveFirst();
+        result = Variant(Val(CStr(funciones_.ValorSinNulo(FieldValue(*rs, QStringLiteral("MENOR"))))));
+    }
+    rs->Close();
+    return result;
+}
+
+Variant DB_Dll::BuscaUltimoCodigo(const QString& QueTabla, const QString& QueCampo, const Variant& Tipo,
+                                  const QString& Condicion) {
+    (void)Tipo;
+    const auto rs = std::make_shared<ado::Recordset>();
+    rs->Open(BuscaUltimoCodigoSql(QueTabla, QueCampo, Condicion), gCnn, ado::adOpenForwardOnly, ado::adLockReadOnly, -1);
+    Variant result;
+    if (!rs->BOF()) {
+        rs->MoveFirst();
+        result = Variant(Val(CStr(funciones_.ValorSinNulo(FieldValue(*rs, QStringLiteral("MAYOR"))))));
+    }
+    rs->Close();
+    return result;
+}
+
+}  // namespace qz

@@ -1,0 +1,130 @@
+#include "db/KeyLookupSql.h"
+
+#include "base/Text.h"
+
+#include <cmath>
+
+namespace qz {
+
+namespace {
+
+const QString kTopOne = QStringLiteral("SELECT TOP 1 * FROM ");
+const QString kHintWhere = QStringLiteral(" with(nolock)  WHERE ");
+
+// Callers pass a number, or its text: "8", " 7 " and 8.0 all count.
+std::optional<double> NumericCode(const Variant& v) {
+    switch (v.type()) {
+    case VarType::Integer:
+    case VarType::Long:
+    case VarType::Double:
+    case VarType::Currency:
+        return CDbl(v);
+    case VarType::String:
+        if (IsNumeric(v)) return CDbl(v);
+        return std::nullopt;
+    default:
+        return std::nullopt;
+    }
+}
+
+bool IsNumericKey(int code) { return code == kKeyLong || code == kKeyDouble || code == kKeySingle; }
+
+// The key road of the row lookups, for every code but text.
+QString KeyComparison(const QString& campo, const QString& valorBuscado, int code) {
+    if (code == kKeyDate) return campo + QStringLiteral(" = ") + VbTrim(valorBuscado) + u' ';
+    if (IsNumericKey(code)) return campo + QStringLiteral(" = ") + NumericKeyText(valorBuscado);
+    return campo + QStringLiteral(" = ") + valorBuscado;
+}
+
+}  // namespace
+
+int KeyTypeOf(const Variant& tipodato) {
+    const auto code = NumericCode(tipodato);
+    if (!code) return -1;
+    for (int known : {kKeyText, kKeyDate, kKeyLong, kKeyDouble, kKeySingle})
+        if (*code == known) return known;
+    return -1;
+}
+
+QString TextKeyLiteral(const QString& value) {
+    QString doubled = value;
+    doubled.replace(u'\'', QStringLiteral("''"));
+    return u'\'' + doubled + u'\'';
+}
+
+QString NumericKeyText(const QString& value) {
+    const double number = Val(value);
+    if (std::trunc(number) == number && std::fabs(number) < 1e15)
+        return QString::number(static_cast<long long>(number));
+    QString text = QString::number(number, 'f', 10);
+    while (text.endsWith(u'0')) text.chop(1);
+    if (text.endsWith(u'.')) text.chop(1);
+    return text;
+}
+
+QString ExisteEnTablaSql(const QString& tabla, const QString& valorBuscado, const QString& campo,
+                         const Variant& tipodato, const QString& condicion) {
+    if (!condicion.isEmpty()) {
+        const bool hasWhere = condicion.contains(QLatin1String(" WHERE "), Qt::CaseInsensitive);
+        return kTopOne + tabla + QStringLiteral(" with(nolock) ") + (hasWhere ? QStringLiteral(" ") : QStringLiteral(" WHERE ")) +
+               condicion;
+    }
+    const int code = KeyTypeOf(tipodato);
+    if (code == kKeyText) {
+        return QStringLiteral("SELECT TOP 1  * FROM ") + tabla + QStringLiteral(" with(nolock)  WHERE LTRIM(RTRIM(") +
+               campo + QStringLiteral(")) =") + TextKeyLiteral(VbTrim(valorBuscado));
+    }
+    return kTopOne + tabla + kHintWhere + KeyComparison(campo, valorBuscado, code);
+}
+
+QString ExisteEnTablaSTSql(const QString& tabla, const QString& valorBuscado, const QString& campo,
+                           const Variant& tipodato, const QString& condicion) {
+    const QString head = QStringLiteral("SELECT * FROM ") + tabla;
+    if (!condicion.isEmpty()) {
+        const bool hasWhere = condicion.contains(QLatin1String(" WHERE "), Qt::CaseInsensitive);
+        return head + QStringLiteral(" with(nolock)  ") + (hasWhere ? QStringLiteral(" ") : QStringLiteral(" WHERE ")) +
+               condicion;
+    }
+    const QString keyHead = head + QStringLiteral(" with(nolock)   WHERE ");
+    const int code = KeyTypeOf(tipodato);
+    if (code == kKeyText) return keyHead + campo + QStringLiteral(" =") + TextKeyLiteral(valorBuscado);
+    return keyHead + KeyComparison(campo, valorBuscado, code);
+}
+
+QString DatosTablaSql(const QString& tabla, const QString& valorBuscado, const QString& campo,
+                      const Variant& tipodato, const QString& condicion, bool usaTrim) {
+    const QString tail = VbTrim(condicion).isEmpty() ? QString() : QStringLiteral(" AND ") + condicion;
+    const QString head = kTopOne + tabla + kHintWhere;
+    const int code = KeyTypeOf(tipodato);
+    if (code == kKeyText && usaTrim) {
+        return kTopOne + tabla + QStringLiteral(" with(nolock)  WHERE LTRIM(RTRIM(") + campo + QStringLiteral(")) =") +
+               TextKeyLiteral(VbTrim(valorBuscado)) + u' ' + tail;
+    }
+    if (code == kKeyText) return head + campo + QStringLiteral(" =") + TextKeyLiteral(valorBuscado) + u' ' + tail;
+    // No server reads a Jet date literal (#...#); the quoted day/month/year text
+    // is what SQL Server reads under DATEFORMAT dmy and the embedded engine maps.
+    if (code == kKeyDate) return head + campo + QStringLiteral(" = ") + TextKeyLiteral(VbTrim(valorBuscado)) + u' ' + tail;
+    if (IsNumericKey(code)) return head + campo + QStringLiteral(" = ") + NumericKeyText(valorBuscado) + tail;
+    return head + campo + QStringLiteral(" = ") + valorBuscado + tail;
+}
+
+QString BuscaMaximoSql(const QString& queTabla, const QString& queCampo, const std::optional<QString>& condicion) {
+    QString sql = QStringLiteral("SELECT MAX(") + queCampo + QStringLiteral(") AS MAYOR FROM ") + queTabla;
+    if (condicion) sql += QStringLiteral(" WHERE ") + VbTrim(*condicion);
+    return sql;
+}
+
+QString BuscaMinimoSql(const QString& queTabla, const QString& queCampo, const std::optional<QString>& condicion) {
+    QString sql = QStringLiteral("SELECT MIN(") + queCampo + QStringLiteral(") AS MENOR FROM ") + queTabla +
+                  QStringLiteral("  with(nolock) ");
+    if (condicion) sql += QStringLiteral(" WHERE ") + VbTrim(*condicion);
+    return sql;
+}
+
+QString BuscaUltimoCodigoSql(const QString& queTabla, const QString& queCampo, const QString& condicion) {
+    QString sql = QStringLiteral("SELECT MAX(") + queCampo + QStringLiteral(") AS MAYOR FROM ") + queTabla;
+    if (!VbTrim(condicion).isEmpty()) sql += QStringLiteral(" WHERE ") + condicion;
+    return sql;
+}
+
+}  // namespace qz

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "base/Variant.h"
+
+#include <QString>
+
+#include <optional>
+
+namespace qz {
+
+// Data type codes of a key value (VB variant type numbers).
+enum KeyTypeCode { kKeyText = 8, kKeyDate = 7, kKeyLong = 3, kKeySingle = 4, kKeyDouble = 5 };
+
+// The code a caller's value stands for, compared as a number ("8" counts as 8);
+// -1 for anything else, which selects the raw rendering.
+int KeyTypeOf(const Variant& tipodato);
+
+// The key value as one SQL text literal: apostrophes doubled, delimiters included.
+QString TextKeyLiteral(const QString& value);
+
+// The number a key value begins with, written plainly with '.' ("12abc" -> "12").
+QString NumericKeyText(const QString& value);
+
+// The lookups' query texts. `ValorBuscado` is quoted on the text and date
+// roads and read as a number on the numeric ones; on the "other" road, the
+// date road of ExisteEnTabla, and in `Condicion` it is SQL written by the
+// program itself (an expression or a whole literal), never outside text.
+QString ExisteEnTablaSql(const QString& tabla, const QString& valorBuscado, const QString& campo,
+                         const Variant& tipodato, const QString& condicion);
+QString ExisteEnTablaSTSql(const QString& tabla, const QString& valorBuscado, const QString& campo,
+                           const Variant& tipodato, const QString& condicion);
+QString DatosTablaSql(const QString& tabla, const QString& valorBuscado, const QString& campo,
+                      const Variant& tipodato, const QString& condicion, bool usaTrim);
+
+QString BuscaMaximoSql(const QString& queTabla, const QString& queCampo, const std::optional<QString>& condicion);
+QString BuscaMinimoSql(const QString& queTabla, const QString& queCampo, const std::optional<QString>& condicion);
+QString BuscaUltimoCodigoSql(const QString& queTabla, const QString& queCampo, const QString& condicion);
+
+}  // namespace qz

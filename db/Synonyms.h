@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+
+namespace qz {
+
+// What decides the synonym rewriting, read afresh for every text.
+struct SynonymContext {
+    bool esAdmin = false;           // the user reaches every table itself
+    bool confidencialidad = false;  // texts naming MV_ASIENTOS are redirected too
+    QString executableName;         // the running program, without folder and extension
+};
+
+// Every "@Admin_" (any case) removed, outside quoted texts.
+QString RemoveAdminPrefix(const QString& sql);
+
+// The table-name prefix removed and, for a user who is not an administrator,
+// the seven tables redirected to their SS_ objects. Quoted texts are data and
+// stay as written.
+QString RewriteSynonyms(const QString& sql, const SynonymContext& context);
+
+// What the statement runner sends: only a script that drops and creates
+// objects and deletes nothing goes through the synonyms; everything else only
+// loses the prefix, so inserts, updates and deletes reach the tables themselves.
+QString RewriteForExecution(const QString& sql, const SynonymContext& context);
+
+}  // namespace qz

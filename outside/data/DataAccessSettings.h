@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+
+namespace qz::ado {
+
+// What the installation decides about the roads to the database: the keys
+// "DriverSqlServer" and "DriverOracle" of [Instalacion] in kx000tm.ini name
+// the ODBC drivers (default "FreeTDS" and "Oracle"). Tests and the demo
+// database builder may set them instead.
+struct DataAccessSettings {
+    QString sqlServerDriver = QStringLiteral("FreeTDS");
+    QString oracleDriver = QStringLiteral("Oracle");
+    QString databaseFolder;  // where embedded databases named without a path live; empty = program folder
+};
+
+// The settings set last, else those of the installation file, read when asked.
+DataAccessSettings CurrentDataAccessSettings();
+void SetDataAccessSettings(const DataAccessSettings& settings);
+void ResetDataAccessSettings();  // back to the installation file
+
+// The folder of embedded databases named without a path.
+QString EmbeddedDatabaseFolder();
+
+}  // namespace qz::ado

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "outside/data/DataEngine.h"
+
+#include <optional>
+
+namespace qz::ado {
+
+struct StatementOutcome {
+    std::optional<RowSet> rows;
+    long changes = 0;
+};
+
+// Runs one statement already in SQLite's dialect: the embedded engine, or an
+// ODBC driver for SQLite (which takes one statement per call).
+class SqliteStatementSink {
+public:
+    virtual ~SqliteStatementSink() = default;
+    // Binds parameters from `parameters`, starting at `nextParameter` and
+    // advancing it. Throws EngineFailure with the error already mapped.
+    virtual StatementOutcome runStatement(const QString& sqliteStatement, const std::vector<Variant>& parameters,
+                                          size_t& nextParameter, bool wantRows) = 0;
+    // Whether the engine has a transaction open; nullopt when it cannot tell.
+    virtual std::optional<bool> transactionOpen() const = 0;
+};
+
+// SQL Server batches on a SQLite-dialect engine: split, translated and run
+// one statement at a time, with SQL Server's transaction texts (nesting
+// counted as @@TRANCOUNT does). The first failing statement stops the batch.
+// A transaction it leaves open is rolled back at once when the batch holds
+// its own COMMIT or ROLLBACK further on; otherwise it stays open, marked
+// failed: only reads and ROLLBACK run in it, and a COMMIT rolls it back and
+// reports it, so half a batch is never committed.
+class SqliteBatchRunner {
+public:
+    explicit SqliteBatchRunner(SqliteStatementSink& sink) : sink_(sink) {}
+
+    ExecOutcome run(const QString& sqlServerText, const std::vector<Variant>& parameters);
+    void begin();
+    void commit();
+    void rollback();
+    bool inTransaction() const;
+
+private:
+    enum class End { None, Commit, Rollback };
+    void runTransactionText(const QString& statement);
+    void runStatement(const QString& statement, const std::vector<Variant>& parameters, size_t& next,
+                      ExecOutcome& outcome);
+    void afterFailure(End batchEndsItsTransaction);
+    void syncWithEngine() const;
+    void reset() const;
+
+    SqliteStatementSink& sink_;
+    mutable int nesting_ = 0;
+    mutable bool failed_ = false;
+};
+
+}  // namespace qz::ado

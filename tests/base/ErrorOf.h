@@ -1,0 +1,19 @@
+#pragma once
+
+#include "base/VbError.h"
+
+#include <functional>
+
+namespace qz {
+
+// The VB error number an action raises, 0 when it raises none.
+inline int ErrorOf(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const VbError& e) {
+        return e.number;
+    }
+    return 0;
+}
+
+}  // namespace qz

@@ -1,0 +1,103 @@
+#include "DbFixture.h"
+
+#include "base/StepRunner.h"
+#include "db/ConnectionHooks.h"
+
+#include <QDir>
+
+namespace qz {
+namespace {
+
+class Connection : public DbTest {
+protected:
+    void SetUp() override {
+        DbTest::SetUp();
+        Run(QStringLiteral("CREATE TABLE TA_USUARIOS (nombre varchar(20) NOT NULL, Administrador varchar(5) NULL)"));
+        for (const char* row : {"('ana', '1')", "('uno', '1.0')", "('cero', '01')", "('bob', '0')", "('dos', '2')",
+                                "('nulo', NULL)"})
+            Run(QStringLiteral("INSERT INTO TA_USUARIOS VALUES ") + QLatin1String(row));
+    }
+
+    void OpenAs(const QString& user, bool validated) {
+        gUsuarioLogeado = user;
+        gUsuarioValidado = validated ? user : QString();
+        gDB().OpenServerADODB(false, 3, QString(), true, true);
+    }
+};
+
+TEST_F(Connection, OnlyAValidatedUserCanBeAnAdministrator) {
+    struct Case { const char* user; bool validated; bool admin; };
+    const Case cases[] = {
+        {"ana", false, false}, {"ana", true, true}, {"uno", true, true}, {"cero", true, true},
+        {"bob", true, false}, {"dos", true, false}, {"nulo", true, false}, {"nadie", true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.user);
+        gDB().gEsAdmin = !c.admin;
+        OpenAs(QString::fromUtf8(c.user), c.validated);  // the open connection is closed and reopened quietly
+        EXPECT_TRUE(gDB().gOpenFlag);
+        EXPECT_EQ(gDB().gEsAdmin, c.admin);
+    }
+    EXPECT_EQ(dialogs.count(), 0);
+}
+
+TEST_F(Connection, TheLegacyTextIsKeptAndTheValuesTravelQuoted) {
+    const QString odd = folder.filePath(QStringLiteral("a;Server=otro"));
+    ASSERT_TRUE(QDir().mkpath(odd));
+    const QString file = odd + QStringLiteral("/b.db");
+    ado::CreateEmbeddedDatabaseFile(file);
+    gDB().gCnn->Close();
+    gDB().gDBName = file;
+    gDB().OpenServerADODB(false, 3, QString(), false, false);
+    EXPECT_TRUE(gDB().gOpenFlag);
+    EXPECT_EQ(gDB().gConnString, QStringLiteral("PROVIDER=SQLOLEDB;Server=SQLITE;Database =") + file +
+                                     QStringLiteral(";UId=;Pwd=;Connect Timeout=5;"));
+    EXPECT_FALSE(gDB().ExisteTablaDB("TA_USUARIOS"));  // the new file, not the first database
+}
+
+TEST_F(Connection, AFailureIsShownWithTheProvidersErrorAndCanBeDeclined) {
+    gDB().gCnn->Close();
+    gDB().gDBName = folder.filePath(QStringLiteral("no_existe.db"));
+    dialogs.answer(vbNo);
+    gDB().OpenServerADODB(false, 3, QString(), true, true);
+    EXPECT_FALSE(gDB().gOpenFlag);
+    ASSERT_EQ(dialogs.count(), 1);
+    EXPECT_EQ(dialogs.shown()[0].title, QStringLiteral(" Error de Conexion a Base de Datos"));
+    EXPECT_EQ(dialogs.shown()[0].buttons, vbYesNo | vbCritical);
+    EXPECT_TRUE(dialogs.shown()[0].prompt.startsWith(QStringLiteral(" Estado de Sql: ")));
+    EXPECT_TRUE(dialogs.shown()[0].prompt.endsWith(QStringLiteral(" - Desea Intentarlo Nuevamente??? ")));
+
+    gDB().OpenServerADODB(false, 3, QString(), true, false);  // the statistics road: no message
+    EXPECT_FALSE(gDB().gOpenFlag);
+    EXPECT_EQ(dialogs.count(), 1);
+}
+
+TEST_F(Connection, TheLoginDialogChoosesServerAndPlatform) {
+    ConnectionHooks login;
+    login.loginDialog = [](const LoginRequest& request) {
+        EXPECT_EQ(request.usuario, QStringLiteral("ana"));
+        return std::optional<LoginAnswer>(LoginAnswer{QStringLiteral("XE"), QStringLiteral("SRV"), 1});
+    };
+    const ConnectionHooks previous = SetConnectionHooks(login);
+    gUsuarioLogeado = QStringLiteral("ana");
+    gDB().gCnn->Close();
+    gDB().gUsuario = QStringLiteral("scott");
+    gDB().gUserPassWord = QStringLiteral("tiger");
+    // The Oracle driver is not installed here: the open fails quietly.
+    gDB().OpenServerADODB(true, 3, QStringLiteral("ignored"), true, false);
+    EXPECT_EQ(gDB().gServidor, QStringLiteral("#SRV"));
+    EXPECT_EQ(gDB().gProveedor, QStringLiteral("OraOLEDB.Oracle.1"));
+    EXPECT_EQ(gDB().gConnString,
+              QStringLiteral("Provider=OraOLEDB.Oracle.1;Data Source=XE;User Id=scott;Password=tiger;"));
+    gDB().OpenServerADODB(true, 3, QString(), true, false);
+    EXPECT_EQ(gDB().gServidor, QStringLiteral("#SRV"));
+
+    SetConnectionHooks(ConnectionHooks());  // the default login counts as cancelled
+    gDB().OpenServerADODB(true, 3, QString(), true, true);
+    EXPECT_FALSE(gDB().gOpenFlag);
+    EXPECT_EQ(dialogs.count(), 0);
+    SetConnectionHooks(previous);
+}
+
+}  // namespace
+}  // namespace qz

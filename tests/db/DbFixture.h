@@ -1,0 +1,62 @@
+#pragma once
+
+#include "base/Dialogs.h"
+#include "base/ProgramFolder.h"
+#include "db/DB_Dll.h"
+#include "db/SessionGlobals.h"
+#include "outside/data/Connection.h"
+#include "outside/data/SqliteEngine.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace qz {
+
+// The shared database object opened on a fresh embedded database in a
+// temporary program folder; every box must be scripted by the test.
+class DbTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(folder.isValid());
+        SetProgramFolderForTest(folder.path());
+        Reset(gDB());
+        path = folder.filePath(QStringLiteral("empresa.db"));
+        ado::CreateEmbeddedDatabaseFile(path);
+        gDB().gServidor = QStringLiteral("SQLITE");
+        gDB().gDBName = path;
+        gDB().OpenServerADODB(false, 3, QString(), false, false);
+        ASSERT_TRUE(gDB().gOpenFlag);
+        ASSERT_EQ(gDB().gCnn->State(), ado::adStateOpen);
+    }
+
+    void TearDown() override {
+        Reset(gDB());
+        SetProgramFolderForTest(QString());
+    }
+
+    static void Reset(DB_Dll& db) {
+        if (db.gCnn->State() == ado::adStateOpen) db.gCnn->Close();
+        db.gCnn->Errors().Clear();
+        db.gServidor.clear();
+        db.gDBName.clear();
+        db.gConnString.clear();
+        db.gProveedor.clear();
+        db.gLogErr.clear();
+        db.gEsAdmin = false;
+        db.gOpenFlag = false;
+        gUsuarioLogeado.clear();
+        gUsuarioValidado.clear();
+        gConfidencialidad = false;
+    }
+
+    // Runs statements the test needs; fails the test on any error.
+    static void Run(const QString& sql) {
+        gDB().gCnn->Execute(sql);
+    }
+
+    QTemporaryDir folder;
+    QString path;
+    ScriptedDialogs dialogs;
+};
+
+}  // namespace qz

@@ -1,0 +1,153 @@
+#include "db/ConnectionStrings.h"
+#include "db/KeyLookupSql.h"
+#include "db/ObjectNames.h"
+#include "db/SqlLiterals.h"
+
+#include "base/VbError.h"
+
+#include <gtest/gtest.h>
+
+namespace qz {
+namespace {
+
+struct ConnCase {
+    const char* name;
+    ServerLogin login;
+    const char* expected;
+};
+
+TEST(ConnectionStrings, BuildsTheLegacyTexts) {
+    const ConnCase cases[] = {
+        {"SQL Server, five fragments then the time-out", {"SRV\\ZELOTEK", "EMPRESA", "sa", "secreto", ""},
+         "PROVIDER=SQLOLEDB;Server=SRV\\ZELOTEK;Database =EMPRESA;UId=sa;Pwd=secreto;Connect Timeout=5;"},
+        {"extended text appended last", {"SRV", "DB", "u", "p", "Packet Size=4096;"},
+         "PROVIDER=SQLOLEDB;Server=SRV;Database =DB;UId=u;Pwd=p;Connect Timeout=5;Packet Size=4096;"},
+        {"a time-out already named is not added twice", {"SRV", "DB", "u", "p;connect timeout=30", ""},
+         "PROVIDER=SQLOLEDB;Server=SRV;Database =DB;UId=u;Pwd=p;connect timeout=30;"},
+        {"a number sign anywhere is Oracle", {"ORA#1", "XE", "scott", "tiger", "ignored"},
+         "Provider=OraOLEDB.Oracle.1;Data Source=XE;User Id=scott;Password=tiger;"},
+    };
+    for (const ConnCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(BuildServerConnString(c.login), QString::fromUtf8(c.expected));
+    }
+    EXPECT_EQ(BuildLocalConnString(QStringLiteral("Microsoft.Jet.OLEDB.4.0"), {"", "C:\\a.mdb", "Admin", "", ""},
+                                   QStringLiteral("User Id"), QStringLiteral("Password")),
+              QStringLiteral("PROVIDER=Microsoft.Jet.OLEDB.4.0;Data Source =C:\\a.mdb;User Id=Admin;Password=;"));
+}
+
+struct LookupCase {
+    const char* name;
+    QString actual;
+    const char* expected;
+};
+
+TEST(KeyLookupSql, BuildsTheQueryTexts) {
+    const Variant text(int32_t{8});
+    const LookupCase cases[] = {
+        {"ExisteEnTabla text key, both sides trimmed",
+         ExisteEnTablaSql("ta_comprobantes", "  1 ", "Codigo", text, ""),
+         "SELECT TOP 1  * FROM ta_comprobantes with(nolock)  WHERE LTRIM(RTRIM(Codigo)) ='1'"},
+        {"apostrophes doubled", ExisteEnTablaSql("T", "O'Brien", "Nombre", Variant("8"), ""),
+         "SELECT TOP 1  * FROM T with(nolock)  WHERE LTRIM(RTRIM(Nombre)) ='O''Brien'"},
+        {"date road takes the caller's literal", ExisteEnTablaSql("T", " '01/02/2024' ", "F", Variant(int32_t{7}), ""),
+         "SELECT TOP 1 * FROM T with(nolock)  WHERE F = '01/02/2024' "},
+        {"numeric road reads the leading number", ExisteEnTablaSql("T", "12abc", "N", Variant(int32_t{3}), ""),
+         "SELECT TOP 1 * FROM T with(nolock)  WHERE N = 12"},
+        {"letters only read 0", ExisteEnTablaSql("T", "abc", "N", Variant(5.0), ""),
+         "SELECT TOP 1 * FROM T with(nolock)  WHERE N = 0"},
+        {"decimals with a point", ExisteEnTablaSql("T", "2.5", "N", Variant(int32_t{4}), ""),
+         "SELECT TOP 1 * FROM T with(nolock)  WHERE N = 2.5"},
+        {"other code pastes the expression", ExisteEnTablaSql("T", "N + 1", "N", Variant(int32_t{11}), ""),
+         "SELECT TOP 1 * FROM T with(nolock)  WHERE N = N + 1"},
+        {"condition gets WHERE", ExisteEnTablaSql("T", "x", "c", text, "a = 1"),
+         "SELECT TOP 1 * FROM T with(nolock)  WHERE a = 1"},
+        {"condition holding WHERE in any case", ExisteEnTablaSql("T", "x", "c", text, " where a = 1"),
+         "SELECT TOP 1 * FROM T with(nolock)   where a = 1"},
+        {"blank condition takes the condition road", ExisteEnTablaSql("T", "x", "c", text, "  "),
+         "SELECT TOP 1 * FROM T with(nolock)  WHERE   "},
+        {"ST text key untrimmed", ExisteEnTablaSTSql("ta_comprobantes", "1", "Codigo", text, ""),
+         "SELECT * FROM ta_comprobantes with(nolock)   WHERE Codigo ='1'"},
+        {"ST condition", ExisteEnTablaSTSql("T", "", "c", text, "a=1"), "SELECT * FROM T with(nolock)   WHERE a=1"},
+        {"DatosTabla trimmed", DatosTablaSql("ta_usuarios", "Ana ", "nombre", text, "", true),
+         "SELECT TOP 1 * FROM ta_usuarios with(nolock)  WHERE LTRIM(RTRIM(nombre)) ='Ana' "},
+        {"DatosTabla untrimmed with condition", DatosTablaSql("T", " a'b", "c", text, "x=1", false),
+         "SELECT TOP 1 * FROM T with(nolock)  WHERE c =' a''b'  AND x=1"},
+        {"DatosTabla blank condition adds nothing", DatosTablaSql("T", "a", "c", text, "   ", true),
+         "SELECT TOP 1 * FROM T with(nolock)  WHERE LTRIM(RTRIM(c)) ='a' "},
+        {"DatosTabla date as a quoted day/month/year text", DatosTablaSql("T", " 03/02/2024 ", "F", Variant(int32_t{7}), "", true),
+         "SELECT TOP 1 * FROM T with(nolock)  WHERE F = '03/02/2024' "},
+        {"DatosTabla number", DatosTablaSql("T", "7x", "N", Variant(int32_t{3}), "a=1", true),
+         "SELECT TOP 1 * FROM T with(nolock)  WHERE N = 7 AND a=1"},
+        {"maximum", BuscaMaximoSql("T", "C", QStringLiteral(" a=1 ")), "SELECT MAX(C) AS MAYOR FROM T WHERE a=1"},
+        {"minimum", BuscaMinimoSql("T", "C", std::nullopt), "SELECT MIN(C) AS MENOR FROM T  with(nolock) "},
+        {"last code", BuscaUltimoCodigoSql("T", "C", " "), "SELECT MAX(C) AS MAYOR FROM T"},
+    };
+    for (const LookupCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.actual, QString::fromUtf8(c.expected));
+    }
+}
+
+TEST(SqlLiterals, RendersValues) {
+    const LookupCase cases[] = {
+        {"Null as a number", SQLValue(Variant::Null(), "@"), "0"},
+        {"Null as a text", SQLValue(Variant::Null(), "'"), "NULL"},
+        {"Null unmarked", SQLValue(Variant::Null(), "x"), "NULL"},
+        {"number with a point", SQLValue(Variant(1234.5), "@"), "1234.5"},
+        {"number from text", SQLValue(Variant("1234.50"), "@"), "1234.5"},
+        {"whole number", SQLValue(Variant(int32_t{15}), "@"), "15"},
+        {"negative", SQLValue(Variant(-3.25), "@"), "-3.25"},
+        {"text quoted", SQLValue(Variant("abc"), "'"), "'abc'"},
+        {"empty text", SQLValue(Variant(""), "'"), "''"},
+        {"apostrophe doubled", SQLValue(Variant("O'Brien"), "'"), "'O''Brien'"},
+        {"other marker leaves the text", SQLValue(Variant("a'b"), ""), "a'b"},
+        {"ADOComilla date", ADOComilla(135), "'"},
+        {"ADOComilla wide text", ADOComilla(202), "'"},
+        {"ADOComilla number", ADOComilla(3), ""},
+        {"ADOComilla currency", ADOComilla(6), ""},
+        {"ADOComilla boolean", ADOComilla(11), ""},
+    };
+    for (const LookupCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.actual, QString::fromUtf8(c.expected));
+    }
+    EXPECT_FALSE(ADONumeric(6));
+    EXPECT_FALSE(ADONumeric(11));
+    EXPECT_TRUE(ADONumeric(131));
+    EXPECT_TRUE(adodate(64));
+    EXPECT_FALSE(adodate(8));
+    EXPECT_TRUE(ADOText(129));
+    EXPECT_TRUE(ADOCurrency(6));
+    EXPECT_TRUE(ADOBoolean(11));
+}
+
+TEST(ObjectNames, TakesNamesApart) {
+    QString owned = QStringLiteral("dbo.Tabla");
+    EXPECT_EQ(stSTF(owned, 0), QStringLiteral("dbo"));
+    EXPECT_EQ(stSTF(owned, 1), QStringLiteral("Tabla"));
+    QString full = QStringLiteral("cat.dbo.Tabla");
+    EXPECT_EQ(stSTF(full, 0), QStringLiteral("dbo.Tabla"));
+    EXPECT_EQ(full, QStringLiteral("dbo.Tabla"));
+
+    const LookupCase cases[] = {
+        {"brackets a name with a blank", AddBrackets("Mi Tabla"), "[Mi Tabla]"},
+        {"no blank, no brackets", AddBrackets("Tabla"), "Tabla"},
+        {"already bracketed", AddBrackets("[Mi Tabla"), "[Mi Tabla"},
+        {"strip brackets", StripBrackets("[Mi Tabla]"), "Mi Tabla"},
+        {"strip brackets loses the last character", StripBrackets("[Tabla"), "Tabl"},
+        {"strip connection", StripConnect("Tabla ->Conexion"), "Tabla"},
+        {"no blank before the arrow", StripConnect("Tabla->Conexion"), "Tabl"},
+        {"folder of a path", StripFileName("C:\\a\\b.txt"), "C:\\a"},
+        {"path ending in a backslash", StripFileName("C:\\a\\"), "C:\\a"},
+        {"bare file name", StripFileName("b.txt"), ""},
+    };
+    for (const LookupCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.actual, QString::fromUtf8(c.expected));
+    }
+    EXPECT_THROW(StripConnect(QStringLiteral("->x")), VbError);
+}
+
+}  // namespace
+}  // namespace qz

@@ -1,0 +1,169 @@
+#include "AdoTestDatabase.h"
+
+#include "base/ProgramFolder.h"
+#include "base/VbError.h"
+#include "outside/data/ConnectionString.h"
+#include "outside/data/DataAccessSettings.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace qz::ado {
+namespace {
+
+using test::AdoTestDatabase;
+
+int errorNumberOf(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const VbError& e) {
+        return e.number;
+    }
+    return 0;
+}
+
+TEST(ConnectionString, ChoosesTheEngineFromTheLegacyText) {
+    QTemporaryDir folder;
+    DataAccessSettings settings;
+    settings.databaseFolder = folder.path();
+    SetDataAccessSettings(settings);
+    struct Case {
+        const char* name;
+        const char* text;
+        ConnectionTarget::Engine engine;
+        const char* server;
+        const char* database;
+        int timeout;
+    };
+    const Case cases[] = {
+        {"SQL Server string with the blank before '='",
+         "PROVIDER=SQLOLEDB;Server=SRV01\\ZELOTEK;Database =Gestion;UId=sa;Pwd=x;Connect Timeout=5;",
+         ConnectionTarget::Engine::SqlServer, "SRV01\\ZELOTEK", "Gestion", 5},
+        {"server SQLITE in any case is the embedded engine", "PROVIDER=SQLOLEDB;Server=sqlite;Database =Demo;UId=;Pwd=;",
+         ConnectionTarget::Engine::Embedded, "sqlite", "Demo", -1},
+        {"Oracle string", "Provider=OraOLEDB.Oracle.1;Data Source=ORCL;User Id=scott;Password=tiger;",
+         ConnectionTarget::Engine::Oracle, "", "ORCL", -1},
+        {"ODBC driver string", "DRIVER={SQLite3};Database=/tmp/x.db", ConnectionTarget::Engine::Odbc, "", "/tmp/x.db", -1},
+        {"first spelling of a key wins", "PROVIDER=SQLOLEDB;Server=A;Database =B;Pwd=p;Server=EVIL;",
+         ConnectionTarget::Engine::SqlServer, "A", "B", -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ConnectionTarget t = ParseConnectionString(QString::fromUtf8(c.text));
+        EXPECT_EQ(t.engine, c.engine);
+        EXPECT_EQ(t.server, QString::fromUtf8(c.server));
+        EXPECT_EQ(t.database, QString::fromUtf8(c.database));
+        EXPECT_EQ(t.connectTimeout, c.timeout);
+    }
+    EXPECT_EQ(ParseConnectionString(QStringLiteral("PROVIDER=SQLOLEDB;Server=SQLITE;Database =Demo;")).file,
+              folder.filePath(QStringLiteral("Demo.db")));
+    ResetDataAccessSettings();
+}
+
+TEST(ConnectionString, RefusesTextsThatNameNoDatabase) {
+    struct Case { const char* name; const char* text; int number; };
+    const Case cases[] = {
+        {"empty", "   ", -2147217805},
+        {"no key=value", "PROVIDER=SQLOLEDB;garbage;Server=x", -2147217805},
+        {"no server", "PROVIDER=SQLOLEDB;Database =x;", -2147217805},
+        {"embedded without a name", "PROVIDER=SQLOLEDB;Server=SQLITE;Database =;", -2147217805},
+        {"embedded name that climbs folders", "PROVIDER=SQLOLEDB;Server=SQLITE;Database =../x;", -2147217805},
+        {"unclosed quote", "PROVIDER=SQLOLEDB;Server=x;Pwd='abc", -2147217805},
+        {"unknown provider", "Provider=Microsoft.Jet.OLEDB.4.0;Data Source=x.mdb", adErrProviderNotFound},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(errorNumberOf([&] { ParseConnectionString(QString::fromUtf8(c.text)); }), c.number);
+    }
+}
+
+TEST(ConnectionString, OdbcValuesCannotAddAttributes) {
+    ConnectionTarget t = ParseConnectionString(
+        QStringLiteral("PROVIDER=SQLOLEDB;Server=127.0.0.1,1433;Database =Ges;UId=sa;Pwd=\"a;DRIVER={x}}\";"));
+    EXPECT_EQ(t.password, QStringLiteral("a;DRIVER={x}}"));
+    const QString odbc = OdbcConnectionString(t);
+    EXPECT_TRUE(odbc.startsWith(QStringLiteral("DRIVER=FreeTDS;Server=127.0.0.1;Port=1433;"))) << odbc.toStdString();
+    EXPECT_TRUE(odbc.endsWith(QStringLiteral("PWD={a;DRIVER={x}}}}};"))) << odbc.toStdString();
+}
+
+TEST(ConnectionString, DriverComesFromTheInstallationSettings) {
+    QTemporaryDir folder;
+    SetProgramFolderForTest(folder.path());
+    QFile ini(folder.filePath(QStringLiteral("kx000tm.ini")));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("[Instalacion]\r\nDriverSqlServer=ODBC Driver 18 for SQL Server\r\n");
+    ini.close();
+    const ConnectionTarget t = ParseConnectionString(QStringLiteral("PROVIDER=SQLOLEDB;Server=srv,1433;Database =G;"));
+    EXPECT_TRUE(OdbcConnectionString(t).startsWith(QStringLiteral("DRIVER=ODBC Driver 18 for SQL Server;Server=srv,1433;")))
+        << OdbcConnectionString(t).toStdString();
+    SetProgramFolderForTest({});
+}
+
+TEST(Connection, StateAndClosedObjectErrors) {
+    AdoTestDatabase db;
+    auto cn = std::make_shared<Connection>();
+    EXPECT_EQ(cn->State(), adStateClosed);
+    struct Case { const char* name; std::function<void()> action; int number; };
+    const Case closed[] = {
+        {"Close a closed connection", [&] { cn->Close(); }, adErrObjectClosed},
+        {"Execute on a closed connection", [&] { cn->Execute(QStringLiteral("SELECT 1")); }, adErrInvalidConnection},
+        {"BeginTrans on a closed connection", [&] { cn->BeginTrans(); }, adErrObjectClosed},
+        {"OpenSchema on a closed connection", [&] { cn->OpenSchema(adSchemaTables); }, adErrObjectClosed},
+        {"Open a recordset on a closed connection",
+         [&] { Recordset rs; rs.Open(QStringLiteral("SELECT 1"), cn); }, adErrInvalidConnection},
+    };
+    for (const Case& c : closed) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(errorNumberOf(c.action), c.number);
+    }
+    cn->Open(db.connectionString());
+    EXPECT_EQ(cn->State(), adStateOpen);
+    EXPECT_EQ(errorNumberOf([&] { cn->Open(db.connectionString()); }), adErrObjectOpen);
+    EXPECT_EQ(errorNumberOf([&] { cn->CommitTrans(); }), kErrNoTransaction);
+    cn->Close();
+    EXPECT_EQ(cn->State(), adStateClosed);
+    cn->Open();  // reopens with its own connection string
+    EXPECT_EQ(cn->State(), adStateOpen);
+}
+
+TEST(Connection, MissingEmbeddedDatabaseFailsWithoutCreatingIt) {
+    QTemporaryDir folder;
+    auto cn = std::make_shared<Connection>();
+    const QString file = folder.filePath(QStringLiteral("falta.db"));
+    EXPECT_EQ(errorNumberOf([&] { cn->Open(QStringLiteral("PROVIDER=SQLOLEDB;Server=SQLITE;Database =%1;").arg(file)); }),
+              kErrUnspecified);
+    EXPECT_EQ(cn->State(), adStateClosed);
+    ASSERT_EQ(cn->Errors().Count(), 1);
+    EXPECT_EQ(cn->Errors().Item(0).NativeError(), 4060);
+    EXPECT_FALSE(QFileInfo::exists(file));
+}
+
+TEST(Connection, ExecuteReportsRowsAffected) {
+    AdoTestDatabase db;
+    auto cn = db.open();
+    long affected = -1;
+    auto rs = cn->Execute(QStringLiteral("UPDATE TA_CAJAS SET UNegocio = '   9'"), &affected);
+    EXPECT_EQ(affected, 2);
+    EXPECT_EQ(rs->State(), adStateClosed);
+    cn->Execute(QStringLiteral("INSERT INTO NOTAS (Texto) VALUES ('a') INSERT INTO NOTAS (Texto) VALUES ('b')"), &affected);
+    EXPECT_EQ(affected, 2);
+    cn->Execute(QStringLiteral("DELETE FROM NOTAS WHERE Texto = 'zzz'"), &affected);
+    EXPECT_EQ(affected, 0);
+}
+
+TEST(Connection, OpenSchemaListsTablesAndColumns) {
+    AdoTestDatabase db;
+    auto cn = db.open();
+    auto tables = cn->OpenSchema(adSchemaTables, {Variant(), Variant(), Variant(QStringLiteral("ta_cajas "))});
+    ASSERT_EQ(tables->RecordCount(), 1);
+    EXPECT_EQ(CStr(tables->Fields(QStringLiteral("TABLE_NAME")).Value()), QStringLiteral("TA_CAJAS"));
+    auto columns = cn->OpenSchema(adSchemaColumns, {Variant(), Variant(), Variant(QStringLiteral("MV_MOVS")),
+                                                    Variant(QStringLiteral("importe"))});
+    ASSERT_EQ(columns->RecordCount(), 1);
+    EXPECT_EQ(CLng(columns->Fields(QStringLiteral("DATA_TYPE")).Value()), adCurrency);
+    EXPECT_EQ(cn->OpenSchema(adSchemaColumns, {Variant(), Variant(), Variant(QStringLiteral("NO_EXISTE"))})->RecordCount(), 0);
+}
+
+}  // namespace
+}  // namespace qz::ado

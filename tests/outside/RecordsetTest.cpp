@@ -1,0 +1,196 @@
+#include "AdoTestDatabase.h"
+
+#include "base/VbError.h"
+#include "outside/data/Command.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace qz::ado {
+namespace {
+
+using test::AdoTestDatabase;
+
+int errorNumberOf(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const VbError& e) {
+        return e.number;
+    }
+    return 0;
+}
+
+TEST(Recordset, NavigatesWithBofAndEof) {
+    AdoTestDatabase db;
+    auto cn = db.open();
+    Recordset rs;
+    rs.Open(QStringLiteral("SELECT IdCajas, Descripcion FROM TA_CAJAS with(nolock) ORDER BY IdCajas"), cn);
+    EXPECT_EQ(rs.State(), adStateOpen);
+    EXPECT_FALSE(rs.BOF());
+    EXPECT_EQ(rs.RecordCount(), 2);
+    EXPECT_EQ(CStr(rs.Fields(QStringLiteral("idcajas")).Value()), QStringLiteral("   1"));
+    rs.MoveNext();
+    EXPECT_EQ(CStr(rs.Fields(1).Value()), QStringLiteral("Caja sucursal"));
+    rs.MoveNext();
+    EXPECT_TRUE(rs.EOF_());
+    EXPECT_EQ(errorNumberOf([&] { rs.MoveNext(); }), adErrNoCurrentRecord);
+    EXPECT_EQ(errorNumberOf([&] { rs.Fields(0).Value(); }), adErrNoCurrentRecord);
+    rs.MoveLast();
+    rs.MovePrevious();
+    EXPECT_EQ(CStr(rs.Fields(0).Value()), QStringLiteral("   1"));
+    rs.MovePrevious();
+    EXPECT_TRUE(rs.BOF());
+    EXPECT_EQ(errorNumberOf([&] { rs.Fields(QStringLiteral("NoExiste")); }), adErrItemNotFound);
+    EXPECT_EQ(errorNumberOf([&] { rs.Open(QStringLiteral("SELECT 1"), cn); }), adErrObjectOpen);
+    rs.Close();
+    EXPECT_EQ(errorNumberOf([&] { rs.Close(); }), adErrObjectClosed);
+    EXPECT_EQ(errorNumberOf([&] { rs.EOF_(); }), adErrObjectClosed);
+    EXPECT_EQ(errorNumberOf([&] { rs.Fields(0); }), adErrObjectClosed);
+
+    rs.Open(QStringLiteral("SELECT * FROM TA_CAJAS WHERE IdCajas = 'nada'"), cn);
+    EXPECT_TRUE(rs.BOF());
+    EXPECT_TRUE(rs.EOF_());
+    EXPECT_EQ(rs.Fields().Count(), 3);
+}
+
+TEST(Recordset, ValuesRoundTripWithTheirTypes) {
+    AdoTestDatabase db;
+    auto cn = db.open();
+    cn->Execute(QStringLiteral(
+        "INSERT INTO MV_MOVS (Id, IdCajas, Fecha, Importe, Cotizacion, Cantidad, Peso, Activo, Nota) "
+        "VALUES (1, '   1', '31/01/2024', 1234.5678, 1050.25, 3, 0.5, 1, 'uno')\r\n"
+        "INSERT INTO MV_MOVS (Id, IdCajas) VALUES (2, '   2')"));
+    Command cmd;
+    cmd.setActiveConnection(cn);
+    cmd.setCommandText(QStringLiteral("INSERT INTO MV_MOVS (Id, IdCajas, Fecha, Importe) VALUES (?, ?, ?, ?)"));
+    long affected = 0;
+    cmd.Execute(&affected, {Variant(int32_t{3}), Variant("   1"), Variant(QDateTime(QDate(2024, 2, 29), QTime(10, 20, 30))),
+                            Variant(Currency::fromRaw(-1))});
+    EXPECT_EQ(affected, 1);
+
+    auto rs = cn->Execute(QStringLiteral("SELECT * FROM MV_MOVS ORDER BY Id"));
+    struct Case { const char* field; int type; int size; Variant expected; };
+    const Case first[] = {
+        {"Id", adInteger, 4, Variant(int32_t{1})},
+        {"IdCajas", adChar, 4, Variant("   1")},
+        {"Fecha", adDBTimeStamp, 16, Variant(QDateTime(QDate(2024, 1, 31), QTime(0, 0)))},
+        {"Importe", adCurrency, 8, Variant(Currency::fromRaw(12345678))},
+        {"Cotizacion", adNumeric, 19, Variant(Currency::fromRaw(10502500))},
+        {"Cantidad", adSmallInt, 2, Variant(int16_t{3})},
+        {"Peso", adDouble, 8, Variant(0.5)},
+        {"Activo", adBoolean, 2, Variant(true)},
+        {"Nota", adVarChar, 20, Variant("uno")},
+    };
+    for (const Case& c : first) {
+        SCOPED_TRACE(c.field);
+        Field& f = rs->Fields(QString::fromLatin1(c.field));
+        EXPECT_EQ(f.Type(), c.type);
+        EXPECT_EQ(f.DefinedSize(), c.size);
+        EXPECT_EQ(f.Value(), c.expected);
+    }
+    rs->MoveNext();
+    EXPECT_TRUE(rs->Fields(QStringLiteral("Fecha")).Value().isNull());
+    EXPECT_TRUE(rs->Fields(QStringLiteral("Importe")).Value().isNull());
+    rs->MoveNext();
+    EXPECT_EQ(rs->Fields(QStringLiteral("Fecha")).Value(), Variant(QDateTime(QDate(2024, 2, 29), QTime(10, 20, 30))));
+    EXPECT_EQ(rs->Fields(QStringLiteral("Importe")).Value(), Variant(Currency::fromRaw(-1)));
+
+    auto extremes = cn->Execute(QStringLiteral("SELECT MAX(Fecha) AS Ultima, COUNT(*) AS Cuantos FROM MV_MOVS"));
+    EXPECT_EQ(extremes->Fields(QStringLiteral("Ultima")).Value(),
+              Variant(QDateTime(QDate(2024, 2, 29), QTime(10, 20, 30))));
+    EXPECT_EQ(extremes->Fields(QStringLiteral("Cuantos")).Value(), Variant(int32_t{3}));
+}
+
+TEST(Recordset, EditsGoBackToTheTable) {
+    AdoTestDatabase db;
+    auto cn = db.open();
+    Recordset rs;
+    rs.Open(QStringLiteral("select  top 1 * from TA_CAJAS  with(nolock) "), cn, adOpenDynamic, adLockOptimistic);
+    rs.AddNew();
+    rs.Fields(QStringLiteral("IdCajas")) = Variant("   3");
+    rs.Fields(QStringLiteral("Descripcion")) = Variant("Caja nueva");
+    rs.Update();
+    EXPECT_EQ(CStr(rs.Fields(QStringLiteral("Descripcion")).Value()), QStringLiteral("Caja nueva"));
+    rs.Close();
+
+    rs.Open(QStringLiteral("SELECT * FROM ta_cajas WHERE IdCajas = '   3'"), cn, adOpenDynamic, adLockOptimistic);
+    rs.Fields(QStringLiteral("UNegocio")).setValue(Variant("   7"));
+    EXPECT_EQ(rs.EditMode(), adEditInProgress);
+    EXPECT_EQ(errorNumberOf([&] { rs.Close(); }), adErrIllegalOperation);
+    rs.Update();
+    rs.Close();
+    auto check = cn->Execute(QStringLiteral("SELECT UNegocio FROM TA_CAJAS WHERE IdCajas = '   3'"));
+    EXPECT_EQ(CStr(check->Fields(0).Value()), QStringLiteral("   7"));
+
+    rs.Open(QStringLiteral("SELECT * FROM TA_CAJAS WHERE IdCajas = '   3'"), cn, adOpenDynamic, adLockOptimistic);
+    rs.Fields(QStringLiteral("Descripcion")) = Variant("no se guarda");
+    rs.CancelUpdate();
+    rs.Delete();
+    rs.Close();
+    EXPECT_EQ(AdoTestDatabase::count(*cn, QStringLiteral("TA_CAJAS WHERE IdCajas = '   3'")), 0);
+
+    // A table without a key: the row is found by every field it holds.
+    cn->Execute(QStringLiteral("INSERT INTO NOTAS (Texto, Orden) VALUES ('x', 1) INSERT INTO NOTAS (Texto, Orden) VALUES ('x', 2)"));
+    rs.Open(QStringLiteral("SELECT * FROM NOTAS WHERE Orden = 2"), cn, adOpenDynamic, adLockOptimistic);
+    rs.Fields(QStringLiteral("Texto")) = Variant("y");
+    rs.Update();
+    rs.Close();
+    EXPECT_EQ(AdoTestDatabase::count(*cn, QStringLiteral("NOTAS WHERE Texto = 'y'")), 1);
+}
+
+TEST(Recordset, RefusesEditsItCannotMake) {
+    AdoTestDatabase db;
+    auto cn = db.open();
+    Recordset readOnly;
+    readOnly.Open(QStringLiteral("SELECT * FROM TA_CAJAS"), cn);
+    EXPECT_EQ(errorNumberOf([&] { readOnly.AddNew(); }), adErrFeatureNotAvailable);
+    EXPECT_EQ(errorNumberOf([&] { readOnly.Fields(0) = Variant("x"); }), adErrFeatureNotAvailable);
+
+    Recordset joined;
+    joined.Open(QStringLiteral("SELECT c.IdCajas, m.Id FROM TA_CAJAS c JOIN MV_MOVS m ON m.IdCajas = c.IdCajas"), cn,
+                adOpenDynamic, adLockOptimistic);
+    joined.AddNew();
+    joined.Fields(0) = Variant("   4");
+    EXPECT_EQ(errorNumberOf([&] { joined.Update(); }), adErrFeatureNotAvailable);
+    joined.CancelUpdate();
+
+    Recordset tooLong;
+    tooLong.Open(QStringLiteral("SELECT * FROM TA_CAJAS"), cn, adOpenDynamic, adLockOptimistic);
+    EXPECT_EQ(errorNumberOf([&] { tooLong.Fields(QStringLiteral("IdCajas")) = Variant("12345"); }), -2147217887);
+
+    tooLong.AddNew();
+    tooLong.Fields(QStringLiteral("IdCajas")) = Variant("   1");  // taken
+    tooLong.Fields(QStringLiteral("Descripcion")) = Variant("repetida");
+    EXPECT_EQ(errorNumberOf([&] { tooLong.Update(); }), kErrIntegrityViolation);
+    EXPECT_EQ(cn->Errors().Item(0).NativeError(), kNativeDuplicateKey);
+    tooLong.CancelUpdate();
+    tooLong.Close();
+}
+
+std::shared_ptr<Recordset> configurationEmulation(const std::shared_ptr<Connection>& cn, const Parameters& params) {
+    Command cmd;
+    cmd.setActiveConnection(cn);
+    cmd.setCommandText(QStringLiteral("SELECT Descripcion AS Valor, UNegocio AS ValorAux FROM TA_CAJAS WHERE IdCajas = ?"));
+    return cmd.Execute(nullptr, {params.Item(0).Value()});
+}
+
+TEST(Command, StoredProcedureRunsItsEmulation) {
+    AdoTestDatabase db;
+    auto cn = db.open();
+    RegisterProcedureEmulation(QStringLiteral("sp_PruebaCfg"), configurationEmulation);
+    Command cmd;
+    cmd.setActiveConnection(cn);
+    cmd.setCommandType(adCmdStoredProc);
+    cmd.setCommandText(QStringLiteral("dbo.SP_PRUEBACFG"));
+    cmd.Parameters().Append(Command::CreateParameter(QStringLiteral("@Campo"), adChar, adParamInput, 50, Variant("   1")));
+    auto rs = cmd.Execute();
+    EXPECT_EQ(CStr(rs->Fields(QStringLiteral("Valor")).Value()), QStringLiteral("Caja central"));
+
+    cmd.setCommandText(QStringLiteral("sp_NoExiste"));
+    EXPECT_EQ(errorNumberOf([&] { cmd.Execute(); }), kErrCommandText);
+    EXPECT_EQ(cn->Errors().Item(0).NativeError(), 2812);
+}
+
+}  // namespace
+}  // namespace qz::ado
