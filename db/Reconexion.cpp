@@ -78,9 +78,9 @@ bool EsErrorConexionPerdida(int32_t numero) {
     return numero == 3704 || numero == 3709 || numero == -2147467259;
 }
 
-RecuperacionConexion::RecuperacionConexion(ConexionRecuperable& conexion, FabricaVista fabrica,
-                                           PausaConEventos pausa)
-    : conexion_(conexion), fabrica_(std::move(fabrica)), pausa_(std::move(pausa)) {}
+RecuperacionConexion::RecuperacionConexion(ConexionRecuperable& conexion, bool& preguntaEnPantalla,
+                                           FabricaVista fabrica, PausaConEventos pausa)
+    : conexion_(conexion), preguntando_(preguntaEnPantalla), fabrica_(std::move(fabrica)), pausa_(std::move(pausa)) {}
 
 DecisionPerdida RecuperacionConexion::EvaluaPerdidaConexion(int32_t numero, int16_t& contador,
                                                             const QString& rutina,

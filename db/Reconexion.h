@@ -61,27 +61,23 @@ enum DecisionPerdida : int32_t {
 bool EsErrorConexionPerdida(int32_t numero);
 
 // The recovery of the recordset opener and the connection check: one quiet
-// reopen, then one question and, on yes, the reconnect dialog. Each database
-// object owns one, with its counters and its question flag.
+// reopen, then one question and, on yes, the reconnect dialog. The flag that
+// a question is on screen belongs to the database object, as its counters do.
 class RecuperacionConexion {
 public:
     using FabricaVista = std::function<std::unique_ptr<VistaReconexion>()>;
 
-    RecuperacionConexion(ConexionRecuperable& conexion, FabricaVista fabrica,
+    RecuperacionConexion(ConexionRecuperable& conexion, bool& preguntaEnPantalla, FabricaVista fabrica,
                          PausaConEventos pausa = EsperaConEventos);
 
     DecisionPerdida EvaluaPerdidaConexion(int32_t numero, int16_t& contador, const QString& rutina,
                                           const NombresConexion& principal);
 
-    int16_t contadorRecordset = 0;  // the recordset opener's retries
-    int16_t contadorConexion = 0;   // the connection check's retries
-    bool preguntaEnPantalla() const { return preguntando_; }
-
 private:
     ConexionRecuperable& conexion_;
+    bool& preguntando_;
     FabricaVista fabrica_;
     PausaConEventos pausa_;
-    bool preguntando_ = false;
 };
 
 // The error tails of the key lookups, the column reader and the statement

@@ -130,7 +130,8 @@ struct Camino {
     RastroVista rastro;
     int vistasCreadas = 0;
     bool cancelaDialogo = false;
-    RecuperacionConexion recuperacion{conexion,
+    bool preguntando = false;
+    RecuperacionConexion recuperacion{conexion, preguntando,
                                       [this] {
                                           ++vistasCreadas;
                                           return std::make_unique<VistaFalsa>(rastro, cancelaDialogo);
@@ -146,10 +147,11 @@ TEST(RecuperacionConexion, ServerBackAtOnceRetriesQuietly) {
     Camino c;
     c.conexion.sanaDesdeIntento = 1;
     ScriptedDialogs dialogos;
-    EXPECT_EQ(c.recuperacion.EvaluaPerdidaConexion(3709, c.recuperacion.contadorRecordset,
+    int16_t contadorRecordset = 0;
+    EXPECT_EQ(c.recuperacion.EvaluaPerdidaConexion(3709, contadorRecordset,
                                                    "AbrirRecordset", kPrincipal),
               kConexionRecuperada);
-    EXPECT_EQ(c.recuperacion.contadorRecordset, 0);
+    EXPECT_EQ(contadorRecordset, 0);
     EXPECT_EQ(c.conexion.intentos, 1);
     EXPECT_EQ(dialogos.count(), 0);
 }
@@ -166,7 +168,7 @@ TEST(RecuperacionConexion, ServerAwayAsksOnceAndNoGivesUp) {
     Camino c;
     ScriptedDialogs dialogos;
     dialogos.answer(vbNo);
-    int16_t& contador = c.recuperacion.contadorConexion;
+    int16_t contador = 0;
     EXPECT_EQ(c.recuperacion.EvaluaPerdidaConexion(-2147467259, contador, "AsegurarConexion", kPrincipal),
               kAbandonar);
     EXPECT_EQ(c.conexion.intentos, 1);
@@ -176,7 +178,7 @@ TEST(RecuperacionConexion, ServerAwayAsksOnceAndNoGivesUp) {
     EXPECT_EQ(dialogos.shown()[0].title, QString::fromUtf8("Conexión a la base de datos"));
     EXPECT_EQ(dialogos.shown()[0].buttons, 20);
     EXPECT_EQ(c.vistasCreadas, 0);
-    EXPECT_FALSE(c.recuperacion.preguntaEnPantalla());
+    EXPECT_FALSE(c.preguntando);
 }
 
 TEST(RecuperacionConexion, YesOpensTheDialogUntilTheServerIsBack) {

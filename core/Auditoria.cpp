@@ -1,0 +1,94 @@
+#include "core/Auditoria.h"
+
+#include "base/StepRunner.h"
+#include "base/Text.h"
+#include "core/Globals.h"
+#include "core/Helpers.h"
+#include "core/Periodos.h"
+#include "core/StatementBatch.h"
+#include "db/DB_Dll.h"
+#include "outside/components/DatosEquipo.h"
+#include "outside/components/FuncionesGenerales.h"
+#include "outside/data/Recordset.h"
+
+#include <QDateTime>
+
+namespace qz {
+
+namespace {
+
+QString Literal(const QString& texto) { return u'\'' + QString(texto).replace(u'\'', QStringLiteral("''")) + u'\''; }
+
+QString TipoAccion(bool Alta, bool Modifica, bool EsError) {
+    if (EsError) return QStringLiteral("ER");
+    if (Alta) return QStringLiteral("A");
+    if (Modifica) return QStringLiteral("M");
+    return QStringLiteral("B");
+}
+
+// Day first with a four-digit year: the database layer reads it unambiguously
+// (day/month/year on the embedded engine, DATEFORMAT dmy on SQL Server),
+// whatever the workstation's regional form.
+QString FechaHoraSql(const QDateTime& momento) { return momento.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")); }
+
+}  // namespace
+
+QString SentenciaAccionCpte(const QString& TC, const QString& IdCpte, const QString& IdComplemento, bool Alta,
+                            bool Modifica, const QString& Texto, const QString& Cuenta, bool EsError) {
+    const FuncionesGenerales& fg = gFuncionesGenerales();
+    const QString complemento = IdComplemento.isEmpty() ? QStringLiteral("0") : IdComplemento;
+    gCampos = {
+        {QStringLiteral("TC"), Literal(fg.FormatoCodigo(VbTrim(TC), 4))},
+        {QStringLiteral("IdComprobante"), Literal(IdCpte)},
+        // Read as a number, so no text can reach the statement unquoted.
+        {QStringLiteral("IdComplemento"), gDB().SQLValue(Variant(complemento), QStringLiteral("@"))},
+        {QStringLiteral("Tipo_accion"), Literal(TipoAccion(Alta, Modifica, EsError))},
+        {QStringLiteral("FECHAHORA"), Literal(FechaHoraSql(FechaServidor()))},
+        {QStringLiteral("Usuario"), Literal(gUsuarioLogeado)},
+        {QStringLiteral("PC"), Literal(gDatosEquipo().NombreEquipo())},
+        {QStringLiteral("SYSTEMUSER"), Literal(VbTrim(fg.LargoFijo(Texto, 255)))},
+        {QStringLiteral("Proceso"),
+         Literal(fg.LargoFijo(VbTrim(ExecutableName()) + u' ' + gParametroAdicional, 255))},
+        {QStringLiteral("ProcesoLote"), Literal(QString())},
+        {QStringLiteral("Cuenta"), Literal(VbTrim(fg.LargoFijo(VbTrim(Cuenta), 15)))},
+    };
+    QString sql = QStringLiteral(" INSERT INTO V_MV_CPTEACCIONES ");
+    ArmaInsertValores(sql, gCampos, true);
+    return sql;
+}
+
+void RegistraAccionCpte(const QString& TC, const QString& IdCpte, QString& IdComplemento, bool Alta, bool Modifica,
+                        const QString& Texto, const QString& Cuenta, bool EsError) {
+    QString sql;
+    RunStepsGoingOn({
+        [&] {
+            if (IdComplemento.isEmpty()) IdComplemento = QStringLiteral("0");
+        },
+        [&] { sql = SentenciaAccionCpte(TC, IdCpte, IdComplemento, Alta, Modifica, Texto, Cuenta, EsError); },
+        [&] {
+            if (!sql.isEmpty()) gDB().EjecutaConsultaSQL(sql);
+        },
+    });
+}
+
+void RegistraErrorAux(const QString& Sql, int32_t NroError, const QString& Descripcion) {
+    DB_Dll& db = gDB();
+    auto rs = std::make_shared<ado::Recordset>();
+    RunStepsGoingOn({
+        [&] { db.AbrirRecordset(QStringLiteral("select  top 1 * from AUX_ERR  with(nolock) "), rs, {}, 2, 3, -1, true); },
+        [&] {
+            rs->AddNew();
+            rs->Fields(QStringLiteral("Proceso")).setValue(Variant(ExecutableName()));
+            rs->Fields(QStringLiteral("fecha")).setValue(Variant(FormatoFechaHoraTexto(QDateTime::currentDateTime())));
+            rs->Fields(QStringLiteral("Error")).setValue(Variant(NroError));
+            rs->Fields(QStringLiteral("Descripcion")).setValue(Variant(Left(Descripcion, 250)));
+            rs->Fields(QStringLiteral("sql")).setValue(Variant(Sql));
+            rs->Fields(QStringLiteral("PC")).setValue(Variant(gDatosEquipo().NombreEquipo()));
+            rs->Fields(QStringLiteral("Usuario")).setValue(Variant(gUsuarioLogeado));
+            rs->Update();
+        },
+        [&] { db.CierraRecordset(rs); },
+    });
+}
+
+}  // namespace qz

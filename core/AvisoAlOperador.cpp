@@ -1,0 +1,61 @@
+#include "core/AvisoAlOperador.h"
+
+#include "base/Dialogs.h"
+#include "base/Text.h"
+#include "db/ErrorLog.h"
+#include "outside/components/DatosEquipo.h"
+#include "outside/components/FuncionesGenerales.h"
+
+#include <QDateTime>
+#include <QFile>
+
+namespace qz {
+
+QString CarpetaLogAviso() {
+    QString carpeta = qEnvironmentVariable("TEMP");
+    if (carpeta.isEmpty()) carpeta = qEnvironmentVariable("TMP");
+    carpeta = VbTrim(carpeta);
+    if (carpeta.isEmpty()) carpeta = gDatosEquipo().CarpetaTemporal();
+    carpeta = gFuncionesGenerales().AgregaBarra(carpeta);
+    if (!carpeta.endsWith(u'/') && !carpeta.endsWith(u'\\')) carpeta += u'/';
+    return carpeta;
+}
+
+QString RutaLogAviso() { return CarpetaLogAviso() + QStringLiteral("QZERR.LOG"); }
+
+QString TituloAviso(const VbError& error, const std::optional<QString>& rutina) {
+    const QString parteRutina = rutina ? QStringLiteral(" - ") + *rutina : QString();
+    return error.source + parteRutina + QStringLiteral(" Aviso al operador!!! - 2 ");
+}
+
+int16_t AvisoAlOperador(const VbError& CodErr, std::optional<int> Botones, std::optional<QString> Rutina) {
+    QString ruta;
+    QFile log;
+    int respuesta = 0;
+    const QString mensaje = ErrorBoxMessage(CodErr);
+    // Every step goes on past its own failure: the answer always reaches the caller.
+    RunStepsGoingOn({
+        [&] { ruta = RutaLogAviso(); },
+        // Opened before the box, so that even an error numbered 0 leaves the log in place.
+        [&] {
+            log.setFileName(ruta);
+            log.open(QIODevice::WriteOnly | QIODevice::Append);
+        },
+        [&] {
+            if (CodErr.number != 0)
+                respuesta = MsgBox(mensaje, Botones.value_or(vbAbortRetryIgnore | vbCritical), TituloAviso(CodErr, Rutina));
+        },
+        [&] {
+            log.close();
+            if (CodErr.number != 0)
+                AppendErrorLogLine(ruta, ErrorLogLine(QDateTime::currentDateTime(), Rutina, mensaje, respuesta));
+        },
+    });
+    return static_cast<int16_t>(respuesta);
+}
+
+ErrorAnswer PreguntaAviso(const QString& rutina) {
+    return [rutina](const VbError& error) { return static_cast<int>(AvisoAlOperador(error, std::nullopt, rutina)); };
+}
+
+}  // namespace qz

@@ -1,0 +1,124 @@
+#include "core/Helpers.h"
+
+#include "base/DateText.h"
+#include "base/Text.h"
+#include "base/VbError.h"
+#include "core/Globals.h"
+#include "outside/components/FuncionesGenerales.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QStringList>
+
+#include <algorithm>
+#include <cmath>
+
+namespace qz {
+
+namespace {
+
+bool EsUnaDe(const QString& texto, std::initializer_list<const char*> palabras) {
+    for (const char* palabra : palabras)
+        if (EqualsText(texto, QString::fromLatin1(palabra))) return true;
+    return false;
+}
+
+QString Agrupado(const QString& digitos, const QString& separador) {
+    QString texto;
+    for (int i = 0; i < digitos.size(); ++i) {
+        if (i > 0 && (digitos.size() - i) % 3 == 0) texto += separador;
+        texto += digitos.at(i);
+    }
+    return texto;
+}
+
+// The amount with exactly `decimales` decimal digits; Currency holds four, so
+// any further ones are zeros.
+QString TextoMonto(const Currency& monto, int decimales, bool miles, const QLocale& locale) {
+    const int64_t raw = monto.raw();
+    const uint64_t absoluto = raw < 0 ? static_cast<uint64_t>(-(raw + 1)) + 1 : static_cast<uint64_t>(raw);
+    const QString entero = QString::number(absoluto / 10000);
+    QString fraccion = QStringLiteral("%1").arg(absoluto % 10000, 4, 10, QLatin1Char('0'));
+    fraccion = decimales <= 4 ? fraccion.left(decimales) : fraccion + QString(decimales - 4, u'0');
+    QString texto = raw < 0 ? QStringLiteral("-") : QString();
+    texto += miles ? Agrupado(entero, locale.groupSeparator()) : entero;
+    if (decimales > 0) texto += locale.decimalPoint() + fraccion;
+    return texto;
+}
+
+int DecimalesDe(int Decimales, const QLocale& locale) {
+    int d = Decimales;
+    if (d == -1) d = static_cast<int>(std::nearbyint(Val(gCantidadDecimales)));
+    if (d == 0) d = DigitosMoneda(locale);
+    if (d == -2) d = 0;
+    if (d < 0) throw VbError(5, QStringLiteral("Invalid procedure call or argument"));
+    return d;
+}
+
+}  // namespace
+
+bool ValorLogico(QString& Texto, bool PorDefecto) {
+    if (Texto.isEmpty()) Texto = QStringLiteral("0");
+    if (PorDefecto) return !EsUnaDe(Texto, {"FALSE", "FALSO", "0", "NO", "N"});
+    return EsUnaDe(Texto, {"TRUE", "VERDADERO", "-1", "1", "SI", "S"});
+}
+
+bool ValorLogico(const QString& Texto, bool PorDefecto) {
+    QString copia = Texto;
+    return ValorLogico(copia, PorDefecto);
+}
+
+QString FormatoFechaHora() { return QStringLiteral("dd/mm/yy hh:mm"); }
+QString FormatoFecha() { return QStringLiteral("dd/mm/yy"); }
+QString FormatoHora() { return QStringLiteral("hh:mm"); }
+QString FormatoFechaHoraTexto(const QDateTime& momento) { return FormatStamp(momento); }
+
+QString ObtieneElemento(const QString& Texto, int32_t N, const QString& Separador) {
+    QString texto = VbTrim(Texto);
+    int32_t pieza = 0;
+    while (!texto.isEmpty()) {
+        const int posicion = Separador.isEmpty() ? 0 : InStrText(1, texto, Separador);
+        ++pieza;
+        if (posicion == 0) return pieza == N ? texto : QString();
+        if (pieza == N) return VbTrim(Left(texto, posicion - 1));
+        texto = VbTrim(Mid(texto, posicion + 1));
+    }
+    return {};
+}
+
+int DigitosMoneda(const QLocale& locale) {
+    const QString ejemplo = locale.toCurrencyString(1.0, QStringLiteral(" "));
+    const int punto = ejemplo.lastIndexOf(locale.decimalPoint());
+    if (punto < 0) return 0;
+    int digitos = 0;
+    for (int i = punto + locale.decimalPoint().size(); i < ejemplo.size() && ejemplo.at(i).isDigit(); ++i) ++digitos;
+    return digitos;
+}
+
+QString FmtMoneda(const QString& Valor, int Decimales, bool Miles, int16_t& Ancho, const QLocale& locale) {
+    if (Decimales == -3) return Valor;
+    const int d = DecimalesDe(Decimales, locale);
+    const Currency monto = FuncionesGenerales(locale).ConvierteMoneda(Valor).round(std::min(d, 4));
+    QString texto = TextoMonto(monto, d, Miles, locale);
+    if (Ancho > 0) {
+        if (Ancho > 25) Ancho = 25;
+        texto = gFuncionesGenerales().AjustaAncho(texto, Ancho);
+    }
+    return texto;
+}
+
+QString FmtMoneda(const QString& Valor, int Decimales, bool Miles) {
+    int16_t sinAncho = 0;
+    return FmtMoneda(Valor, Decimales, Miles, sinAncho);
+}
+
+bool ExisteArchivo(const QString& Ruta) {
+    const QString ruta = QString(Ruta).remove(u'"');
+    if (ruta.isEmpty() || QFileInfo(ruta).isDir()) return false;
+    QFile archivo(ruta);
+    if (!archivo.open(QIODevice::ReadOnly)) return false;
+    archivo.close();
+    return true;
+}
+
+}  // namespace qz

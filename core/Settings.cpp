@@ -1,0 +1,233 @@
+#include "core/Settings.h"
+
+#include "base/StepRunner.h"
+#include "base/Text.h"
+#include "core/AvisoAlOperador.h"
+#include "core/Globals.h"
+#include "db/DB_Dll.h"
+#include "outside/components/ArchivoIni.h"
+#include "outside/components/FuncionesGenerales.h"
+#include "outside/data/Connection.h"
+#include "outside/data/DemoDatabase.h"
+#include "outside/data/Recordset.h"
+
+#include <QDir>
+
+#include <cmath>
+
+namespace qz {
+
+namespace {
+
+const QString kTablaEstadisticas = QStringLiteral("TA_CONFIGURACION");
+const QString kBaseEstadisticas = QStringLiteral("QZ_ESTADISTICAS");
+
+// Keys and groups may come from the database (a business unit's code): they
+// always travel as quoted literals.
+QString Citado(const QString& texto) { return QString(texto).replace(u'\'', QStringLiteral("''")); }
+
+bool EsGrupoDatos(const QString& grupo) { return EqualsText(grupo, QStringLiteral("DATOS")); }
+
+QString LecturaSql(const QString& tabla, const QString& clave, const QString& condicionGrupo) {
+    QString sql = QStringLiteral("SELECT VALOR, valoraux FROM ") + tabla + QStringLiteral(" with(nolock)  WHERE CLAVE = '") +
+                  Citado(VbTrim(clave)) + condicionGrupo;
+    const QString recortada = VbTrim(clave);
+    if (EqualsText(recortada, QStringLiteral("[FECHA DESDE]")) || EqualsText(recortada, QStringLiteral("[FECHA HASTA]")))
+        sql = sql.toUpper();
+    return sql;
+}
+
+// The common road of Cfg and CfgQZ: retry and ignore as the dialog answers,
+// anything else closes and reads "".
+QString LeeClave(DB_Dll& db, const std::function<QString()>& armaSql, const QString& clave, QString& ValorAux,
+                 const QString& rutina) {
+    auto rs = std::make_shared<ado::Recordset>();
+    QString sql;
+    QString resultado;
+    const bool completo = RunSteps(
+        {
+            [&] { sql = armaSql(); },
+            [&] { db.AbrirRecordset(sql, rs, {}, ado::adOpenForwardOnly, ado::adLockReadOnly, -1, true); },
+            [&] {
+                if (rs->EOF_()) {
+                    resultado = QStringLiteral(" ");
+                    ValorAux.clear();
+                    return;
+                }
+                const FuncionesGenerales& fg = gFuncionesGenerales();
+                resultado = CStr(fg.ValorSinNulo(rs->Fields(QStringLiteral("VALOR")).Value()));
+                ValorAux = CStr(fg.ValorSinNulo(rs->Fields(QStringLiteral("valoraux")).Value()));
+            },
+            [&] { db.CierraRecordset(rs); },
+            [&] {
+                if (EqualsText(clave, QStringLiteral("THEME")) && VbTrim(resultado).isEmpty())
+                    resultado = QStringLiteral("1");
+            },
+        },
+        PreguntaAviso(rutina));
+    if (completo) return resultado;
+    db.CierraRecordset(rs);
+    return {};
+}
+
+struct Escritura {
+    QString clave;
+    Variant valor;
+    QString valorAux;
+    bool politicaNegocio = false;
+    QString grupo;
+    bool recortar = false;
+    bool recortarAux = false;
+    bool borrar = false;
+};
+
+// Every failing step is skipped: a write that fails leaves the table as it was.
+void GrabaClave(DB_Dll& db, const QString& sql, const Escritura& e) {
+    auto rs = std::make_shared<ado::Recordset>();
+    bool borrada = false;
+    RunStepsGoingOn({
+        [&] { db.AbrirRecordset(sql, rs, db.gCnn, ado::adOpenDynamic, ado::adLockOptimistic, -1, true); },
+        [&] {
+            if (rs->EOF_()) {
+                rs->AddNew();
+            } else if (e.borrar) {
+                rs->Delete();
+                borrada = true;
+            } else {
+                rs->MoveFirst();
+            }
+        },
+        [&] {
+            if (borrada) return;
+            rs->Fields(QStringLiteral("GRUPO")).setValue(Variant(e.grupo));
+            rs->Fields(QStringLiteral("CLAVE")).setValue(Variant(VbTrim(e.clave).toUpper()));
+            rs->Fields(QStringLiteral("VALOR")).setValue(e.recortar ? Variant(VbTrim(CStr(e.valor))) : e.valor);
+            rs->Fields(QStringLiteral("PoliticaNegocio")).setValue(Variant(e.politicaNegocio));
+            if (!e.valorAux.isEmpty())
+                rs->Fields(QStringLiteral("ValorAux")).setValue(Variant(e.recortarAux ? VbTrim(e.valorAux) : e.valorAux));
+        },
+        [&] {
+            if (!borrada) rs->Update();
+        },
+        [&] { db.CierraRecordset(rs); },
+    });
+}
+
+// On the embedded engine the statistics database is a file of its own, kept
+// beside the main database file.
+QString NombreBaseEstadisticas() {
+    const DB_Dll& principal = gDB();
+    if (EqualsText(VbTrim(principal.gServidor), QStringLiteral("SQLITE")) && QDir::isAbsolutePath(principal.gDBName))
+        return demo::StatisticsPathFor(principal.gDBName);
+    return kBaseEstadisticas;
+}
+
+}  // namespace
+
+QString CfgSql(const QString& Clave, const QString& Grupo, const QString& Tabla) {
+    const QString condicionGrupo =
+        EsGrupoDatos(Grupo) ? QStringLiteral("'") : QStringLiteral("' AND GRUPO ='") + Citado(Grupo) + u'\'';
+    return LecturaSql(Tabla, Clave, condicionGrupo);
+}
+
+QString CfgQZSql(const QString& Clave) { return LecturaSql(kTablaEstadisticas, Clave, QStringLiteral("'")); }
+
+QString GrabaDfgSql(const QString& Clave, const QString& Grupo, const QString& Tabla) {
+    return QStringLiteral("SELECT * FROM ") + Tabla + QStringLiteral(" with(nolock)  WHERE CLAVE = '") + Citado(Clave) +
+           (EsGrupoDatos(Grupo) ? QStringLiteral("'") : QStringLiteral("' AND GRUPO = '") + Citado(Grupo) + u'\'');
+}
+
+QString GrabaCfgQZSql(const QString& Clave) {
+    return QStringLiteral("SELECT * FROM ") + kTablaEstadisticas + QStringLiteral(" with(nolock)  WHERE CLAVE = '") +
+           Citado(Clave) + u'\'';
+}
+
+QString Cfg(const QString& Clave, QString& ValorAux, const QString& Grupo) {
+    DB_Dll& db = gDB();
+    if (!db.gOpenFlag) return {};
+    return LeeClave(
+        db,
+        [&] {
+            if (VbTrim(gTablaConfiguracion).isEmpty()) gTablaConfiguracion = QStringLiteral("TA_CONFIGURACION");
+            return CfgSql(Clave, Grupo, gTablaConfiguracion);
+        },
+        Clave, ValorAux, QStringLiteral("Cfg"));
+}
+
+QString Cfg(const QString& Clave) {
+    QString ignorado;
+    return Cfg(Clave, ignorado, QStringLiteral("DATOS"));
+}
+
+void GrabaDfg(const QString& Clave, const Variant& Valor, const QString& ValorAux, bool PoliticaNegocio,
+              const QString& Grupo, bool Recortar, bool Borrar) {
+    GrabaClave(gDB(), GrabaDfgSql(Clave, Grupo, gTablaConfiguracion),
+               Escritura{Clave, Valor, ValorAux, PoliticaNegocio, Grupo, Recortar, Recortar, Borrar});
+}
+
+QString CfgQZ(const QString& Clave, QString& ValorAux) {
+    return LeeClave(gDBEstadisticas(), [&] { return CfgQZSql(Clave); }, Clave, ValorAux, QStringLiteral("CfgQZ"));
+}
+
+void GrabaCfgQZ(const QString& Clave, const Variant& Valor, const QString& ValorAux, bool PoliticaNegocio,
+                const QString& Grupo, bool Recortar) {
+    DB_Dll& est = gDBEstadisticas();
+    GrabaClave(est, GrabaCfgQZSql(Clave),
+               Escritura{Clave, Valor, ValorAux, PoliticaNegocio, Grupo, Recortar, true, false});
+}
+
+std::optional<int16_t> TimeOutDeTexto(const QString& texto) {
+    const double valor = std::nearbyint(Val(texto));
+    if (valor < -32768.0 || valor > 32767.0) return std::nullopt;
+    // A negative time-out is no time-out at all: it counts as unset.
+    return valor < 0 ? int16_t{0} : static_cast<int16_t>(valor);
+}
+
+QString UsuarioEstadisticas() {
+    return gArchivoIni().LeeValor(QStringLiteral("kx000tm.ini"), QStringLiteral("Instalacion"),
+                                  QStringLiteral("UsuarioEstadisticas"));
+}
+
+QString ClaveEstadisticas() {
+    const QString guardada = gArchivoIni().LeeValor(QStringLiteral("kx000tm.ini"), QStringLiteral("Instalacion"),
+                                                    QStringLiteral("ClaveEstadisticas"));
+    return gFuncionesGenerales().DecodificaTexto(guardada);
+}
+
+void ConectaEstadisticas() {
+    DB_Dll& est = gDBEstadisticas();
+    bool abierta = false;
+    RunStepsGoingOn({
+        [&] { gTimeOut = 45; },
+        [&] {
+            if (est.gOpenFlag) est.gCnn->Close();
+        },
+        [&] {
+            est.gProveedor = gDB().pSQLOLEDB();
+            est.gServidor = gDB().gServidor;
+            est.gDBName = NombreBaseEstadisticas();
+            est.gUsuario = UsuarioEstadisticas();
+            est.gUserPassWord = ClaveEstadisticas();
+        },
+        [&] {
+            est.OpenServerADODB(false, 3, QString(), true, false);
+            abierta = est.gOpenFlag && est.gCnn->State() == ado::adStateOpen;
+        },
+    });
+    if (!abierta) return;
+    RunStepsGoingOn({
+        [&] { est.gCnn->setDefaultDatabase(kBaseEstadisticas); },
+        [&] {
+            QString aux;
+            if (const auto segundos = TimeOutDeTexto(CfgQZ(QStringLiteral("TimeOut"), aux))) gTimeOut = *segundos;
+        },
+        [&] {
+            if (gTimeOut != 0) return;
+            gTimeOut = 45;
+            GrabaCfgQZ(QStringLiteral("TimeOut"), Variant(int32_t{45}), QString(), false, QStringLiteral("BaseDeDatos"),
+                       true);
+        },
+    });
+}
+
+}  // namespace qz

@@ -1,0 +1,215 @@
+// The core's road for writing rows: field/value lists turned into statements,
+// and statement lists run as one transaction.
+#include "core/StatementBatch.h"
+
+#include "base/Dialogs.h"
+#include "base/StepRunner.h"
+#include "base/Text.h"
+#include "base/VbError.h"
+#include "core/Auditoria.h"
+#include "core/AvisoAlOperador.h"
+#include "db/DB_Dll.h"
+#include "outside/components/FuncionesGenerales.h"
+#include "outside/data/AdoConstants.h"
+#include "outside/data/AdoError.h"
+#include "outside/data/Connection.h"
+
+#include <QStringList>
+
+namespace qz {
+
+ListaCampos gCampos;
+
+namespace {
+
+const QString kCr = QStringLiteral("\r");
+constexpr std::size_t kMaxElementos = 32768;  // list positions are 16-bit
+constexpr int32_t kErrSubscript = 9;
+constexpr int32_t kErrInvalidArgument = 5;
+
+void VerificaLargo(std::size_t elementos) {
+    if (elementos > kMaxElementos) throw VbError(kErrOverflow, QStringLiteral("Overflow"));
+}
+
+QString ListaDe(const ListaCampos& campos, QString TCampoValor::*miembro, const QString& separador) {
+    QStringList partes;
+    for (const auto& par : campos) partes << par.*miembro;
+    return partes.join(separador);
+}
+
+QString TextoInsert(const ListaCampos& campos) {
+    return u'(' + ListaDe(campos, &TCampoValor::Campo, QStringLiteral(",")) + QStringLiteral(") VALUES (") +
+           ListaDe(campos, &TCampoValor::Valor, QStringLiteral(",")) + u')';
+}
+
+QString TextoAsignaciones(const ListaCampos& campos) {
+    QStringList partes;
+    for (const auto& par : campos) partes << par.Campo + QStringLiteral(" = ") + par.Valor;
+    return partes.join(u',');
+}
+
+// The outcome of one call on the connection, as the batch runner keeps it.
+struct ResultadoLote {
+    bool huboError = false;
+    int32_t nativo = 0;
+    QString lista;  // what the box shows and AUX_ERR keeps
+};
+
+bool Tolerado(int32_t nativo, bool ignora2627, bool ignora547) {
+    return (ignora2627 && nativo == ado::kNativeDuplicateKey) || (ignora547 && nativo == ado::kNativeConstraint);
+}
+
+// A text sent on a closed connection reached no server; should the database
+// class leave nothing in the list for it, it still is a failure.
+void AgregaErrorDeConexionCerrada(ado::Connection& conexion) {
+    if (conexion.Errors().Count() == 0 && conexion.State() != ado::adStateOpen)
+        conexion.Errors().Append(ado::Error(ado::adErrInvalidConnection, ado::AdoErrorDescription(ado::adErrInvalidConnection),
+                                            QStringLiteral("GActualizarDatoScript"), QString(), 0));
+}
+
+void TomaErrores(ado::Connection& conexion, bool ignora2627, bool ignora547, ResultadoLote& resultado,
+                 QString& ErrorOut) {
+    AgregaErrorDeConexionCerrada(conexion);
+    ado::Errors& errores = conexion.Errors();
+    if (errores.Count() == 0) return;
+    resultado.huboError = true;
+    resultado.nativo = errores.Item(0).NativeError();
+    resultado.lista = TextoListaErrores(errores);
+    ErrorOut = resultado.lista;
+    if (Tolerado(resultado.nativo, ignora2627, ignora547)) {
+        ErrorOut = errores.Item(0).Description();
+        resultado.lista.clear();
+    }
+    errores.Clear();
+}
+
+void EnviaIgnorandoErrores(DB_Dll& db, QString& texto) {
+    RunStepsGoingOn({[&] { db.EjecutaConsultaSQL(texto); }});
+}
+
+}  // namespace
+
+void AgregaCampoValor(const QString& Campo, QString& Valor, const QString& Delimitador, bool Nuevo) {
+    if (Nuevo) {
+        gCampos.assign(1, TCampoValor{});
+    } else {
+        if (gCampos.empty()) throw VbError(kErrSubscript, QStringLiteral("Subscript out of range"));
+        VerificaLargo(gCampos.size() + 1);
+        gCampos.emplace_back();
+    }
+    // A value without apostrophes can never close its literal early.
+    Valor.remove(u'\'');
+    TCampoValor& par = gCampos.back();
+    par.Campo = Campo;
+    par.Valor = Valor.toUpper() == QLatin1String("NULL") ? QStringLiteral("Null")
+                                                         : gDB().SQLValue(Variant(Valor), Delimitador);
+}
+
+void AgregaCampoValor(const QString& Campo, const QString& Valor, const QString& Delimitador, bool Nuevo) {
+    QString copia = Valor;
+    AgregaCampoValor(Campo, copia, Delimitador, Nuevo);
+}
+
+void ArmaSentencia(ListaCampos& Campos, ListaSentencias& Sentencias, const QString& Tabla, bool EsUpdate,
+                   QString& Condicion, bool Conservar) {
+    QString texto;
+    if (EsUpdate) {
+        if (InStrText(1, Condicion, QStringLiteral("WHERE")) == 0) Condicion = QStringLiteral(" WHERE ") + Condicion;
+        texto = QStringLiteral("UPDATE ") + Tabla + QStringLiteral(" SET ") + TextoAsignaciones(Campos) + u' ' +
+                Condicion;
+    } else {
+        texto = QStringLiteral("INSERT INTO ") + Tabla + u' ' + TextoInsert(Campos);
+    }
+    VerificaLargo(Sentencias.size() + 2);
+    Sentencias.push_back(texto);
+    Sentencias.emplace_back();
+    if (!Conservar) Campos.assign(1, TCampoValor{});
+}
+
+void ArmaSentencia(ListaCampos& Campos, ListaSentencias& Sentencias, const QString& Tabla) {
+    QString sinCondicion;
+    ArmaSentencia(Campos, Sentencias, Tabla, false, sinCondicion, false);
+}
+
+void ArmaInsertValores(QString& Sql, ListaCampos& Campos, bool Borrar) {
+    Sql += TextoInsert(Campos);
+    if (Borrar) Campos.clear();
+}
+
+QString AdaptaSQLOracle(const QString& Sql) {
+    if (!gDB().gConnString.contains(QLatin1String("oracle"), Qt::CaseInsensitive)) return Sql;
+    if (gFuncionesGenerales().CuentaPalabras(Sql) < 2)
+        return EqualsText(Sql, QStringLiteral("LEN")) ? QStringLiteral("LENGTH") : Sql;
+    // The "top " with its blank is the clause; a word that merely holds the letters is not.
+    const int top = Sql.indexOf(QLatin1String("top "), 0, Qt::CaseInsensitive);
+    if (top < 0) return Sql;
+    const QString cabeza = Sql.left(top);
+    const QString resto = Sql.mid(top + 3);
+    const int estrella = resto.indexOf(u'*');
+    if (estrella < 0) throw VbError(kErrInvalidArgument, QStringLiteral("Invalid procedure call or argument"));
+    return cabeza + QStringLiteral(" * ") + resto.mid(estrella + 1) + QStringLiteral(" WHERE ROWNUM <= ") +
+           resto.left(estrella);
+}
+
+QString TextoLote(const ListaSentencias& Sentencias) {
+    VerificaLargo(Sentencias.size());
+    QString cuerpo;
+    for (const QString& sentencia : Sentencias)
+        if (!VbTrim(sentencia).isEmpty()) cuerpo += kCr + sentencia;
+    if (cuerpo.isEmpty()) return {};
+    return QStringLiteral("BEGIN TRANSACTION ") + kCr + kCr + cuerpo + kCr;
+}
+
+QString TextoListaErrores(const ado::Errors& errores) {
+    const int listados = errores.Count() == 1 ? 1 : errores.Count() - 1;
+    QString texto;
+    for (int i = 0; i < listados; ++i) {
+        const ado::Error& e = errores.Item(i);
+        texto += QString::number(e.NativeError()) + QStringLiteral(" : ") + e.Description() + QStringLiteral("\r\n");
+    }
+    return texto;
+}
+
+void GActualizarDatoScript(const ListaSentencias& Sentencias, bool& HuboError, int32_t& NativeError,
+                           bool Ignora2627, bool Ignora547, QString& SqlOut, QString& ErrorOut, bool Mostrar) {
+    HuboError = false;
+    QString lote;
+    DB_Dll& db = gDB();
+    ResultadoLote resultado;
+    QString commit = QStringLiteral("COMMIT TRANSACTION");
+    QString rollback = QStringLiteral("ROLLBACK TRANSACTION");
+    RunSteps(
+        {
+            [&] { lote = TextoLote(Sentencias); },
+            [&] {
+                if (lote.isEmpty()) return;
+                SqlOut = lote;
+                EnviaIgnorandoErrores(db, lote);  // lote keeps the text as the database class sent it
+                TomaErrores(*db.gCnn, Ignora2627, Ignora547, resultado, ErrorOut);
+            },
+            // Only a COMMIT that the server accepted makes the batch done.
+            [&] {
+                if (lote.isEmpty() || resultado.huboError) return;
+                db.EjecutaConsultaSQL(commit);
+                TomaErrores(*db.gCnn, Ignora2627, Ignora547, resultado, ErrorOut);
+            },
+            [&] {
+                HuboError = resultado.huboError;
+                if (!HuboError) return;
+                EnviaIgnorandoErrores(db, rollback);
+                db.gCnn->Errors().Clear();
+                // Written after the rollback, so the trace outlives the undone batch.
+                RegistraErrorAux(lote, resultado.nativo, resultado.lista);
+            },
+            [&] {
+                if (HuboError && Mostrar && !VbTrim(resultado.lista).isEmpty())
+                    MsgBox(resultado.lista, vbCritical | vbOKOnly, QStringLiteral("Aviso al Operador!"));
+            },
+            [&] {
+                if (!lote.isEmpty()) NativeError = resultado.nativo;
+            },
+        },
+        PreguntaAviso(QStringLiteral("GActualizarDatoScript")));
+}
+
+}  // namespace qz
