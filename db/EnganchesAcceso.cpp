@@ -1,0 +1,124 @@
+#include "db/EnganchesAcceso.h"
+
+#include "db/ConnectionHooks.h"
+#include "db/DB_Dll.h"
+#include "db/ObjetoRecuperable.h"
+#include "db/Reconexion.h"
+#include "db/RegistroConexion.h"
+#include "db/SessionGlobals.h"
+#include "db/frmAcceso.h"
+#include "db/frmReconectar.h"
+#include "outside/data/AdoConstants.h"
+#include "outside/data/Connection.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+
+namespace qz {
+namespace {
+
+// A value in double quotes for the layer's reader, so that no typed text can
+// end its attribute and add another.
+QString citado(const QString& valor) {
+    QString texto = valor;
+    texto.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + texto + QLatin1Char('"');
+}
+
+bool abierta(const DB_Dll& db) { return db.gCnn && db.gCnn->State() == ado::adStateOpen; }
+
+// The shared object gDB as the login dialog uses it.
+class ConexionGDB : public ConexionCompartida {
+public:
+    bool ExisteBaseDeDatos(const QString& servidor, const QString& baseDatos, const QString& usuario,
+                           const QString& clave, const QString& proveedor) override {
+        DB_Dll& db = gDB();
+        // Closing an already closed connection is no reason to call a good
+        // connection bad: only an open one is closed.
+        if (abierta(db)) {
+            try {
+                db.gCnn->Close();
+            } catch (const VbError&) {
+                return false;
+            }
+        }
+        if (!db.gCnn) db.gCnn = std::make_shared<ado::Connection>();
+        const QString texto = QStringLiteral("PROVIDER=") + citado(proveedor) + QStringLiteral(";Server=") +
+                              citado(servidor) + QStringLiteral(";Database =") + citado(baseDatos) +
+                              QStringLiteral(";UId=") + citado(usuario) + QStringLiteral(";Pwd=") + citado(clave) +
+                              QLatin1Char(';');
+        try {
+            db.gCnn->Open(texto);
+        } catch (const VbError&) {
+            return false;
+        }
+        try {
+            db.gCnn->Close();
+        } catch (const VbError&) {
+        }
+        return true;
+    }
+
+    bool AbreConDatosTecleados(const QString& servidor, const QString& usuario, const QString& clave,
+                               const QString& baseDatos) override {
+        DB_Dll& db = gDB();
+        db.gServidor = servidor;
+        db.gUsuario = usuario;
+        db.gUserPassWord = clave;
+        db.gDBName = baseDatos;
+        db.OpenServerADODB(false, 3, QString(), true, true);
+        return db.gOpenFlag;
+    }
+
+    void Cierra() override {
+        DB_Dll& db = gDB();
+        if (abierta(db)) db.gCnn->Close();
+    }
+};
+
+std::optional<LoginAnswer> muestraLogin(const LoginRequest& pedido) {
+    frmAcceso dialogo;
+    dialogo.TxtDbName->setText(pedido.dbName);
+    dialogo.TxtServidor->setText(pedido.servidor);
+    dialogo.TxtUserId->setText(pedido.usuario);
+    dialogo.TxtUserPassword->setText(pedido.clave);
+    dialogo.CboPlataformaDB->setCurrentIndex(0);
+    dialogo.exec();
+    if (!dialogo.Aceptar) return std::nullopt;
+    return LoginAnswer{dialogo.TxtDbName->text(), dialogo.TxtServidor->text(),
+                       dialogo.CboPlataformaDB->currentIndex()};
+}
+
+int32_t caminoB(DB_Dll& db, int32_t numero, int16_t& contador, const QString& rutina) {
+    ObjetoRecuperable objeto(db);
+    RecuperacionConexion recuperacion(objeto, db.preguntaEnPantalla,
+                                      [] { return std::make_unique<frmReconectar>(); });
+    return recuperacion.EvaluaPerdidaConexion(numero, contador, rutina, ConexionPrincipal());
+}
+
+RoadAOutcome caminoA(DB_Dll& db, RoadAVariant variante, int16_t& contador) {
+    ObjetoRecuperable objeto(db);
+    const SalidaPerdida salida = variante == RoadAVariant::CountsReconnects
+                                     ? RecuperaEnBusqueda(objeto, contador, ConexionPrincipal())
+                                     : RecuperaEnSentencia(objeto, contador, ConexionPrincipal());
+    return salida == SalidaPerdida::ReintentarSentencia ? RoadAOutcome::RetryStatement : RoadAOutcome::OwnHandling;
+}
+
+} // namespace
+
+void InstalaAccesoYReconexion() {
+    static ConexionGDB conexion;
+    ContextoAcceso& contexto = ContextoAccesoActual();
+    contexto.conexion = &conexion;
+    contexto.fijaUsuario = [](const QString& usuario, const QString& clave) {
+        gUsuarioLogeado = usuario;
+        gClaveUsuario = clave;
+    };
+    ConnectionHooks hooks;
+    hooks.loginDialog = muestraLogin;
+    hooks.roadB = caminoB;
+    hooks.roadA = caminoA;
+    SetConnectionHooks(std::move(hooks));
+}
+
+} // namespace qz

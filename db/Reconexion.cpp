@@ -1,0 +1,141 @@
+#include "db/Reconexion.h"
+
+#include "base/Dialogs.h"
+#include "base/Program.h"
+#include "base/StepRunner.h"
+
+#include <QElapsedTimer>
+#include <QThread>
+
+#include <cmath>
+
+namespace qz {
+namespace {
+
+constexpr int16_t kIntentosPorTanda = 10;
+constexpr int16_t kReintentosSilenciosos = 2;  // road B, before asking
+constexpr int16_t kLimiteReconexiones = 3;     // road A, within one call
+const QString kCrLf = QStringLiteral("\r\n");
+
+int progresoDe(int intento, int intentos) {
+    return static_cast<int>(std::lround(intento * 100.0 / intentos));
+}
+
+bool preguntaServidorPerdido(const NombresConexion& principal) {
+    const QString texto = QStringLiteral("SE PERDIÓ LA CONEXION CON EL SERVIDOR. (") +
+                          principal.servidor + QStringLiteral(") ") + kCrLf + kCrLf +
+                          QStringLiteral("¿Querés que intentemos reconectar (Sí) ") + kCrLf +
+                          QStringLiteral("o cerrar la aplicación (No)?");
+    return MsgBox(texto, vbYesNo | vbCritical, QStringLiteral("Conexión a la base de datos")) == vbYes;
+}
+
+// One batch of tries; true when a try reopened the connection.
+bool tandaDeIntentos(ConexionRecuperable& conexion, VistaReconexion& vista, int intentos,
+                     const PausaConEventos& pausa) {
+    for (int i = 1; i <= intentos; ++i) {
+        if (vista.PidioCancelar() || vista.PidioReintentar()) return false;
+        vista.FijaProgreso(progresoDe(i, intentos));
+        vista.HabilitaReintentar(i == intentos);
+        DoEvents();
+        if (conexion.ReintentaConectar()) return true;
+        pausa(kPausaEntreIntentos);
+        DoEvents();
+    }
+    return false;
+}
+
+} // namespace
+
+void EsperaConEventos(int milisegundos) {
+    QElapsedTimer reloj;
+    reloj.start();
+    while (reloj.elapsed() < milisegundos) {
+        DoEvents();
+        QThread::msleep(10);
+    }
+}
+
+bool IntentaReconexion(ConexionRecuperable& conexion, VistaReconexion& vista, int16_t intentos,
+                       const QString& rutina, const PausaConEventos& pausa) {
+    const QString mensaje = QStringLiteral("Intentando reconectar con el servidor...") + kCrLf + rutina;
+    int tanda = intentos;
+    for (;;) {
+        vista.Inicia(mensaje);
+        DoEvents();
+        const bool recuperada = tandaDeIntentos(conexion, vista, tanda, pausa);
+        if (recuperada || vista.PidioCancelar() || conexion.OpenFlag()) {
+            vista.Cierra();
+            // The connection may have come back through another window's
+            // handler while events ran; ending the program then would throw
+            // away the user's work for nothing.
+            return recuperada || (!vista.PidioCancelar() && conexion.OpenFlag());
+        }
+        tanda = kIntentosPorTanda;
+    }
+}
+
+bool EsErrorConexionPerdida(int32_t numero) {
+    return numero == 3704 || numero == 3709 || numero == -2147467259;
+}
+
+RecuperacionConexion::RecuperacionConexion(ConexionRecuperable& conexion, bool& preguntaEnPantalla,
+                                           FabricaVista fabrica, PausaConEventos pausa)
+    : conexion_(conexion), preguntando_(preguntaEnPantalla), fabrica_(std::move(fabrica)), pausa_(std::move(pausa)) {}
+
+DecisionPerdida RecuperacionConexion::EvaluaPerdidaConexion(int32_t numero, int16_t& contador,
+                                                            const QString& rutina,
+                                                            const NombresConexion& principal) {
+    if (!EsErrorConexionPerdida(numero)) return kNoEsPerdida;
+    if (contador < kReintentosSilenciosos) {
+        ++contador;
+        if (conexion_.ReintentaConectar()) {
+            contador = 0;
+            return kConexionRecuperada;
+        }
+    }
+    if (preguntando_) return kNoEsPerdida;
+    preguntando_ = true;
+    const bool reintentar = preguntaServidorPerdido(principal);
+    preguntando_ = false;
+    if (!reintentar) return kAbandonar;
+    const auto vista = fabrica_();
+    if (!IntentaReconexion(conexion_, *vista, kIntentosPorTanda, rutina, pausa_)) return kAbandonar;
+    contador = 0;
+    return kConexionRecuperada;
+}
+
+bool PreguntaReintentarConexion(const NombresConexion& principal) {
+    const QString texto = kCrLf + kCrLf + kCrLf + QStringLiteral("Se perdio la conexion con la base de datos ") +
+                          principal.baseDatos + kCrLf + QStringLiteral(" Servidor ") + principal.servidor +
+                          kCrLf + kCrLf + QStringLiteral("Elija SI para reintentar conectarse") + kCrLf +
+                          QStringLiteral("Elija NO para cerrar la aplicacion") + kCrLf + kCrLf + kCrLf;
+    return MsgBox(texto, vbYesNo | vbCritical, QStringLiteral("AVISO AL OPERADOR")) == vbYes;
+}
+
+SalidaPerdida RecuperaEnBusqueda(ConexionRecuperable& conexion, int16_t& contador,
+                                 const NombresConexion& principal) {
+    bool conectada = conexion.ReintentaConectar();
+    while (!conectada) {
+        conectada = conexion.ReintentaConectar();
+        if (!conectada && !PreguntaReintentarConexion(principal)) EndProgram();
+    }
+    ++contador;
+    return contador < kLimiteReconexiones ? SalidaPerdida::ReintentarSentencia
+                                          : SalidaPerdida::ErrorPropio;
+}
+
+SalidaPerdida RecuperaEnSentencia(ConexionRecuperable& conexion, int16_t& contador,
+                                  const NombresConexion& principal) {
+    if (conexion.ReintentaConectar()) {
+        ++contador;
+        return contador < kLimiteReconexiones ? SalidaPerdida::ReintentarSentencia
+                                              : SalidaPerdida::ErrorPropio;
+    }
+    for (;;) {
+        if (conexion.ReintentaConectar()) return SalidaPerdida::ReintentarSentencia;
+        ++contador;
+        if (contador >= kLimiteReconexiones && !PreguntaReintentarConexion(principal)) EndProgram();
+    }
+}
+
+} // namespace qz

@@ -1,0 +1,100 @@
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+namespace qz {
+
+// What the recovery of a lost connection needs of a database object.
+class ConexionRecuperable {
+public:
+    virtual ~ConexionRecuperable() = default;
+    // Closes and reopens quietly; never throws. True when open again.
+    virtual bool ReintentaConectar() = 0;
+    // The object's open flag (the last open or reopen succeeded).
+    virtual bool OpenFlag() const = 0;
+};
+
+// The reconnect dialog as the reconnect loop drives it.
+class VistaReconexion {
+public:
+    virtual ~VistaReconexion() = default;
+    // Clears both flags, shows `mensaje` and an empty progress bar, and
+    // shows the dialog without blocking the caller.
+    virtual void Inicia(const QString& mensaje) = 0;
+    virtual void FijaProgreso(int valor) = 0;
+    virtual void HabilitaReintentar(bool habilitado) = 0;
+    virtual bool PidioCancelar() const = 0;   // "Cerrar Sistema" was pressed
+    virtual bool PidioReintentar() const = 0; // "Reintentar" was pressed
+    virtual void Cierra() = 0;
+};
+
+// The server and database the questions name: those of the main connection,
+// whichever database object lost its own.
+struct NombresConexion {
+    QString servidor;
+    QString baseDatos;
+};
+
+// A pause between two tries, letting window events run.
+using PausaConEventos = std::function<void(int milisegundos)>;
+void EsperaConEventos(int milisegundos);
+inline constexpr int kPausaEntreIntentos = 500;
+
+// The reconnect loop: batches of tries (the first of `intentos`, then of
+// ten) until a try succeeds or the user closes the program. True when the
+// connection is back.
+bool IntentaReconexion(ConexionRecuperable& conexion, VistaReconexion& vista, int16_t intentos,
+                       const QString& rutina, const PausaConEventos& pausa = EsperaConEventos);
+
+// Decision of the lost-connection check.
+enum DecisionPerdida : int32_t {
+    kNoEsPerdida = 0,         // not a lost connection: the caller's own handling
+    kConexionRecuperada = 1,  // retry the failing statement
+    kAbandonar = 2            // give up: the caller ends the program
+};
+
+// ADO's numbers for a closed or broken connection.
+bool EsErrorConexionPerdida(int32_t numero);
+
+// The recovery of the recordset opener and the connection check: one quiet
+// reopen, then one question and, on yes, the reconnect dialog. The flag that
+// a question is on screen belongs to the database object, as its counters do.
+class RecuperacionConexion {
+public:
+    using FabricaVista = std::function<std::unique_ptr<VistaReconexion>()>;
+
+    RecuperacionConexion(ConexionRecuperable& conexion, bool& preguntaEnPantalla, FabricaVista fabrica,
+                         PausaConEventos pausa = EsperaConEventos);
+
+    DecisionPerdida EvaluaPerdidaConexion(int32_t numero, int16_t& contador, const QString& rutina,
+                                          const NombresConexion& principal);
+
+private:
+    ConexionRecuperable& conexion_;
+    bool& preguntando_;
+    FabricaVista fabrica_;
+    PausaConEventos pausa_;
+};
+
+// The error tails of the key lookups, the column reader and the statement
+// runner: quiet reopens and a yes/no question until the connection is back
+// or the user refuses, which ends the program.
+enum class SalidaPerdida {
+    ReintentarSentencia,  // run the failing statement again
+    ErrorPropio           // the procedure's own handling (box or silence)
+};
+// Key lookups: the counter counts successful reconnects of the call.
+SalidaPerdida RecuperaEnBusqueda(ConexionRecuperable& conexion, int16_t& contador,
+                                 const NombresConexion& principal);
+// Column reader and statement runner: the counter also counts failed tries.
+SalidaPerdida RecuperaEnSentencia(ConexionRecuperable& conexion, int16_t& contador,
+                                  const NombresConexion& principal);
+
+// The question both key-lookup roads ask; true when the user chose to retry.
+bool PreguntaReintentarConexion(const NombresConexion& principal);
+
+} // namespace qz

@@ -1,0 +1,313 @@
+#include "db/frmAcceso.h"
+
+#include "base/StepRunner.h"
+#include "base/Text.h"
+#include "db/AccesoDirecto.h"
+#include "db/BasesTxt.h"
+#include "db/RegistroConexion.h"
+#include "outside/components/ArchivoIni.h"
+#include "outside/components/DatosEquipo.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScreen>
+#include <QStandardPaths>
+
+namespace qz {
+namespace {
+
+// The form was laid out in twips; 15 twips make a pixel at 96 dpi.
+int px(int twips) { return twips / 15; }
+QRect zona(int x, int y, int ancho, int alto) { return {px(x), px(y), px(ancho), px(alto)}; }
+
+QLabel* etiqueta(QWidget* padre, const char* nombre, const QString& texto, QRect lugar) {
+    auto* l = new QLabel(texto, padre);
+    l->setObjectName(QLatin1String(nombre));
+    l->setGeometry(lugar);
+    return l;
+}
+
+QLabel* titulo(QWidget* padre, const char* nombre, const QString& texto, QRect lugar, const char* fondo) {
+    QLabel* l = etiqueta(padre, nombre, texto, lugar);
+    l->setAlignment(Qt::AlignCenter);
+    l->setStyleSheet(QStringLiteral("font-weight: bold; color: white; background: %1;").arg(QLatin1String(fondo)));
+    return l;
+}
+
+QLineEdit* caja(QWidget* padre, const char* nombre, const QString& ayuda, QRect lugar) {
+    auto* t = new QLineEdit(padre);
+    t->setObjectName(QLatin1String(nombre));
+    t->setToolTip(ayuda);
+    t->setGeometry(lugar);
+    return t;
+}
+
+QPushButton* boton(QWidget* padre, const char* nombre, const QString& texto, QRect lugar, bool negrita) {
+    auto* b = new QPushButton(texto, padre);
+    b->setObjectName(QLatin1String(nombre));
+    b->setGeometry(lugar);
+    // Enter in a box only moves the focus: no button may take it as a click.
+    b->setAutoDefault(false);
+    if (negrita) {
+        QFont f = b->font();
+        f.setBold(true);
+        b->setFont(f);
+    }
+    return b;
+}
+
+// A dialog without a database object cannot test or open anything.
+class SinConexion : public ConexionCompartida {
+public:
+    bool ExisteBaseDeDatos(const QString&, const QString&, const QString&, const QString&,
+                           const QString&) override { return false; }
+    bool AbreConDatosTecleados(const QString&, const QString&, const QString&, const QString&) override {
+        return false;
+    }
+    void Cierra() override {}
+};
+
+bool esEnter(const QEvent* evento) {
+    if (evento->type() != QEvent::KeyPress) return false;
+    const int tecla = static_cast<const QKeyEvent*>(evento)->key();
+    return tecla == Qt::Key_Return || tecla == Qt::Key_Enter;
+}
+
+} // namespace
+
+// The maker's address is an installation setting, so no address is built in.
+QString frmAcceso::DireccionWeb() {
+    return gArchivoIni().LeeValor(QStringLiteral("kx000tm.ini"), QStringLiteral("Instalacion"),
+                                  QStringLiteral("PaginaWeb"), QString()).trimmed();
+}
+
+frmAcceso::frmAcceso(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint) {
+    setObjectName(QStringLiteral("frmAcceso"));
+    setWindowTitle(QStringLiteral("Control de Acceso"));
+    setFixedSize(px(8685), px(4695));
+    creaControles();
+    conectaEventos();
+    Form_Load();
+}
+
+void frmAcceso::creaControles() {
+    Label1.resize(3);
+    Label1[2] = titulo(this, "Label1_2", QStringLiteral("Control de Acceso"), zona(0, 0, 8775, 375), "#404040");
+    Label7 = etiqueta(this, "Label7", QStringLiteral("ZELO TEK"), zona(0, 360, 8775, 735));
+    Label7->setAlignment(Qt::AlignCenter);
+    Label7->setFont(QFont(QStringLiteral("Tahoma"), 24, QFont::Bold));
+    Label7->setStyleSheet(QStringLiteral("color: #101010;"));
+    Label8 = etiqueta(this, "Label8", DireccionWeb(), zona(0, 900, 8775, 255));
+    Label8->setAlignment(Qt::AlignCenter);
+    Label8->setStyleSheet(QStringLiteral("color: blue; text-decoration: underline;"));
+    Label8->setCursor(Qt::UpArrowCursor);
+    Label1[0] = titulo(this, "Label1_0", QStringLiteral("AUTENTICACION"), zona(240, 1200, 4575, 255), "#0000c0");
+    Label1[1] = titulo(this, "Label1_1", QStringLiteral("Conexiones registradas"), zona(5040, 1200, 3375, 255),
+                       "#0000c0");
+    creaCajas();
+    lstBases = new QListWidget(this);
+    lstBases->setObjectName(QStringLiteral("lstBases"));
+    lstBases->setGeometry(zona(5040, 1440, 3375, 1830));
+    lstBases->setFont(QFont(QStringLiteral("Segoe UI"), 9));
+    CmdRegistrar = boton(this, "CmdRegistrar", QStringLiteral("Registrar"), zona(5040, 3480, 1095, 255), false);
+    CmdLineaComando = boton(this, "CmdLineaComando", QStringLiteral("Crear Acceso Directo"),
+                            zona(6360, 3480, 1950, 255), false);
+    Line1 = new QFrame(this);
+    Line1->setObjectName(QStringLiteral("Line1"));
+    Line1->setFrameShape(QFrame::HLine);
+    Line1->setGeometry(px(240), px(3960), px(8400 - 240), 2);
+    bcAceptar = boton(this, "bcAceptar", QStringLiteral("Conectar"), zona(2527, 4200, 1590, 375), true);
+    bcCancelar = boton(this, "bcCancelar", QStringLiteral("Cancelar"), zona(4567, 4200, 1590, 372), true);
+}
+
+void frmAcceso::creaCajas() {
+    framAcceso = new QFrame(this);
+    framAcceso->setObjectName(QStringLiteral("framAcceso"));
+    framAcceso->setFrameShape(QFrame::NoFrame);
+    framAcceso->setGeometry(zona(120, 1440, 4695, 2340));
+    QWidget* f = framAcceso;
+    Label2 = etiqueta(f, "Label2", QStringLiteral("Usuario"), zona(240, 240, 1150, 285));
+    TxtUserId = caja(f, "TxtUserId", QStringLiteral("Ingrese el nombre de usuario"), zona(1440, 240, 3135, 285));
+    TxtUserId->setText(QStringLiteral(" "));
+    Label3 = etiqueta(f, "Label3", QStringLiteral("Contraseña"), zona(240, 600, 1150, 285));
+    TxtUserPassword = caja(f, "TxtUserPassword", QStringLiteral("Ingrese la contraseña"), zona(1440, 600, 3135, 285));
+    TxtUserPassword->setEchoMode(QLineEdit::Password);
+    Label4 = etiqueta(f, "Label4", QStringLiteral("Base de datos"), zona(240, 960, 1150, 285));
+    TxtDbName = caja(f, "TxtDbName", QStringLiteral("ingrese el nombre de la base de datos"),
+                     zona(1440, 960, 3135, 285));
+    Label5 = etiqueta(f, "Label5", QStringLiteral("Servidor"), zona(240, 1320, 1150, 285));
+    TxtServidor = caja(f, "TxtServidor", QStringLiteral("ingrese el nombre del servidor e instancia"),
+                       zona(1440, 1320, 3135, 285));
+    Label6 = etiqueta(f, "Label6", QStringLiteral("Plataforma"), zona(240, 1920, 1150, 285));
+    CboPlataformaDB = new QComboBox(f);
+    CboPlataformaDB->setObjectName(QStringLiteral("CboPlataformaDB"));
+    CboPlataformaDB->addItems({QStringLiteral("SQL Server"), QStringLiteral("ORACLE")});
+    CboPlataformaDB->setGeometry(zona(1425, 1890, 2190, 315));
+    TxtPuerto = caja(f, "TxtPuerto", QStringLiteral("Ingrese el Puerto "), zona(3840, 1920, 735, 285));
+    TxtPuerto->setText(QStringLiteral("1433"));
+}
+
+void frmAcceso::conectaEventos() {
+    connect(bcAceptar, &QPushButton::clicked, this, &frmAcceso::bcAceptar_Click);
+    connect(bcCancelar, &QPushButton::clicked, this, &frmAcceso::bcCancelar_Click);
+    connect(CmdRegistrar, &QPushButton::clicked, this, &frmAcceso::CmdRegistrar_Click);
+    connect(CmdLineaComando, &QPushButton::clicked, this, &frmAcceso::CmdLineaComando_Click);
+    connect(lstBases, &QListWidget::itemClicked, this, &frmAcceso::AsignarDatosBase);
+    connect(lstBases, &QListWidget::itemDoubleClicked, this, &frmAcceso::lstBases_DblClick);
+    for (QLineEdit* t : {TxtUserPassword, TxtDbName, TxtServidor})
+        connect(t, &QLineEdit::textChanged, this, [this, t] { MensajeInicial(t); });
+    for (QObject* o : std::initializer_list<QObject*>{TxtUserId, TxtUserPassword, TxtDbName, TxtServidor,
+                                                      lstBases, Label8})
+        o->installEventFilter(this);
+}
+
+void frmAcceso::Form_Load() {
+    if (const QScreen* pantalla = QGuiApplication::primaryScreen()) {
+        const QRect libre = pantalla->availableGeometry();
+        move(libre.x() + (libre.width() - width()) / 2, libre.y() + (libre.height() - height()) / 2);
+    }
+    llenarlist();
+    for (QLineEdit* t : {TxtUserId, TxtUserPassword, TxtDbName, TxtServidor}) MensajeInicial(t);
+    if (const auto& look = ContextoAccesoActual().aplicaLook) look(this);
+}
+
+void frmAcceso::llenarlist() {
+    rutaBases_ = RutaBases();
+    bool hayArchivo = true;
+    const std::vector<Step> pasos = {
+        [&] {
+            hayArchivo = QFileInfo::exists(rutaBases_);
+            if (!hayArchivo) lstBases->clear();
+        },
+        [&] {
+            if (!hayArchivo) return;
+            lstBases->clear();
+            const LecturaBases lectura = LeerBases(rutaBases_);
+            for (const auto& registro : lectura.registros)
+                if (!VbTrim(registro.nombre).isEmpty()) lstBases->addItem(registro.nombre);
+            if (lectura.falla) throw *lectura.falla;
+        },
+        [&] {
+            if (!hayArchivo || lstBases->count() == 0) return;
+            lstBases->setCurrentRow(0);
+            AsignarDatosBase();
+        },
+    };
+    RunSteps(pasos, [](const VbError& e) { return AvisoOperador(e, QStringLiteral("FormLoad")); });
+}
+
+void frmAcceso::AsignarDatosBase() {
+    const QListWidgetItem* elegido = lstBases->currentItem();
+    if (const auto registro = DatosBase(rutaBases_, elegido ? VbTrim(elegido->text()) : QString())) {
+        servidorElegido_ = registro->servidor;
+        baseElegida_ = registro->baseDatos;
+    }
+    const ServidorYPuerto separado = SeparaPuerto(servidorElegido_);
+    servidorElegido_ = separado.servidor;
+    if (separado.puerto) puerto_ = separado.puerto;
+    TxtServidor->setText(servidorElegido_);
+    TxtUserId->clear();
+    TxtUserPassword->clear();
+    TxtDbName->setText(baseElegida_);
+    TxtPuerto->setText(puerto_.value_or(QString()));
+}
+
+// The hints are placeholders: a box never holds them as text, so "Conectar"
+// cannot pass a hint on as a user name or a database.
+void frmAcceso::MensajeInicial(QLineEdit* ObjTxt) {
+    QString aviso;
+    if (ObjTxt == TxtUserId) aviso = QStringLiteral("Ingrese el usuario");
+    else if (ObjTxt == TxtDbName) aviso = QStringLiteral("ingrese el nombre de la base de datos");
+    else if (ObjTxt == TxtServidor) aviso = QStringLiteral("ingrese el nombre del servidor e instancia");
+    ObjTxt->setPlaceholderText(aviso);
+    const QString texto = ObjTxt->text();
+    if (!texto.isEmpty() && (VbTrim(texto).isEmpty() || (!aviso.isEmpty() && texto == aviso))) ObjTxt->clear();
+}
+
+void frmAcceso::bcAceptar_Click() {
+    if (const auto& fija = ContextoAccesoActual().fijaUsuario) fija(TxtUserId->text(), TxtUserPassword->text());
+    Aceptar = true;
+    RegistrarBases();
+    done(Accepted);
+}
+
+void frmAcceso::bcCancelar_Click() {
+    Aceptar = false;
+    done(Rejected);
+}
+
+void frmAcceso::reject() { bcCancelar_Click(); }
+
+void frmAcceso::RegistrarBases() {
+    rutaBases_ = RutaBases();
+    if (!QFileInfo::exists(rutaBases_)) Registrar();
+}
+
+void frmAcceso::CmdRegistrar_Click() { Registrar(); }
+
+void frmAcceso::Registrar() {
+    ContextoAcceso& contexto = ContextoAccesoActual();
+    SinConexion sinConexion;
+    ContextoAcceso efectivo = contexto;
+    if (!efectivo.conexion) efectivo.conexion = &sinConexion;
+
+    DatosTecleados t{TxtServidor->text(), TxtUserId->text(), TxtUserPassword->text(), TxtDbName->text(),
+                     TxtPuerto->text()};
+    servidorElegido_.clear();
+    Currency puerto;
+    const ResultadoRegistro resultado = RegistrarConexion(t, RutaBases(), efectivo, puerto);
+    if (resultado == ResultadoRegistro::YaExiste) return;
+    puerto_ = puerto.toPlainString();
+    TxtServidor->setText(t.servidor);
+    TxtUserId->setText(t.usuario);
+    TxtUserPassword->setText(t.clave);
+    TxtDbName->setText(t.baseDatos);
+    if (resultado == ResultadoRegistro::Registrada) llenarlist();
+}
+
+void frmAcceso::CmdLineaComando_Click() {
+    const QString programa = QCoreApplication::applicationFilePath();
+    const QString titulo =
+        TituloAccesoDirecto(QGuiApplication::applicationDisplayName(), QFileInfo(programa).completeBaseName());
+    CrearAccesoDirecto(QStandardPaths::writableLocation(QStandardPaths::DesktopLocation), titulo, programa,
+                       TxtServidor->text(), TxtDbName->text(), TxtUserId->text());
+}
+
+void frmAcceso::lstBases_DblClick() {
+    AsignarDatosBase();
+    bcAceptar_Click();
+}
+
+void frmAcceso::Label8_Click() {
+    const QString direccion = DireccionWeb();
+    if (direccion.isEmpty()) return;
+    gDatosEquipo().EjecutaShell(0, QStringLiteral("open"), direccion, {}, {}, 1);
+}
+
+bool frmAcceso::eventFilter(QObject* objeto, QEvent* evento) {
+    if (objeto == Label8 && evento->type() == QEvent::MouseButtonRelease) {
+        Label8_Click();
+    } else if (objeto == lstBases && evento->type() == QEvent::KeyRelease) {
+        AsignarDatosBase();
+    } else if (objeto == TxtUserId && evento->type() == QEvent::FocusIn) {
+        MensajeInicial(TxtUserId);
+    } else if (esEnter(evento)) {
+        // The box still receives the key; only the focus moves on.
+        if (objeto == TxtUserId) TxtUserPassword->setFocus();
+        else if (objeto == TxtUserPassword) TxtDbName->setFocus();
+        else if (objeto == TxtDbName) TxtServidor->setFocus();
+        else if (objeto == TxtServidor) bcAceptar->setFocus();
+    }
+    return QDialog::eventFilter(objeto, evento);
+}
+
+} // namespace qz

@@ -1,0 +1,84 @@
+#pragma once
+
+#include "base/Currency.h"
+
+#include <QDialog>
+
+#include <optional>
+#include <vector>
+
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+
+namespace qz {
+
+// "Control de Acceso": asks for the application user and password, the
+// database and the server, offers the connections registered on this
+// workstation, registers a new one and makes a desktop shortcut. It only
+// collects values; its callers connect and validate.
+class frmAcceso : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmAcceso(QWidget* parent = nullptr);
+
+    bool Aceptar = false;
+
+    std::vector<QLabel*> Label1;
+    QLabel* Label2 = nullptr;
+    QLabel* Label3 = nullptr;
+    QLabel* Label4 = nullptr;
+    QLabel* Label5 = nullptr;
+    QLabel* Label6 = nullptr;
+    QLabel* Label7 = nullptr;
+    QLabel* Label8 = nullptr;
+    QFrame* framAcceso = nullptr;
+    QLineEdit* TxtUserId = nullptr;
+    QLineEdit* TxtUserPassword = nullptr;
+    QLineEdit* TxtDbName = nullptr;
+    QLineEdit* TxtServidor = nullptr;
+    QComboBox* CboPlataformaDB = nullptr;
+    QLineEdit* TxtPuerto = nullptr;
+    QListWidget* lstBases = nullptr;
+    QPushButton* CmdRegistrar = nullptr;
+    QPushButton* CmdLineaComando = nullptr;
+    QFrame* Line1 = nullptr;
+    QPushButton* bcAceptar = nullptr;
+    QPushButton* bcCancelar = nullptr;
+
+    // The maker's web page, shown by Label8.
+    static QString DireccionWeb();
+
+    void llenarlist();
+    void AsignarDatosBase();
+    void MensajeInicial(QLineEdit* ObjTxt);
+
+    void bcAceptar_Click();
+    void bcCancelar_Click();
+    void CmdRegistrar_Click();
+    void CmdLineaComando_Click();
+
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
+    void reject() override;
+
+private:
+    void creaControles();
+    void creaCajas();
+    void conectaEventos();
+    void Form_Load();
+    void RegistrarBases();
+    void Registrar();
+    void lstBases_DblClick();
+    void Label8_Click();
+
+    QString rutaBases_;
+    QString servidorElegido_;
+    QString baseElegida_;
+    std::optional<QString> puerto_;
+};
+
+} // namespace qz

@@ -1,0 +1,84 @@
+#include "db/frmReconectar.h"
+
+#include <QFont>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScreen>
+
+namespace qz {
+namespace {
+
+// The form was laid out in twips; 15 twips make a pixel at 96 dpi.
+int px(int twips) { return twips / 15; }
+QRect zona(int x, int y, int ancho, int alto) { return {px(x), px(y), px(ancho), px(alto)}; }
+
+const QString kTitulo = QStringLiteral("Intentando reconectar con el servidor") + QChar(0x2026);
+
+} // namespace
+
+frmReconectar::frmReconectar(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
+    setObjectName(QStringLiteral("frmReconectar"));
+    setWindowTitle(kTitulo);
+    setFixedSize(px(4560), px(1905));
+
+    lblMensaje = new QLabel(kTitulo, this);
+    lblMensaje->setObjectName(QStringLiteral("lblMensaje"));
+    lblMensaje->setGeometry(zona(120, 120, 4215, 615));
+    lblMensaje->setAlignment(Qt::AlignCenter);
+    lblMensaje->setWordWrap(true);
+    lblMensaje->setFont(QFont(QStringLiteral("Segoe UI"), 10));
+
+    prgIntentos = new QProgressBar(this);
+    prgIntentos->setObjectName(QStringLiteral("prgIntentos"));
+    prgIntentos->setGeometry(zona(120, 840, 4335, 255));
+    prgIntentos->setRange(0, 100);
+
+    CmdReintentar = new QPushButton(QStringLiteral("Reintentar"), this);
+    CmdReintentar->setObjectName(QStringLiteral("CmdReintentar"));
+    CmdReintentar->setGeometry(zona(600, 1440, 1455, 375));
+    CmdReintentar->setEnabled(false);
+    CmdReintentar->setAutoDefault(false);
+
+    cmdCancelar = new QPushButton(QStringLiteral("Cerrar Sistema"), this);
+    cmdCancelar->setObjectName(QStringLiteral("cmdCancelar"));
+    cmdCancelar->setGeometry(zona(2400, 1440, 1455, 375));
+    cmdCancelar->setAutoDefault(false);
+
+    connect(cmdCancelar, &QPushButton::clicked, this, &frmReconectar::cmdCancelar_Click);
+    connect(CmdReintentar, &QPushButton::clicked, this, &frmReconectar::CmdReintentar_Click);
+    Form_Load();
+}
+
+void frmReconectar::Form_Load() {
+    if (const QScreen* pantalla = QGuiApplication::primaryScreen()) {
+        const QRect libre = pantalla->availableGeometry();
+        move(libre.x() + (libre.width() - width()) / 2, libre.y() + (libre.height() - height()) / 2);
+    }
+    Cancelar = false;
+    prgIntentos->setValue(0);
+}
+
+void frmReconectar::Inicia(const QString& mensaje) {
+    Cancelar = false;
+    Reintentar = false;
+    lblMensaje->setText(mensaje);
+    prgIntentos->setValue(0);
+    repaint();
+    show();
+    repaint();
+}
+
+void frmReconectar::FijaProgreso(int valor) { prgIntentos->setValue(valor); }
+
+void frmReconectar::HabilitaReintentar(bool habilitado) { CmdReintentar->setEnabled(habilitado); }
+
+void frmReconectar::Cierra() { hide(); }
+
+void frmReconectar::cmdCancelar_Click() { Cancelar = true; }
+
+void frmReconectar::CmdReintentar_Click() { Reintentar = true; }
+
+} // namespace qz

@@ -1,0 +1,161 @@
+#include "db/EnganchesAcceso.h"
+#include "db/ObjetoRecuperable.h"
+#include "db/RegistroConexion.h"
+
+#include "base/Dialogs.h"
+#include "base/Program.h"
+#include "base/ProgramFolder.h"
+#include "base/StepRunner.h"
+#include "db/ConnectionHooks.h"
+#include "db/DB_Dll.h"
+#include "db/SessionGlobals.h"
+#include "db/frmAcceso.h"
+#include "outside/data/AdoConstants.h"
+#include "outside/data/Connection.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace qz {
+namespace {
+
+// The embedded engine opens existing database files only; an empty file is one.
+QString creaBase(const QString& archivo) {
+    QFile f(archivo);
+    f.open(QIODevice::WriteOnly);
+    return archivo;
+}
+
+QString textoSqlite(const QString& archivo) {
+    return "PROVIDER=SQLOLEDB;Server=SQLITE;Database =" + archivo + ";UId=;Pwd=;";
+}
+
+// A local port that nothing listens on: bound by the system, then released.
+int puertoLibre() {
+    const int s = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in dir{};
+    dir.sin_family = AF_INET;
+    dir.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(s, reinterpret_cast<sockaddr*>(&dir), sizeof dir);
+    socklen_t largo = sizeof dir;
+    ::getsockname(s, reinterpret_cast<sockaddr*>(&dir), &largo);
+    ::close(s);
+    return ntohs(dir.sin_port);
+}
+
+class Enganches : public ::testing::Test {
+protected:
+    void SetUp() override {
+        anteriores = SetConnectionHooks({});
+        contexto = ContextoAccesoActual();
+        SetProgramFolderForTest(dir.path());
+        InstalaAccesoYReconexion();
+    }
+    void TearDown() override {
+        SetConnectionHooks(anteriores);
+        ContextoAccesoActual() = contexto;
+        SetProgramFolderForTest({});
+    }
+    QTemporaryDir dir;
+    ConnectionHooks anteriores;
+    ContextoAcceso contexto;
+};
+
+TEST_F(Enganches, ReconnectionPutsBackTheConnectionSettings) {
+    DB_Dll db;
+    db.gConnString = textoSqlite(creaBase(dir.filePath("a.db")));
+    db.gCnn->Open(db.gConnString);
+    db.gCnn->setCommandTimeout(45);
+    db.gCnn->setIsolationLevel(ado::adXactSerializable);
+    ObjetoRecuperable objeto(db);
+
+    const QString bueno = db.gConnString;
+    db.gConnString = textoSqlite("/no/such/folder/a.db");
+    EXPECT_FALSE(objeto.ReintentaConectar());  // a failed try leaves its 10 seconds behind
+    db.gConnString = bueno;
+    ASSERT_TRUE(objeto.ReintentaConectar());
+    EXPECT_TRUE(objeto.OpenFlag());
+    EXPECT_EQ(db.gCnn->CommandTimeout(), 45);
+    EXPECT_EQ(db.gCnn->IsolationLevel(), ado::adXactSerializable);
+    EXPECT_EQ(db.gCnn->ConnectionTimeout(), 5);
+}
+
+TEST_F(Enganches, RefusedServerReachesTheReconnectQuestion) {
+    DB_Dll db;
+    db.gConnString = QStringLiteral("PROVIDER=SQLOLEDB;Server=127.0.0.1,%1;Database =EMPRESA;UId=sa;Pwd=x;"
+                                    "Connect Timeout=3;")
+                         .arg(puertoLibre());
+    ScriptedDialogs dialogos;
+    dialogos.answer(vbNo);
+    ThrowOnEndProgram fin;
+    EXPECT_THROW(db.AsegurarConexion(), ProgramEnded);
+    ASSERT_EQ(dialogos.count(), 1);
+    EXPECT_TRUE(dialogos.lastPrompt().startsWith(QString::fromUtf8("SE PERDIÓ LA CONEXION CON EL SERVIDOR. (")));
+    EXPECT_EQ(dialogos.shown()[0].buttons, vbYesNo | vbCritical);
+    EXPECT_FALSE(db.gOpenFlag);
+    EXPECT_FALSE(db.preguntaEnPantalla);
+}
+
+TEST_F(Enganches, TestOfAClosedConnectionIsNotAFailure) {
+    DB_Dll& db = gDB();
+    const bool antes = db.gOpenFlag;
+    db.gOpenFlag = true;  // set while the connection is closed, as after a registration
+    if (db.gCnn->State() == ado::adStateOpen) db.gCnn->Close();
+    ConexionCompartida& conexion = *ContextoAccesoActual().conexion;
+    // A typed value cannot add attributes: the quote and semicolons stay in the password.
+    EXPECT_TRUE(conexion.ExisteBaseDeDatos("SQLITE", creaBase(dir.filePath("b.db")), "sa",
+                                           "p\";Database =/x/y.db", "SQLOLEDB"));
+    EXPECT_EQ(db.gCnn->State(), ado::adStateClosed);
+    EXPECT_TRUE(db.gOpenFlag);
+    EXPECT_FALSE(conexion.ExisteBaseDeDatos("SQLITE", "/no/such/folder/c.db", "", "", "SQLOLEDB"));
+    db.gOpenFlag = antes;
+}
+
+TEST_F(Enganches, LoginDialogHandsBackTheTypedConnection) {
+    QFile bases(dir.filePath("BASES.TXT"));
+    ASSERT_TRUE(bases.open(QIODevice::WriteOnly));
+    bases.write("X / Y,x,u,p,y\r\n");
+    bases.close();
+    const QString usuarioAntes = gUsuarioLogeado;
+    QTimer::singleShot(0, [] {
+        auto* f = qobject_cast<frmAcceso*>(QApplication::activeModalWidget());
+        ASSERT_NE(f, nullptr);
+        EXPECT_EQ(f->TxtDbName->text(), "EMPRESA");
+        EXPECT_EQ(f->TxtUserId->text(), "ana");
+        f->TxtServidor->setText("srv");
+        f->CboPlataformaDB->setCurrentIndex(1);
+        QTest::mouseClick(f->bcAceptar, Qt::LeftButton);
+    });
+    const auto respuesta = CurrentConnectionHooks().loginDialog(LoginRequest{"EMPRESA", "old", "ana", "pw"});
+    ASSERT_TRUE(respuesta);
+    EXPECT_EQ(respuesta->dbName, "EMPRESA");
+    EXPECT_EQ(respuesta->servidor, "srv");
+    EXPECT_EQ(respuesta->plataforma, 1);
+    EXPECT_EQ(gUsuarioLogeado, "ana");
+    EXPECT_EQ(gClaveUsuario, "pw");
+    gUsuarioLogeado = usuarioAntes;
+}
+
+TEST_F(Enganches, CancelledLoginGivesNothing) {
+    QTimer::singleShot(0, [] {
+        auto* f = qobject_cast<frmAcceso*>(QApplication::activeModalWidget());
+        ASSERT_NE(f, nullptr);
+        QTest::mouseClick(f->bcCancelar, Qt::LeftButton);
+    });
+    EXPECT_FALSE(CurrentConnectionHooks().loginDialog(LoginRequest{"E", "S", "", ""}));
+}
+
+} // namespace
+} // namespace qz

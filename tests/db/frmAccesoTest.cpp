@@ -1,0 +1,251 @@
+#include "db/frmAcceso.h"
+#include "db/RegistroConexion.h"
+
+#include "base/Dialogs.h"
+#include "base/ProgramFolder.h"
+#include "base/StepRunner.h"
+#include "outside/components/DatosEquipo.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace qz {
+namespace {
+
+// gDB as the dialog sees it: which roads connect is set by the test.
+class ConexionFalsa : public ConexionCompartida {
+public:
+    bool ExisteBaseDeDatos(const QString& s, const QString& d, const QString& u, const QString& c,
+                           const QString& p) override {
+        pruebas << QStringList{s, d, u, c, p};
+        return pruebaConecta;
+    }
+    bool AbreConDatosTecleados(const QString& s, const QString& u, const QString& c, const QString& d) override {
+        aperturas << QStringList{s, u, c, d};
+        return aperturaConecta;
+    }
+    void Cierra() override { ++cierres; }
+
+    bool pruebaConecta = true;
+    bool aperturaConecta = false;
+    QList<QStringList> pruebas;
+    QList<QStringList> aperturas;
+    int cierres = 0;
+};
+
+class LoginDialog : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SetProgramFolderForTest(dir.path());
+        contexto = ContextoAccesoActual();
+        ContextoAcceso& c = ContextoAccesoActual();
+        c.conexion = &conexion;
+        c.fijaUsuario = [this](const QString& u, const QString& p) { usuario = u; clave = p; };
+        c.loginInstalacion = [] { return LoginBaseDatos{"sa_inst", "clave_inst"}; };
+        c.avisoOperador = [this](const VbError& e, const QString& rutina) {
+            avisos << rutina + ": " + e.description;
+            return static_cast<int>(vbIgnore);
+        };
+        DatosEquipo::SetStarterForTest([this](const QString& p, const QStringList& a, const QString&) {
+            lanzados << QStringList{p} + a;
+            return qint64(4242);
+        });
+    }
+    void TearDown() override {
+        ContextoAccesoActual() = contexto;
+        DatosEquipo::SetStarterForTest({});
+        SetProgramFolderForTest({});
+    }
+    QString bases() const { return dir.filePath("BASES.TXT"); }
+    QByteArray leeBases() const {
+        QFile f(bases());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    void escribeBases(const QByteArray& bytes) {
+        QFile f(bases());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    void creaHerramientaOdbc() {
+        QFile f(dir.filePath("ODBC.exe"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("#!/bin/sh\n");
+        f.setPermissions(f.permissions() | QFileDevice::ExeOwner);
+    }
+    static void teclea(QLineEdit* caja, const QString& texto) {
+        caja->clear();
+        QTest::keyClicks(caja, texto);
+    }
+
+    QTemporaryDir dir;
+    ContextoAcceso contexto;
+    ConexionFalsa conexion;
+    QString usuario, clave;
+    QStringList avisos;
+    QList<QStringList> lanzados;
+};
+
+TEST_F(LoginDialog, BuildsTheControlsWithPlaceholders) {
+    frmAcceso f;
+    EXPECT_EQ(f.windowTitle(), "Control de Acceso");
+    EXPECT_EQ(f.Label1[2]->text(), "Control de Acceso");
+    EXPECT_EQ(f.CboPlataformaDB->count(), 2);
+    EXPECT_EQ(f.CboPlataformaDB->itemText(0), "SQL Server");
+    EXPECT_EQ(f.CboPlataformaDB->itemText(1), "ORACLE");
+    EXPECT_EQ(f.TxtPuerto->text(), "1433");
+    EXPECT_EQ(f.TxtUserId->text(), "");
+    EXPECT_EQ(f.TxtUserId->placeholderText(), "Ingrese el usuario");
+    EXPECT_EQ(f.TxtDbName->placeholderText(), "ingrese el nombre de la base de datos");
+    EXPECT_EQ(f.TxtServidor->placeholderText(), "ingrese el nombre del servidor e instancia");
+    EXPECT_EQ(f.TxtUserPassword->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(f.lstBases->count(), 0);
+}
+
+TEST_F(LoginDialog, EnterMovesTheFocusDownToConnectWithoutPressingIt) {
+    escribeBases("X / Y,x,u,p,y\r\n");
+    frmAcceso f;
+    f.show();
+    f.activateWindow();
+    f.TxtUserId->setFocus();
+    const std::pair<QWidget*, QWidget*> cadena[] = {{f.TxtUserId, f.TxtUserPassword},
+                                                    {f.TxtUserPassword, f.TxtDbName},
+                                                    {f.TxtDbName, f.TxtServidor},
+                                                    {f.TxtServidor, f.bcAceptar}};
+    for (const auto& [desde, hasta] : cadena) {
+        SCOPED_TRACE(desde->objectName().toStdString());
+        QTest::keyClick(desde, Qt::Key_Return);
+        EXPECT_EQ(f.focusWidget(), hasta);
+    }
+    EXPECT_FALSE(f.Aceptar);
+    EXPECT_TRUE(f.isVisible());
+}
+
+TEST_F(LoginDialog, ConnectPassesTypedValuesNeverTheHints) {
+    escribeBases("X / Y,x,u,p,y\r\n");
+    frmAcceso f;
+    f.show();
+    f.TxtUserId->clear();
+    QTest::mouseClick(f.bcAceptar, Qt::LeftButton);
+    EXPECT_TRUE(f.Aceptar);
+    EXPECT_EQ(usuario, "");
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_TRUE(conexion.pruebas.isEmpty());  // the registry exists: nothing registered
+}
+
+TEST_F(LoginDialog, EscapeCancels) {
+    frmAcceso f;
+    f.show();
+    f.Aceptar = true;
+    QTest::keyClick(f.TxtDbName, Qt::Key_Escape);
+    EXPECT_FALSE(f.Aceptar);
+    EXPECT_FALSE(f.isVisible());
+}
+
+TEST_F(LoginDialog, ConnectWithoutRegistryRegistersTheTypedConnection) {
+    creaHerramientaOdbc();
+    ScriptedDialogs dialogos;
+    frmAcceso f;
+    teclea(f.TxtUserId, "ana");
+    teclea(f.TxtUserPassword, "pw");
+    teclea(f.TxtDbName, " ventas ");
+    teclea(f.TxtServidor, " srv01:1433 ");
+    QTest::mouseClick(f.bcAceptar, Qt::LeftButton);
+    EXPECT_EQ(usuario, "ana");
+    EXPECT_EQ(clave, "pw");
+    ASSERT_EQ(conexion.pruebas.size(), 1);
+    EXPECT_EQ(conexion.pruebas[0], (QStringList{"srv01:1433", "VENTAS", "sa_inst", "clave_inst", "SQLOLEDB"}));
+    EXPECT_TRUE(leeBases().startsWith("VENTAS / SRV01,ventas,sa_inst,QZ1."));
+    EXPECT_FALSE(leeBases().contains("clave_inst"));
+    EXPECT_TRUE(leeBases().endsWith(",srv01:1433\r\n"));
+    ASSERT_EQ(lanzados.size(), 1);
+    EXPECT_EQ(lanzados[0], (QStringList{dir.filePath("ODBC.exe"), "Server=srv01:1433;DB=ventas;"}));
+    EXPECT_EQ(conexion.cierres, 1);
+    EXPECT_EQ(dialogos.count(), 0);
+    // The list is filled again and its first entry shown.
+    ASSERT_EQ(f.lstBases->count(), 1);
+    EXPECT_EQ(f.TxtServidor->text(), "SRV01");
+    EXPECT_EQ(f.TxtPuerto->text(), "1433");
+    EXPECT_EQ(f.TxtDbName->text(), "ventas");
+    EXPECT_EQ(f.TxtUserId->text(), "");
+}
+
+TEST_F(LoginDialog, SecondRoadWithTheTypedLogin) {
+    conexion.pruebaConecta = false;
+    conexion.aperturaConecta = true;
+    ScriptedDialogs dialogos;
+    frmAcceso f;
+    teclea(f.TxtUserId, " ana ");
+    teclea(f.TxtUserPassword, "pw");
+    teclea(f.TxtDbName, "ventas");
+    teclea(f.TxtServidor, "srv01");
+    QTest::mouseClick(f.CmdRegistrar, Qt::LeftButton);
+    ASSERT_EQ(conexion.aperturas.size(), 1);
+    EXPECT_EQ(conexion.aperturas[0], (QStringList{"srv01", "ana", "pw", "ventas"}));
+    EXPECT_EQ(conexion.cierres, 2);  // before opening, and after registering
+    EXPECT_TRUE(leeBases().startsWith("VENTAS / SRV01,ventas,"));
+    EXPECT_TRUE(lanzados.isEmpty());  // no ODBC.exe in the program folder
+}
+
+TEST_F(LoginDialog, RegistrationRefusals) {
+    escribeBases("VENTAS / SRV01,ventas,sa,x,srv01\r\n");
+    const QByteArray antes = leeBases();
+    ScriptedDialogs dialogos;
+    dialogos.answer(vbOK).answer(vbOK);
+    frmAcceso f;
+    teclea(f.TxtDbName, "Ventas");
+    teclea(f.TxtServidor, "srv01:1500");
+    QTest::mouseClick(f.CmdRegistrar, Qt::LeftButton);
+    EXPECT_EQ(dialogos.shown()[0].prompt, "La conexion que intenta registrar ya existe ");
+    EXPECT_EQ(dialogos.shown()[0].title, "Atencion");
+    EXPECT_EQ(dialogos.shown()[0].buttons, vbInformation);
+    EXPECT_TRUE(conexion.pruebas.isEmpty());
+
+    conexion.pruebaConecta = false;
+    teclea(f.TxtDbName, "compras");
+    teclea(f.TxtServidor, "srv09 ");
+    QTest::mouseClick(f.CmdRegistrar, Qt::LeftButton);
+    EXPECT_EQ(dialogos.shown()[1].prompt,
+              "NO SE PUDO CONECTAR AL SERVIDOR srv09 VERIFIQUE EL NOMBRE DE USUARIO Y PASSWORD INGRESADO");
+    EXPECT_EQ(dialogos.shown()[1].title, "AVISO AL OPERADOR");
+    EXPECT_EQ(leeBases(), antes);
+    EXPECT_EQ(conexion.cierres, 1);
+}
+
+TEST_F(LoginDialog, ChoosingAConnectionShowsHostAndPort) {
+    escribeBases("A / S,a,u,p,s\r\nVENTAS / SRV02,ventas,u,p,srv02:1500\r\n");
+    frmAcceso f;
+    EXPECT_EQ(f.TxtServidor->text(), "s");
+    EXPECT_EQ(f.TxtPuerto->text(), "");
+    f.show();
+    teclea(f.TxtUserId, "ana");
+    QListWidgetItem* item = f.lstBases->item(1);
+    QTest::mouseClick(f.lstBases->viewport(), Qt::LeftButton, {}, f.lstBases->visualItemRect(item).center());
+    EXPECT_EQ(f.TxtServidor->text(), "SRV02");
+    EXPECT_EQ(f.TxtPuerto->text(), "1500");
+    EXPECT_EQ(f.TxtDbName->text(), "ventas");
+    EXPECT_EQ(f.TxtUserId->text(), "");
+    QTest::keyClick(f.lstBases, Qt::Key_Up);
+    EXPECT_EQ(f.TxtServidor->text(), "s");
+    EXPECT_EQ(f.TxtPuerto->text(), "1500");  // the last port taken stays
+}
+
+TEST_F(LoginDialog, DamagedRegistryIsReportedAndTheDialogStaysUsable) {
+    const QByteArray dañado = "A / S,a,u,p,s\r\nB / T,b\r\n";
+    escribeBases(dañado);
+    frmAcceso f;
+    ASSERT_EQ(avisos.size(), 1);
+    EXPECT_TRUE(avisos[0].startsWith("FormLoad: BASES.TXT"));
+    EXPECT_EQ(f.lstBases->count(), 1);
+    EXPECT_EQ(f.TxtServidor->text(), "s");
+    EXPECT_EQ(leeBases(), dañado);
+}
+
+} // namespace
+} // namespace qz
