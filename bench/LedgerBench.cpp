@@ -213,7 +213,7 @@ QString saveBatch(int voucher) {
 void BM_SaveBatch(benchmark::State& state) {
     auto cn = std::make_shared<ado::Connection>();
     cn->Open(qz::demo::EmbeddedConnectionString(ledger().path()));
-    int voucher = 100000;
+    static int voucher = 100000;  // every run of the case needs numbers of its own
     for (auto _ : state) {
         state.PauseTiming();
         const QString batch = saveBatch(++voucher);
@@ -224,6 +224,7 @@ void BM_SaveBatch(benchmark::State& state) {
     cn->Close();
 }
 BENCHMARK(BM_SaveBatch)->Unit(benchmark::kMillisecond);
+
 
 }  // namespace
 

@@ -5,6 +5,7 @@
 #include "db/AccesoDirecto.h"
 #include "db/BasesTxt.h"
 #include "db/RegistroConexion.h"
+#include "outside/components/ArchivoIni.h"
 #include "outside/components/DatosEquipo.h"
 
 #include <QComboBox>
@@ -82,7 +83,11 @@ bool esEnter(const QEvent* evento) {
 
 } // namespace
 
-const char* const frmAcceso::kDireccionWeb = "https://www.zelotek.com.ar";
+// The maker's address is an installation setting, so no address is built in.
+QString frmAcceso::DireccionWeb() {
+    return gArchivoIni().LeeValor(QStringLiteral("kx000tm.ini"), QStringLiteral("Instalacion"),
+                                  QStringLiteral("PaginaWeb"), QString()).trimmed();
+}
 
 frmAcceso::frmAcceso(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint) {
@@ -101,7 +106,7 @@ void frmAcceso::creaControles() {
     Label7->setAlignment(Qt::AlignCenter);
     Label7->setFont(QFont(QStringLiteral("Tahoma"), 24, QFont::Bold));
     Label7->setStyleSheet(QStringLiteral("color: #101010;"));
-    Label8 = etiqueta(this, "Label8", QLatin1String(kDireccionWeb), zona(0, 900, 8775, 255));
+    Label8 = etiqueta(this, "Label8", DireccionWeb(), zona(0, 900, 8775, 255));
     Label8->setAlignment(Qt::AlignCenter);
     Label8->setStyleSheet(QStringLiteral("color: blue; text-decoration: underline;"));
     Label8->setCursor(Qt::UpArrowCursor);
@@ -283,7 +288,9 @@ void frmAcceso::lstBases_DblClick() {
 }
 
 void frmAcceso::Label8_Click() {
-    gDatosEquipo().EjecutaShell(0, QStringLiteral("open"), QLatin1String(kDireccionWeb), {}, {}, 1);
+    const QString direccion = DireccionWeb();
+    if (direccion.isEmpty()) return;
+    gDatosEquipo().EjecutaShell(0, QStringLiteral("open"), direccion, {}, {}, 1);
 }
 
 bool frmAcceso::eventFilter(QObject* objeto, QEvent* evento) {

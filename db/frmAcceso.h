@@ -50,7 +50,7 @@ public:
     QPushButton* bcCancelar = nullptr;
 
     // The maker's web page, shown by Label8.
-    static const char* const kDireccionWeb;
+    static QString DireccionWeb();
 
     void llenarlist();
     void AsignarDatosBase();

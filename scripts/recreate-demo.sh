@@ -3,8 +3,10 @@
 # folder, or at the path given. Demo logins: ADMIN / admin, CAJERO / cajero.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-if [[ ! -x build/app/qzdemo ]]; then
-  scripts/build.sh
+if [[ -f build/build.ninja ]]; then
+  cmake --build build --target qzdemo >/dev/null
+else
+  scripts/build.sh -DQZ_BUILD_TESTS=OFF -DQZ_BUILD_BENCH=OFF
 fi
 export QZREMES_HOME="${QZREMES_HOME:-$PWD/build/home}"
 mkdir -p "$QZREMES_HOME"

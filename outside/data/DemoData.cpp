@@ -258,37 +258,35 @@ void settings(QStringList& out, const QDate& today) {
         out << setting(QString::fromLatin1(key), value);
 }
 
-QString letterColumns(const char* letter, int branch, int next, int to) {
-    return QStringLiteral("%1_SUC_DEFAULT,%1_ULTIMO_NRO,%1_NRO_DESDE,%1_NRO_HASTA")
-               .arg(QLatin1String(letter)) +
-           QStringLiteral("|%1,%2,1,%3").arg(branch).arg(next).arg(to);
-}
+// The five columns of one letter of a voucher book.
+struct LetterRange {
+    const char* letter;
+    int branch;
+    int next;
+};
 
 void voucherBook(QStringList& out, const char* code, const char* description, const char* letters,
-                 bool modifiable, const std::vector<QString>& letterGroups) {
+                 bool modifiable, const std::vector<LetterRange>& ranges) {
     QString columns = "CODIGO,TALONARIO,Descripcion,Sistema,UNEGOCIO,Letras,EXTERNO,Modificanumeracion";
     QStringList values = {quoted(code), "1", quoted(description), quoted("Contable"), "NULL",
                           quoted(letters), "0", modifiable ? "1" : "0"};
-    for (const auto& group : letterGroups) {
-        const auto parts = group.split('|');
-        columns += ',' + parts[0];
-        values << parts[1];
+    for (const auto& r : ranges) {
+        columns += QStringLiteral(",%1_SUC_DEFAULT,%1_ULTIMO_NRO,%1_NRO_DESDE,%1_NRO_HASTA")
+                       .arg(QLatin1String(r.letter));
+        values << QString::number(r.branch) << QString::number(r.next) << QStringLiteral("1")
+               << QStringLiteral("99999999");
     }
     out << insert("V_TA_CPTE", columns, values);
     out << insert("MA_SUBDIARIOSCOMPROBANTES", "TC,SUBDIARIO", {quoted(code), quoted(kTipoReg)});
 }
 
 void voucherBooks(QStringList& out, const Ledger& ledger) {
-    const int last = 99999999;
-    voucherBook(out, kRemesa, "REMESA ENTRE CAJAS", "X", true,
-                {letterColumns("X", 1, ledger.nextVoucher(kRemesa, "X"), last)});
-    voucherBook(out, "PGFP", "REMESA PROFORMA", "X", true, {letterColumns("X", 1, 1, last)});
-    voucherBook(out, "CBFP", "COBRANZA PROFORMA", "X", true, {letterColumns("X", 1, 1, last)});
+    voucherBook(out, kRemesa, "REMESA ENTRE CAJAS", "X", true, {{"X", 1, ledger.nextVoucher(kRemesa, "X")}});
+    voucherBook(out, "PGFP", "REMESA PROFORMA", "X", true, {{"X", 1, 1}});
+    voucherBook(out, "CBFP", "COBRANZA PROFORMA", "X", true, {{"X", 1, 1}});
     voucherBook(out, "FC", "FACTURA DE VENTA", "AB", false,
-                {letterColumns("A", 1, ledger.nextVoucher("FC", "A"), last),
-                 letterColumns("B", 1, ledger.nextVoucher("FC", "B"), last)});
-    voucherBook(out, "PG", "PAGO DE GASTOS", "X", true,
-                {letterColumns("X", 1, ledger.nextVoucher("PG", "X"), last)});
+                {{"A", 1, ledger.nextVoucher("FC", "A")}, {"B", 1, ledger.nextVoucher("FC", "B")}});
+    voucherBook(out, "PG", "PAGO DE GASTOS", "X", true, {{"X", 1, ledger.nextVoucher("PG", "X")}});
 }
 
 void usersAndTasks(QStringList& out, const PasswordScrambler& scramble) {
@@ -392,6 +390,8 @@ void history(QStringList& out, Ledger& ledger, const QDate& today, int months) {
                     continue;
                 // Each box keeps a fifth of its cash as change.
                 const int64_t sent = cash[b.code] * 4 / 5;
+                if (sent <= 0)
+                    continue;
                 std::vector<Line> lines = {{kCashPesos, 'D', sent, kTreasury}, {kCashPesos, 'H', sent, b.code}};
                 if (cheques[b.code] > 0) {
                     lines.push_back({kCheques, 'D', cheques[b.code], kTreasury});

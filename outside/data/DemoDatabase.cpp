@@ -5,6 +5,7 @@
 #include "outside/components/FuncionesGenerales.h"
 #include "outside/data/Connection.h"
 #include "outside/data/DemoSchema.h"
+#include "outside/data/SqliteEngine.h"
 
 #include <QDir>
 #include <QFile>
@@ -25,6 +26,7 @@ const int32_t kErrPathFileAccess = 75;
 // Runs the statements in one transaction on a new database file; a failing
 // statement rolls everything back and is reported with its text.
 void runInto(const QString& path, const QStringList& statements) {
+    ado::CreateEmbeddedDatabaseFile(path);
     auto cn = std::make_shared<ado::Connection>();
     cn->Open(EmbeddedConnectionString(path));
     cn->BeginTrans();

@@ -3,9 +3,11 @@
 #include "base/VbError.h"
 #include "outside/components/FuncionesGenerales.h"
 #include "outside/data/AdoConstants.h"
+#include "outside/data/Command.h"
 #include "outside/data/Connection.h"
 #include "outside/data/DemoData.h"
 #include "outside/data/DemoDatabase.h"
+#include "outside/data/EmbeddedProcedures.h"
 #include "outside/data/LedgerQueries.h"
 #include "outside/data/Recordset.h"
 #include "outside/data/SqliteDialect.h"
@@ -118,8 +120,9 @@ TEST_F(DemoDatabaseTest, SchemaScriptCreatesEveryObject) {
         SCOPED_TRACE(o.name);
         const auto found = kinds.find(QString::fromLatin1(o.name).toUpper());
         ASSERT_NE(found, kinds.end());
-        if (*o.kind)
+        if (*o.kind) {
             EXPECT_EQ(found->second, QString::fromLatin1(o.kind));
+        }
     }
     // Each synonym reads the same rows as its object.
     EXPECT_EQ(rows("SELECT * FROM SS_V_TA_CAJAS").size(), rows("SELECT * FROM V_TA_Cajas").size());
@@ -154,8 +157,9 @@ TEST_F(DemoDatabaseTest, EveryBoxHoldsABalanceThroughTheBalanceLoad) {
         for (const auto& [key, amount] : net)
             nonZero += amount != Currency() ? 1 : 0;
         EXPECT_GT(nonZero, 0);
-        if (box == 1)
+        if (box == 1) {
             EXPECT_TRUE(net.count(QStringLiteral("11102/2"))) << "dollar cash in the central box";
+        }
     }
 }
 
@@ -172,6 +176,22 @@ TEST_F(DemoDatabaseTest, DemoUsersPasswordsUnscramble) {
         EXPECT_EQ(CStr(found[0].at("IDCAJA")), login.box);
         EXPECT_EQ(CLng(found[0].at("ADMINISTRADOR")), login.administrator ? 1 : 0);
     }
+}
+
+TEST_F(DemoDatabaseTest, SettingsProcedureIsAnsweredOnTheEmbeddedEngine) {
+    RegisterEmbeddedProcedures();
+    ado::Command cmd;
+    cmd.setActiveConnection(open());
+    cmd.setCommandType(ado::adCmdStoredProc);
+    cmd.setCommandText(QStringLiteral("sp1_getCfg"));
+    cmd.Parameters().Append(ado::Command::CreateParameter(QStringLiteral("@Campo"), ado::adChar, ado::adParamInput,
+                                                          50, Variant("DeshabilitaBusquedaCodigo")));
+    auto rs = cmd.Execute();
+    ASSERT_FALSE(rs->EOF_());
+    EXPECT_EQ(CStr(rs->Fields(QStringLiteral("Valor")).Value()), QStringLiteral("NO"));
+
+    cmd.Parameters().Item(0).setValue(Variant("NoExisteEstaClave"));
+    EXPECT_TRUE(cmd.Execute()->EOF_());
 }
 
 TEST_F(DemoDatabaseTest, OnlyTheClosedReconciliationLocksTheBankAccount) {
