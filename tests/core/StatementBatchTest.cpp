@@ -131,7 +131,7 @@ protected:
     }
 
     static QString Caja(int n) {
-        return QStringLiteral("INSERT INTO V_TA_Cajas (Codigo, Descripcion) VALUES ('  9%1', 'PRUEBA')").arg(n);
+        return QStringLiteral("INSERT INTO V_TA_Cajas (IdCajas, Descripcion) VALUES ('  9%1', 'PRUEBA')").arg(n);
     }
 };
 
@@ -209,6 +209,10 @@ TEST_F(BatchTest, FailedCommitIsReportedAsAFailure) {
                            nullptr, nullptr, nullptr),
               SQLITE_OK);
     sqlite3_close(db);
+    // The row passes inside the transaction; only its COMMIT fails.
+    Ejecuta(QStringLiteral("BEGIN TRANSACTION INSERT INTO HIJO_T (ID, PADRE) VALUES (1, 99)"));
+    EXPECT_THROW(Ejecuta(QStringLiteral("COMMIT TRANSACTION")), VbError);
+    Ejecuta(QStringLiteral("ROLLBACK TRANSACTION"));
     dialogos.answer(vbOK);
     const Salida s = Corre({QStringLiteral("INSERT INTO HIJO_T (ID, PADRE) VALUES (1, 99)"), Caja(1)}, false, true);
     EXPECT_TRUE(s.huboError);
