@@ -38,9 +38,9 @@ QDateTime AlSegundo(const QDateTime& momento) {
 std::optional<QDateTime> FechaOperativa() {
     if (!gUtilizarFechaDia) return std::nullopt;
     QString aux;
-    const auto dia = ParseDmy(VbTrim(Cfg(QStringLiteral("FECHAOPERHASTA"), aux, QStringLiteral("DATOS"))));
-    if (!dia) return std::nullopt;
-    return QDateTime(*dia, QTime(0, 0));
+    const auto fecha = ComoFechaHora(Variant(VbTrim(Cfg(QStringLiteral("FECHAOPERHASTA"), aux, QStringLiteral("DATOS")))));
+    if (!fecha) return std::nullopt;
+    return QDateTime(fecha->date(), QTime(0, 0));
 }
 
 QString FechaTexto(const Variant& valor) {

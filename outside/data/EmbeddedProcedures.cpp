@@ -4,14 +4,14 @@
 #include "base/Variant.h"
 #include "outside/data/Command.h"
 
-namespace qz::demo {
+namespace qz::ado {
 namespace {
 
-// sp1_getCfg @Campo char(50): the setting whose key is @Campo. The key
-// arrives padded to fifty characters, which the text columns' comparison
-// ignores as the server's does.
-std::shared_ptr<ado::Recordset> getCfg(const std::shared_ptr<ado::Connection>& cn, const ado::Parameters& params) {
-    ado::Command cmd;
+// sp1_getCfg @Campo char(50): Valor and ValorAux of the setting whose key is
+// @Campo. A char(50) value arrives padded with blanks; they are no part of
+// the key.
+std::shared_ptr<Recordset> getCfg(const std::shared_ptr<Connection>& cn, const Parameters& params) {
+    Command cmd;
     cmd.setActiveConnection(cn);
     cmd.setCommandText(QStringLiteral(
         "SELECT VALOR AS Valor, ValorAux FROM TA_CONFIGURACION WITH(NOLOCK) WHERE CLAVE = ?"));
@@ -22,7 +22,7 @@ std::shared_ptr<ado::Recordset> getCfg(const std::shared_ptr<ado::Connection>& c
 }  // namespace
 
 void RegisterEmbeddedProcedures() {
-    ado::RegisterProcedureEmulation(QStringLiteral("sp1_getCfg"), getCfg);
+    RegisterProcedureEmulation(QStringLiteral("sp1_getCfg"), getCfg);
 }
 
-}  // namespace qz::demo
+}  // namespace qz::ado

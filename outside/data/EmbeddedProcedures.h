@@ -1,6 +1,6 @@
 #pragma once
 
-namespace qz::demo {
+namespace qz::ado {
 
 // The embedded engine has no stored procedures: this registers, with the data
 // layer, the answers to the ones the suite's programs call (sp1_getCfg: a
@@ -8,4 +8,4 @@ namespace qz::demo {
 // it again changes nothing.
 void RegisterEmbeddedProcedures();
 
-}  // namespace qz::demo
+}  // namespace qz::ado

@@ -12,6 +12,8 @@
 #include "outside/data/Recordset.h"
 #include "outside/data/SqliteDialect.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
@@ -179,7 +181,7 @@ TEST_F(DemoDatabaseTest, DemoUsersPasswordsUnscramble) {
 }
 
 TEST_F(DemoDatabaseTest, SettingsProcedureIsAnsweredOnTheEmbeddedEngine) {
-    RegisterEmbeddedProcedures();
+    ado::RegisterEmbeddedProcedures();
     ado::Command cmd;
     cmd.setActiveConnection(open());
     cmd.setCommandType(ado::adCmdStoredProc);
@@ -240,6 +242,23 @@ TEST_F(DemoDatabaseTest, EnsureCreatesOnlyWhatIsMissing) {
     const auto modified = QFileInfo(path).lastModified();
     EXPECT_FALSE(EnsureDemoDatabase(path));
     EXPECT_EQ(QFileInfo(path).lastModified(), modified);
+}
+
+TEST_F(DemoDatabaseTest, FailedRecreationLeavesTheExistingDatabaseAlone) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("DEMO.db"));
+    {
+        QFile existing(path);
+        ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
+        existing.write("base en uso");
+    }
+    // The new database cannot even be started where it is built.
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("DEMO.db.creating")));
+    EXPECT_THROW(CreateDemoDatabase(path, kToday, [](const QString& p) { return p; }), VbError);
+    QFile kept(path);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray("base en uso"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("DEMO.db")});
 }
 
 }  // namespace

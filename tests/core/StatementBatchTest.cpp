@@ -1,0 +1,237 @@
+#include "CoreFixture.h"
+
+#include "base/StepRunner.h"
+#include "core/StatementBatch.h"
+
+#include <sqlite3.h>
+
+namespace qz {
+namespace {
+
+// ---- Statement texts -------------------------------------------------------
+
+TEST(StatementBatchText, BuildsInsertsAndUpdatesFromTheFieldList) {
+    QString maquina = QStringLiteral("PC1");
+    AgregaCampoValor(QStringLiteral("Maquina"), maquina, QStringLiteral("'"), true);
+    AgregaCampoValor(QStringLiteral("Usuario"), QStringLiteral("D'ANGELO"), QStringLiteral("'"), false);
+    AgregaCampoValor(QStringLiteral("Importe"), QStringLiteral(""), QStringLiteral("@"), false);
+    AgregaCampoValor(QStringLiteral("Obs"), QStringLiteral("nUlL"), QStringLiteral("'"), false);
+    ListaSentencias sentencias;
+    ArmaSentencia(gCampos, sentencias, QStringLiteral("Control_Acceso"));
+    ASSERT_EQ(sentencias.size(), 2u);
+    EXPECT_EQ(sentencias[0],
+              QStringLiteral("INSERT INTO Control_Acceso (Maquina,Usuario,Importe,Obs) VALUES ('PC1','DANGELO',0,Null)"));
+    EXPECT_TRUE(sentencias[1].isEmpty());
+    ASSERT_EQ(gCampos.size(), 1u);
+    EXPECT_TRUE(gCampos[0].Campo.isEmpty());
+
+    AgregaCampoValor(QStringLiteral("A"), QStringLiteral("1"), QStringLiteral("@"), true);
+    AgregaCampoValor(QStringLiteral("B"), QStringLiteral("x"), QStringLiteral("'"), false);
+    QString condicion = QStringLiteral("Id = 5");
+    ArmaSentencia(gCampos, sentencias, QStringLiteral("T"), true, condicion, false);
+    EXPECT_EQ(sentencias[2], QStringLiteral("UPDATE T SET A = 1,B = 'x'  WHERE Id = 5"));
+    EXPECT_EQ(condicion, QStringLiteral(" WHERE Id = 5"));
+
+    QString sql = QStringLiteral(" INSERT INTO V ");
+    AgregaCampoValor(QStringLiteral("C"), QStringLiteral("2.5"), QStringLiteral("@"), true);
+    ArmaInsertValores(sql, gCampos, true);
+    EXPECT_EQ(sql, QStringLiteral(" INSERT INTO V (C) VALUES (2.5)"));
+    EXPECT_TRUE(gCampos.empty());
+}
+
+TEST(StatementBatchText, AppendingToAListNeverStartedIsASubscriptError) {
+    gCampos.clear();
+    try {
+        AgregaCampoValor(QStringLiteral("A"), QStringLiteral("1"), QStringLiteral("@"), false);
+        FAIL() << "no error";
+    } catch (const VbError& e) {
+        EXPECT_EQ(e.number, 9);
+    }
+}
+
+TEST(StatementBatchText, BatchTextSkipsBlankElements) {
+    struct Case {
+        const char* name;
+        ListaSentencias sentencias;
+        QString esperado;
+    };
+    const Case kCases[] = {
+        {"nothing to send", {QString(), QStringLiteral("   ")}, QString()},
+        {"blank elements between statements",
+         {QString(), QStringLiteral("INSERT A"), QString(), QStringLiteral(" UPDATE B "), QStringLiteral(" ")},
+         QStringLiteral("BEGIN TRANSACTION \r\r\rINSERT A\r UPDATE B \r")},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(TextoLote(c.sentencias), c.esperado);
+    }
+}
+
+TEST(StatementBatchText, ErrorListLeavesOutTheLastOfSeveral) {
+    struct Case {
+        const char* name;
+        int errores;
+        const char* esperado;
+    };
+    const Case kCases[] = {
+        {"one error", 1, "2627 : e0\r\n"},
+        {"two errors", 2, "2627 : e0\r\n"},
+        {"three errors", 3, "2627 : e0\r\n-1 : e1\r\n"},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        ado::Errors errores;
+        for (int i = 0; i < c.errores; ++i)
+            errores.Append(ado::Error(1, QStringLiteral("e%1").arg(i), {}, {}, i == 0 ? 2627 : -i));
+        EXPECT_EQ(TextoListaErrores(errores), QString::fromLatin1(c.esperado));
+    }
+}
+
+TEST(StatementBatchText, AdaptsTopQueriesOnlyOnOracle) {
+    struct Case {
+        const char* name;
+        const char* conexion;
+        const char* sql;
+        const char* esperado;
+    };
+    const Case kCases[] = {
+        {"SQL Server keeps the text", "PROVIDER=SQLOLEDB;Server=S;", "Select TOP 1 * from T", "Select TOP 1 * from T"},
+        {"SQL Server keeps LEN", "PROVIDER=SQLOLEDB;Server=S;", "len", "len"},
+        {"Oracle LEN", "Provider=OraOLEDB.Oracle.1;", "Len", "LENGTH"},
+        {"Oracle single word", "Provider=OraOLEDB.Oracle.1;", "Codigo", "Codigo"},
+        {"Oracle without top", "Provider=OraOLEDB.Oracle.1;", "select * from T", "select * from T"},
+        {"Oracle template", "Provider=OraOLEDB.Oracle.1;", "Select TOP 1 * from Control_Acceso  with(nolock) ",
+         "Select  *  from Control_Acceso  with(nolock)  WHERE ROWNUM <=  1 "},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        gDB().gConnString = QString::fromLatin1(c.conexion);
+        EXPECT_EQ(AdaptaSQLOracle(QString::fromLatin1(c.sql)), QString::fromLatin1(c.esperado));
+    }
+    gDB().gConnString = QStringLiteral("Provider=OraOLEDB.Oracle.1;");
+    EXPECT_THROW(AdaptaSQLOracle(QStringLiteral("select top 5 a from T")), VbError);
+    gDB().gConnString.clear();
+}
+
+// ---- The batch on the demo database ----------------------------------------
+
+class BatchTest : public CoreTest {
+protected:
+    struct Salida {
+        bool huboError = false;
+        int32_t nativo = -99;
+        QString sqlOut = QStringLiteral("sin tocar");
+        QString errorOut = QStringLiteral("sin tocar");
+    };
+
+    static Salida Corre(const ListaSentencias& sentencias, bool ignora2627, bool mostrar) {
+        Salida s;
+        GActualizarDatoScript(sentencias, s.huboError, s.nativo, ignora2627, false, s.sqlOut, s.errorOut, mostrar);
+        return s;
+    }
+
+    static QString Caja(int n) {
+        return QStringLiteral("INSERT INTO V_TA_Cajas (IdCajas, Descripcion) VALUES ('  9%1', 'PRUEBA')").arg(n);
+    }
+};
+
+TEST_F(BatchTest, CommittedBatchIsThere) {
+    const Salida s = Corre({QString(), Caja(1), QString(), Caja(2), QString()}, false, true);
+    EXPECT_FALSE(s.huboError);
+    EXPECT_EQ(s.nativo, 0);
+    EXPECT_EQ(s.sqlOut, TextoLote({Caja(1), Caja(2)}));
+    EXPECT_EQ(Cuenta(QStringLiteral("V_TA_Cajas"), QStringLiteral("Descripcion = 'PRUEBA'")), 2);
+    EXPECT_EQ(Cuenta(QStringLiteral("AUX_ERR")), 0);
+    EXPECT_EQ(dialogos.count(), 0);
+}
+
+TEST_F(BatchTest, NothingToSendLeavesTheOutArgumentsAlone) {
+    const Salida s = Corre({QString(), QStringLiteral("  ")}, false, true);
+    EXPECT_FALSE(s.huboError);
+    EXPECT_EQ(s.nativo, -99);
+    EXPECT_EQ(s.sqlOut, QStringLiteral("sin tocar"));
+    EXPECT_EQ(s.errorOut, QStringLiteral("sin tocar"));
+}
+
+TEST_F(BatchTest, RepeatedKeyRollsBackWritesAuxErrAndShowsOrToleratesTheError) {
+    struct Case {
+        const char* name;
+        bool ignora2627;
+        bool mostrar;
+        int cajas;
+    };
+    const Case kCases[] = {
+        {"shown", false, true, 1},
+        {"tolerated", true, true, 0},
+        {"not shown when asked", false, false, 0},
+    };
+    int filas = 0;
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        ScriptedDialogs propios;
+        for (int i = 0; i < c.cajas; ++i) propios.answer(vbOK);
+        const Salida s = Corre({Caja(1), QString(), Caja(1), QString()}, c.ignora2627, c.mostrar);
+        EXPECT_TRUE(s.huboError);
+        EXPECT_EQ(s.nativo, 2627);
+        EXPECT_EQ(Cuenta(QStringLiteral("V_TA_Cajas"), QStringLiteral("Descripcion = 'PRUEBA'")), 0);
+        EXPECT_EQ(Cuenta(QStringLiteral("AUX_ERR")), ++filas);
+        ASSERT_EQ(propios.count(), c.cajas);
+        const QString descripcion = CStr(Valor(QStringLiteral("SELECT Descripcion FROM AUX_ERR ORDER BY rowid DESC")));
+        EXPECT_EQ(CLng(Valor(QStringLiteral("SELECT Error FROM AUX_ERR ORDER BY rowid DESC"))), 2627);
+        EXPECT_EQ(CStr(Valor(QStringLiteral("SELECT sql FROM AUX_ERR ORDER BY rowid DESC"))), s.sqlOut);
+        if (c.ignora2627) {
+            EXPECT_TRUE(descripcion.isEmpty());
+            EXPECT_FALSE(s.errorOut.startsWith(QStringLiteral("2627 : ")));
+            EXPECT_FALSE(s.errorOut.isEmpty());
+        } else {
+            EXPECT_TRUE(descripcion.startsWith(QStringLiteral("2627 : ")));
+            EXPECT_EQ(s.errorOut, descripcion);
+        }
+        if (c.cajas == 1) {
+            EXPECT_EQ(propios.shown()[0].title, QStringLiteral("Aviso al Operador!"));
+            EXPECT_EQ(propios.shown()[0].buttons, vbCritical | vbOKOnly);
+            EXPECT_EQ(propios.shown()[0].prompt, s.errorOut);
+        }
+    }
+    // The connection is left usable: the next batch commits.
+    EXPECT_FALSE(Corre({Caja(3)}, false, true).huboError);
+    EXPECT_EQ(Cuenta(QStringLiteral("V_TA_Cajas"), QStringLiteral("Descripcion = 'PRUEBA'")), 1);
+}
+
+TEST_F(BatchTest, FailedCommitIsReportedAsAFailure) {
+    // A deferred foreign key is checked only when the transaction commits.
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(ruta.toUtf8().constData(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "CREATE TABLE PADRE_T (ID INTEGER PRIMARY KEY);"
+                           "CREATE TABLE HIJO_T (ID INTEGER PRIMARY KEY, PADRE INTEGER "
+                           "REFERENCES PADRE_T(ID) DEFERRABLE INITIALLY DEFERRED);",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+    // The row passes inside the transaction; only its COMMIT fails.
+    Ejecuta(QStringLiteral("BEGIN TRANSACTION INSERT INTO HIJO_T (ID, PADRE) VALUES (1, 99)"));
+    EXPECT_THROW(Ejecuta(QStringLiteral("COMMIT TRANSACTION")), VbError);
+    Ejecuta(QStringLiteral("ROLLBACK TRANSACTION"));
+    dialogos.answer(vbOK);
+    const Salida s = Corre({QStringLiteral("INSERT INTO HIJO_T (ID, PADRE) VALUES (1, 99)"), Caja(1)}, false, true);
+    EXPECT_TRUE(s.huboError);
+    EXPECT_EQ(s.nativo, 547);
+    EXPECT_EQ(dialogos.count(), 1);
+    EXPECT_EQ(Cuenta(QStringLiteral("HIJO_T")), 0);
+    EXPECT_EQ(Cuenta(QStringLiteral("V_TA_Cajas"), QStringLiteral("Descripcion = 'PRUEBA'")), 0);
+    EXPECT_EQ(Cuenta(QStringLiteral("AUX_ERR")), 1);
+    EXPECT_FALSE(Corre({Caja(2)}, false, true).huboError);
+    EXPECT_EQ(Cuenta(QStringLiteral("V_TA_Cajas"), QStringLiteral("Descripcion = 'PRUEBA'")), 1);
+}
+
+TEST_F(BatchTest, BatchThatNeverReachedTheServerIsAFailure) {
+    gDB().gCnn->Close();
+    dialogos.answer(vbOK);
+    const Salida s = Corre({Caja(1)}, false, true);
+    EXPECT_TRUE(s.huboError);
+    EXPECT_EQ(dialogos.count(), 1);
+}
+
+}  // namespace
+}  // namespace qz
