@@ -3,6 +3,7 @@
 #include "base/Program.h"
 #include "base/VbError.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPainter>
@@ -120,7 +121,11 @@ void Lbf_CtrlDisplay::Timer1_Timer() {
 void Lbf_CtrlDisplay::CmdDisplayCancelar_Click() { CmdDisplayCancelar->setText(kAbortado); }
 
 Dll_Display::Dll_Display() = default;
-Dll_Display::~Dll_Display() = default;
+// The shared notice outlives the application object; a window left open then
+// can no longer be destroyed, and the process is ending anyway.
+Dll_Display::~Dll_Display() {
+    if (!QCoreApplication::instance()) (void)ventana_.release();
+}
 
 Lbf_CtrlDisplay& Dll_Display::Ventana() {
     if (!ventana_) ventana_ = std::make_unique<Lbf_CtrlDisplay>();

@@ -32,6 +32,12 @@ namespace qz {
 
 namespace {
 
+// Ending the program from the road: the notice goes first.
+[[noreturn]] void TerminaPrograma(int codigo) {
+    gDisplay().CartelCerrar();
+    EndProgram(codigo);
+}
+
 const QString kIniPuesto = QStringLiteral("KX000tm.INI");
 const QString kRutina = QStringLiteral("IniciaAplicacion");
 constexpr int kIntentosLogin = 3;
@@ -146,7 +152,7 @@ private:
         // missing; a user named only by @UsuarioLogeado is a user.
         const bool pide = VbTrim(servidor_).isEmpty() || VbTrim(gUsuarioLogeado).isEmpty();
         gDB().OpenServerADODB(pide, cursor_, connString_, true, true);
-        if (!gDB().gOpenFlag) EndProgram(1);  // the database object has told the user why
+        if (!gDB().gOpenFlag) TerminaPrograma(1);  // the database object has told the user why
         ConectaEstadisticas();
         gDB().gCnn->setCommandTimeout(gTimeOut);
         gDB().gCnn->setIsolationLevel(kLeerNoConfirmado);
@@ -207,7 +213,7 @@ private:
                 MsgBox(QStringLiteral("Demasiados intentos para iniciar sesión!\r\nComuniquese con el administrador de "
                                       "sistemas"),
                        vbCritical, QStringLiteral("Atencion!"));
-                EndProgram(1);
+                TerminaPrograma(1);
             }
         }
     }
@@ -218,7 +224,7 @@ private:
         for (int intento = 1; intento <= kIntentosLogin; ++intento) {
             const auto respuesta = CurrentConnectionHooks().loginDialog(
                 LoginRequest{gDB().gDBName, gDB().gServidor, gUsuarioLogeado, gClaveUsuario});
-            if (!respuesta) EndProgram(0);
+            if (!respuesta) TerminaPrograma(0);
             bool valido = false;
             Paso([&] { valido = ValidaUsuario(gUsuarioLogeado, gClaveUsuario); });
             if (valido) {

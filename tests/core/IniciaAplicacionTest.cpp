@@ -128,6 +128,7 @@ TEST_F(IniciaAplicacionTest, ThreeWrongPasswordsLeaveThreeAuditRowsAndEndTheProg
     EXPECT_EQ(pedidos[0].usuario, QStringLiteral("CAJERO"));
     EXPECT_EQ(pedidos[0].clave, QStringLiteral("otra"));
     NadieVioLaClave(QStringLiteral("mala"));
+    EXPECT_EQ(gDisplay().ventana(), nullptr);
 }
 
 TEST_F(IniciaAplicacionTest, CancelEndsWithoutAnAuditRow) {
@@ -137,6 +138,7 @@ TEST_F(IniciaAplicacionTest, CancelEndsWithoutAnAuditRow) {
     EXPECT_EQ(dialogos.count(), 1);
     EXPECT_EQ(IntentosFallidos(), 0);
     EXPECT_EQ(FilasAcceso(), 0);
+    EXPECT_EQ(gDisplay().ventana(), nullptr);
 }
 
 TEST_F(IniciaAplicacionTest, ValidUserOnAnotherDatabaseReconnectsAndValidatesThere) {
