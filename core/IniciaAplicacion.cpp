@@ -1,5 +1,6 @@
 #include "core/IniciaAplicacion.h"
 
+#include "db/AccesoDirecto.h"
 #include "base/Dialogs.h"
 #include "base/Program.h"
 #include "base/ProgramFolder.h"
@@ -275,7 +276,7 @@ QString TextoParametrosIni() {
     const QString clave = f.DecodificaTexto(valor("UserPassWord")).remove(u'|');
     return QStringLiteral("@server=") + valor("Servidor") + QStringLiteral("; @dbname= ") + valor("DbName") +
            QStringLiteral("; @usuario= ") + usuario + QStringLiteral("; @Password= ") + clave +
-           QStringLiteral("; @ParametroAdicional=; @Caja=1;") + QString::fromLatin1(kTokenSuite);
+           QStringLiteral("; @ParametroAdicional=; @Caja=1;") + QString::fromLatin1(kTokenLanzamiento);
 }
 
 void IniciaAplicacion(bool LeerIni, const QString& Parametros, QString& ConnString, int32_t lCursor) {

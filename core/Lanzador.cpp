@@ -1,5 +1,6 @@
 #include "core/Lanzador.h"
 
+#include "db/AccesoDirecto.h"
 #include "base/Dialogs.h"
 #include "base/ProgramFolder.h"
 #include "base/StepRunner.h"
@@ -62,7 +63,7 @@ QString ParametrosHijo(const QString& ParametroAdicional) {
     return QStringLiteral(" ; @server=") + gDB().gServidor + QStringLiteral("; @dbname=") + gDB().gDBName +
            QStringLiteral("; @usuario=") + gUsuarioLogeado + QStringLiteral("; @Password=") + gClaveUsuario +
            QStringLiteral("; @ParametroAdicional=") + ParametroAdicional + QStringLiteral("; ") +
-           QString::fromLatin1(kTokenSuite) + QStringLiteral(" ; @UsuarioLogeado = ") + gUsuarioLogeado +
+           QString::fromLatin1(kTokenLanzamiento) + QStringLiteral(" ; @UsuarioLogeado = ") + gUsuarioLogeado +
            QStringLiteral("; @Caja=") + gCaja + u';';
 }
 

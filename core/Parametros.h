@@ -6,10 +6,6 @@
 
 namespace qz {
 
-// The suite's launch token: its programs write it into the parameter
-// strings they produce, after the @ParametroAdicional pair; readers ignore it.
-inline constexpr const char* kTokenSuite = "zlqk@";
-
 // The parameter string the suite starts its programs with: pairs of a name,
 // "=", a value and ";" (the last ";" may be missing). Names ignore case and
 // blanks may stand around names, "=" and values; text belonging to no pair

@@ -68,7 +68,7 @@ protected:
 TEST_F(LanzadorTest, ChildParameterStringAsTheSuiteReadsIt) {
     EXPECT_EQ(ParametrosHijo(QStringLiteral("B C")),
               QStringLiteral(" ; @server=SRV\\ZELOTEK; @dbname=EMPRESA; @usuario=ANA; @Password=clave; "
-                             "@ParametroAdicional=B C; zlqk@ ; @UsuarioLogeado = ANA; @Caja=2;"));
+                             "@ParametroAdicional=B C; zelq@ ; @UsuarioLogeado = ANA; @Caja=2;"));
 }
 
 TEST_F(LanzadorTest, StartsProgramsOfTheProgramFolderWithAnArgumentVector) {

@@ -33,9 +33,9 @@ const Case kCases[] = {
     {"the shorter name is found after the longer", "@UsuarioLogeado=ANA;@Usuario=JUAN;", "@Usuario", "JUAN"},
     {"a name inside a value is not taken", "@ParametroAdicional=X @Caja=9 Y; @Caja=3;", "@Caja", "3"},
     {"first pair of a name counts", "@Caja=1;@Caja=2;", "@Caja", "1"},
-    {"launch token and stray text are ignored", " ; @server=S; zlqk@ ; @UsuarioLogeado = ANA; @Caja=2;",
+    {"launch token and stray text are ignored", " ; @server=S; zelq@ ; @UsuarioLogeado = ANA; @Caja=2;",
      "@UsuarioLogeado", "ANA"},
-    {"stray word before a name", "zlqk@ @Caja=4;", "@Caja", "4"},
+    {"stray word before a name", "zelq@ @Caja=4;", "@Caja", "4"},
     {"Oracle mark stays in the value", "@Server=#ORA1;", "@Server", "#ORA1"},
 };
 
@@ -50,7 +50,7 @@ TEST(Parametros, ReadsTheLaunchersChildString) {
     // As the launcher writes it for the programs it starts.
     const QString texto = QStringLiteral(
         " ; @server=SRV; @dbname=EMPRESA; @usuario=ANA; @Password=se=creta; @ParametroAdicional=@DESDEPDV|1; "
-        "zlqk@ ; @UsuarioLogeado = ANA; @Caja=2;");
+        "zelq@ ; @UsuarioLogeado = ANA; @Caja=2;");
     const ParametrosLinea p = LeeParametros(texto);
     EXPECT_EQ(p.servidor, Opt("SRV"));
     EXPECT_EQ(p.dbName, Opt("EMPRESA"));
