@@ -2,6 +2,7 @@
 #include "core/Skin.h"
 #include "db/EnganchesAcceso.h"
 #include "db/RegistroConexion.h"
+#include "outside/data/EmbeddedProcedures.h"
 #include "transfer/FrmMvPagos.h"
 
 #include <QApplication>
@@ -15,6 +16,7 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("qzremes"));
     QApplication::setApplicationVersion(QStringLiteral("1.0.0"));
 
+    qz::ado::RegisterEmbeddedProcedures();
     qz::InstalaAccesoYReconexion();
     qz::ContextoAcceso& acceso = qz::ContextoAccesoActual();
     acceso.aplicaLook = [](QWidget* formulario) { qz::AplicaSkinFormulario(formulario, true); };

@@ -40,8 +40,10 @@ QLabel* StatusBar::Panel(const QString& key) const {
 void StatusBar::FijaAncho(int posicion, int ancho) {
     if (posicion < 1 || posicion > CantidadPaneles()) return;
     Entrada& e = paneles_[static_cast<std::size_t>(posicion - 1)];
+    // The width is measured on a bar that may not be laid out yet; the panels
+    // keep sharing the room by the stretch they were added with, which is the
+    // same proportion, so the bar follows the window as it is resized.
     e.ancho = ancho;
-    e.label->setMaximumWidth(qMax(0, ancho));
 }
 
 int StatusBar::Ancho(int posicion) const {

@@ -23,7 +23,7 @@ public:
     int CantidadPaneles() const { return static_cast<int>(paneles_.size()); }
     QLabel* Panel(int posicion) const;           // nullptr when there is none
     QLabel* Panel(const QString& key) const;     // key compared in any case; nullptr when missing
-    // The panel keeps at most this width; the bar shares its room by widths.
+    // The width the panel was given; the bar keeps sharing its room by the added shares.
     void FijaAncho(int posicion, int ancho);
     int Ancho(int posicion) const;
 
