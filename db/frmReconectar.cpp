@@ -29,12 +29,15 @@ frmReconectar::frmReconectar(QWidget* parent)
     lblMensaje->setGeometry(zona(120, 120, 4215, 615));
     lblMensaje->setAlignment(Qt::AlignCenter);
     lblMensaje->setWordWrap(true);
-    lblMensaje->setFont(QFont(QStringLiteral("Segoe UI"), 10));
+    QFont letra(QStringLiteral("Segoe UI"));
+    letra.setPointSizeF(9.75);
+    lblMensaje->setFont(letra);
 
     prgIntentos = new QProgressBar(this);
     prgIntentos->setObjectName(QStringLiteral("prgIntentos"));
     prgIntentos->setGeometry(zona(120, 840, 4335, 255));
     prgIntentos->setRange(0, 100);
+    prgIntentos->setTextVisible(false);
 
     CmdReintentar = new QPushButton(QStringLiteral("Reintentar"), this);
     CmdReintentar->setObjectName(QStringLiteral("CmdReintentar"));
@@ -76,6 +79,11 @@ void frmReconectar::FijaProgreso(int valor) { prgIntentos->setValue(valor); }
 void frmReconectar::HabilitaReintentar(bool habilitado) { CmdReintentar->setEnabled(habilitado); }
 
 void frmReconectar::Cierra() { hide(); }
+
+// Without a control box or a cancel button, neither Esc nor the window
+// manager's close may hide the dialog: the loop would go on trying with
+// nothing on screen to stop it.
+void frmReconectar::reject() {}
 
 void frmReconectar::cmdCancelar_Click() { Cancelar = true; }
 
