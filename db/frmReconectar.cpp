@@ -23,6 +23,10 @@ frmReconectar::frmReconectar(QWidget* parent)
     setObjectName(QStringLiteral("frmReconectar"));
     setWindowTitle(kTitulo);
     setFixedSize(px(4560), px(1905));
+    // Shown without blocking the loop, but over every other window: a lookup
+    // or other dialog already on screen modally would otherwise take all
+    // input, and neither button could be pressed.
+    setWindowModality(Qt::ApplicationModal);
 
     lblMensaje = new QLabel(kTitulo, this);
     lblMensaje->setObjectName(QStringLiteral("lblMensaje"));

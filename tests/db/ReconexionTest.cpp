@@ -5,6 +5,7 @@
 #include "base/StepRunner.h"
 #include "base/Program.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -106,6 +107,22 @@ TEST(IntentaReconexion, DialogStartsWithRetryDisabled) {
     EXPECT_FALSE(dialogo.prgIntentos->isTextVisible());
     EXPECT_EQ(dialogo.lblMensaje->font().family(), "Segoe UI");
     EXPECT_DOUBLE_EQ(dialogo.lblMensaje->font().pointSizeF(), 9.75);
+}
+
+TEST(IntentaReconexion, ButtonsTakeInputOverAModalWindow) {
+    QDialog otro;
+    otro.setWindowModality(Qt::ApplicationModal);
+    otro.show();  // as a lookup dialog that met the lost connection
+    frmReconectar dialogo;
+    ConexionFalsa conexion;
+    QWidget* recibeEntrada = nullptr;
+    conexion.alIntentar = [&](int) {
+        recibeEntrada = QApplication::activeModalWidget();
+        QTest::mouseClick(dialogo.cmdCancelar, Qt::LeftButton);
+    };
+    EXPECT_FALSE(IntentaReconexion(conexion, dialogo, 10, "AbrirRecordset", kSinPausa));
+    EXPECT_EQ(recibeEntrada, &dialogo);
+    EXPECT_EQ(QApplication::activeModalWidget(), &otro);
 }
 
 TEST(IntentaReconexion, EscapeDoesNotHideTheDialog) {
