@@ -11,7 +11,6 @@ namespace qz {
 
 namespace {
 
-constexpr int kErrInvalidCall = 5;
 constexpr int kErrObjectRequired = 424;
 
 [[noreturn]] void throwObjectRequired() { throw VbError(kErrObjectRequired, QStringLiteral("Object required")); }
