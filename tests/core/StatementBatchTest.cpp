@@ -233,5 +233,55 @@ TEST_F(BatchTest, BatchThatNeverReachedTheServerIsAFailure) {
     EXPECT_EQ(dialogos.count(), 1);
 }
 
+TEST_F(BatchTest, BatchRunStatementByStatementIsCommittedToo) {
+    // A database whose connection text names Oracle takes the statement-by-statement
+    // road, which consumes the batch text as it goes.
+    const QString oracle = carpeta.filePath(QStringLiteral("ORACLE.db"));
+    ASSERT_TRUE(QFile::copy(ruta, oracle));
+    test::ResetDatabaseObject(gDB());
+    gDB().gServidor = QStringLiteral("SQLITE");
+    gDB().gDBName = oracle;
+    gDB().OpenServerADODB(false, 3, QString(), false, false);
+    ASSERT_TRUE(gDB().gOpenFlag);
+    ASSERT_TRUE(gDB().gCnn->ConnectionString().contains(QStringLiteral("ORACLE"), Qt::CaseInsensitive));
+    const Salida s = Corre({Caja(1), QString(), Caja(2)}, false, true);
+    EXPECT_FALSE(s.huboError);
+    EXPECT_EQ(s.nativo, 0);
+    EXPECT_EQ(s.sqlOut, TextoLote({Caja(1), Caja(2)}));
+    // Only a committed batch survives the connection's close.
+    gDB().gCnn->Close();
+    gDB().gOpenFlag = false;
+    gDB().OpenServerADODB(false, 3, QString(), false, false);
+    ASSERT_TRUE(gDB().gOpenFlag);
+    EXPECT_EQ(Cuenta(QStringLiteral("V_TA_Cajas"), QStringLiteral("Descripcion = 'PRUEBA'")), 2);
+    EXPECT_EQ(dialogos.count(), 0);
+
+    // The error row's query is translated for Oracle, which the embedded engine
+    // refuses with a box of its own; the batch's box follows.
+    dialogos.answer(vbOK).answer(vbOK);
+    const Salida fallida = Corre({Caja(3), Caja(1)}, false, true);
+    EXPECT_TRUE(fallida.huboError);
+    EXPECT_EQ(fallida.nativo, 2627);
+    EXPECT_EQ(Cuenta(QStringLiteral("V_TA_Cajas"), QStringLiteral("Descripcion = 'PRUEBA'")), 2);
+    ASSERT_EQ(dialogos.count(), 2);
+    EXPECT_EQ(dialogos.shown()[1].title, QStringLiteral("Aviso al Operador!"));
+}
+
+TEST_F(BatchTest, LeavingThroughTheErrorDialogIsNeverASuccess) {
+    // Positions are 16-bit: a list past 32768 elements cannot be run.
+    ListaSentencias sentencias(32769);
+    sentencias[0] = Caja(1);
+    for (const int respuesta : {vbAbort, vbIgnore}) {
+        SCOPED_TRACE(respuesta);
+        ScriptedDialogs propios;
+        propios.answer(respuesta);
+        const Salida s = Corre(sentencias, false, true);
+        EXPECT_TRUE(s.huboError);
+        EXPECT_EQ(propios.count(), 1);
+        EXPECT_TRUE(propios.shown()[0].title.endsWith(QStringLiteral(" - GActualizarDatoScript Aviso al operador!!! - 2 ")));
+        EXPECT_EQ(Cuenta(QStringLiteral("V_TA_Cajas"), QStringLiteral("Descripcion = 'PRUEBA'")), 0);
+    }
+}
+
 }  // namespace
 }  // namespace qz
