@@ -1,6 +1,7 @@
 #include "CoreFixture.h"
 
 #include "base/StepRunner.h"
+#include "base/Text.h"
 #include "core/StatementBatch.h"
 
 #include <sqlite3.h>
@@ -179,13 +180,15 @@ TEST_F(BatchTest, RepeatedKeyRollsBackWritesAuxErrAndShowsOrToleratesTheError) {
         const QString descripcion = CStr(Valor(QStringLiteral("SELECT Descripcion FROM AUX_ERR ORDER BY rowid DESC")));
         EXPECT_EQ(CLng(Valor(QStringLiteral("SELECT Error FROM AUX_ERR ORDER BY rowid DESC"))), 2627);
         EXPECT_EQ(CStr(Valor(QStringLiteral("SELECT sql FROM AUX_ERR ORDER BY rowid DESC"))), s.sqlOut);
+        // The description column holds the text fitted to its 250 characters.
+        EXPECT_EQ(descripcion.size(), 250);
         if (c.ignora2627) {
-            EXPECT_TRUE(descripcion.isEmpty());
+            EXPECT_TRUE(VbTrim(descripcion).isEmpty());
             EXPECT_FALSE(s.errorOut.startsWith(QStringLiteral("2627 : ")));
             EXPECT_FALSE(s.errorOut.isEmpty());
         } else {
             EXPECT_TRUE(descripcion.startsWith(QStringLiteral("2627 : ")));
-            EXPECT_EQ(s.errorOut, descripcion);
+            EXPECT_EQ(s.errorOut, VbTrim(descripcion));
         }
         if (c.cajas == 1) {
             EXPECT_EQ(propios.shown()[0].title, QStringLiteral("Aviso al Operador!"));
