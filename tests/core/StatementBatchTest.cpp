@@ -125,9 +125,9 @@ protected:
         QString errorOut = QStringLiteral("sin tocar");
     };
 
-    static Salida Corre(const ListaSentencias& sentencias, bool ignora2627, bool mostrar) {
+    static Salida Corre(const ListaSentencias& sentencias, bool ignora2627, bool mostrar, bool ignora547 = false) {
         Salida s;
-        GActualizarDatoScript(sentencias, s.huboError, s.nativo, ignora2627, false, s.sqlOut, s.errorOut, mostrar);
+        GActualizarDatoScript(sentencias, s.huboError, s.nativo, ignora2627, ignora547, s.sqlOut, s.errorOut, mostrar);
         return s;
     }
 
@@ -226,6 +226,34 @@ TEST_F(BatchTest, FailedCommitIsReportedAsAFailure) {
     EXPECT_EQ(Cuenta(QStringLiteral("AUX_ERR")), 1);
     EXPECT_FALSE(Corre({Caja(2)}, false, true).huboError);
     EXPECT_EQ(Cuenta(QStringLiteral("V_TA_Cajas"), QStringLiteral("Descripcion = 'PRUEBA'")), 1);
+}
+
+TEST_F(BatchTest, OnlyTheToleranceForItsOwnNumberSilencesAForeignKeyError) {
+    Ejecuta(QStringLiteral("CREATE TABLE PADRE_T (ID INTEGER PRIMARY KEY)"));
+    Ejecuta(QStringLiteral("CREATE TABLE HIJO_T (ID INTEGER PRIMARY KEY, PADRE INTEGER REFERENCES PADRE_T(ID))"));
+    struct Case {
+        const char* name;
+        bool ignora2627, ignora547;
+        int cajas;
+    };
+    const Case kCases[] = {
+        {"547 tolerated", false, true, 0},
+        {"2627 tolerance does not cover 547", true, false, 1},
+    };
+    int filas = 0;
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        ScriptedDialogs propios;
+        for (int i = 0; i < c.cajas; ++i) propios.answer(vbOK);
+        const Salida s =
+            Corre({Caja(1), QStringLiteral("INSERT INTO HIJO_T (ID, PADRE) VALUES (1, 99)")}, c.ignora2627, true, c.ignora547);
+        EXPECT_TRUE(s.huboError);
+        EXPECT_EQ(s.nativo, 547);
+        EXPECT_EQ(propios.count(), c.cajas);
+        EXPECT_EQ(Cuenta(QStringLiteral("V_TA_Cajas"), QStringLiteral("Descripcion = 'PRUEBA'")), 0);
+        EXPECT_EQ(Cuenta(QStringLiteral("AUX_ERR")), ++filas);
+        EXPECT_EQ(s.errorOut.startsWith(QStringLiteral("547 : ")), !c.ignora547);
+    }
 }
 
 TEST_F(BatchTest, BatchThatNeverReachedTheServerIsAFailure) {
