@@ -147,6 +147,22 @@ TEST_F(IniciaAplicacionTest, WorkstationSectionAndItsFlatToolbars) {
     qputenv("USERNAME", usuarioAntes);
 }
 
+TEST_F(IniciaAplicacionTest, ParameterTextFromTheIniFile) {
+    const QByteArray usuarioAntes = qgetenv("USERNAME");
+    qputenv("USERNAME", "u1");
+    const QString seccion = gDatosEquipo().NombreEquipo().toUpper() + QStringLiteral("|U1BaseDeDatos");
+    const auto graba = [&](const char* clave, const QString& valor) {
+        ASSERT_TRUE(gArchivoIni().GrabaValor(QStringLiteral("kx000tm.ini"), seccion, QString::fromLatin1(clave), valor));
+    };
+    graba("Servidor", QStringLiteral("SRV|1"));
+    graba("DbName", QStringLiteral("EMPRESA"));
+    graba("Usuario", FuncionesGenerales().CodificaTexto(QStringLiteral("A|NA")));
+    graba("UserPassWord", FuncionesGenerales().CodificaTexto(QStringLiteral("cl|ave")));
+    EXPECT_EQ(TextoParametrosIni(), QStringLiteral("@server=SRV1; @dbname= EMPRESA; @usuario= ANA; @Password= clave; "
+                                                   "@ParametroAdicional=; @Caja=1;zelq@"));
+    qputenv("USERNAME", usuarioAntes);
+}
+
 TEST_F(IniciaAplicacionTest, OracleServerBuildsTheOracleConnectionText) {
     for (int i = 0; i < 10; ++i) dialogos.answer(vbCancel);
     ThrowOnEndProgram fin;
@@ -238,6 +254,27 @@ TEST_F(IniciaAplicacionTest, ValidUserOnAnotherDatabaseReconnectsAndValidatesThe
     gDB().gDBName = carpeta.filePath(QStringLiteral("DEMO.db"));
     gDB().OpenServerADODB(false, 3, QString(), false, false);
     EXPECT_EQ(FilasAcceso(), 0);
+}
+
+TEST_F(IniciaAplicacionTest, UserKnownOnlyToTheChosenDatabaseIsRefusedOnTheCurrentOne) {
+    const QString demo = carpeta.filePath(QStringLiteral("DEMO.db"));
+    const QString otra = carpeta.filePath(QStringLiteral("OTRA.db"));
+    ASSERT_TRUE(QFile::copy(demo, otra));
+    gDB().gServidor = QStringLiteral("SQLITE");
+    gDB().gDBName = otra;
+    gDB().OpenServerADODB(false, 3, QString(), false, false);
+    ASSERT_TRUE(gDB().gOpenFlag);
+    Ejecuta(QStringLiteral("INSERT INTO TA_USUARIOS (NOMBRE, SISTEMA, PassWord, Administrador) VALUES ('NUEVO', "
+                           "'kx000tm', NULL, 0)"));
+    Cierra(gDB());
+    intentos.push_back(Intento{QStringLiteral("NUEVO"), QString(), otra});
+    intentos.push_back(std::nullopt);
+    for (int i = 0; i < 2; ++i) dialogos.answer(vbOK);
+    EXPECT_EQ(Inicia(Linea(QStringLiteral("CAJERO"), QStringLiteral("otra"))), 0);
+    ASSERT_EQ(dialogos.count(), 2);
+    EXPECT_EQ(dialogos.lastPrompt(), QStringLiteral("Usuario o Clave incorrecta"));
+    EXPECT_EQ(gDB().gDBName, demo);  // no switch
+    EXPECT_EQ(IntentosFallidos(), 1);  // on the current database
 }
 
 TEST_F(IniciaAplicacionTest, AnotherUserOnTheSameDatabaseGetsOwnSettings) {
