@@ -68,7 +68,8 @@ Lbf_CtrlDisplay::Lbf_CtrlDisplay(QWidget* parent)
     setWindowTitle(QStringLiteral("Procesando Datos"));
     setFixedSize(Px(7845), Px(2790));
     setAutoFillBackground(true);
-    setStyleSheet(QStringLiteral("Lbf_CtrlDisplay, QLabel, QPushButton { background-color: white; }"));
+    // By object name: a type selector would have to spell the namespace.
+    setStyleSheet(QStringLiteral("#Lbf_CtrlDisplay, QLabel, QPushButton { background-color: white; }"));
     QFont fuente(QStringLiteral("MS Sans Serif"), 12, QFont::Bold);
     for (int i = 0; i < 3; ++i) {
         auto* linea = new QLabel(this);

@@ -84,8 +84,9 @@ void AplicaFuente(QWidget* control, const QString& fuente, double tamano) {
     QFont actual = control->font();
     if (actual.family().compare(QStringLiteral("Marlett"), Qt::CaseInsensitive) == 0) return;
     if (actual.pointSizeF() > 12) return;
-    if (tamano <= 0) throw VbError(380);  // the size cannot be set; the name still can
     actual.setFamily(fuente);
+    control->setFont(actual);
+    if (tamano <= 0) throw VbError(380);  // the size cannot be set; the name has been
     actual.setPointSizeF(tamano);
     control->setFont(actual);
 }

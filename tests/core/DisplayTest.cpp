@@ -1,5 +1,6 @@
 #include "core/Display.h"
 
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -26,6 +27,9 @@ TEST(Display, OpensModelessOnTopAndSemiTransparent) {
     EXPECT_FALSE(v->CmdDisplayCancelar->isVisible());
     EXPECT_EQ(v->CmdDisplayCancelar->text(), QStringLiteral("&Cancelar"));
     EXPECT_EQ(v->cuadroMostrado(), 1);
+    const QImage imagen = v->grab().toImage();
+    for (const QPoint p : {QPoint(2, 2), QPoint(v->width() / 2, v->LblCtrol[1]->y() - 2), QPoint(10, v->height() - 5)})
+        EXPECT_EQ(imagen.pixelColor(p), QColor(Qt::white)) << p.x() << "," << p.y();  // white all over
     d.CartelCerrar();
     EXPECT_EQ(d.ventana(), nullptr);
 }

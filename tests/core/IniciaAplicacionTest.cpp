@@ -5,6 +5,11 @@
 #include "core/Configuracion.h"
 #include "core/Display.h"
 #include "db/ConnectionHooks.h"
+#include "outside/components/ArchivoIni.h"
+#include "outside/components/DatosEquipo.h"
+
+#include <QLabel>
+#include <QPushButton>
 
 #include <QDir>
 #include <QFile>
@@ -110,6 +115,95 @@ TEST_F(IniciaAplicacionTest, DefaultsOfTheParameterString) {
     EXPECT_TRUE(gParametroAdicional.isEmpty());
 }
 
+TEST_F(IniciaAplicacionTest, WorkstationSectionAndItsFlatToolbars) {
+    const QString equipo = gDatosEquipo().NombreEquipo().toUpper();
+    const QByteArray usuarioAntes = qgetenv("USERNAME");
+    const struct {
+        const char* name;
+        QByteArray usuario;
+        const char* flat;  // nullptr: no key
+        double esperado;
+    } kCasos[] = {
+        {"missing key gives 1", "u1", nullptr, 1},
+        {"0 gives 0", "u1", "0", 0},
+        {"a text gives 0", "u1", "x", 0},
+        {"a number is read", "u1", "2", 2},
+        {"a long section is cut to 50 characters", QByteArray(60, 'a'), "0", 0},
+    };
+    for (const auto& c : kCasos) {
+        SCOPED_TRACE(c.name);
+        Reinicia();
+        QFile::remove(carpeta.filePath(QStringLiteral("kx000tm.ini")));
+        qputenv("USERNAME", c.usuario);
+        const QString seccion = (equipo + u'|' + QString::fromLatin1(c.usuario).toUpper()).left(50);
+        if (c.flat) {
+            ASSERT_TRUE(gArchivoIni().GrabaValor(QStringLiteral("kx000tm.ini"), seccion, QStringLiteral("FlatToolbars"),
+                                                 QString::fromLatin1(c.flat)));
+        }
+        EXPECT_EQ(Inicia(Linea(QStringLiteral("CAJERO"), QStringLiteral("cajero"))), std::nullopt);
+        EXPECT_EQ(gSeccionPuesto, seccion);
+        EXPECT_EQ(gFlatToolbars, c.esperado);
+    }
+    qputenv("USERNAME", usuarioAntes);
+}
+
+TEST_F(IniciaAplicacionTest, ParameterTextFromTheIniFile) {
+    const QByteArray usuarioAntes = qgetenv("USERNAME");
+    qputenv("USERNAME", "u1");
+    const QString seccion = gDatosEquipo().NombreEquipo().toUpper() + QStringLiteral("|U1BaseDeDatos");
+    const auto graba = [&](const char* clave, const QString& valor) {
+        ASSERT_TRUE(gArchivoIni().GrabaValor(QStringLiteral("kx000tm.ini"), seccion, QString::fromLatin1(clave), valor));
+    };
+    graba("Servidor", QStringLiteral("SRV|1"));
+    graba("DbName", QStringLiteral("EMPRESA"));
+    graba("Usuario", FuncionesGenerales().CodificaTexto(QStringLiteral("A|NA")));
+    graba("UserPassWord", FuncionesGenerales().CodificaTexto(QStringLiteral("cl|ave")));
+    EXPECT_EQ(TextoParametrosIni(), QStringLiteral("@server=SRV1; @dbname= EMPRESA; @usuario= ANA; @Password= clave; "
+                                                   "@ParametroAdicional=; @Caja=1;zelq@"));
+    qputenv("USERNAME", usuarioAntes);
+}
+
+TEST_F(IniciaAplicacionTest, OracleServerBuildsTheOracleConnectionText) {
+    for (int i = 0; i < 10; ++i) dialogos.answer(vbCancel);
+    ThrowOnEndProgram fin;
+    QString conn;
+    EXPECT_THROW(IniciaAplicacion(false, QStringLiteral("@Server=#A/B:1; @DbName=XE; @Usuario=scott; @Password=ti=ger;"),
+                                  conn, 3),
+                 ProgramEnded);
+    EXPECT_EQ(conn, QStringLiteral("Provider=OraOLEDB.Oracle.1;Data Source=XE;User Id=scott;Password=ti=ger;"));
+    EXPECT_EQ(gDB().gServidor, QStringLiteral("B"));
+    EXPECT_EQ(gDB().gDBName, QStringLiteral("XE"));
+    EXPECT_EQ(gDisplay().ventana(), nullptr);
+    NadieVioLaClave(QStringLiteral("ti=ger"));
+}
+
+TEST_F(IniciaAplicacionTest, NoticeStaysOpenWithItsLinesWhileTheLoginDialogIsShown) {
+    QString titulo;
+    QStringList lineas;
+    bool visible = false;
+    bool conCancelar = true;
+    ConnectionHooks hooks;
+    hooks.loginDialog = [&](const LoginRequest&) -> std::optional<LoginAnswer> {
+        if (Lbf_CtrlDisplay* v = gDisplay().ventana()) {
+            visible = v->isVisible();
+            conCancelar = v->CmdDisplayCancelar->isVisible();
+            titulo = v->windowTitle();
+            for (QLabel* l : v->LblCtrol) lineas << l->text();
+        }
+        return std::nullopt;
+    };
+    const ConnectionHooks anteriores = SetConnectionHooks(std::move(hooks));
+    dialogos.answer(vbOK);
+    EXPECT_EQ(Inicia(Linea(QStringLiteral("CAJERO"), QStringLiteral("otra"))), 0);
+    SetConnectionHooks(anteriores);
+    EXPECT_TRUE(visible);
+    EXPECT_EQ(titulo, QStringLiteral("Conectando Base de Datos"));
+    EXPECT_EQ(lineas, QStringList({QStringLiteral("Iniciando Aplicacion"), QStringLiteral("qzremes"),
+                                   QStringLiteral("Espere por favor")}));
+    EXPECT_FALSE(conCancelar);
+    EXPECT_EQ(gDisplay().ventana(), nullptr);
+}
+
 TEST_F(IniciaAplicacionTest, ThreeWrongPasswordsLeaveThreeAuditRowsAndEndTheProgram) {
     for (int i = 0; i < 3; ++i) intentos.push_back(Intento{QStringLiteral("CAJERO"), QStringLiteral("mala"), {}});
     for (int i = 0; i < 5; ++i) dialogos.answer(vbOK);
@@ -117,11 +211,17 @@ TEST_F(IniciaAplicacionTest, ThreeWrongPasswordsLeaveThreeAuditRowsAndEndTheProg
     ASSERT_EQ(dialogos.count(), 5);
     EXPECT_EQ(dialogos.shown()[0].prompt,
               QStringLiteral("El usuario o clave en la base de datos es incorrecto!\r\nIntentelo nuevamente"));
-    EXPECT_EQ(dialogos.shown()[1].prompt, QStringLiteral("Usuario o Clave incorrecta"));
-    EXPECT_EQ(dialogos.shown()[1].title, QStringLiteral("Atencion"));
+    EXPECT_EQ(dialogos.shown()[0].title, QStringLiteral("Atencion!"));
+    EXPECT_EQ(dialogos.shown()[0].buttons, vbCritical);
+    for (int i = 1; i <= 3; ++i) {
+        EXPECT_EQ(dialogos.shown()[i].prompt, QStringLiteral("Usuario o Clave incorrecta"));
+        EXPECT_EQ(dialogos.shown()[i].title, QStringLiteral("Atencion"));
+        EXPECT_EQ(dialogos.shown()[i].buttons, vbInformation);
+    }
     EXPECT_EQ(dialogos.shown()[4].prompt,
               QStringLiteral("Demasiados intentos para iniciar sesión!\r\nComuniquese con el administrador de sistemas"));
     EXPECT_EQ(dialogos.shown()[4].buttons, vbCritical);
+    EXPECT_EQ(dialogos.shown()[4].title, QStringLiteral("Atencion!"));
     EXPECT_EQ(IntentosFallidos(), 3);
     EXPECT_EQ(FilasAcceso(), 0);
     ASSERT_EQ(pedidos.size(), 3u);
@@ -154,6 +254,27 @@ TEST_F(IniciaAplicacionTest, ValidUserOnAnotherDatabaseReconnectsAndValidatesThe
     gDB().gDBName = carpeta.filePath(QStringLiteral("DEMO.db"));
     gDB().OpenServerADODB(false, 3, QString(), false, false);
     EXPECT_EQ(FilasAcceso(), 0);
+}
+
+TEST_F(IniciaAplicacionTest, UserKnownOnlyToTheChosenDatabaseIsRefusedOnTheCurrentOne) {
+    const QString demo = carpeta.filePath(QStringLiteral("DEMO.db"));
+    const QString otra = carpeta.filePath(QStringLiteral("OTRA.db"));
+    ASSERT_TRUE(QFile::copy(demo, otra));
+    gDB().gServidor = QStringLiteral("SQLITE");
+    gDB().gDBName = otra;
+    gDB().OpenServerADODB(false, 3, QString(), false, false);
+    ASSERT_TRUE(gDB().gOpenFlag);
+    Ejecuta(QStringLiteral("INSERT INTO TA_USUARIOS (NOMBRE, SISTEMA, PassWord, Administrador) VALUES ('NUEVO', "
+                           "'kx000tm', NULL, 0)"));
+    Cierra(gDB());
+    intentos.push_back(Intento{QStringLiteral("NUEVO"), QString(), otra});
+    intentos.push_back(std::nullopt);
+    for (int i = 0; i < 2; ++i) dialogos.answer(vbOK);
+    EXPECT_EQ(Inicia(Linea(QStringLiteral("CAJERO"), QStringLiteral("otra"))), 0);
+    ASSERT_EQ(dialogos.count(), 2);
+    EXPECT_EQ(dialogos.lastPrompt(), QStringLiteral("Usuario o Clave incorrecta"));
+    EXPECT_EQ(gDB().gDBName, demo);  // no switch
+    EXPECT_EQ(IntentosFallidos(), 1);  // on the current database
 }
 
 TEST_F(IniciaAplicacionTest, AnotherUserOnTheSameDatabaseGetsOwnSettings) {

@@ -34,8 +34,14 @@ TEST(MascarasConsultas, NewFileHoldsTheElevenDefaultRecords) {
         const char* campos;
     } kRegistros[] = {
         {2, "CLIENTES", "VT_CLIENTES", "|RAZON_SOCIAL|CODIGO|CONTACTO|"},
+        {3, "PROVEEDORES", "VT_PROVEEDORES", "|RAZON_SOCIAL|CODIGO|"},
         {4, "CONTACTOS", "MA_CONTACTOS", "|Nombre_y_Apellido|Domicilio|Localidad|Telefono|"},
+        {5, "VENDEDORES", "V_TA_VENDEDORES", "|NOMBRE|IDVENDEDOR|"},
+        {6, "TECNICOS", "V_TA_TECNICOS", "|NOMBRE|IDTECNICO|"},
+        {7, "MANTENIMIENTOS", "V_MA_MANTENIMIENTOS", "|DESCRIPCION|CODIGO|"},
+        {8, "CUENTAS", "MA_CUENTAS", "|DESCRIPCION|CODIGO|"},
         {9, "TAREAS", "V_TA_Tareas", "|Descripcion|IdTarea|"},
+        {10, "UnidadNegocio", "V_TA_UnidadNegocio", "|Descripcion|Codigo|"},
         {11, "DEPOSITO", "V_TA_DEPOSITO", "|Descripcion|IdDeposito|"},
     };
     for (const auto& r : kRegistros) {

@@ -152,6 +152,29 @@ TEST_F(SkinFormTest, IniChoosesFontSizeAndSkinForTheUpperCasedUserAndDatabase) {
     EXPECT_EQ(barra1->applied, 2);
 }
 
+TEST_F(SkinFormTest, FontSizeLimitAndASizeThatCannotBeSet) {
+    const struct {
+        const char* name;
+        const char* tamanoIni;
+        int tamanoAntes;
+        double tamanoDespues;
+    } kCasos[] = {
+        {"a 12-point control gets the INI font", "10", 12, 10.0},
+        {"a size that cannot be set leaves the size, the name is still set", "x", 8, 8.0},
+    };
+    for (const auto& c : kCasos) {
+        SCOPED_TRACE(c.name);
+        ini("U1_DB1Font", "Font", "DejaVu Sans");
+        ini("U1_DB1FontSize", "FontSize", c.tamanoIni);
+        QFont inicial(QStringLiteral("Sans Serif"));
+        inicial.setPointSize(c.tamanoAntes);
+        boton->setFont(inicial);
+        AplicaSkinFormulario(&form, false);
+        EXPECT_EQ(boton->font().family(), QStringLiteral("DejaVu Sans"));
+        EXPECT_EQ(boton->font().pointSizeF(), c.tamanoDespues);
+    }
+}
+
 TEST_F(SkinFormTest, MissingSkinFileLeavesTheFormAsDesignedAndGoesOn) {
     ini("U1_DB1Styles", "Styles", "7");
     QFile::remove(dir_.filePath(QStringLiteral("Styles/Office2007.qss")));
