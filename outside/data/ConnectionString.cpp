@@ -20,7 +20,7 @@ const QString kSource = QStringLiteral("ADODB.Connection");
 [[noreturn]] void raiseMalformed(const QString& why) {
     throw VbError(kErrBadInitString,
                   QStringLiteral("Format of the initialization string does not conform to the OLE DB "
-                                 "specification: %1")
+                                 "standard: %1")
                       .arg(why),
                   kSource);
 }
