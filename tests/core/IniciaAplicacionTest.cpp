@@ -249,7 +249,7 @@ TEST_F(IniciaAplicacionTest, ValidUserOnAnotherDatabaseReconnectsAndValidatesThe
     EXPECT_EQ(Inicia(Linea(QStringLiteral("CAJERO"), QStringLiteral("otra"))), std::nullopt);
     EXPECT_EQ(gDB().gDBName, otra);
     EXPECT_EQ(FilasAcceso(QStringLiteral("Usuario = 'CAJERO'")), 1);  // on the new connection
-    Cierra(gDB());
+    test::ResetDatabaseObject(gDB());
     gDB().gServidor = QStringLiteral("SQLITE");
     gDB().gDBName = carpeta.filePath(QStringLiteral("DEMO.db"));
     gDB().OpenServerADODB(false, 3, QString(), false, false);
@@ -266,7 +266,7 @@ TEST_F(IniciaAplicacionTest, UserKnownOnlyToTheChosenDatabaseIsRefusedOnTheCurre
     ASSERT_TRUE(gDB().gOpenFlag);
     Ejecuta(QStringLiteral("INSERT INTO TA_USUARIOS (NOMBRE, SISTEMA, PassWord, Administrador) VALUES ('NUEVO', "
                            "'kx000tm', NULL, 0)"));
-    Cierra(gDB());
+    test::ResetDatabaseObject(gDB());
     intentos.push_back(Intento{QStringLiteral("NUEVO"), QString(), otra});
     intentos.push_back(std::nullopt);
     for (int i = 0; i < 2; ++i) dialogos.answer(vbOK);
@@ -280,7 +280,7 @@ TEST_F(IniciaAplicacionTest, UserKnownOnlyToTheChosenDatabaseIsRefusedOnTheCurre
 TEST_F(IniciaAplicacionTest, AnotherUserOnTheSameDatabaseGetsOwnSettings) {
     Conecta();
     Ejecuta(QStringLiteral("UPDATE TA_USUARIOS SET UNegocio = '   2' WHERE NOMBRE = 'CAJERO'"));
-    Cierra(gDB());
+    test::ResetDatabaseObject(gDB());
     intentos.push_back(Intento{QStringLiteral("ADMIN"), QStringLiteral("admin"), {}});
     dialogos.answer(vbOK);
     EXPECT_EQ(Inicia(Linea(QStringLiteral("CAJERO"), QStringLiteral("otra"))), std::nullopt);
@@ -304,7 +304,7 @@ TEST_F(IniciaAplicacionTest, UnwritableMaskFileIsReportedAndTheStartGoesOn) {
 TEST_F(IniciaAplicacionTest, FailureShowsTheErrorLogsItAndEndsTheProgram) {
     Conecta();
     Ejecuta(QStringLiteral("DROP TABLE TA_USUARIOS"));
-    Cierra(gDB());
+    test::ResetDatabaseObject(gDB());
     for (int i = 0; i < 6; ++i) dialogos.answer(vbAbort);
     EXPECT_EQ(Inicia(Linea(QStringLiteral("CAJERO"), QStringLiteral("s3creta"))), 1);
     ASSERT_GE(dialogos.count(), 1);

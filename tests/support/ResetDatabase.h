@@ -15,6 +15,8 @@ inline void ResetDatabaseObject(DB_Dll& db) {
     db.gDBName.clear();
     db.gConnString.clear();
     db.gProveedor.clear();
+    db.gUsuario.clear();
+    db.gUserPassWord.clear();
     db.gLogErr.clear();
     db.gEsAdmin = false;
     db.gOpenFlag = false;
