@@ -13,6 +13,6 @@ QString RewriteExpressions(const QVector<SqlToken>& tokens);
 
 // 'dd/mm/yyyy' or 'dd/mm/yyyy hh:mm[:ss]' (day and month of one or two
 // digits) as stored on SQLite; nullopt for any other text or an impossible date.
-std::optional<QString> IsoFromDmyText(const QString& text);
+std::optional<QString> IsoFromDmyText(QStringView text);
 
 }  // namespace qz::sql

@@ -2,6 +2,7 @@
 
 #include "outside/data/AdoConstants.h"
 #include "outside/data/SqliteDialect.h"
+#include "outside/data/SqlTokenizer.h"
 
 namespace qz::ado {
 
@@ -14,7 +15,7 @@ EngineFailure transactionError(int32_t native, const QString& description) {
 }
 
 bool isRead(const QString& statement) {
-    const QString head = statement.trimmed().section(u' ', 0, 0).toUpper();
+    const QString head = sql::LeadingKeyword(statement);
     return head == u"SELECT" || head == u"PRAGMA" || head == u"EXPLAIN";
 }
 
