@@ -175,13 +175,24 @@ private:
             return i;
         }
         if (w == "COLLATE" && next < end) {
-            static const QSet<QString> sqliteOwn{"BINARY", "NOCASE", "RTRIM", "QZTEXT"};
-            out += "COLLATE " + (ContainsUpper(sqliteOwn, TokenAt(t_, next).text) ? TokenAt(t_, next).text : QStringLiteral("QZTEXT"));
+            out += "COLLATE " + collation(TokenAt(t_, next));
             return next;
         }
         if (next < end && TokenAt(t_, next).isSymbol('(') && isFunctionName(i)) return call(i, next, out);
         out += TokenAt(t_, i).text;
         return i;
+    }
+
+    // SQLite's collations stay; SQL Server's binary ones (Latin1_General_BIN,
+    // ..._BIN2) compare code points, as BINARY does; any other of SQL Server's
+    // ignores case, and the server's default ignores trailing blanks too.
+    static QString collation(const SqlToken& name) {
+        static const QSet<QString> sqliteOwn{"BINARY", "NOCASE", "RTRIM", "QZTEXT"};
+        if (ContainsUpper(sqliteOwn, name.text)) return name.text;
+        const QString bare = name.kind == Kind::Word ? name.text : UnquotedText(name);
+        const UpperCase upper(bare);
+        if (upper.view().endsWith(u"_BIN") || upper.view().endsWith(u"_BIN2")) return QStringLiteral("BINARY");
+        return QStringLiteral("QZTEXT");
     }
 
     // A call of a function this translation rewrites (not a table of that name).
