@@ -1,5 +1,6 @@
 #include "outside/data/SqlExpressionRewrite.h"
 
+#include "outside/data/SqlDateColumns.h"
 #include "outside/data/SqliteDialect.h"
 
 #include <QDate>
@@ -74,7 +75,9 @@ struct Call {
 
 class Rewriter {
 public:
-    explicit Rewriter(const Tokens& tokens) : t_(tokens) { markConcatenations(); }
+    Rewriter(const Tokens& tokens, const ColumnTypeLookup& columns) : t_(tokens), dates_(tokens, columns) {
+        markConcatenations();
+    }
 
     QString range(qsizetype begin, qsizetype end) {
         QString out;
@@ -107,7 +110,7 @@ private:
         const SqlToken& tk = TokenAt(t_, i);
         switch (tk.kind) {
         case Kind::Text:
-        case Kind::NText: out += textLiteral(tk); return i;
+        case Kind::NText: out += textLiteral(i); return i;
         case Kind::BracketName: return bracketName(i, out);
         case Kind::Symbol: return symbol(i, end, out);
         case Kind::Word: return word(i, end, out, limit);
@@ -115,8 +118,9 @@ private:
         }
     }
 
-    QString textLiteral(const SqlToken& tk) {
-        if (const auto iso = IsoFromDmyText(QuotedInner(tk))) return "'" + *iso + "'";
+    QString textLiteral(qsizetype i) {
+        const SqlToken& tk = t_[i];
+        if (const auto iso = IsoFromDmyText(QuotedInner(tk)); iso && dates_.convertsAt(i)) return "'" + *iso + "'";
         return tk.kind == Kind::NText ? tk.text.mid(1) : tk.text;
     }
 
@@ -466,6 +470,7 @@ private:
     }
 
     const Tokens& t_;
+    DateLiteralColumns dates_;
     std::vector<bool> concat_;  // the '+' that join texts, by token index
 };
 
@@ -483,6 +488,19 @@ bool ReadDigits(QStringView s, qsizetype& pos, int least, int most, int& value) 
         ++n;
     }
     return n >= least;
+}
+
+// yyyy-MM-dd, with " hh:mm:ss" unless it is midnight.
+QString IsoText(int y, int m, int d, int h, int min, int s) {
+    char text[19];
+    const auto put = [&text](int at, int value, int digits) {
+        for (int k = digits - 1; k >= 0; --k, value /= 10) text[at + k] = static_cast<char>('0' + value % 10);
+    };
+    put(0, y, 4), put(5, m, 2), put(8, d, 2), put(11, h, 2), put(14, min, 2), put(17, s, 2);
+    text[4] = text[7] = '-';
+    text[10] = ' ';
+    text[13] = text[16] = ':';
+    return QString::fromLatin1(text, h || min || s ? 19 : 10);
 }
 
 bool ReadChar(QStringView s, qsizetype& pos, char16_t c) {
@@ -512,8 +530,7 @@ std::optional<QString> IsoFromDmyText(QStringView text) {
     const QDate date(y, m, d);
     if (!date.isValid()) return std::nullopt;
     if (h > 23 || min > 59 || s > 59) return std::nullopt;
-    if (h || min || s) return QString::asprintf("%04d-%02d-%02d %02d:%02d:%02d", y, m, d, h, min, s);
-    return QString::asprintf("%04d-%02d-%02d", y, m, d);
+    return IsoText(y, m, d, h, min, s);
 }
 
 QString SqliteDateText(const QDateTime& value) {
@@ -522,8 +539,8 @@ QString SqliteDateText(const QDateTime& value) {
     return value.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
 }
 
-QString RewriteExpressions(const QVector<SqlToken>& tokens) {
-    Rewriter rewriter(tokens);
+QString RewriteExpressions(const QVector<SqlToken>& tokens, const ColumnTypeLookup& columns) {
+    Rewriter rewriter(tokens, columns);
     return rewriter.range(0, tokens.size());
 }
 

@@ -135,7 +135,7 @@ QString TranslateGuard(const Tokens& t, qsizetype ifIndex) {
 
 TxKind TransactionKindOf(const Tokens& t);
 
-QString TranslateStatement(Tokens t) {
+QString TranslateStatement(Tokens t, const ColumnTypeLookup& columns) {
     const qsizetype first = NextSignificant(t, 0);
     if (first >= t.size()) return {};
     const TxKind tx = TransactionKindOf(t);
@@ -143,11 +143,11 @@ QString TranslateStatement(Tokens t) {
     if (IsSessionOption(t, first) || IsTriggerSwitch(t, first)) return {};
     if (TokenAt(t, first).isWord("IF")) {
         const QString guarded = TranslateGuard(t, first);
-        if (!guarded.isEmpty()) return TranslateToSqlite(guarded);
+        if (!guarded.isEmpty()) return TranslateToSqlite(guarded, columns);
     }
     AddOmittedKeyword(t, first);
     RewriteDdl(t, first);
-    return RewriteExpressions(t).trimmed();
+    return RewriteExpressions(t, columns).trimmed();
 }
 
 TxKind TransactionKindOf(const Tokens& t) {
@@ -176,7 +176,9 @@ TxKind TransactionKindOf(const Tokens& t) {
 
 }  // namespace
 
-QString TranslateToSqlite(const QString& sqlServerStatement) { return TranslateStatement(TokenizeSql(sqlServerStatement)); }
+QString TranslateToSqlite(const QString& sqlServerStatement, const ColumnTypeLookup& columns) {
+    return TranslateStatement(TokenizeSql(sqlServerStatement), columns);
+}
 
 TxKind TransactionKind(const QString& statement) {
     // Most statements are no transaction texts: their first word tells.
@@ -185,14 +187,17 @@ TxKind TransactionKind(const QString& statement) {
     return TransactionKindOf(TokenizeSql(statement));
 }
 
-TranslatedBatch TranslateBatch(const QString& sqlServerBatch) {
+TranslatedBatch TranslateBatch(const QString& sqlServerBatch, const ColumnTypeLookup& columns) {
     static const QSet<QString> writers{"INSERT", "UPDATE", "DELETE",   "REPLACE", "CREATE", "DROP",
                                        "ALTER",  "EXEC",   "EXECUTE", "MERGE",   "TRUNCATE"};
+    static const QSet<QString> schemaChanges{"CREATE", "DROP", "ALTER"};
     TranslatedBatch batch;
     for (Tokens& statement : SplitBatchTokens(TokenizeSql(sqlServerBatch))) {
-        const QString translated = TranslateStatement(std::move(statement));
+        const QString translated = TranslateStatement(std::move(statement), columns);
         if (translated.isEmpty()) continue;
-        batch.writes = batch.writes || writers.contains(LeadingKeyword(translated));
+        const QString verb = LeadingKeyword(translated);
+        batch.writes = batch.writes || writers.contains(verb);
+        batch.changesSchema = batch.changesSchema || schemaChanges.contains(verb);
         batch.statements.append(translated);
     }
     if (batch.writes) {
