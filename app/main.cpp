@@ -1,12 +1,32 @@
-#include <QApplication>
-#include <QLabel>
+#include "core/AvisoAlOperador.h"
+#include "core/Skin.h"
+#include "db/EnganchesAcceso.h"
+#include "db/RegistroConexion.h"
+#include "outside/data/EmbeddedProcedures.h"
+#include "transfer/FrmMvPagos.h"
 
+#include <QApplication>
+#include <QTimer>
+
+// The suite starts the program with its parameter string as arguments; the
+// working form's load runs the start-up with them. QZREMES_CIERRA_AL_INICIAR=1
+// closes the form as soon as the start-up has finished (checks of a start).
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    QLabel window(QStringLiteral("REMESAS DE CAJA"));
-    window.setWindowTitle(QStringLiteral("REMESAS DE CAJA"));
-    window.setMinimumSize(480, 200);
-    window.setAlignment(Qt::AlignCenter);
-    window.show();
+    QApplication::setApplicationName(QStringLiteral("qzremes"));
+    QApplication::setApplicationVersion(QStringLiteral("1.0.0"));
+
+    qz::ado::RegisterEmbeddedProcedures();
+    qz::InstalaAccesoYReconexion();
+    qz::ContextoAcceso& acceso = qz::ContextoAccesoActual();
+    acceso.aplicaLook = [](QWidget* formulario) { qz::AplicaSkinFormulario(formulario, true); };
+    acceso.avisoOperador = [](const qz::VbError& error, const QString& rutina) {
+        return static_cast<int>(qz::AvisoAlOperador(error, std::nullopt, rutina));
+    };
+
+    qz::FrmMvPagos form;
+    form.Form_Load();
+    form.show();
+    if (qEnvironmentVariableIntValue("QZREMES_CIERRA_AL_INICIAR") == 1) QTimer::singleShot(0, &form, &QWidget::close);
     return app.exec();
 }

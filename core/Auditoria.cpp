@@ -74,19 +74,21 @@ void RegistraAccionCpte(const QString& TC, const QString& IdCpte, QString& IdCom
 void RegistraErrorAux(const QString& Sql, int32_t NroError, const QString& Descripcion) {
     DB_Dll& db = gDB();
     auto rs = std::make_shared<ado::Recordset>();
+    auto campo = [&](const char* nombre, const Variant& valor) {
+        return [&rs, nombre, valor] { rs->Fields(QString::fromLatin1(nombre)).setValue(valor); };
+    };
+    // Each field is a step of its own: one that cannot be set still leaves the others in the row.
     RunStepsGoingOn({
         [&] { db.AbrirRecordset(QStringLiteral("select  top 1 * from AUX_ERR  with(nolock) "), rs, {}, 2, 3, -1, true); },
-        [&] {
-            rs->AddNew();
-            rs->Fields(QStringLiteral("Proceso")).setValue(Variant(ExecutableName()));
-            rs->Fields(QStringLiteral("fecha")).setValue(Variant(FormatoFechaHoraTexto(QDateTime::currentDateTime())));
-            rs->Fields(QStringLiteral("Error")).setValue(Variant(NroError));
-            rs->Fields(QStringLiteral("Descripcion")).setValue(Variant(Left(Descripcion, 250)));
-            rs->Fields(QStringLiteral("sql")).setValue(Variant(Sql));
-            rs->Fields(QStringLiteral("PC")).setValue(Variant(gDatosEquipo().NombreEquipo()));
-            rs->Fields(QStringLiteral("Usuario")).setValue(Variant(gUsuarioLogeado));
-            rs->Update();
-        },
+        [&] { rs->AddNew(); },
+        campo("Proceso", Variant(ExecutableName())),
+        campo("fecha", Variant(FormatoFechaHoraTexto(QDateTime::currentDateTime()))),
+        campo("Error", Variant(NroError)),
+        campo("Descripcion", Variant(gFuncionesGenerales().LargoFijo(Descripcion, 250))),
+        campo("sql", Variant(Sql)),
+        campo("PC", Variant(gDatosEquipo().NombreEquipo())),
+        campo("Usuario", Variant(gUsuarioLogeado)),
+        [&] { rs->Update(); },
         [&] { db.CierraRecordset(rs); },
     });
 }

@@ -16,6 +16,8 @@
 
 #include <QStringList>
 
+#include <algorithm>
+
 namespace qz {
 
 ListaCampos gCampos;
@@ -81,6 +83,11 @@ void TomaErrores(ado::Connection& conexion, bool ignora2627, bool ignora547, Res
         resultado.lista.clear();
     }
     errores.Clear();
+}
+
+bool HayAlgoQueEnviar(const ListaSentencias& sentencias) {
+    return std::any_of(sentencias.begin(), sentencias.end(),
+                       [](const QString& sentencia) { return !VbTrim(sentencia).isEmpty(); });
 }
 
 void EnviaIgnorandoErrores(DB_Dll& db, QString& texto) {
@@ -176,28 +183,39 @@ void GActualizarDatoScript(const ListaSentencias& Sentencias, bool& HuboError, i
     QString lote;
     DB_Dll& db = gDB();
     ResultadoLote resultado;
+    // The statement-by-statement road consumes the batch text, so whether the
+    // batch went out is kept apart from the text itself.
+    bool enviado = false;
+    bool confirmado = false;
+    bool revertido = false;
     QString commit = QStringLiteral("COMMIT TRANSACTION");
-    QString rollback = QStringLiteral("ROLLBACK TRANSACTION");
+    auto revierte = [&] {
+        QString rollback = QStringLiteral("ROLLBACK TRANSACTION");
+        EnviaIgnorandoErrores(db, rollback);
+        revertido = true;
+        db.gCnn->Errors().Clear();
+    };
     RunSteps(
         {
             [&] { lote = TextoLote(Sentencias); },
             [&] {
                 if (lote.isEmpty()) return;
                 SqlOut = lote;
+                enviado = true;
                 EnviaIgnorandoErrores(db, lote);  // lote keeps the text as the database class sent it
                 TomaErrores(*db.gCnn, Ignora2627, Ignora547, resultado, ErrorOut);
             },
             // Only a COMMIT that the server accepted makes the batch done.
             [&] {
-                if (lote.isEmpty() || resultado.huboError) return;
+                if (!enviado || resultado.huboError) return;
                 db.EjecutaConsultaSQL(commit);
                 TomaErrores(*db.gCnn, Ignora2627, Ignora547, resultado, ErrorOut);
+                confirmado = !resultado.huboError;
             },
             [&] {
                 HuboError = resultado.huboError;
                 if (!HuboError) return;
-                EnviaIgnorandoErrores(db, rollback);
-                db.gCnn->Errors().Clear();
+                revierte();
                 // Written after the rollback, so the trace outlives the undone batch.
                 RegistraErrorAux(lote, resultado.nativo, resultado.lista);
             },
@@ -206,10 +224,15 @@ void GActualizarDatoScript(const ListaSentencias& Sentencias, bool& HuboError, i
                     MsgBox(resultado.lista, vbCritical | vbOKOnly, QStringLiteral("Aviso al Operador!"));
             },
             [&] {
-                if (!lote.isEmpty()) NativeError = resultado.nativo;
+                if (enviado) NativeError = resultado.nativo;
             },
         },
         PreguntaAviso(QStringLiteral("GActualizarDatoScript")));
+    // Left through the error dialog (or past a step it let go) before a COMMIT
+    // was accepted: the save did not happen, and no transaction stays open.
+    if (confirmado || !HayAlgoQueEnviar(Sentencias)) return;
+    HuboError = true;
+    if (enviado && !revertido) revierte();
 }
 
 }  // namespace qz

@@ -1,7 +1,5 @@
 #include "db/ConnectionHooks.h"
 
-#include "outside/components/DialogoArchivo.h"
-
 namespace qz {
 
 namespace {
@@ -10,15 +8,6 @@ ConnectionHooks WithDefaults(ConnectionHooks hooks) {
     if (!hooks.loginDialog) hooks.loginDialog = [](const LoginRequest&) { return std::optional<LoginAnswer>(); };
     if (!hooks.roadB) hooks.roadB = [](DB_Dll&, int32_t, int16_t&, const QString&) { return int32_t{0}; };
     if (!hooks.roadA) hooks.roadA = [](DB_Dll&, RoadAVariant, int16_t&) { return RoadAOutcome::OwnHandling; };
-    if (!hooks.chooseDatabaseFile) {
-        hooks.chooseDatabaseFile = [](const QString& title, const QString& filter) -> std::optional<QString> {
-            DialogoArchivo dialog;
-            dialog.Titulo = title;
-            dialog.Filtro = filter;
-            if (!dialog.MuestraAbrir()) return std::nullopt;
-            return dialog.NombreArchivo;
-        };
-    }
     return hooks;
 }
 

@@ -39,8 +39,6 @@ struct ConnectionHooks {
     // The lookups' and the statement runner's road, taken when the first
     // entry of the error list carries native error 11. May end the program.
     std::function<RoadAOutcome(DB_Dll& db, RoadAVariant variant, int16_t& counter)> roadA;
-    // The local database file chooser; nullopt when cancelled.
-    std::function<std::optional<QString>(const QString& title, const QString& filter)> chooseDatabaseFile;
 };
 
 // Members left empty keep their default. Returns the hooks it replaces.

@@ -20,6 +20,8 @@ class Recordset;
 
 namespace qz {
 
+class DialogoArchivo;
+
 using RecordsetPtr = std::shared_ptr<ado::Recordset>;
 using ConnectionPtr = std::shared_ptr<ado::Connection>;
 
@@ -33,6 +35,7 @@ public:
     DB_Dll& operator=(const DB_Dll&) = delete;
 
     // Public variables, in the legacy declaration order.
+    std::shared_ptr<DialogoArchivo> CmdDlg;  // created on first use: OpenLocalADODB's file dialog
     bool gOpenFlag = false;
     Variant gIgnoraPassWord;
     ConnectionPtr gCnn;  // never replaced: the open operations reopen this object
@@ -141,6 +144,7 @@ private:
     void EjecutaScriptOracle(QString& script, int32_t& rowsAffected);
     int32_t EvaluaPerdidaConexion(int32_t errNumber, int16_t& counter, const QString& routine);
     void LoginSubroutine();
+    bool ChooseDatabaseFile();
     void BuildConnString();
     void OpenConnection(const QString& text);
     QString TextToOpen(const QString& text) const;

@@ -6,6 +6,7 @@
 #include "base/Text.h"
 #include "db/SessionGlobals.h"
 #include "db/StepTail.h"
+#include "outside/components/DialogoArchivo.h"
 #include "outside/data/Connection.h"
 
 #include <QCoreApplication>
@@ -165,14 +166,23 @@ void DB_Dll::OpenServerADODB(bool PideParametrosSQL, int32_t lCursor, const QStr
     });
 }
 
+// The local database file, through the object's own file dialog; false when
+// the user cancelled. The suite looked for Access files; here they are the
+// embedded engine's.
+bool DB_Dll::ChooseDatabaseFile() {
+    if (!CmdDlg) CmdDlg = std::make_shared<DialogoArchivo>();
+    CmdDlg->Titulo = QStringLiteral("Buscar Base de Datos");
+    CmdDlg->Filtro = QStringLiteral("Base de Datos |*.db");
+    CmdDlg->MuestraAbrir();
+    if (CmdDlg->Cancelado) return false;
+    gDBName = CmdDlg->NombreArchivo;
+    return true;
+}
+
 void DB_Dll::OpenLocalADODB(const QString& ConnString, const QString& CadenaID, const QString& CadenaPWD) {
-    const QString title = QStringLiteral("Buscar Base de Datos");
-    const QString filter = QStringLiteral("Base de Datos |*.db");
     for (;;) {
         if (VbTrim(gDBName).isEmpty() || (ConnString.isEmpty() && !QFileInfo::exists(gDBName))) {
-            const auto chosen = CurrentConnectionHooks().chooseDatabaseFile(title, filter);
-            if (!chosen) return;
-            gDBName = *chosen;
+            if (!ChooseDatabaseFile()) return;
             continue;
         }
         // The legacy text names a Jet provider that does not exist here; the

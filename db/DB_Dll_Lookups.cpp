@@ -22,10 +22,11 @@ Variant FieldValue(ado::Recordset& rs, const QString& name) { return rs.Fields(n
 
 }  // namespace
 
-// A lost connection (native 11 first in the list) goes to the recovery road;
+// A lost connection (native 11 first in the main connection's list, whichever
+// instance failed) goes to the recovery road, which reconnects this instance;
 // true when the failing step is to run again.
 bool DB_Dll::RoadAAsksRetry(RoadAVariant variant, int16_t& counter) {
-    ado::Errors& errors = gCnn->Errors();
+    const ado::Errors& errors = gDB().gCnn->Errors();
     return errors.Count() > 0 && errors.Item(0).NativeError() == ado::kNativeLostConnection &&
            CurrentConnectionHooks().roadA(*this, variant, counter) == RoadAOutcome::RetryStatement;
 }
@@ -146,10 +147,13 @@ Variant DB_Dll::BuscaMaximo(const QString& QueTabla, const QString& QueCampo, co
         if (rs->BOF()) return Variant();
         rs->MoveFirst();
         const Variant mayor = funciones_.ValorSinNulo(FieldValue(*rs, QStringLiteral("MAYOR")));
-        // Article codes that begin with "0" are not counted as the highest.
-        if (articulos && VbTrim(CStr(mayor)).startsWith(u'0')) {
-            const QString extra = QStringLiteral(" substring(ltrim(idarticulo),1,1)<>'0'");
-            const QString previous = condition.value_or(QString());
+        // Article codes that begin with "0" are not counted as the highest. The
+        // condition is extended once only: when another column is asked for, its
+        // maximum may still begin with "0", and extending again would never end.
+        const QString extra = QStringLiteral(" substring(ltrim(idarticulo),1,1)<>'0'");
+        const QString previous = condition.value_or(QString());
+        if (articulos && VbTrim(CStr(mayor)).startsWith(u'0') &&
+            !previous.contains(VbTrim(extra), Qt::CaseInsensitive)) {
             const Variant extended(previous.isEmpty() ? extra : previous + QStringLiteral(" and") + extra);
             if (Condicion) {
                 *Condicion = extended;

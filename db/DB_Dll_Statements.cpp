@@ -157,9 +157,11 @@ void DB_Dll::EjecutaConsultaSQL(QString& SentenciaSQL, int32_t* RecordsAffected,
         },
     };
     RunTrappedSteps(steps, [&](const VbError& error) {
-        ado::Errors& errors = gCnn->Errors();
-        KeepInErrorList(errors, error);
-        if (HoldsTrans(SentenciaSQL)) return AfterError::Leave;
+        KeepInErrorList(gCnn->Errors(), error);
+        // Whichever instance ran the text, the suite judges the failure by the
+        // main connection's list; the reconnection is this instance's own.
+        const ado::Errors& errors = gDB().gCnn->Errors();
+        if (errors.Count() == 0 || HoldsTrans(SentenciaSQL)) return AfterError::Leave;
         if (errors.Item(0).NativeError() == ado::kNativeLostConnection) {
             return CurrentConnectionHooks().roadA(*this, RoadAVariant::CountsFailedTries, reconnections) ==
                            RoadAOutcome::RetryStatement

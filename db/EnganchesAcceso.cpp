@@ -59,14 +59,16 @@ public:
         return true;
     }
 
-    bool AbreConDatosTecleados(const QString& servidor, const QString& usuario, const QString& clave,
-                               const QString& baseDatos) override {
+    bool AbreConDatosTecleados(QString& servidor, const QString& usuario, const QString& clave,
+                               QString& baseDatos) override {
         DB_Dll& db = gDB();
         db.gServidor = servidor;
         db.gUsuario = usuario;
         db.gUserPassWord = clave;
         db.gDBName = baseDatos;
         db.OpenServerADODB(false, 3, QString(), true, true);
+        servidor = db.gServidor;
+        baseDatos = db.gDBName;
         return db.gOpenFlag;
     }
 

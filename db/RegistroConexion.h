@@ -22,8 +22,10 @@ public:
                                    const QString& proveedor) = 0;
     // Makes the typed values gDB's server, login and database and opens it
     // with its own failure message and retry offer; returns gDB's open flag.
-    virtual bool AbreConDatosTecleados(const QString& servidor, const QString& usuario,
-                                       const QString& clave, const QString& baseDatos) = 0;
+    // A retry may take another server or database from the login dialog:
+    // `servidor` and `baseDatos` come back as those gDB opened.
+    virtual bool AbreConDatosTecleados(QString& servidor, const QString& usuario, const QString& clave,
+                                       QString& baseDatos) = 0;
     // Closes gDB's connection when open.
     virtual void Cierra() = 0;
 };

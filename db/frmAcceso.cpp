@@ -21,6 +21,8 @@
 #include <QScreen>
 #include <QStandardPaths>
 
+#include <algorithm>
+
 namespace qz {
 namespace {
 
@@ -69,11 +71,21 @@ class SinConexion : public ConexionCompartida {
 public:
     bool ExisteBaseDeDatos(const QString&, const QString&, const QString&, const QString&,
                            const QString&) override { return false; }
-    bool AbreConDatosTecleados(const QString&, const QString&, const QString&, const QString&) override {
+    bool AbreConDatosTecleados(QString&, const QString&, const QString&, QString&) override {
         return false;
     }
     void Cierra() override {}
 };
+
+// The form was drawn for a narrower font than the ones found here: a
+// caption that does not fit pushes its boxes right, keeping their right edge,
+// instead of being cut.
+constexpr int kSeparacionEtiqueta = 4;
+
+void ensanchaBoton(QPushButton* boton) {
+    const int falta = boton->sizeHint().width() - boton->width();
+    if (falta > 0) boton->setGeometry(boton->geometry().adjusted(-(falta / 2), 0, falta - falta / 2, 0));
+}
 
 bool esEnter(const QEvent* evento) {
     if (evento->type() != QEvent::KeyPress) return false;
@@ -90,7 +102,8 @@ QString frmAcceso::DireccionWeb() {
 }
 
 frmAcceso::frmAcceso(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint) {
+    // A tool window stays out of the task bar.
+    : QDialog(parent, Qt::Tool | Qt::FramelessWindowHint) {
     setObjectName(QStringLiteral("frmAcceso"));
     setWindowTitle(QStringLiteral("Control de Acceso"));
     setFixedSize(px(8685), px(4695));
@@ -166,7 +179,8 @@ void frmAcceso::conectaEventos() {
     for (QLineEdit* t : {TxtUserPassword, TxtDbName, TxtServidor})
         connect(t, &QLineEdit::textChanged, this, [this, t] { MensajeInicial(t); });
     for (QObject* o : std::initializer_list<QObject*>{TxtUserId, TxtUserPassword, TxtDbName, TxtServidor,
-                                                      lstBases, Label8})
+                                                      lstBases, Label8, bcAceptar, bcCancelar, CmdRegistrar,
+                                                      CmdLineaComando})
         o->installEventFilter(this);
 }
 
@@ -178,6 +192,20 @@ void frmAcceso::Form_Load() {
     llenarlist();
     for (QLineEdit* t : {TxtUserId, TxtUserPassword, TxtDbName, TxtServidor}) MensajeInicial(t);
     if (const auto& look = ContextoAccesoActual().aplicaLook) look(this);
+    ajustaAlTexto();
+}
+
+void frmAcceso::ajustaAlTexto() {
+    const std::initializer_list<QLabel*> etiquetas{Label2, Label3, Label4, Label5, Label6};
+    int ancho = 0;
+    for (const QLabel* l : etiquetas) ancho = std::max(ancho, l->sizeHint().width());
+    const int izquierda = std::max(TxtUserId->x(), Label2->x() + ancho + kSeparacionEtiqueta);
+    for (QLabel* l : etiquetas) l->resize(std::max(l->width(), izquierda - kSeparacionEtiqueta - l->x()), l->height());
+    const int corrimiento = izquierda - TxtUserId->x();
+    for (QWidget* c : std::initializer_list<QWidget*>{TxtUserId, TxtUserPassword, TxtDbName, TxtServidor,
+                                                      CboPlataformaDB})
+        c->setGeometry(c->geometry().adjusted(corrimiento, 0, 0, 0));
+    for (QPushButton* b : {CmdRegistrar, CmdLineaComando, bcAceptar, bcCancelar}) ensanchaBoton(b);
 }
 
 void frmAcceso::llenarlist() {
@@ -300,6 +328,10 @@ bool frmAcceso::eventFilter(QObject* objeto, QEvent* evento) {
         AsignarDatosBase();
     } else if (objeto == TxtUserId && evento->type() == QEvent::FocusIn) {
         MensajeInicial(TxtUserId);
+    } else if (esEnter(evento) && qobject_cast<QPushButton*>(objeto)) {
+        // As on the suite's other forms, Enter presses the button that has the focus.
+        static_cast<QPushButton*>(objeto)->click();
+        return true;
     } else if (esEnter(evento)) {
         // The box still receives the key; only the focus moves on.
         if (objeto == TxtUserId) TxtUserPassword->setFocus();

@@ -70,6 +70,7 @@ private:
     void creaCajas();
     void conectaEventos();
     void Form_Load();
+    void ajustaAlTexto();
     void RegistrarBases();
     void Registrar();
     void lstBases_DblClick();

@@ -23,18 +23,25 @@ frmReconectar::frmReconectar(QWidget* parent)
     setObjectName(QStringLiteral("frmReconectar"));
     setWindowTitle(kTitulo);
     setFixedSize(px(4560), px(1905));
+    // Shown without blocking the loop, but over every other window: a lookup
+    // or other dialog already on screen modally would otherwise take all
+    // input, and neither button could be pressed.
+    setWindowModality(Qt::ApplicationModal);
 
     lblMensaje = new QLabel(kTitulo, this);
     lblMensaje->setObjectName(QStringLiteral("lblMensaje"));
     lblMensaje->setGeometry(zona(120, 120, 4215, 615));
     lblMensaje->setAlignment(Qt::AlignCenter);
     lblMensaje->setWordWrap(true);
-    lblMensaje->setFont(QFont(QStringLiteral("Segoe UI"), 10));
+    QFont letra(QStringLiteral("Segoe UI"));
+    letra.setPointSizeF(9.75);
+    lblMensaje->setFont(letra);
 
     prgIntentos = new QProgressBar(this);
     prgIntentos->setObjectName(QStringLiteral("prgIntentos"));
     prgIntentos->setGeometry(zona(120, 840, 4335, 255));
     prgIntentos->setRange(0, 100);
+    prgIntentos->setTextVisible(false);
 
     CmdReintentar = new QPushButton(QStringLiteral("Reintentar"), this);
     CmdReintentar->setObjectName(QStringLiteral("CmdReintentar"));
@@ -76,6 +83,11 @@ void frmReconectar::FijaProgreso(int valor) { prgIntentos->setValue(valor); }
 void frmReconectar::HabilitaReintentar(bool habilitado) { CmdReintentar->setEnabled(habilitado); }
 
 void frmReconectar::Cierra() { hide(); }
+
+// Without a control box or a cancel button, neither Esc nor the window
+// manager's close may hide the dialog: the loop would go on trying with
+// nothing on screen to stop it.
+void frmReconectar::reject() {}
 
 void frmReconectar::cmdCancelar_Click() { Cancelar = true; }
 

@@ -32,6 +32,9 @@ public:
     bool PidioReintentar() const override { return Reintentar; }
     void Cierra() override;
 
+protected:
+    void reject() override;
+
 private:
     void Form_Load();
     void cmdCancelar_Click();

@@ -22,7 +22,11 @@ thread_local ReaderState state;
 class NestingGuard {
 public:
     NestingGuard() { ++state.depth; }
-    ~NestingGuard() { --state.depth; }
+    // Once the outermost container is left the give-up has done its work; a
+    // later direct call of a reading function must read in full again.
+    ~NestingGuard() {
+        if (--state.depth == 0) state.abandoned = false;
+    }
     NestingGuard(const NestingGuard&) = delete;
     NestingGuard& operator=(const NestingGuard&) = delete;
     bool exceeded() const { return state.depth > kMaxJsonNesting; }

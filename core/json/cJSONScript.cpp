@@ -11,7 +11,6 @@ namespace qz {
 
 namespace {
 
-constexpr int kErrInvalidCall = 5;
 constexpr int kErrObjectRequired = 424;
 
 [[noreturn]] void throwObjectRequired() { throw VbError(kErrObjectRequired, QStringLiteral("Object required")); }
@@ -196,8 +195,9 @@ QString cJSONScript::get(const JsonDictionary& arguments) {
 QString cJSONScript::ifCompare(const JsonDictionary& arguments) {
     const QString first = evaluateMember(arguments, QStringLiteral("value1"));
     const QString second = evaluateMember(arguments, QStringLiteral("value2"));
-    const QString type = memberText(arguments.Item(QStringLiteral("type"))).toLower();
-    const bool outcome = compareTexts(type, first, second);
+    const JsonValue typeValue = arguments.Item(QStringLiteral("type"));
+    // A null type matches no comparison, as VB's Null equals nothing.
+    const bool outcome = !typeValue.isNull() && compareTexts(memberText(typeValue).toLower(), first, second);
     return evaluateMember(arguments, outcome ? QStringLiteral("true") : QStringLiteral("false"));
 }
 

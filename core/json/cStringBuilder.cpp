@@ -9,7 +9,6 @@ namespace qz {
 
 namespace {
 
-constexpr int kErrInvalidCall = 5;
 constexpr int kErrOutOfMemory = 7;
 constexpr int kErrSubscript = 9;
 

@@ -2,6 +2,7 @@
 
 #include "outside/data/AdoConstants.h"
 #include "outside/data/EngineErrors.h"
+#include "outside/data/SchemaLayout.h"
 #include "outside/data/SqliteBatchRunner.h"
 
 #include <sql.h>
@@ -490,9 +491,7 @@ RowSet OdbcEngine::tables() {
         fail(SQL_HANDLE_STMT, st->handle);
     RowSet raw = fetchAll(st->handle);
     RowSet out;
-    const ColumnType text{adVarWChar, 128, ValueKind::String};
-    for (const char* name : {"TABLE_CATALOG", "TABLE_SCHEMA", "TABLE_NAME", "TABLE_TYPE"})
-        out.columns.push_back({QString::fromLatin1(name), text, {}, {}});
+    out.columns = SchemaTablesLayout();
     for (auto& row : raw.rows) out.rows.push_back({row[0], row[1], row[2], row[3]});
     return out;
 }
@@ -506,14 +505,7 @@ RowSet OdbcEngine::columns(const QString& table) {
     if (!succeeded(rc)) fail(SQL_HANDLE_STMT, st->handle);
     RowSet raw = fetchAll(st->handle);
     RowSet out;
-    const ColumnType text{adVarWChar, 128, ValueKind::String};
-    const ColumnType number{adInteger, 4, ValueKind::Long};
-    out.columns = {{QStringLiteral("TABLE_CATALOG"), text, {}, {}},   {QStringLiteral("TABLE_SCHEMA"), text, {}, {}},
-                   {QStringLiteral("TABLE_NAME"), text, {}, {}},      {QStringLiteral("COLUMN_NAME"), text, {}, {}},
-                   {QStringLiteral("ORDINAL_POSITION"), number, {}, {}},
-                   {QStringLiteral("IS_NULLABLE"), {adBoolean, 2, ValueKind::Boolean}, {}, {}},
-                   {QStringLiteral("DATA_TYPE"), {adSmallInt, 2, ValueKind::Integer}, {}, {}},
-                   {QStringLiteral("CHARACTER_MAXIMUM_LENGTH"), number, {}, {}}};
+    out.columns = SchemaColumnsLayout();
     for (auto& row : raw.rows) {
         const QString typeName = CStr(row[5]);
         std::optional<ColumnType> declared = ColumnTypeFromDeclared(typeName);

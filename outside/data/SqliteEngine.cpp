@@ -3,6 +3,7 @@
 #include "base/VbError.h"
 #include "outside/data/AdoConstants.h"
 #include "outside/data/EngineErrors.h"
+#include "outside/data/SchemaLayout.h"
 #include "outside/data/SqliteBatchRunner.h"
 #include "outside/data/SqliteDialect.h"
 #include "outside/data/SqlTokenizer.h"
@@ -245,9 +246,7 @@ RowSet SqliteEngine::tables() {
     RowSet raw = query(QStringLiteral("SELECT name, upper(type) FROM sqlite_schema WHERE type IN ('table','view') "
                                       "AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY name"));
     RowSet out;
-    const ColumnType text{adVarWChar, 128, ValueKind::String};
-    for (const char* name : {"TABLE_CATALOG", "TABLE_SCHEMA", "TABLE_NAME", "TABLE_TYPE"})
-        out.columns.push_back({QString::fromLatin1(name), text, {}, {}});
+    out.columns = SchemaTablesLayout();
     for (auto& row : raw.rows)
         out.rows.push_back({Variant(catalog_), Variant::Null(), row[0], row[1]});
     return out;
@@ -255,14 +254,7 @@ RowSet SqliteEngine::tables() {
 
 RowSet SqliteEngine::columns(const QString& table) {
     RowSet out;
-    const ColumnType text{adVarWChar, 128, ValueKind::String};
-    const ColumnType number{adInteger, 4, ValueKind::Long};
-    out.columns = {{QStringLiteral("TABLE_CATALOG"), text, {}, {}},   {QStringLiteral("TABLE_SCHEMA"), text, {}, {}},
-                   {QStringLiteral("TABLE_NAME"), text, {}, {}},      {QStringLiteral("COLUMN_NAME"), text, {}, {}},
-                   {QStringLiteral("ORDINAL_POSITION"), number, {}, {}},
-                   {QStringLiteral("IS_NULLABLE"), {adBoolean, 2, ValueKind::Boolean}, {}, {}},
-                   {QStringLiteral("DATA_TYPE"), {adSmallInt, 2, ValueKind::Integer}, {}, {}},
-                   {QStringLiteral("CHARACTER_MAXIMUM_LENGTH"), number, {}, {}}};
+    out.columns = SchemaColumnsLayout();
     QStringList names;
     if (table.isEmpty()) {
         for (const auto& row : tables().rows) names << row[2].asString();

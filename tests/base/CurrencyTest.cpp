@@ -1,7 +1,7 @@
 #include "base/Currency.h"
 #include "base/VbError.h"
 
-#include "tests/base/ErrorOf.h"
+#include "tests/support/ErrorOf.h"
 
 #include <gtest/gtest.h>
 

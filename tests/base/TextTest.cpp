@@ -1,6 +1,6 @@
 #include "base/Text.h"
 
-#include "tests/base/ErrorOf.h"
+#include "tests/support/ErrorOf.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "base/Variant.h"
 
-#include "tests/base/ErrorOf.h"
+#include "tests/support/ErrorOf.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tests/support/ResetDatabase.h"
+
 #include "base/Dialogs.h"
 #include "base/ProgramFolder.h"
 #include "core/Globals.h"
@@ -61,19 +63,9 @@ protected:
         SetProgramFolderForTest(plantilla_->path());
     }
 
-    static void Cierra(DB_Dll& db) {
-        if (db.gCnn->State() == ado::adStateOpen) db.gCnn->Close();
-        db.gCnn->Errors().Clear();
-        db.gServidor.clear();
-        db.gDBName.clear();
-        db.gConnString.clear();
-        db.gProveedor.clear();
-        db.gOpenFlag = false;
-    }
-
     static void Reinicia() {
-        Cierra(gDB());
-        Cierra(gDBEstadisticas());
+        test::ResetDatabaseObject(gDB());
+        test::ResetDatabaseObject(gDBEstadisticas());
         gUsuarioLogeado.clear();
         gTablaConfiguracion.clear();
         gCampos.clear();

@@ -99,6 +99,9 @@ TEST(JsonReader, TooDeepANestingIsAFaultNotACrash) {
     const QString deepest = QString(kMaxJsonNesting, QLatin1Char('[')) + QString(kMaxJsonNesting, QLatin1Char(']'));
     ParseJson(deepest);
     EXPECT_EQ(JsonParserErrors(), QString());
+    ParseJson(text);
+    qsizetype position = 1;
+    EXPECT_EQ(describe(JsonValue(ParseJsonArray(QStringLiteral("[1,2]"), position))), QStringLiteral("[n:1,n:2]"));
 }
 
 struct DecimalCase {

@@ -52,6 +52,8 @@ const ScriptCase kScriptCases[] = {
      "yes"},
     {"if with an unknown type is false", R"([{"if":{"value1":"a","value2":"a","type":"ne","true":"yes","false":"no"}}])",
      "no"},
+    {"if with a null type is false", R"([{"if":{"value1":"a","value2":"a","type":null,"true":"yes","false":"no"}}])",
+     "no"},
     {"if without the chosen branch gives nothing", R"([{"if":{"value1":"a","value2":"b","type":"eq","true":"yes"}}])",
      ""},
     {"switch picks the matching case",

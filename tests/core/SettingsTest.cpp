@@ -119,6 +119,20 @@ TEST_F(SettingsTest, GrabaDfgStoresUpdatesAndDeletes) {
     EXPECT_EQ(dialogos.count(), 0);
 }
 
+TEST_F(SettingsTest, GrabaDfgFindsDatosKeysByKeyAloneAndOtherGroupsByBoth) {
+    gTablaConfiguracion = QStringLiteral("ta_configuracion");
+    Ejecuta(QStringLiteral("INSERT INTO TA_CONFIGURACION (CLAVE, GRUPO, VALOR) VALUES ('OTRA', 'G1', 'x')"));
+    GrabaDfg(QStringLiteral("OTRA"), Variant(QStringLiteral("y")), QString(), false, QStringLiteral("datos"), true, false);
+    EXPECT_EQ(Cuenta(QStringLiteral("TA_CONFIGURACION"), QStringLiteral("CLAVE = 'OTRA'")), 1);
+    EXPECT_EQ(CStr(Valor(QStringLiteral("SELECT GRUPO || VALOR FROM TA_CONFIGURACION WHERE CLAVE = 'OTRA'"))),
+              QStringLiteral("datosy"));
+    GrabaDfg(QStringLiteral("OTRA"), Variant(QStringLiteral("z")), QString(), false, QStringLiteral("G2"), true, false);
+    EXPECT_EQ(Cuenta(QStringLiteral("TA_CONFIGURACION"), QStringLiteral("CLAVE = 'OTRA'")), 2);
+    QString aux;
+    EXPECT_EQ(Cfg(QStringLiteral("OTRA"), aux, QStringLiteral("G2")), QStringLiteral("z"));
+    EXPECT_EQ(dialogos.count(), 0);
+}
+
 class EstadisticasTest : public CoreTest {
 protected:
     void FijaTimeOut(const QString& valor) {

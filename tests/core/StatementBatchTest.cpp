@@ -1,6 +1,7 @@
 #include "CoreFixture.h"
 
 #include "base/StepRunner.h"
+#include "base/Text.h"
 #include "core/StatementBatch.h"
 
 #include <sqlite3.h>
@@ -124,9 +125,9 @@ protected:
         QString errorOut = QStringLiteral("sin tocar");
     };
 
-    static Salida Corre(const ListaSentencias& sentencias, bool ignora2627, bool mostrar) {
+    static Salida Corre(const ListaSentencias& sentencias, bool ignora2627, bool mostrar, bool ignora547 = false) {
         Salida s;
-        GActualizarDatoScript(sentencias, s.huboError, s.nativo, ignora2627, false, s.sqlOut, s.errorOut, mostrar);
+        GActualizarDatoScript(sentencias, s.huboError, s.nativo, ignora2627, ignora547, s.sqlOut, s.errorOut, mostrar);
         return s;
     }
 
@@ -179,13 +180,15 @@ TEST_F(BatchTest, RepeatedKeyRollsBackWritesAuxErrAndShowsOrToleratesTheError) {
         const QString descripcion = CStr(Valor(QStringLiteral("SELECT Descripcion FROM AUX_ERR ORDER BY rowid DESC")));
         EXPECT_EQ(CLng(Valor(QStringLiteral("SELECT Error FROM AUX_ERR ORDER BY rowid DESC"))), 2627);
         EXPECT_EQ(CStr(Valor(QStringLiteral("SELECT sql FROM AUX_ERR ORDER BY rowid DESC"))), s.sqlOut);
+        // The description column holds the text fitted to its 250 characters.
+        EXPECT_EQ(descripcion.size(), 250);
         if (c.ignora2627) {
-            EXPECT_TRUE(descripcion.isEmpty());
+            EXPECT_TRUE(VbTrim(descripcion).isEmpty());
             EXPECT_FALSE(s.errorOut.startsWith(QStringLiteral("2627 : ")));
             EXPECT_FALSE(s.errorOut.isEmpty());
         } else {
             EXPECT_TRUE(descripcion.startsWith(QStringLiteral("2627 : ")));
-            EXPECT_EQ(s.errorOut, descripcion);
+            EXPECT_EQ(s.errorOut, VbTrim(descripcion));
         }
         if (c.cajas == 1) {
             EXPECT_EQ(propios.shown()[0].title, QStringLiteral("Aviso al Operador!"));
@@ -225,12 +228,90 @@ TEST_F(BatchTest, FailedCommitIsReportedAsAFailure) {
     EXPECT_EQ(Cuenta(QStringLiteral("V_TA_Cajas"), QStringLiteral("Descripcion = 'PRUEBA'")), 1);
 }
 
+TEST_F(BatchTest, OnlyTheToleranceForItsOwnNumberSilencesAForeignKeyError) {
+    Ejecuta(QStringLiteral("CREATE TABLE PADRE_T (ID INTEGER PRIMARY KEY)"));
+    Ejecuta(QStringLiteral("CREATE TABLE HIJO_T (ID INTEGER PRIMARY KEY, PADRE INTEGER REFERENCES PADRE_T(ID))"));
+    struct Case {
+        const char* name;
+        bool ignora2627, ignora547;
+        int cajas;
+    };
+    const Case kCases[] = {
+        {"547 tolerated", false, true, 0},
+        {"2627 tolerance does not cover 547", true, false, 1},
+    };
+    int filas = 0;
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        ScriptedDialogs propios;
+        for (int i = 0; i < c.cajas; ++i) propios.answer(vbOK);
+        const Salida s =
+            Corre({Caja(1), QStringLiteral("INSERT INTO HIJO_T (ID, PADRE) VALUES (1, 99)")}, c.ignora2627, true, c.ignora547);
+        EXPECT_TRUE(s.huboError);
+        EXPECT_EQ(s.nativo, 547);
+        EXPECT_EQ(propios.count(), c.cajas);
+        EXPECT_EQ(Cuenta(QStringLiteral("V_TA_Cajas"), QStringLiteral("Descripcion = 'PRUEBA'")), 0);
+        EXPECT_EQ(Cuenta(QStringLiteral("AUX_ERR")), ++filas);
+        EXPECT_EQ(s.errorOut.startsWith(QStringLiteral("547 : ")), !c.ignora547);
+    }
+}
+
 TEST_F(BatchTest, BatchThatNeverReachedTheServerIsAFailure) {
     gDB().gCnn->Close();
     dialogos.answer(vbOK);
     const Salida s = Corre({Caja(1)}, false, true);
     EXPECT_TRUE(s.huboError);
     EXPECT_EQ(dialogos.count(), 1);
+}
+
+TEST_F(BatchTest, BatchRunStatementByStatementIsCommittedToo) {
+    // A database whose connection text names Oracle takes the statement-by-statement
+    // road, which consumes the batch text as it goes.
+    const QString oracle = carpeta.filePath(QStringLiteral("ORACLE.db"));
+    ASSERT_TRUE(QFile::copy(ruta, oracle));
+    test::ResetDatabaseObject(gDB());
+    gDB().gServidor = QStringLiteral("SQLITE");
+    gDB().gDBName = oracle;
+    gDB().OpenServerADODB(false, 3, QString(), false, false);
+    ASSERT_TRUE(gDB().gOpenFlag);
+    ASSERT_TRUE(gDB().gCnn->ConnectionString().contains(QStringLiteral("ORACLE"), Qt::CaseInsensitive));
+    const Salida s = Corre({Caja(1), QString(), Caja(2)}, false, true);
+    EXPECT_FALSE(s.huboError);
+    EXPECT_EQ(s.nativo, 0);
+    EXPECT_EQ(s.sqlOut, TextoLote({Caja(1), Caja(2)}));
+    // Only a committed batch survives the connection's close.
+    gDB().gCnn->Close();
+    gDB().gOpenFlag = false;
+    gDB().OpenServerADODB(false, 3, QString(), false, false);
+    ASSERT_TRUE(gDB().gOpenFlag);
+    EXPECT_EQ(Cuenta(QStringLiteral("V_TA_Cajas"), QStringLiteral("Descripcion = 'PRUEBA'")), 2);
+    EXPECT_EQ(dialogos.count(), 0);
+
+    // The error row's query is translated for Oracle, which the embedded engine
+    // refuses with a box of its own; the batch's box follows.
+    dialogos.answer(vbOK).answer(vbOK);
+    const Salida fallida = Corre({Caja(3), Caja(1)}, false, true);
+    EXPECT_TRUE(fallida.huboError);
+    EXPECT_EQ(fallida.nativo, 2627);
+    EXPECT_EQ(Cuenta(QStringLiteral("V_TA_Cajas"), QStringLiteral("Descripcion = 'PRUEBA'")), 2);
+    ASSERT_EQ(dialogos.count(), 2);
+    EXPECT_EQ(dialogos.shown()[1].title, QStringLiteral("Aviso al Operador!"));
+}
+
+TEST_F(BatchTest, LeavingThroughTheErrorDialogIsNeverASuccess) {
+    // Positions are 16-bit: a list past 32768 elements cannot be run.
+    ListaSentencias sentencias(32769);
+    sentencias[0] = Caja(1);
+    for (const int respuesta : {vbAbort, vbIgnore}) {
+        SCOPED_TRACE(respuesta);
+        ScriptedDialogs propios;
+        propios.answer(respuesta);
+        const Salida s = Corre(sentencias, false, true);
+        EXPECT_TRUE(s.huboError);
+        EXPECT_EQ(propios.count(), 1);
+        EXPECT_TRUE(propios.shown()[0].title.endsWith(QStringLiteral(" - GActualizarDatoScript Aviso al operador!!! - 2 ")));
+        EXPECT_EQ(Cuenta(QStringLiteral("V_TA_Cajas"), QStringLiteral("Descripcion = 'PRUEBA'")), 0);
+    }
 }
 
 }  // namespace

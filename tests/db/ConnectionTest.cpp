@@ -2,6 +2,7 @@
 
 #include "base/StepRunner.h"
 #include "db/ConnectionHooks.h"
+#include "outside/components/DialogoArchivo.h"
 
 #include <QDir>
 
@@ -97,6 +98,31 @@ TEST_F(Connection, TheLoginDialogChoosesServerAndPlatform) {
     EXPECT_FALSE(gDB().gOpenFlag);
     EXPECT_EQ(dialogs.count(), 0);
     SetConnectionHooks(previous);
+}
+
+TEST_F(Connection, ALocalFileIsChosenThroughTheObjectsDialogAndOpensOnTheEmbeddedEngine) {
+    QStringList titles;
+    std::optional<QString> choice = path;
+    DialogoArchivo::SetChooserForTest([&](const QString& title, const QString&) {
+        titles << title;
+        return choice;
+    });
+    DB_Dll local;
+    local.OpenLocalADODB();
+    EXPECT_EQ(titles, QStringList{QStringLiteral("Buscar Base de Datos")});
+    ASSERT_TRUE(local.CmdDlg);
+    EXPECT_EQ(local.gDBName, path);
+    EXPECT_EQ(local.gCnn->State(), ado::adStateOpen);
+    EXPECT_TRUE(local.gConnString.contains(path));
+    EXPECT_TRUE(local.ExisteTablaDB(QStringLiteral("TA_USUARIOS")));
+
+    DB_Dll cancelled;
+    choice.reset();
+    cancelled.OpenLocalADODB();
+    EXPECT_NE(cancelled.gCnn->State(), ado::adStateOpen);
+    EXPECT_TRUE(cancelled.gConnString.isEmpty());
+    EXPECT_EQ(dialogs.count(), 0);
+    DialogoArchivo::SetChooserForTest({});
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "base/ProgramFolder.h"
 #include "db/DB_Dll.h"
 #include "db/SessionGlobals.h"
+#include "tests/support/ResetDatabase.h"
 #include "outside/data/Connection.h"
 #include "outside/data/SqliteEngine.h"
 
@@ -35,15 +36,7 @@ protected:
     }
 
     static void Reset(DB_Dll& db) {
-        if (db.gCnn->State() == ado::adStateOpen) db.gCnn->Close();
-        db.gCnn->Errors().Clear();
-        db.gServidor.clear();
-        db.gDBName.clear();
-        db.gConnString.clear();
-        db.gProveedor.clear();
-        db.gLogErr.clear();
-        db.gEsAdmin = false;
-        db.gOpenFlag = false;
+        test::ResetDatabaseObject(db);
         gUsuarioLogeado.clear();
         gUsuarioValidado.clear();
         gConfidencialidad = false;

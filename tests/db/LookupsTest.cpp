@@ -65,6 +65,20 @@ TEST_F(Lookups, ExtremesOfAColumn) {
     EXPECT_EQ(gDB().BuscaUltimoCodigo("numeros", "n", Variant(int32_t{8}), "n < 7"), Variant(3.0));
 }
 
+TEST_F(Lookups, TheHighestArticleCodeSkipsCodesBeginningWithZero) {
+    Run(QStringLiteral("CREATE TABLE V_MA_ARTICULOS (idarticulo varchar(10) NULL, codigo varchar(10) NULL)"));
+    Run(QStringLiteral("INSERT INTO V_MA_ARTICULOS VALUES ('0500', '0500')"));
+    Run(QStringLiteral("INSERT INTO V_MA_ARTICULOS VALUES ('0100', '0100')"));
+    Variant condition(QStringLiteral("1=1"));
+    EXPECT_EQ(gDB().BuscaMaximo("V_MA_ARTICULOS", "idarticulo", {}, &condition), Variant(0.0));
+    EXPECT_EQ(condition, Variant(QStringLiteral("1=1 and substring(ltrim(idarticulo),1,1)<>'0'")));
+
+    Run(QStringLiteral("INSERT INTO V_MA_ARTICULOS VALUES ('77', '0300')"));
+    EXPECT_EQ(gDB().BuscaMaximo("v_ma_articulos", "idarticulo"), Variant(77.0));
+    // Another column's maximum may still begin with "0": the condition is extended once, not for ever.
+    EXPECT_EQ(gDB().BuscaMaximo("V_MA_ARTICULOS", "codigo"), Variant(300.0));
+}
+
 TEST_F(Lookups, SchemaChecksAndAMissingColumn) {
     EXPECT_TRUE(gDB().ExisteTablaDB(" TA_COMPROBANTES "));
     EXPECT_FALSE(gDB().ExisteTablaDB("no_existe"));

@@ -2,6 +2,7 @@
 #include "db/KeyLookupSql.h"
 #include "db/ObjectNames.h"
 #include "db/SqlLiterals.h"
+#include "outside/components/FuncionesGenerales.h"
 
 #include "base/VbError.h"
 
@@ -120,6 +121,22 @@ TEST(SqlLiterals, RendersValues) {
     EXPECT_TRUE(ADOText(129));
     EXPECT_TRUE(ADOCurrency(6));
     EXPECT_TRUE(ADOBoolean(11));
+}
+
+// The decimal separator of a number literal is a point whatever the workstation writes.
+TEST(SqlLiterals, NumbersKeepThePointOnACommaWorkstation) {
+    const QLocale previous = gFuncionesGenerales().locale();
+    gFuncionesGenerales().setLocale(QLocale(QLocale::Spanish, QLocale::Argentina));
+    const LookupCase cases[] = {
+        {"a double", SQLValue(Variant(1234.5), "@"), "1234.5"},
+        {"an amount", SQLValue(Variant(Currency::fromRaw(-12345000)), "@"), "-1234.5"},
+        {"a text in the regional form", SQLValue(Variant("1.234,5"), "@"), "1234.5"},
+    };
+    gFuncionesGenerales().setLocale(previous);
+    for (const LookupCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.actual, QString::fromUtf8(c.expected));
+    }
 }
 
 TEST(ObjectNames, TakesNamesApart) {

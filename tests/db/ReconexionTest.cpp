@@ -5,6 +5,7 @@
 #include "base/StepRunner.h"
 #include "base/Program.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -103,6 +104,40 @@ TEST(IntentaReconexion, DialogStartsWithRetryDisabled) {
     EXPECT_EQ(dialogo.cmdCancelar->text(), "Cerrar Sistema");
     EXPECT_EQ(dialogo.prgIntentos->value(), 0);
     EXPECT_EQ(dialogo.prgIntentos->maximum(), 100);
+    EXPECT_FALSE(dialogo.prgIntentos->isTextVisible());
+    EXPECT_EQ(dialogo.lblMensaje->font().family(), "Segoe UI");
+    EXPECT_DOUBLE_EQ(dialogo.lblMensaje->font().pointSizeF(), 9.75);
+}
+
+TEST(IntentaReconexion, ButtonsTakeInputOverAModalWindow) {
+    QDialog otro;
+    otro.setWindowModality(Qt::ApplicationModal);
+    otro.show();  // as a lookup dialog that met the lost connection
+    frmReconectar dialogo;
+    ConexionFalsa conexion;
+    QWidget* recibeEntrada = nullptr;
+    conexion.alIntentar = [&](int) {
+        recibeEntrada = QApplication::activeModalWidget();
+        QTest::mouseClick(dialogo.cmdCancelar, Qt::LeftButton);
+    };
+    EXPECT_FALSE(IntentaReconexion(conexion, dialogo, 10, "AbrirRecordset", kSinPausa));
+    EXPECT_EQ(recibeEntrada, &dialogo);
+    EXPECT_EQ(QApplication::activeModalWidget(), &otro);
+}
+
+TEST(IntentaReconexion, EscapeDoesNotHideTheDialog) {
+    frmReconectar dialogo;
+    ConexionFalsa conexion;
+    conexion.sanaDesdeIntento = 2;
+    bool visible = false;
+    conexion.alIntentar = [&](int intento) {
+        if (intento != 1) return;
+        QTest::keyClick(&dialogo, Qt::Key_Escape);
+        visible = dialogo.isVisible();
+    };
+    EXPECT_TRUE(IntentaReconexion(conexion, dialogo, 10, "AbrirRecordset", kSinPausa));
+    EXPECT_TRUE(visible);
+    EXPECT_FALSE(dialogo.Cancelar);
 }
 
 // A view that presses "Cerrar Sistema" or lets the connection heal.

@@ -1,6 +1,7 @@
 #include "DbFixture.h"
 
 #include "base/StepRunner.h"
+#include "db/ConnectionHooks.h"
 #include "outside/data/Recordset.h"
 
 namespace qz {
@@ -82,6 +83,38 @@ TEST_F(Statements, AStatementOnAClosedConnectionIsReportedInTheList) {
     ASSERT_EQ(gDB().gCnn->Errors().Count(), 1);
     EXPECT_NE(gDB().gCnn->Errors().Item(0).Number(), 0);
     EXPECT_EQ(dialogs.count(), 0);
+}
+
+// The suite judges the failures of every instance by the main connection's
+// error list; the reconnection it then asks for is the failing instance's own.
+TEST_F(Statements, AnotherInstancesFailureIsJudgedByTheMainConnectionsList) {
+    std::vector<std::pair<DB_Dll*, RoadAVariant>> roads;
+    ConnectionHooks hooks;
+    hooks.roadA = [&](DB_Dll& db, RoadAVariant variant, int16_t&) {
+        roads.emplace_back(&db, variant);
+        return RoadAOutcome::OwnHandling;
+    };
+    const ConnectionHooks previous = SetConnectionHooks(hooks);
+    DB_Dll other;
+    other.gServidor = QStringLiteral("SQLITE");
+    other.gDBName = path;
+    other.OpenServerADODB(false, 3, QString(), false, false);
+    ASSERT_TRUE(other.gOpenFlag);
+
+    other.EjecutaConsultaSQL(QStringLiteral("INSERT INTO MA_CUENTAS (Codigo) VALUES ('1')"));
+    EXPECT_EQ(other.gCnn->Errors().Item(0).NativeError(), 2627);
+    EXPECT_TRUE(roads.empty());  // the main list is empty: no lost connection
+
+    gDB().gCnn->Errors().Append(ado::Error(ado::kErrUnspecified, QStringLiteral("enlace caido"), QString(),
+                                           QStringLiteral("08S01"), ado::kNativeLostConnection));
+    other.EjecutaConsultaSQL(QStringLiteral("INSERT INTO MA_CUENTAS (Codigo) VALUES ('1')"));
+    dialogs.answer(vbAbort);
+    EXPECT_FALSE(other.ExisteEnTabla(QStringLiteral("no_existe"), QStringLiteral("1")));
+    ASSERT_EQ(roads.size(), 2u);
+    EXPECT_EQ(roads[0], std::make_pair(&other, RoadAVariant::CountsFailedTries));
+    EXPECT_EQ(roads[1], std::make_pair(&other, RoadAVariant::CountsReconnects));
+    EXPECT_EQ(dialogs.count(), 1);  // the lookup's own box after the road gave up
+    SetConnectionHooks(previous);
 }
 
 TEST_F(Statements, ClosingARecordsetWithAPendingEditCancelsIt) {

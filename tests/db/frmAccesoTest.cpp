@@ -25,16 +25,23 @@ public:
     bool ExisteBaseDeDatos(const QString& s, const QString& d, const QString& u, const QString& c,
                            const QString& p) override {
         pruebas << QStringList{s, d, u, c, p};
+        if (errorDePrueba) throw VbError(errorDePrueba, "falla de prueba");
         return pruebaConecta;
     }
-    bool AbreConDatosTecleados(const QString& s, const QString& u, const QString& c, const QString& d) override {
+    bool AbreConDatosTecleados(QString& s, const QString& u, const QString& c, QString& d) override {
         aperturas << QStringList{s, u, c, d};
+        // The retry offered on failure may take another server and database.
+        if (!reintentoServidor.isEmpty()) s = reintentoServidor;
+        if (!reintentoBase.isEmpty()) d = reintentoBase;
         return aperturaConecta;
     }
     void Cierra() override { ++cierres; }
 
     bool pruebaConecta = true;
     bool aperturaConecta = false;
+    int32_t errorDePrueba = 0;
+    QString reintentoServidor;
+    QString reintentoBase;
     QList<QStringList> pruebas;
     QList<QStringList> aperturas;
     int cierres = 0;
@@ -106,6 +113,45 @@ TEST_F(LoginDialog, BuildsTheControlsWithPlaceholders) {
     EXPECT_EQ(f.TxtServidor->placeholderText(), "ingrese el nombre del servidor e instancia");
     EXPECT_EQ(f.TxtUserPassword->echoMode(), QLineEdit::Password);
     EXPECT_EQ(f.lstBases->count(), 0);
+    EXPECT_EQ(f.windowType(), Qt::Tool);  // no task bar entry
+    EXPECT_TRUE(f.windowFlags() & Qt::FramelessWindowHint);
+}
+
+TEST_F(LoginDialog, CaptionsAreNotCut) {
+    struct Caso {
+        const char* nombre;
+        qreal puntos;  // 0: the platform's font
+    };
+    for (const Caso& c : {Caso{"platform font", 0}, Caso{"the user's larger font", 11}}) {
+        SCOPED_TRACE(c.nombre);
+        ContextoAccesoActual().aplicaLook = [&c](QWidget* forma) {
+            if (c.puntos == 0) return;
+            for (QWidget* w : forma->findChildren<QWidget*>()) {
+                QFont letra = w->font();
+                if (letra.pointSizeF() > 12) continue;
+                letra.setPointSizeF(c.puntos);
+                w->setFont(letra);
+            }
+        };
+        frmAcceso f;
+        int finEtiquetas = 0;
+        for (const QLabel* l : {f.Label2, f.Label3, f.Label4, f.Label5, f.Label6}) {
+            SCOPED_TRACE(l->text().toStdString());
+            EXPECT_GE(l->width(), l->sizeHint().width());
+            finEtiquetas = std::max(finEtiquetas, l->geometry().right());
+        }
+        for (const QWidget* caja : std::initializer_list<const QWidget*>{f.TxtUserId, f.TxtUserPassword,
+                                                                        f.TxtDbName, f.TxtServidor,
+                                                                        f.CboPlataformaDB}) {
+            SCOPED_TRACE(caja->objectName().toStdString());
+            EXPECT_GT(caja->x(), finEtiquetas);
+            EXPECT_LE(caja->geometry().right(), f.framAcceso->width());
+        }
+        for (const QPushButton* b : {f.CmdRegistrar, f.CmdLineaComando, f.bcAceptar, f.bcCancelar}) {
+            SCOPED_TRACE(b->text().toStdString());
+            EXPECT_GE(b->width(), b->sizeHint().width());
+        }
+    }
 }
 
 TEST_F(LoginDialog, EnterMovesTheFocusDownToConnectWithoutPressingIt) {
@@ -125,6 +171,10 @@ TEST_F(LoginDialog, EnterMovesTheFocusDownToConnectWithoutPressingIt) {
     }
     EXPECT_FALSE(f.Aceptar);
     EXPECT_TRUE(f.isVisible());
+    // At the end of the chain Enter presses "Conectar".
+    QTest::keyClick(f.bcAceptar, Qt::Key_Return);
+    EXPECT_TRUE(f.Aceptar);
+    EXPECT_FALSE(f.isVisible());
 }
 
 TEST_F(LoginDialog, ConnectPassesTypedValuesNeverTheHints) {
@@ -191,6 +241,58 @@ TEST_F(LoginDialog, SecondRoadWithTheTypedLogin) {
     EXPECT_EQ(conexion.cierres, 2);  // before opening, and after registering
     EXPECT_TRUE(leeBases().startsWith("VENTAS / SRV01,ventas,"));
     EXPECT_TRUE(lanzados.isEmpty());  // no ODBC.exe in the program folder
+}
+
+TEST_F(LoginDialog, SecondRoadRegistersWhatTheRetryOpened) {
+    creaHerramientaOdbc();
+    conexion.pruebaConecta = false;
+    conexion.aperturaConecta = true;
+    conexion.reintentoServidor = "srv02";
+    conexion.reintentoBase = "compras";
+    frmAcceso f;
+    teclea(f.TxtDbName, "ventas");
+    teclea(f.TxtServidor, "srvx");
+    QTest::mouseClick(f.CmdRegistrar, Qt::LeftButton);
+    EXPECT_TRUE(leeBases().startsWith("COMPRAS / SRV02,compras,"));
+    EXPECT_TRUE(leeBases().endsWith(",srv02\r\n"));
+    ASSERT_EQ(lanzados.size(), 1);
+    EXPECT_EQ(lanzados[0].last(), "Server=srv02;DB=compras;");
+}
+
+TEST_F(LoginDialog, RegistrationErrors) {
+    struct Caso {
+        const char* nombre;
+        int32_t numero;
+        bool avisa;          // "SQL Server start failed." and straight to the tool
+        int aperturas;       // the second road is taken
+    };
+    const Caso casos[] = {
+        {"closing a closed connection is passed over", 3704, false, 1},
+        {"a service error is passed over", 1056, false, 1},
+        {"any other error is shown", 3709, true, 0},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        QFile::remove(bases());
+        conexion.aperturas.clear();
+        conexion.cierres = 0;
+        conexion.errorDePrueba = c.numero;
+        conexion.aperturaConecta = true;
+        ScriptedDialogs dialogos;
+        if (c.avisa) dialogos.answer(vbOK);
+        frmAcceso f;
+        teclea(f.TxtDbName, "ventas");
+        teclea(f.TxtServidor, "srv01");
+        QTest::mouseClick(f.CmdRegistrar, Qt::LeftButton);
+        EXPECT_EQ(conexion.aperturas.size(), c.aperturas);
+        EXPECT_EQ(dialogos.count(), c.avisa ? 1 : 0);
+        if (c.avisa) {
+            EXPECT_EQ(dialogos.lastPrompt(), "SQL Server start failed.  \rSQL-DMO error:   3709 falla de prueba");
+            EXPECT_EQ(dialogos.shown()[0].buttons, vbOKOnly);
+        }
+        EXPECT_EQ(leeBases().isEmpty(), c.avisa);
+        EXPECT_GE(conexion.cierres, 1);  // the shared connection is left closed
+    }
 }
 
 TEST_F(LoginDialog, RegistrationRefusals) {

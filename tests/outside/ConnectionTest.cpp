@@ -1,4 +1,5 @@
 #include "AdoTestDatabase.h"
+#include "tests/support/ErrorOf.h"
 
 #include "base/ProgramFolder.h"
 #include "base/VbError.h"
@@ -13,15 +14,6 @@ namespace qz::ado {
 namespace {
 
 using test::AdoTestDatabase;
-
-int errorNumberOf(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const VbError& e) {
-        return e.number;
-    }
-    return 0;
-}
 
 TEST(ConnectionString, ChoosesTheEngineFromTheLegacyText) {
     QTemporaryDir folder;
@@ -74,7 +66,7 @@ TEST(ConnectionString, RefusesTextsThatNameNoDatabase) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(errorNumberOf([&] { ParseConnectionString(QString::fromUtf8(c.text)); }), c.number);
+        EXPECT_EQ(ErrorOf([&] { ParseConnectionString(QString::fromUtf8(c.text)); }), c.number);
     }
 }
 
@@ -115,12 +107,12 @@ TEST(Connection, StateAndClosedObjectErrors) {
     };
     for (const Case& c : closed) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(errorNumberOf(c.action), c.number);
+        EXPECT_EQ(ErrorOf(c.action), c.number);
     }
     cn->Open(db.connectionString());
     EXPECT_EQ(cn->State(), adStateOpen);
-    EXPECT_EQ(errorNumberOf([&] { cn->Open(db.connectionString()); }), adErrObjectOpen);
-    EXPECT_EQ(errorNumberOf([&] { cn->CommitTrans(); }), kErrNoTransaction);
+    EXPECT_EQ(ErrorOf([&] { cn->Open(db.connectionString()); }), adErrObjectOpen);
+    EXPECT_EQ(ErrorOf([&] { cn->CommitTrans(); }), kErrNoTransaction);
     cn->Close();
     EXPECT_EQ(cn->State(), adStateClosed);
     cn->Open();  // reopens with its own connection string
@@ -131,7 +123,7 @@ TEST(Connection, MissingEmbeddedDatabaseFailsWithoutCreatingIt) {
     QTemporaryDir folder;
     auto cn = std::make_shared<Connection>();
     const QString file = folder.filePath(QStringLiteral("falta.db"));
-    EXPECT_EQ(errorNumberOf([&] { cn->Open(QStringLiteral("PROVIDER=SQLOLEDB;Server=SQLITE;Database =%1;").arg(file)); }),
+    EXPECT_EQ(ErrorOf([&] { cn->Open(QStringLiteral("PROVIDER=SQLOLEDB;Server=SQLITE;Database =%1;").arg(file)); }),
               kErrUnspecified);
     EXPECT_EQ(cn->State(), adStateClosed);
     ASSERT_EQ(cn->Errors().Count(), 1);

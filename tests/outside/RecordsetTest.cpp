@@ -1,4 +1,5 @@
 #include "AdoTestDatabase.h"
+#include "tests/support/ErrorOf.h"
 
 #include "base/VbError.h"
 #include "outside/data/Command.h"
@@ -11,15 +12,6 @@ namespace qz::ado {
 namespace {
 
 using test::AdoTestDatabase;
-
-int errorNumberOf(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const VbError& e) {
-        return e.number;
-    }
-    return 0;
-}
 
 TEST(Recordset, NavigatesWithBofAndEof) {
     AdoTestDatabase db;
@@ -34,19 +26,19 @@ TEST(Recordset, NavigatesWithBofAndEof) {
     EXPECT_EQ(CStr(rs.Fields(1).Value()), QStringLiteral("Caja sucursal"));
     rs.MoveNext();
     EXPECT_TRUE(rs.EOF_());
-    EXPECT_EQ(errorNumberOf([&] { rs.MoveNext(); }), adErrNoCurrentRecord);
-    EXPECT_EQ(errorNumberOf([&] { rs.Fields(0).Value(); }), adErrNoCurrentRecord);
+    EXPECT_EQ(ErrorOf([&] { rs.MoveNext(); }), adErrNoCurrentRecord);
+    EXPECT_EQ(ErrorOf([&] { rs.Fields(0).Value(); }), adErrNoCurrentRecord);
     rs.MoveLast();
     rs.MovePrevious();
     EXPECT_EQ(CStr(rs.Fields(0).Value()), QStringLiteral("   1"));
     rs.MovePrevious();
     EXPECT_TRUE(rs.BOF());
-    EXPECT_EQ(errorNumberOf([&] { rs.Fields(QStringLiteral("NoExiste")); }), adErrItemNotFound);
-    EXPECT_EQ(errorNumberOf([&] { rs.Open(QStringLiteral("SELECT 1"), cn); }), adErrObjectOpen);
+    EXPECT_EQ(ErrorOf([&] { rs.Fields(QStringLiteral("NoExiste")); }), adErrItemNotFound);
+    EXPECT_EQ(ErrorOf([&] { rs.Open(QStringLiteral("SELECT 1"), cn); }), adErrObjectOpen);
     rs.Close();
-    EXPECT_EQ(errorNumberOf([&] { rs.Close(); }), adErrObjectClosed);
-    EXPECT_EQ(errorNumberOf([&] { rs.EOF_(); }), adErrObjectClosed);
-    EXPECT_EQ(errorNumberOf([&] { rs.Fields(0); }), adErrObjectClosed);
+    EXPECT_EQ(ErrorOf([&] { rs.Close(); }), adErrObjectClosed);
+    EXPECT_EQ(ErrorOf([&] { rs.EOF_(); }), adErrObjectClosed);
+    EXPECT_EQ(ErrorOf([&] { rs.Fields(0); }), adErrObjectClosed);
 
     rs.Open(QStringLiteral("SELECT * FROM TA_CAJAS WHERE IdCajas = 'nada'"), cn);
     EXPECT_TRUE(rs.BOF());
@@ -117,7 +109,7 @@ TEST(Recordset, EditsGoBackToTheTable) {
     rs.Open(QStringLiteral("SELECT * FROM ta_cajas WHERE IdCajas = '   3'"), cn, adOpenDynamic, adLockOptimistic);
     rs.Fields(QStringLiteral("UNegocio")).setValue(Variant("   7"));
     EXPECT_EQ(rs.EditMode(), adEditInProgress);
-    EXPECT_EQ(errorNumberOf([&] { rs.Close(); }), adErrIllegalOperation);
+    EXPECT_EQ(ErrorOf([&] { rs.Close(); }), adErrIllegalOperation);
     rs.Update();
     rs.Close();
     auto check = cn->Execute(QStringLiteral("SELECT UNegocio FROM TA_CAJAS WHERE IdCajas = '   3'"));
@@ -144,25 +136,25 @@ TEST(Recordset, RefusesEditsItCannotMake) {
     auto cn = db.open();
     Recordset readOnly;
     readOnly.Open(QStringLiteral("SELECT * FROM TA_CAJAS"), cn);
-    EXPECT_EQ(errorNumberOf([&] { readOnly.AddNew(); }), adErrFeatureNotAvailable);
-    EXPECT_EQ(errorNumberOf([&] { readOnly.Fields(0) = Variant("x"); }), adErrFeatureNotAvailable);
+    EXPECT_EQ(ErrorOf([&] { readOnly.AddNew(); }), adErrFeatureNotAvailable);
+    EXPECT_EQ(ErrorOf([&] { readOnly.Fields(0) = Variant("x"); }), adErrFeatureNotAvailable);
 
     Recordset joined;
     joined.Open(QStringLiteral("SELECT c.IdCajas, m.Id FROM TA_CAJAS c JOIN MV_MOVS m ON m.IdCajas = c.IdCajas"), cn,
                 adOpenDynamic, adLockOptimistic);
     joined.AddNew();
     joined.Fields(0) = Variant("   4");
-    EXPECT_EQ(errorNumberOf([&] { joined.Update(); }), adErrFeatureNotAvailable);
+    EXPECT_EQ(ErrorOf([&] { joined.Update(); }), adErrFeatureNotAvailable);
     joined.CancelUpdate();
 
     Recordset tooLong;
     tooLong.Open(QStringLiteral("SELECT * FROM TA_CAJAS"), cn, adOpenDynamic, adLockOptimistic);
-    EXPECT_EQ(errorNumberOf([&] { tooLong.Fields(QStringLiteral("IdCajas")) = Variant("12345"); }), -2147217887);
+    EXPECT_EQ(ErrorOf([&] { tooLong.Fields(QStringLiteral("IdCajas")) = Variant("12345"); }), -2147217887);
 
     tooLong.AddNew();
     tooLong.Fields(QStringLiteral("IdCajas")) = Variant("   1");  // taken
     tooLong.Fields(QStringLiteral("Descripcion")) = Variant("repetida");
-    EXPECT_EQ(errorNumberOf([&] { tooLong.Update(); }), kErrIntegrityViolation);
+    EXPECT_EQ(ErrorOf([&] { tooLong.Update(); }), kErrIntegrityViolation);
     EXPECT_EQ(cn->Errors().Item(0).NativeError(), kNativeDuplicateKey);
     tooLong.CancelUpdate();
     tooLong.Close();
@@ -188,7 +180,7 @@ TEST(Command, StoredProcedureRunsItsEmulation) {
     EXPECT_EQ(CStr(rs->Fields(QStringLiteral("Valor")).Value()), QStringLiteral("Caja central"));
 
     cmd.setCommandText(QStringLiteral("sp_NoExiste"));
-    EXPECT_EQ(errorNumberOf([&] { cmd.Execute(); }), kErrCommandText);
+    EXPECT_EQ(ErrorOf([&] { cmd.Execute(); }), kErrCommandText);
     EXPECT_EQ(cn->Errors().Item(0).NativeError(), 2812);
 }
 

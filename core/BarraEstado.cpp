@@ -1,0 +1,86 @@
+#include "core/BarraEstado.h"
+
+#include "base/Text.h"
+#include "base/VbError.h"
+#include "core/Globals.h"
+#include "core/StatusBar.h"
+#include "db/DB_Dll.h"
+#include "db/KeyLookupSql.h"
+#include "outside/components/FuncionesGenerales.h"
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <QStringList>
+
+#include <functional>
+
+namespace qz {
+
+namespace {
+
+const QString kCajasAdmin = QStringLiteral("@Admin_V_TA_Cajas");
+
+void Intenta(const std::function<void()>& paso) {
+    try {
+        paso();
+    } catch (const VbError&) {
+    }
+}
+
+// A missing panel leaves that panel untouched.
+void FijaTexto(StatusBar& barra, const QString& key, const QString& texto) {
+    if (QLabel* p = barra.Panel(key)) p->setText(texto);
+}
+
+void CopiaAToolTip(StatusBar& barra, const QString& key) {
+    if (QLabel* p = barra.Panel(key)) p->setToolTip(p->text());
+}
+
+QString DescripcionCaja(const QString& tabla) {
+    return CStr(gDB().DatosTabla(tabla, gCaja, QStringLiteral("Descripcion"), QStringLiteral("IdCajas"),
+                                 Variant(int32_t{8}), QString(), true, true));
+}
+
+// The box row is created when the box has no row at all; a row with a blank
+// description is the user's own and stays as it is.
+void AseguraFilaCaja() {
+    const QString existente = CStr(gDB().DatosTabla(kCajasAdmin, gCaja, QStringLiteral("IdCajas"),
+                                                    QStringLiteral("IdCajas"), Variant(int32_t{8}), QString(), true,
+                                                    true));
+    if (!VbTrim(existente).isEmpty()) return;
+    QString sql = QStringLiteral("INSERT INTO ") + kCajasAdmin + QStringLiteral(" (IDCAJAS, DESCRIPCION) VALUES (") +
+                  TextKeyLiteral(gFuncionesGenerales().FormatoCodigo(VbTrim(gCaja), 4)) + QStringLiteral(", ") +
+                  TextKeyLiteral(QStringLiteral("CAJA ") + gCaja) + u')';
+    int32_t registros = 0;
+    gDB().EjecutaConsultaSQL(sql, &registros);
+}
+
+}  // namespace
+
+QString TextoVersion(const QString& version) {
+    const QStringList partes = version.split(u'.');
+    const auto parte = [&](int i) { return i < partes.size() ? partes[i].toInt() : 0; };
+    return QStringLiteral("V.%1.%2.%3").arg(parte(0)).arg(parte(1)).arg(parte(2));
+}
+
+void ConfiguraBarraEstado(StatusBar& barra, const QString& mensaje) {
+    const int ancho = barra.width();
+    Intenta([&] { FijaTexto(barra, QStringLiteral("MENSAJE"), mensaje); });
+    if (const QLabel* server = barra.Panel(QStringLiteral("SERVER")); server && !server->text().isEmpty()) return;
+    for (int i = 0; i < static_cast<int>(kPartesBarra.size()); ++i)
+        barra.FijaAncho(i + 1, qRound(ancho * kPartesBarra[static_cast<std::size_t>(i)]));
+    FijaTexto(barra, QStringLiteral("SERVER"), QStringLiteral("Srv: ") + gDB().gServidor);
+    FijaTexto(barra, QStringLiteral("USUARIO"),
+              QStringLiteral("Uid: ") + (gUsuarioLogeado.isEmpty() ? gDB().gUsuario : gUsuarioLogeado));
+    FijaTexto(barra, QStringLiteral("BASEDEDATOS"), QStringLiteral("Db: ") + gDB().gDBName);
+    CopiaAToolTip(barra, QStringLiteral("BASEDEDATOS"));
+    if (gCaja.isEmpty()) gCaja = QStringLiteral("1");
+    Intenta(AseguraFilaCaja);
+    QString descripcion;
+    Intenta([&] { descripcion = DescripcionCaja(QStringLiteral("V_TA_Cajas")); });
+    FijaTexto(barra, QStringLiteral("CAJA"), gCaja + u' ' + descripcion);
+    FijaTexto(barra, QStringLiteral("VERSION"), TextoVersion(QCoreApplication::applicationVersion()));
+    for (const char* key : {"SERVER", "USUARIO", "BASEDEDATOS", "CAJA"}) CopiaAToolTip(barra, QString::fromLatin1(key));
+}
+
+}  // namespace qz

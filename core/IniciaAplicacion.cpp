@@ -1,0 +1,286 @@
+#include "core/IniciaAplicacion.h"
+
+#include "db/AccesoDirecto.h"
+#include "base/Dialogs.h"
+#include "base/Program.h"
+#include "base/ProgramFolder.h"
+#include "base/Text.h"
+#include "base/Variant.h"
+#include "base/VbError.h"
+#include "core/Auditoria.h"
+#include "core/Configuracion.h"
+#include "core/Display.h"
+#include "core/Globals.h"
+#include "core/Lanzador.h"
+#include "core/MascarasConsultas.h"
+#include "core/Parametros.h"
+#include "core/Settings.h"
+#include "core/ValidaUsuario.h"
+#include "db/ConnectionHooks.h"
+#include "db/DB_Dll.h"
+#include "db/ErrorLog.h"
+#include "db/RegistroConexion.h"
+#include "outside/components/ArchivoIni.h"
+#include "outside/components/DatosEquipo.h"
+#include "outside/components/FuncionesGenerales.h"
+#include "outside/data/Connection.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QFileInfo>
+
+namespace qz {
+
+namespace {
+
+// Ending the program from the road: the notice goes first.
+[[noreturn]] void TerminaPrograma(int codigo) {
+    gDisplay().CartelCerrar();
+    EndProgram(codigo);
+}
+
+const QString kIniPuesto = QStringLiteral("KX000tm.INI");
+const QString kRutina = QStringLiteral("IniciaAplicacion");
+constexpr int kIntentosLogin = 3;
+constexpr int kLeerNoConfirmado = 256;  // read uncommitted
+
+EnlacesInicio& Enlaces() {
+    static EnlacesInicio enlaces;
+    return enlaces;
+}
+
+QString TituloAplicacion() { return QCoreApplication::applicationName(); }
+
+// A failure the road does not overcome: the notice closes, the user learns
+// why and the error log keeps it, then the program ends. Error 5 skips the
+// failing step instead. No message or log line holds a password: errors
+// carry the failing operation and the engine's text, never the parameters.
+void FallaDeInicio(const VbError& error) {
+    gDisplay().CartelCerrar();
+    if (error.number == 5) return;
+    const QString mensaje = ErrorBoxMessage(error);
+    const QString log = VbTrim(gDB().gLogErr).isEmpty() ? ProgramFile(QStringLiteral("QZERR.LOG")) : gDB().gLogErr;
+    AppendErrorLogLine(log, ErrorLogLine(QDateTime::currentDateTime(), kRutina, mensaje, vbOK));
+    MsgBox(mensaje + QStringLiteral("\r\n\r\nNo se puede iniciar ") + ExecutableName() + u'.', vbCritical,
+           TituloAplicacion());
+    EndProgram(1);
+}
+
+void Paso(const std::function<void()>& paso) {
+    try {
+        paso();
+    } catch (const VbError& error) {
+        FallaDeInicio(error);
+    }
+}
+
+class CaminoInicio {
+public:
+    CaminoInicio(bool leerIni, const QString& parametros, QString& connString, int32_t cursor)
+        : leerIni_(leerIni), parametros_(parametros), connString_(connString), cursor_(cursor) {}
+
+    void Recorre() {
+        Paso([&] { AbreAviso(); });
+        Paso([&] { rutaApp_ = gFuncionesGenerales().AgregaBarra(ProgramFolder()); });
+        Paso([&] { gArchivoAyuda = rutaApp_ + QStringLiteral("htmlhelp/zeruvoraruz/index.html"); });
+        Paso([&] {
+            gColorLetra = 0;
+            gColorFondo = 0xFFFFFF;
+        });
+        Paso([&] { LeeTextoParametros(); });
+        Paso([&] { LeePuesto(); });
+        if (!gDB().gOpenFlag) {
+            Paso([&] { LeeParametrosLinea(); });
+            Paso([&] { Conecta(false); });
+        }
+        PreparaBase();
+        ValidaConLogin();
+        Paso([&] { RegistraAcceso(QString()); });
+        Paso([&] { gDisplay().CartelCerrar(); });
+    }
+
+private:
+    void AbreAviso() {
+        gDisplay().CartelInicio(QStringLiteral("Conectando Base de Datos"), false);
+        bool cancelado = false;
+        gDisplay().CartelMostrar(cancelado, Variant(QStringLiteral("Iniciando Aplicacion")), Variant(ExecutableName()),
+                                 Variant(QStringLiteral("Espere por favor")));
+    }
+
+    void LeeTextoParametros() {
+        texto_ = parametros_.isEmpty() ? QCoreApplication::arguments().mid(1).join(u' ') : parametros_;
+        if (leerIni_ && VbTrim(texto_).isEmpty()) texto_ = TextoParametrosIni();
+    }
+
+    void LeePuesto() {
+        gSeccionPuesto = gDatosEquipo().NombreEquipo().toUpper() + u'|' + gDatosEquipo().UsuarioEquipo().toUpper();
+        if (VbTrim(gSeccionPuesto).size() > 50) gSeccionPuesto = gSeccionPuesto.left(50);
+        gFlatToolbars =
+            Val(gArchivoIni().LeeValor(kIniPuesto, gSeccionPuesto, QStringLiteral("FlatToolbars"), QStringLiteral("1")));
+    }
+
+    void LeeParametrosLinea() {
+        const ParametrosLinea p = LeeParametros(texto_);
+        gParametroAdicional = p.parametroAdicional.value_or(QString());
+        gMenu = p.menu.value_or(QString());
+        servidor_ = p.servidor.value_or(QString());
+        dbName_ = p.dbName.value_or(QString());
+        usuario_ = p.usuario.value_or(QString());
+        gUsuarioLogeado = p.usuarioLogeado && !VbTrim(*p.usuarioLogeado).isEmpty() ? *p.usuarioLogeado : VbTrim(usuario_);
+        if (p.password) gClaveUsuario = *p.password;
+        const QString password = p.password.value_or(QString());
+        gCaja = p.caja.value_or(QStringLiteral("1"));
+        const QString servidor = VbTrim(servidor_);
+        if (servidor.startsWith(u'#')) {
+            servidor_ = servidor.mid(1);
+            if (connString_.isEmpty())
+                connString_ = QStringLiteral("Provider=OraOLEDB.Oracle.1;Data Source=") + dbName_ +
+                              QStringLiteral(";User Id=") + usuario_ + QStringLiteral(";Password=") + password + u';';
+        }
+    }
+
+    // Opens the main connection; a return of the login loop keeps the
+    // database and server the dialog chose.
+    void Conecta(bool vuelta) {
+        const LoginBaseDatos login = LoginInstalacion();
+        gDB().gUsuario = login.usuario;
+        gDB().gUserPassWord = login.clave;
+        if (!vuelta) {
+            gDB().gDBName = dbName_;
+            gDB().gServidor = ObtieneNombreServidor(servidor_);
+        }
+        // The dialog is asked for when the server or the application user is
+        // missing; a user named only by @UsuarioLogeado is a user.
+        const bool pide = VbTrim(servidor_).isEmpty() || VbTrim(gUsuarioLogeado).isEmpty();
+        gDB().OpenServerADODB(pide, cursor_, connString_, true, true);
+        if (!gDB().gOpenFlag) TerminaPrograma(1);  // the database object has told the user why
+        ConectaEstadisticas();
+        gDB().gCnn->setCommandTimeout(gTimeOut);
+        gDB().gCnn->setIsolationLevel(kLeerNoConfirmado);
+    }
+
+    void PreparaBase() {
+        if (gDB().gDBName.isEmpty()) return;
+        Paso([&] {
+            gDSNReportes = QStringLiteral("DSN=") + gDB().gDBName + QStringLiteral("; UID=") + gDB().gUsuario +
+                           QStringLiteral("; PWD=") + gDB().gUserPassWord;
+        });
+        Paso([&] {
+            if (Enlaces().rutaReportes) Enlaces().rutaReportes(rutaApp_);
+        });
+        Paso([&] { gDB().gCnn->setDefaultDatabase(gDB().gDBName); });
+        const QString rutaMascaras = ProgramFile(QStringLiteral("consultas.qzd"));
+        Paso([&] {
+            if (Enlaces().preparaConsultas) Enlaces().preparaConsultas(gDB().gConnString, rutaMascaras);
+        });
+        Paso([&] { CreaMascarasSiFaltan(rutaMascaras); });
+        Paso([&] { gDB().gCnn->setDefaultDatabase(gDB().gDBName); });
+        Paso([&] { CargaConfiguracionDelUsuario(); });
+    }
+
+    // Lookups work without the file, so a file that cannot be written is
+    // reported and the start goes on.
+    static void CreaMascarasSiFaltan(const QString& ruta) {
+        if (QFileInfo(ruta).isFile()) return;
+        try {
+            CreaMascaraConsultas(ruta);
+        } catch (const VbError& error) {
+            MsgBox(QStringLiteral("No se pudo crear el archivo de consultas ") + ruta + QStringLiteral("\r\n") +
+                       error.description,
+                   vbExclamation, TituloAplicacion());
+        }
+    }
+
+    void CargaConfiguracionDelUsuario() {
+        CargaConfiguracion(rutaApp_);
+        usuarioConfigurado_ = gUsuarioLogeado;
+    }
+
+    // Returns once a user validated; ends the program otherwise.
+    void ValidaConLogin() {
+        for (;;) {
+            bool valido = false;
+            Paso([&] { valido = ValidaUsuario(gUsuarioLogeado, gClaveUsuario); });
+            if (valido) return;
+            MsgBox(QStringLiteral("El usuario o clave en la base de datos es incorrecto!\r\nIntentelo nuevamente"),
+                   vbCritical, QStringLiteral("Atencion!"));
+            switch (IntentosLogin()) {
+            case Login::Valido: return;
+            case Login::OtraBase:
+                Paso([&] { Conecta(true); });
+                PreparaBase();
+                continue;
+            case Login::Agotado:
+                MsgBox(QStringLiteral("Demasiados intentos para iniciar sesión!\r\nComuniquese con el administrador de "
+                                      "sistemas"),
+                       vbCritical, QStringLiteral("Atencion!"));
+                TerminaPrograma(1);
+            }
+        }
+    }
+
+    enum class Login { Valido, OtraBase, Agotado };
+
+    Login IntentosLogin() {
+        for (int intento = 1; intento <= kIntentosLogin; ++intento) {
+            const auto respuesta = CurrentConnectionHooks().loginDialog(
+                LoginRequest{gDB().gDBName, gDB().gServidor, gUsuarioLogeado, gClaveUsuario});
+            if (!respuesta) TerminaPrograma(0);
+            bool valido = false;
+            Paso([&] { valido = ValidaUsuario(gUsuarioLogeado, gClaveUsuario); });
+            if (valido) {
+                if (EqualsText(respuesta->dbName, gDB().gDBName) && EqualsText(respuesta->servidor, gDB().gServidor)) {
+                    // Another user on the same database gets that user's own settings.
+                    if (!EqualsText(VbTrim(gUsuarioLogeado), VbTrim(usuarioConfigurado_)))
+                        Paso([&] { CargaConfiguracionDelUsuario(); });
+                    return Login::Valido;
+                }
+                gDB().gDBName = respuesta->dbName;
+                gDB().gServidor = respuesta->servidor;
+                return Login::OtraBase;
+            }
+            MsgBox(QStringLiteral("Usuario o Clave incorrecta"), vbInformation, QStringLiteral("Atencion"));
+            QString complemento = QStringLiteral("0");
+            RegistraAccionCpte(QString(), QString(), complemento, true, false,
+                               QStringLiteral("Intento de inicio de sesion fallido"), QString(), false);
+        }
+        return Login::Agotado;
+    }
+
+    bool leerIni_;
+    QString parametros_;
+    QString& connString_;
+    int32_t cursor_;
+    QString rutaApp_;
+    QString texto_;
+    QString servidor_;
+    QString dbName_;
+    QString usuario_;
+    QString usuarioConfigurado_;
+};
+
+}  // namespace
+
+void FijaEnlacesInicio(EnlacesInicio enlaces) { Enlaces() = std::move(enlaces); }
+
+QString TextoParametrosIni() {
+    const QString seccion = gDatosEquipo().NombreEquipo().toUpper() + u'|' + gDatosEquipo().UsuarioEquipo().toUpper() +
+                            QStringLiteral("BaseDeDatos");
+    const ArchivoIni& ini = gArchivoIni();
+    const FuncionesGenerales& f = gFuncionesGenerales();
+    const auto valor = [&](const char* clave) {
+        return ini.LeeValor(kIniPuesto, seccion, QString::fromLatin1(clave)).remove(u'|');
+    };
+    // No user or password is built into the program: missing ones stay empty.
+    const QString usuario = f.DecodificaTexto(valor("Usuario")).remove(u'|');
+    const QString clave = f.DecodificaTexto(valor("UserPassWord")).remove(u'|');
+    return QStringLiteral("@server=") + valor("Servidor") + QStringLiteral("; @dbname= ") + valor("DbName") +
+           QStringLiteral("; @usuario= ") + usuario + QStringLiteral("; @Password= ") + clave +
+           QStringLiteral("; @ParametroAdicional=; @Caja=1;") + QString::fromLatin1(kTokenLanzamiento);
+}
+
+void IniciaAplicacion(bool LeerIni, const QString& Parametros, QString& ConnString, int32_t lCursor) {
+    CaminoInicio(LeerIni, Parametros, ConnString, lCursor).Recorre();
+}
+
+}  // namespace qz

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+
+namespace qz {
+
+// What the start-up hands to parts of the program that live above it: the
+// lookup engine and the report engine. Members left empty are skipped.
+struct EnlacesInicio {
+    // The connection string in use and the full path of "consultas.qzd".
+    std::function<void(const QString& connString, const QString& rutaMascaras)> preparaConsultas;
+    // The folder the report files are read from.
+    std::function<void(const QString& rutaApp)> rutaReportes;
+};
+void FijaEnlacesInicio(EnlacesInicio enlaces);
+
+// The start-up road: progress notice, parameter string (Parametros, or the
+// program's arguments joined by blanks when empty), connection, statistics
+// connection, settings, user validation with up to three login attempts and
+// the access row. It returns only when all of that is done; otherwise it
+// ends the program, telling the user why unless the user chose to leave.
+// ConnString receives the Oracle connection text it builds.
+void IniciaAplicacion(bool LeerIni, const QString& Parametros, QString& ConnString, int32_t lCursor);
+
+// The parameter text built from the workstation's "BaseDeDatos" section of
+// the INI file (its user and password stored scrambled).
+QString TextoParametrosIni();
+
+}  // namespace qz

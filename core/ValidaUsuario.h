@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+
+namespace qz {
+
+// True when the user has a row of this suite in TA_USUARIOS and the
+// password matches it (letter case ignored). When the row exists,
+// gUsuarioLogeado becomes Usuario as given; the administrator flag is that
+// of the row once the password matched, else false. Errors reach the caller.
+bool ValidaUsuario(const QString& Usuario, const QString& Clave);
+
+// Whether a typed password matches the scrambled one of a user's row (case
+// ignored; a blank stored text is the empty password). A stored text that
+// cannot be unscrambled matches nothing.
+bool ClaveCoincide(const QString& Clave, const QString& ClaveGuardada);
+
+// The suite's access log: one Control_Acceso row for this start (workstation,
+// user, program or Proceso, menu task). Each failing step is skipped.
+void RegistraAcceso(const QString& Proceso);
+
+// The task lookup RegistraAcceso sends.
+QString SentenciaTareaAcceso(const QString& Usuario, const QString& Formulario);
+
+}  // namespace qz

@@ -1,0 +1,93 @@
+#include "transfer/FrmMvPagos.h"
+
+#include "base/ProgramFolder.h"
+#include "controls/actionbar/UtilKit.h"
+#include "core/Skin.h"
+#include "core/SkinFramework.h"
+#include "core/StatusBar.h"
+#include "outside/components/FuncionesGenerales.h"
+#include "outside/data/Connection.h"
+#include "outside/data/DemoDatabase.h"
+#include "outside/data/Recordset.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace qz {
+namespace {
+
+TEST(FrmMvPagos, ShellCarriesWhatTheStartUpAddresses) {
+    FrmMvPagos form;
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("REMESAS DE CAJA"));
+    ASSERT_NE(form.sbStatusBar, nullptr);
+    EXPECT_EQ(form.statusBar(), form.sbStatusBar);
+    ASSERT_EQ(form.sbStatusBar->CantidadPaneles(), 7);
+    const char* claves[] = {"VERSION", "SERVER", "BASEDEDATOS", "USUARIO", "CAJA", nullptr, "MENSAJE"};
+    for (int i = 0; i < 7; ++i) {
+        if (!claves[i]) continue;
+        EXPECT_EQ(form.sbStatusBar->Panel(QString::fromLatin1(claves[i])), form.sbStatusBar->Panel(i + 1)) << i;
+    }
+    EXPECT_FALSE(form.sbStatusBar->Panel(6)->text().isEmpty());  // the date panel shows the date by itself
+    EXPECT_EQ(form.findChild<SkinFramework*>(QStringLiteral("SkinFramework1")), form.SkinFramework1);
+    EXPECT_EQ(form.findChild<UtilKit*>(QStringLiteral("UtilKit1")), form.UtilKit1);
+}
+
+TEST(FrmMvPagos, TheLookHandsTheActionBarItsTheme) {
+    QTemporaryDir dir;
+    SetProgramFolderForTest(dir.path());
+    FrmMvPagos form;
+    AplicaSkinFormulario(&form, true);  // no INI entries: skin 4, theme 5
+    EXPECT_EQ(form.UtilKit1->estilo(), 5);
+    EXPECT_TRUE(form.UtilKit1->themeCambiado());
+    SetProgramFolderForTest({});
+}
+
+TEST(UtilKit, StyleOutsideOneToFiveBecomesTwo) {
+    UtilKit barra;
+    for (const auto& [dado, queda] : {std::pair<qint16, qint16>{3, 3}, {0, 2}, {6, 2}, {5, 5}}) {
+        barra.ApplyColorStyle(dado);
+        EXPECT_EQ(barra.estilo(), queda) << dado;
+    }
+}
+
+// The program as the suite starts it, on the demo database of a fresh
+// program folder; it closes itself once the start-up is done.
+TEST(Qzremes, StartsOnTheDemoDatabaseAndLogsTheAccess) {
+    QTemporaryDir home;
+    SetProgramFolderForTest(home.path());  // the demo passwords are scrambled with this folder's key
+    const QString base = home.filePath(QStringLiteral("DEMO.db"));
+    demo::CreateDemoDatabase(base);
+    SetProgramFolderForTest({});
+
+    QProcess qzremes;
+    QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+    entorno.insert(QStringLiteral("QZREMES_HOME"), home.path());
+    entorno.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    entorno.insert(QStringLiteral("QZREMES_CIERRA_AL_INICIAR"), QStringLiteral("1"));
+    entorno.insert(QStringLiteral("TEMP"), home.path());
+    qzremes.setProcessEnvironment(entorno);
+    qzremes.start(QStringLiteral(QZREMES_BIN),
+                  {QStringLiteral("@Server=SQLITE;"), QStringLiteral("@DbName=DEMO;"), QStringLiteral("@Usuario=CAJERO;"),
+                   QStringLiteral("@Password=cajero;"), QStringLiteral("@Caja=2;")});
+    ASSERT_TRUE(qzremes.waitForFinished(60000)) << qzremes.readAllStandardError().toStdString();
+    EXPECT_EQ(qzremes.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(qzremes.exitCode(), 0) << qzremes.readAllStandardError().toStdString();
+
+    auto conexion = std::make_shared<ado::Connection>();
+    conexion->Open(demo::EmbeddedConnectionString(base));
+    auto rs = conexion->Execute(QStringLiteral("SELECT Usuario, Formulario, Tarea, NombreUsuario FROM Control_Acceso"));
+    ASSERT_FALSE(rs->EOF_());
+    EXPECT_EQ(CStr(rs->Fields(0).Value()), QStringLiteral("CAJERO"));
+    EXPECT_EQ(CStr(rs->Fields(1).Value()), QStringLiteral("QZREMES"));
+    EXPECT_EQ(CStr(rs->Fields(2).Value()), QStringLiteral("REMESAS ENTRE CAJAS"));
+    rs->MoveNext();
+    EXPECT_TRUE(rs->EOF_());
+    conexion->Close();
+    EXPECT_EQ(QFile(home.filePath(QStringLiteral("consultas.qzd"))).size(), 11 * 1202);
+}
+
+}  // namespace
+}  // namespace qz

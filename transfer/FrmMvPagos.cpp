@@ -1,0 +1,54 @@
+#include "transfer/FrmMvPagos.h"
+
+#include "controls/actionbar/UtilKit.h"
+#include "core/BarraEstado.h"
+#include "core/IniciaAplicacion.h"
+#include "core/Skin.h"
+#include "core/SkinFramework.h"
+#include "core/StatusBar.h"
+#include "lookup/Lib_ClsCons3.h"
+
+#include <QVBoxLayout>
+
+namespace qz {
+
+FrmMvPagos::FrmMvPagos(QWidget* parent) : QMainWindow(parent) {
+    setObjectName(QStringLiteral("FrmMvPagos"));
+    setWindowTitle(QStringLiteral("REMESAS DE CAJA"));
+    resize(900, 600);
+    SkinFramework1 = new SkinFramework(this);
+    auto* centro = new QWidget(this);
+    auto* capas = new QVBoxLayout(centro);
+    capas->setContentsMargins(0, 0, 0, 0);
+    UtilKit1 = new UtilKit(centro);
+    capas->addWidget(UtilKit1);
+    capas->addStretch(1);
+    setCentralWidget(centro);
+    creaBarraEstado();
+}
+
+void FrmMvPagos::creaBarraEstado() {
+    sbStatusBar = new StatusBar(this);
+    sbStatusBar->setObjectName(QStringLiteral("sbStatusBar"));
+    const char* claves[] = {"VERSION", "SERVER", "BASEDEDATOS", "USUARIO", "CAJA", "", "MENSAJE"};
+    for (std::size_t i = 0; i < kPartesBarra.size(); ++i)
+        sbStatusBar->AgregaPanel(QString::fromLatin1(claves[i]), kPartesBarra[i], i == 5);
+    setStatusBar(sbStatusBar);
+}
+
+void FrmMvPagos::Form_Load() {
+    FijaEnlacesInicio({[](const QString& conexion, const QString& rutaMascaras) {
+                           gConsulta().gConnString = conexion;
+                           gConsulta().gUsarMascarasConsultas = true;
+                           gConsulta().gRutaMascaraConsultas = rutaMascaras;
+                       },
+                       {}});
+    QString connString;
+    IniciaAplicacion(false, QString(), connString, 3);
+    ConfiguraBarraEstado(*sbStatusBar, QString());
+    UtilKit1->ApplyColorStyle(UtilKit1->estilo());
+    AplicaSkinFormulario(this, true);
+    AsignaIconoFormulario(this);
+}
+
+}  // namespace qz
