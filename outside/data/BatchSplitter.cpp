@@ -4,6 +4,9 @@
 
 #include <QSet>
 
+#include <algorithm>
+#include <iterator>
+
 namespace qz::sql {
 
 namespace {
@@ -26,30 +29,31 @@ const QSet<QString>& ContinuingWords() {
 
 bool IsTransactionBegin(const QVector<SqlToken>& tokens, qsizetype beginIndex) {
     const qsizetype n = NextSignificant(tokens, beginIndex + 1);
-    if (n >= tokens.size() || tokens.value(n).isSymbol(";")) return true;
+    if (n >= tokens.size() || TokenAt(tokens, n).isSymbol(';')) return true;
     for (const char* w : {"TRAN", "TRANSACTION", "DISTRIBUTED", "IMMEDIATE", "DEFERRED", "EXCLUSIVE"})
-        if (tokens.value(n).isWord(w)) return true;
+        if (TokenAt(tokens, n).isWord(w)) return true;
     return false;
 }
 
 class Splitter {
 public:
-    explicit Splitter(const QString& batch) : tokens_(TokenizeSql(batch)) {}
+    explicit Splitter(const QVector<SqlToken>& tokens) : tokens_(tokens) {}
 
-    QStringList run() {
+    // Each statement as the range [begin, end) of the batch's tokens.
+    QVector<std::pair<qsizetype, qsizetype>> run() {
         for (qsizetype i = 0; i < tokens_.size(); ++i) {
             const SqlToken& t = tokens_[i];
             if (t.isBlankOrComment()) continue;
-            if (depth_ == 0 && (t.isSymbol(";") || t.isWord("GO")) && !insideBody()) {
+            if (depth_ == 0 && (t.isSymbol(';') || t.isWord("GO")) && !insideBody()) {
                 flush(i);
                 start_ = i + 1;
                 continue;
             }
-            if (t.isSymbol("(")) ++depth_;
-            else if (t.isSymbol(")") && depth_ > 0) --depth_;
+            if (t.isSymbol('(')) ++depth_;
+            else if (t.isSymbol(')') && depth_ > 0) --depth_;
             else if (depth_ == 0 && t.kind == SqlToken::Kind::Word) word(i);
             beforePrev_ = prev_;
-            prev_ = t.text.toUpper();
+            prev_ = i;
         }
         flush(tokens_.size());
         return statements_;
@@ -63,17 +67,24 @@ private:
         return lead_ == "CREATE" && created_ == "TRIGGER" && !triggerBodyDone_;
     }
 
+    // The previous significant token (or the one before it), upper case, is `word`.
+    bool prevIs(const char* word) const { return prev_ >= 0 && SpellsUpper(tokens_[prev_].text, word); }
+    bool beforePrevIs(const char* word) const {
+        return beforePrev_ >= 0 && SpellsUpper(tokens_[beforePrev_].text, word);
+    }
+
     void word(qsizetype i) {
-        const QString w = tokens_.value(i).text.toUpper();
+        const QString& text = tokens_[i].text;
         if (lead_.isEmpty()) {
-            startStatement(i, w);
-        } else if (StatementKeywords().contains(w)) {
+            startStatement(i, text.toUpper());
+        } else if (ContainsUpper(StatementKeywords(), text)) {
+            const QString w = text.toUpper();
             if (continuesStatement(i, w)) return;
             flush(i);
             start_ = i;
             startStatement(i, w);
         } else {
-            clause(i, w);
+            clause(i, text);
         }
     }
 
@@ -84,22 +95,22 @@ private:
             if (w == "BEGIN" && !IsTransactionBegin(tokens_, i)) ++blockDepth_;
             return true;
         }
-        if (ContinuingWords().contains(prev_)) return true;
-        if (prev_ == "ON" && (w == "DELETE" || w == "UPDATE")) return true;  // not SET NOCOUNT ON
-        if (prev_ == "ALL" && beforePrev_ == "UNION") return true;
+        if (prev_ >= 0 && ContainsUpper(ContinuingWords(), tokens_[prev_].text)) return true;
+        if (prevIs("ON") && (w == "DELETE" || w == "UPDATE")) return true;  // not SET NOCOUNT ON
+        if (prevIs("ALL") && beforePrevIs("UNION")) return true;
         if (lead_ == "GRANT" || lead_ == "REVOKE" || lead_ == "DENY") return true;
         if (lead_ == "IF" && awaitingGuarded_) {
             startGuarded(i, w);
             return true;
         }
-        const bool viewQuery = first_ == "CREATE" && prev_ == "AS";
+        const bool viewQuery = first_ == "CREATE" && prevIs("AS");
         if (w == "SELECT" && (first_ == "INSERT" || viewQuery) && !sawSelect_ && !sawValues_) {
             sawSelect_ = true;
             return true;
         }
         if (w == "SET") {
             if (first_ == "UPDATE" && !sawSet_) return sawSet_ = true;
-            return prev_ == "DELETE" || prev_ == "UPDATE" || first_ == "CREATE" || first_ == "ALTER";
+            return prevIs("DELETE") || prevIs("UPDATE") || first_ == "CREATE" || first_ == "ALTER";
         }
         return false;
     }
@@ -113,7 +124,7 @@ private:
         startGuarded(i, w);
         if (w == "CREATE") {
             const qsizetype n = NextSignificant(tokens_, i + 1);
-            if (n < tokens_.size()) created_ = tokens_.value(n).text.toUpper();
+            if (n < tokens_.size()) created_ = tokens_[n].text.toUpper();
         }
     }
 
@@ -124,11 +135,11 @@ private:
         if (w == "BEGIN" && !IsTransactionBegin(tokens_, i)) ++blockDepth_;
     }
 
-    void clause(qsizetype i, const QString& w) {
-        if (w == "VALUES") sawValues_ = true;
-        else if (w == "CASE") ++caseDepth_;
-        else if (w == "END") endOfBlockOrCase();
-        else if (w == "ELSE" && lead_ == "IF" && caseDepth_ == 0 && blockDepth_ == 0)
+    void clause(qsizetype, QStringView w) {
+        if (SpellsUpper(w, "VALUES")) sawValues_ = true;
+        else if (SpellsUpper(w, "CASE")) ++caseDepth_;
+        else if (SpellsUpper(w, "END")) endOfBlockOrCase();
+        else if (SpellsUpper(w, "ELSE") && lead_ == "IF" && caseDepth_ == 0 && blockDepth_ == 0)
             awaitingGuarded_ = true;
     }
 
@@ -141,24 +152,20 @@ private:
     }
 
     void flush(qsizetype end) {
-        QString text;
         bool significant = false;
-        for (qsizetype k = start_; k < end; ++k) {
-            text += tokens_.value(k).text;
-            significant = significant || !tokens_.value(k).isBlankOrComment();
-        }
-        if (significant) statements_.append(text.trimmed());
+        for (qsizetype k = start_; k < end && !significant; ++k) significant = !tokens_[k].isBlankOrComment();
+        if (significant) statements_.append({start_, end});
         lead_.clear();
         first_.clear();
         depth_ = 0;
     }
 
-    QVector<SqlToken> tokens_;
-    QStringList statements_;
+    const QVector<SqlToken>& tokens_;
+    QVector<std::pair<qsizetype, qsizetype>> statements_;
     qsizetype start_ = 0;
     int depth_ = 0;
-    QString prev_;  // the previous significant token, upper case
-    QString beforePrev_;
+    qsizetype prev_ = -1;  // the previous significant token
+    qsizetype beforePrev_ = -1;
     QString lead_;     // first word of the statement
     QString first_;    // first word of the statement proper (after an IF's condition)
     QString created_;  // what a CREATE creates
@@ -173,6 +180,35 @@ private:
 
 }  // namespace
 
-QStringList SplitBatch(const QString& sqlServerBatch) { return Splitter(sqlServerBatch).run(); }
+QStringList SplitBatch(const QString& sqlServerBatch) {
+    const QVector<SqlToken> tokens = TokenizeSql(sqlServerBatch);
+    QStringList statements;
+    for (const auto& [begin, end] : Splitter(tokens).run()) {
+        QString text;
+        for (qsizetype k = begin; k < end; ++k) text += tokens[k].text;
+        statements.append(text.trimmed());
+    }
+    return statements;
+}
+
+QVector<QVector<SqlToken>> SplitBatchTokens(QVector<SqlToken> batchTokens) {
+    QVector<QVector<SqlToken>> statements;
+    for (auto [begin, end] : Splitter(batchTokens).run()) {
+        while (batchTokens[begin].kind == SqlToken::Kind::Blank) ++begin;
+        while (batchTokens[end - 1].kind == SqlToken::Kind::Blank) --end;
+        QVector<SqlToken> statement;
+        statement.reserve(end - begin);
+        std::move(batchTokens.begin() + begin, batchTokens.begin() + end, std::back_inserter(statement));
+        // An unclosed quote or a line comment before "\r\n" ends in blanks
+        // that trimming the text would cut.
+        const QString& last = statement.last().text;
+        if (last.back().isSpace()) {
+            statement.removeLast();
+            statement.append(TokenizeSql(last.trimmed()));
+        }
+        statements.append(std::move(statement));
+    }
+    return statements;
+}
 
 }  // namespace qz::sql

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "outside/data/SqlTokenizer.h"
+
 #include <QStringList>
 
 namespace qz::sql {
@@ -11,5 +13,10 @@ namespace qz::sql {
 // DROP, ALTER, IF ...) and at ';', never inside quotes or parentheses.
 // Statements come back trimmed; empty ones are left out.
 QStringList SplitBatch(const QString& sqlServerBatch);
+
+// The same split of a batch already tokenized: each statement's tokens,
+// trimmed as SplitBatch trims the text (the same tokens as tokenizing the
+// statement's text).
+QVector<QVector<SqlToken>> SplitBatchTokens(QVector<SqlToken> batchTokens);
 
 }  // namespace qz::sql

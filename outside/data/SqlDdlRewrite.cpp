@@ -15,11 +15,6 @@ bool IsName(const SqlToken& t) {
     return t.kind == Kind::Word || t.kind == Kind::BracketName || t.kind == Kind::QuotedName;
 }
 
-qsizetype PreviousSignificant(const Tokens& t, qsizetype from) {
-    while (from >= 0 && t.value(from).isBlankOrComment()) --from;
-    return from;
-}
-
 void Erase(Tokens& t, qsizetype from, qsizetype to) {  // inclusive
     for (qsizetype i = from; i <= to && i < t.size(); ++i) t[i] = SqlToken{Kind::Blank, QString()};
 }
@@ -44,7 +39,7 @@ public:
         for (qsizetype i = from; i < t_.size(); ++i) {
             if (t_.value(i).isWord("CLUSTERED") || t_.value(i).isWord("NONCLUSTERED")) Erase(t_, i, i);
             else if (t_.value(i).isWord("ON") || t_.value(i).isWord("TEXTIMAGE_ON")) fileGroup(i);
-            else if (t_.value(i).isSymbol("(") && keyClose < 0) keyClose = i = MatchingParen(t_, i);
+            else if (t_.value(i).isSymbol('(') && keyClose < 0) keyClose = i = MatchingParen(t_, i);
             else if (t_.value(i).isWord("INCLUDE") && keyClose >= 0) {
                 // SQLite has no included columns: they join the key, which
                 // still lets a query be answered from the index alone.
@@ -66,7 +61,7 @@ private:
         const qsizetype name = PreviousSignificant(t_, i - 1);
         if (name < 0 || !IsName(t_.value(name))) return false;
         const qsizetype before = PreviousSignificant(t_, name - 1);
-        return before >= 0 && (t_.value(before).isSymbol("(") || t_.value(before).isSymbol(",") || t_.value(before).isWord("ADD") ||
+        return before >= 0 && (t_.value(before).isSymbol('(') || t_.value(before).isSymbol(',') || t_.value(before).isWord("ADD") ||
                                t_.value(before).isWord("COLUMN"));
     }
 
@@ -74,7 +69,7 @@ private:
     void textColumn(qsizetype type) {
         qsizetype end = type;
         const qsizetype open = NextSignificant(t_, type + 1);
-        if (open < t_.size() && t_.value(open).isSymbol("(")) {
+        if (open < t_.size() && t_.value(open).isSymbol('(')) {
             end = MatchingParen(t_, open);
             if (t_.value(NextSignificant(t_, open + 1)).isWord("MAX")) Erase(t_, open, end);
         }
@@ -86,15 +81,15 @@ private:
     void identity(qsizetype i) {
         qsizetype last = i;
         const qsizetype open = NextSignificant(t_, i + 1);
-        if (open < t_.size() && t_.value(open).isSymbol("(")) last = MatchingParen(t_, open);
+        if (open < t_.size() && t_.value(open).isSymbol('(')) last = MatchingParen(t_, open);
         Erase(t_, i, last);
         qsizetype start = i;
-        while (start > 0 && !t_.value(start - 1).isSymbol(",") && !t_.value(start - 1).isSymbol("(") &&
+        while (start > 0 && !t_.value(start - 1).isSymbol(',') && !t_.value(start - 1).isSymbol('(') &&
                !t_.value(start - 1).isWord("ADD"))
             --start;
         qsizetype end = last + 1;
-        while (end < t_.size() && !t_.value(end).isSymbol(",") && !t_.value(end).isSymbol(")")) {
-            if (t_.value(end).isSymbol("(")) end = MatchingParen(t_, end);
+        while (end < t_.size() && !t_.value(end).isSymbol(',') && !t_.value(end).isSymbol(')')) {
+            if (t_.value(end).isSymbol('(')) end = MatchingParen(t_, end);
             if (end < t_.size()) ++end;
         }
         for (qsizetype k = last + 1; k < end; ++k) {
@@ -102,7 +97,7 @@ private:
             const qsizetype name = NextSignificant(t_, start);
             const qsizetype type = NextSignificant(t_, name + 1);
             const qsizetype size = NextSignificant(t_, type + 1);
-            if (size < t_.size() && t_.value(size).isSymbol("(")) Erase(t_, size, MatchingParen(t_, size));
+            if (size < t_.size() && t_.value(size).isSymbol('(')) Erase(t_, size, MatchingParen(t_, size));
             if (type < t_.size()) t_[type].text = QStringLiteral("INTEGER");
             insertAfter(k, " AUTOINCREMENT");
         }

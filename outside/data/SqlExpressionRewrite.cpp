@@ -1,13 +1,15 @@
 #include "outside/data/SqlExpressionRewrite.h"
 
+#include "outside/data/SqlDateColumns.h"
 #include "outside/data/SqliteDialect.h"
 
 #include <QDate>
 #include <QHash>
-#include <QRegularExpression>
 #include <QSet>
 
+#include <algorithm>
 #include <functional>
+#include <vector>
 
 namespace qz::sql {
 
@@ -16,18 +18,13 @@ namespace {
 using Tokens = QVector<SqlToken>;
 using Kind = SqlToken::Kind;
 
-QString Upper(const Tokens& t, qsizetype i) { return i >= 0 && i < t.size() ? t.value(i).text.toUpper() : QString(); }
-
-qsizetype PreviousSignificant(const Tokens& t, qsizetype from) {
-    while (from >= 0 && t.value(from).isBlankOrComment()) --from;
-    return from;
-}
+QString Upper(const Tokens& t, qsizetype i) { return TokenAt(t, i).text.toUpper(); }
 
 qsizetype OpeningParen(const Tokens& t, qsizetype close) {
     int depth = 0;
     for (qsizetype i = close; i >= 0; --i) {
-        if (t.value(i).isSymbol(")")) ++depth;
-        else if (t.value(i).isSymbol("(") && --depth == 0) return i;
+        if (TokenAt(t, i).isSymbol(')')) ++depth;
+        else if (TokenAt(t, i).isSymbol('(') && --depth == 0) return i;
     }
     return -1;
 }
@@ -42,7 +39,7 @@ const QSet<QString>& TableHints() {
 
 bool IsHintGroup(const Tokens& t, qsizetype open) {
     const qsizetype first = NextSignificant(t, open + 1);
-    return first < t.size() && t.value(first).kind == Kind::Word && TableHints().contains(Upper(t, first));
+    return first < t.size() && TokenAt(t, first).kind == Kind::Word && ContainsUpper(TableHints(), TokenAt(t, first).text);
 }
 
 const QSet<QString>& TextTypes() {
@@ -78,32 +75,42 @@ struct Call {
 
 class Rewriter {
 public:
-    explicit Rewriter(const Tokens& tokens) : t_(tokens) { markConcatenations(); }
+    Rewriter(const Tokens& tokens, const ColumnTypeLookup& columns) : t_(tokens), dates_(tokens, columns) {
+        markConcatenations();
+    }
 
     QString range(qsizetype begin, qsizetype end) {
         QString out;
-        qsizetype significantEnd = 0;
+        qsizetype size = 16;
+        for (qsizetype i = begin; i < end && i < t_.size(); ++i) size += t_[i].text.size();
+        out.reserve(size);
+        rangeInto(out, begin, end);
+        return out;
+    }
+
+    // Appends the translation of the tokens [begin, end) to `out`.
+    void rangeInto(QString& out, qsizetype begin, qsizetype end) {
+        qsizetype significantEnd = out.size();
         QString limit;
         for (qsizetype i = begin; i < end; ++i) {
-            const SqlToken& first = t_.value(i);
+            const SqlToken& first = TokenAt(t_, i);
             i = token(i, end, out, limit);
-            if (first.isBlankOrComment() || first.isSymbol(";")) continue;
+            if (first.isBlankOrComment() || first.isSymbol(';')) continue;
             significantEnd = out.size();
-            while (significantEnd > 0 && out[significantEnd - 1].isSpace()) --significantEnd;
+            while (significantEnd > 0 && out.at(significantEnd - 1).isSpace()) --significantEnd;
         }
         // The limit goes before any trailing comment, which would swallow it.
         if (!limit.isEmpty()) out.insert(significantEnd, " LIMIT " + limit);
-        return out;
     }
 
 private:
     // Writes the translation of the token at i (and of what belongs to it)
     // and returns the index of the last token consumed.
     qsizetype token(qsizetype i, qsizetype end, QString& out, QString& limit) {
-        const SqlToken& tk = t_.value(i);
+        const SqlToken& tk = TokenAt(t_, i);
         switch (tk.kind) {
         case Kind::Text:
-        case Kind::NText: out += textLiteral(tk); return i;
+        case Kind::NText: out += textLiteral(i); return i;
         case Kind::BracketName: return bracketName(i, out);
         case Kind::Symbol: return symbol(i, end, out);
         case Kind::Word: return word(i, end, out, limit);
@@ -111,43 +118,54 @@ private:
         }
     }
 
-    QString textLiteral(const SqlToken& tk) {
-        const QString inner = UnquotedText(tk);
-        if (const auto iso = IsoFromDmyText(inner)) return "'" + *iso + "'";
+    QString textLiteral(qsizetype i) {
+        const SqlToken& tk = t_[i];
+        if (const auto iso = IsoFromDmyText(QuotedInner(tk)); iso && dates_.convertsAt(i)) return "'" + *iso + "'";
         return tk.kind == Kind::NText ? tk.text.mid(1) : tk.text;
     }
 
+    // The inner text of a quoted literal as far as a date needs it: a text
+    // with a quote inside is no date whether its quotes are doubled or not.
+    static QStringView QuotedInner(const SqlToken& tk) {
+        QStringView t(tk.text);
+        if (tk.kind == Kind::NText) t = t.mid(1);
+        if (t.size() >= 2 && t.endsWith(u'\'')) t.chop(1);
+        return t.mid(1);
+    }
+
     qsizetype bracketName(qsizetype i, QString& out) {
-        if (Upper(t_, i) == "[DBO]" && i + 1 < t_.size() && t_.value(i + 1).isSymbol(".")) return i + 1;
-        out += '"' + UnquotedText(t_.value(i)).replace('"', QLatin1String("\"\"")) + '"';
+        if (SpellsUpper(TokenAt(t_, i).text, "[DBO]") && i + 1 < t_.size() && TokenAt(t_, i + 1).isSymbol('.')) return i + 1;
+        out += '"' + UnquotedText(TokenAt(t_, i)).replace('"', QLatin1String("\"\"")) + '"';
         return i;
     }
 
     qsizetype symbol(qsizetype i, qsizetype end, QString& out) {
-        if (t_.value(i).isSymbol("+")) {
-            out += concat_.contains(i) ? QStringLiteral("||") : QStringLiteral("+");
+        if (TokenAt(t_, i).isSymbol('+')) {
+            out += concat_[static_cast<size_t>(i)] ? QStringLiteral("||") : QStringLiteral("+");
             return i;
         }
-        if (!t_.value(i).isSymbol("(")) {
-            out += t_.value(i).text;
+        if (!TokenAt(t_, i).isSymbol('(')) {
+            out += TokenAt(t_, i).text;
             return i;
         }
         const qsizetype close = std::min(MatchingParen(t_, i), end);
         const qsizetype prev = PreviousSignificant(t_, i - 1);
-        const bool afterName = prev >= 0 && (t_.value(prev).kind == Kind::Word || t_.value(prev).kind == Kind::BracketName);
+        const bool afterName = prev >= 0 && (TokenAt(t_, prev).kind == Kind::Word || TokenAt(t_, prev).kind == Kind::BracketName);
         if (afterName && IsHintGroup(t_, i)) {  // FROM T (NOLOCK)
             chopBlanks(out);
             return close;
         }
-        out += "(" + range(i + 1, close) + (close < t_.size() ? ")" : "");
+        out += u'(';
+        rangeInto(out, i + 1, close);
+        if (close < t_.size()) out += u')';
         return close;
     }
 
     qsizetype word(qsizetype i, qsizetype end, QString& out, QString& limit) {
-        const QString w = Upper(t_, i);
+        const UpperCase w(TokenAt(t_, i).text);
         const qsizetype next = NextSignificant(t_, i + 1);
-        if (w == "DBO" && next == i + 1 && next < t_.size() && t_.value(next).isSymbol(".")) return next;
-        if (w == "WITH" && next < end && t_.value(next).isSymbol("(") && IsHintGroup(t_, next)) {
+        if (w == "DBO" && next == i + 1 && next < t_.size() && TokenAt(t_, next).isSymbol('.')) return next;
+        if (w == "WITH" && next < end && TokenAt(t_, next).isSymbol('(') && IsHintGroup(t_, next)) {
             chopBlanks(out);
             return std::min(MatchingParen(t_, next), end);
         }
@@ -161,13 +179,24 @@ private:
             return i;
         }
         if (w == "COLLATE" && next < end) {
-            static const QSet<QString> sqliteOwn{"BINARY", "NOCASE", "RTRIM", "QZTEXT"};
-            out += "COLLATE " + (sqliteOwn.contains(Upper(t_, next)) ? t_.value(next).text : QStringLiteral("QZTEXT"));
+            out += "COLLATE " + collation(TokenAt(t_, next));
             return next;
         }
-        if (next < end && t_.value(next).isSymbol("(") && isFunctionName(i)) return call(i, next, out);
-        out += t_.value(i).text;
+        if (next < end && TokenAt(t_, next).isSymbol('(') && isFunctionName(i)) return call(i, next, out);
+        out += TokenAt(t_, i).text;
         return i;
+    }
+
+    // SQLite's collations stay; SQL Server's binary ones (Latin1_General_BIN,
+    // ..._BIN2) compare code points, as BINARY does; any other of SQL Server's
+    // ignores case, and the server's default ignores trailing blanks too.
+    static QString collation(const SqlToken& name) {
+        static const QSet<QString> sqliteOwn{"BINARY", "NOCASE", "RTRIM", "QZTEXT"};
+        if (ContainsUpper(sqliteOwn, name.text)) return name.text;
+        const QString bare = name.kind == Kind::Word ? name.text : UnquotedText(name);
+        const UpperCase upper(bare);
+        if (upper.view().endsWith(u"_BIN") || upper.view().endsWith(u"_BIN2")) return QStringLiteral("BINARY");
+        return QStringLiteral("QZTEXT");
     }
 
     // A call of a function this translation rewrites (not a table of that name).
@@ -177,47 +206,47 @@ private:
                                              "REPLICATE", "STR",    "YEAR",    "MONTH",      "DAY",
                                              "CONVERT", "CAST",     "DATEADD", "DATEDIFF"};
         static const QSet<QString> beforeTableNames{"INTO", "TABLE", "JOIN", "FROM", "UPDATE", "REFERENCES", "ON", "VIEW"};
-        return rewritten.contains(Upper(t_, i)) &&
-               !beforeTableNames.contains(Upper(t_, PreviousSignificant(t_, i - 1)));
+        return ContainsUpper(rewritten, TokenAt(t_, i).text) &&
+               !ContainsUpper(beforeTableNames, TokenAt(t_, PreviousSignificant(t_, i - 1)).text);
     }
 
     // SELECT [ALL|DISTINCT] TOP n | TOP (n) [PERCENT] [WITH TIES]: the limit
     // moves to the end of this query level, TOP 100 PERCENT simply goes.
     qsizetype select(qsizetype i, qsizetype end, QString& out, QString& limit) {
         qsizetype k = NextSignificant(t_, i + 1);
-        if (t_.value(k).isWord("ALL") || t_.value(k).isWord("DISTINCT")) k = NextSignificant(t_, k + 1);
-        if (k >= end || !t_.value(k).isWord("TOP")) {
-            out += t_.value(i).text;
+        if (TokenAt(t_, k).isWord("ALL") || TokenAt(t_, k).isWord("DISTINCT")) k = NextSignificant(t_, k + 1);
+        if (k >= end || !TokenAt(t_, k).isWord("TOP")) {
+            out += TokenAt(t_, i).text;
             return i;
         }
         qsizetype n = NextSignificant(t_, k + 1);
         if (n >= end) {
-            out += t_.value(i).text;
+            out += TokenAt(t_, i).text;
             return i;
         }
-        QString count = t_.value(n).text;
-        if (t_.value(n).isSymbol("(")) {
+        QString count = TokenAt(t_, n).text;
+        if (TokenAt(t_, n).isSymbol('(')) {
             const qsizetype close = std::min(MatchingParen(t_, n), end);
             count = range(n + 1, close).trimmed();
             n = close;
         }
         qsizetype last = n;
         const qsizetype after = NextSignificant(t_, n + 1);
-        if (t_.value(after).isWord("PERCENT")) {
+        if (TokenAt(t_, after).isWord("PERCENT")) {
             if (count != "100") {
-                out += t_.value(i).text;  // no SQLite form: left for the engine to refuse
+                out += TokenAt(t_, i).text;  // no SQLite form: left for the engine to refuse
                 return i;
             }
             count.clear();
             last = after;
         }
         const qsizetype ties = NextSignificant(t_, last + 1);
-        if (t_.value(ties).isWord("WITH") && t_.value(NextSignificant(t_, ties + 1)).isWord("TIES"))
+        if (TokenAt(t_, ties).isWord("WITH") && TokenAt(t_, NextSignificant(t_, ties + 1)).isWord("TIES"))
             last = NextSignificant(t_, ties + 1);
-        for (qsizetype j = i; j < k; ++j) out += t_.value(j).text;  // SELECT [DISTINCT] and their blanks
+        for (qsizetype j = i; j < k; ++j) out += TokenAt(t_, j).text;  // SELECT [DISTINCT] and their blanks
         if (!count.isEmpty()) limit = count;
         qsizetype skip = last + 1;
-        while (skip < end && t_.value(skip).kind == Kind::Blank) ++skip;
+        while (skip < end && TokenAt(t_, skip).kind == Kind::Blank) ++skip;
         return skip - 1;
     }
 
@@ -225,8 +254,8 @@ private:
         Call c{Upper(t_, nameIndex), open, MatchingParen(t_, open), {}};
         qsizetype argStart = open + 1;
         for (qsizetype i = open + 1; i < c.close; ++i) {
-            if (t_.value(i).isSymbol("(")) i = MatchingParen(t_, i);
-            else if (t_.value(i).isSymbol(",")) {
+            if (TokenAt(t_, i).isSymbol('(')) i = MatchingParen(t_, i);
+            else if (TokenAt(t_, i).isSymbol(',')) {
                 c.args.append({argStart, i});
                 argStart = i + 1;
             }
@@ -241,9 +270,9 @@ private:
         const Call c = parseCall(nameIndex, open);
         QString rewritten = function(c);
         if (rewritten.isNull())
-            rewritten = t_.value(nameIndex).text + "(" + range(open + 1, c.close) + (c.close < t_.size() ? ")" : "");
+            rewritten = TokenAt(t_, nameIndex).text + "(" + range(open + 1, c.close) + (c.close < t_.size() ? ")" : "");
         // A default value that is an expression needs parentheses in SQLite.
-        if (Upper(t_, PreviousSignificant(t_, nameIndex - 1)) == "DEFAULT") rewritten = "(" + rewritten + ")";
+        if (SpellsUpper(TokenAt(t_, PreviousSignificant(t_, nameIndex - 1)).text, "DEFAULT")) rewritten = "(" + rewritten + ")";
         out += rewritten;
         return std::min(c.close, t_.size() - 1);
     }
@@ -296,9 +325,9 @@ private:
         const qsizetype n = NextSignificant(t_, begin);
         TypeName type{Upper(t_, n), {}};
         const qsizetype open = NextSignificant(t_, n + 1);
-        if (open < end && t_.value(open).isSymbol("(")) {
+        if (open < end && TokenAt(t_, open).isSymbol('(')) {
             const qsizetype len = NextSignificant(t_, open + 1);
-            if (len < end && t_.value(len).kind == Kind::Number) type.length = t_.value(len).text;
+            if (len < end && TokenAt(t_, len).kind == Kind::Number) type.length = TokenAt(t_, len).text;
         }
         return type;
     }
@@ -328,8 +357,8 @@ private:
     QString cast(const Call& c) {
         qsizetype as = -1;
         for (qsizetype i = c.args[0].first; i < c.args[0].second; ++i) {
-            if (t_.value(i).isSymbol("(")) i = MatchingParen(t_, i);
-            else if (t_.value(i).isWord("AS")) as = i;
+            if (TokenAt(t_, i).isSymbol('(')) i = MatchingParen(t_, i);
+            else if (TokenAt(t_, i).isWord("AS")) as = i;
         }
         if (as < 0) return {};
         return converted(typeName(as + 1, c.close), range(c.args[0].first, as).trimmed(), {});
@@ -366,17 +395,19 @@ private:
     // gives text, or when it continues such a join (a + '-' + b + c). Between
     // two columns it stays '+': their types are not known here.
     void markConcatenations() {
+        concat_.assign(static_cast<size_t>(t_.size()), false);
+        if (std::none_of(t_.begin(), t_.end(), [](const SqlToken& tk) { return tk.isSymbol('+'); })) return;
         QVector<bool> chain{false};
         for (qsizetype i = 0; i < t_.size(); ++i) {
-            const SqlToken& tk = t_.value(i);
-            if (tk.isSymbol("(")) {
+            const SqlToken& tk = TokenAt(t_, i);
+            if (tk.isSymbol('(')) {
                 chain.append(false);
-            } else if (tk.isSymbol(")")) {
+            } else if (tk.isSymbol(')')) {
                 if (chain.size() > 1) chain.removeLast();
-            } else if (tk.isSymbol("+")) {
+            } else if (tk.isSymbol('+')) {
                 const bool text = chain.last() || endsTextOperand(PreviousSignificant(t_, i - 1)) ||
                                   startsTextOperand(NextSignificant(t_, i + 1));
-                if (text) concat_.insert(i);
+                if (text) concat_[static_cast<size_t>(i)] = true;
                 chain.last() = text;
             } else if (breaksChain(tk)) {
                 chain.last() = false;
@@ -389,19 +420,19 @@ private:
                                             "FROM", "WHERE", "ON", "SET", "VALUES", "SELECT", "LIKE",
                                             "IN", "IS", "BETWEEN", "ORDER", "GROUP", "HAVING", "BY",
                                             "UNION", "JOIN", "CASE"};
-        if (tk.kind == Kind::Symbol) return !tk.isSymbol(".");
-        return tk.kind == Kind::Word && keywords.contains(tk.text.toUpper());
+        if (tk.kind == Kind::Symbol) return !tk.isSymbol('.');
+        return tk.kind == Kind::Word && ContainsUpper(keywords, tk.text);
     }
 
     bool isTextCallName(qsizetype i) const {
         static const QSet<QString> textFunctions{"LTRIM", "RTRIM", "UPPER",     "LOWER", "SUBSTRING", "LEFT",
                                                  "RIGHT", "REPLACE", "SPACE", "REPLICATE", "STR", "CHAR",
                                                  "NCHAR", "SUBSTR", "TRIM"};
-        if (i < 0 || i >= t_.size() || t_.value(i).kind != Kind::Word) return false;
-        const QString name = Upper(t_, i);
+        if (i < 0 || i >= t_.size() || TokenAt(t_, i).kind != Kind::Word) return false;
         const qsizetype open = NextSignificant(t_, i + 1);
-        if (open >= t_.size() || !t_.value(open).isSymbol("(")) return false;
-        if (textFunctions.contains(name)) return true;
+        if (open >= t_.size() || !TokenAt(t_, open).isSymbol('(')) return false;
+        if (ContainsUpper(textFunctions, TokenAt(t_, i).text)) return true;
+        const QString name = Upper(t_, i);
         const Call c = parseCall(i, open);
         if (name == "CONVERT" && !c.args.isEmpty())
             return TextTypes().contains(typeName(c.args[0].first, c.args[0].second).name);
@@ -412,7 +443,7 @@ private:
         if (name == "ISNULL" || name == "COALESCE" || name == "IFNULL") {
             for (const auto& a : c.args) {
                 const qsizetype k = NextSignificant(t_, a.first);
-                if (k < a.second && (t_.value(k).kind == Kind::Text || t_.value(k).kind == Kind::NText)) return true;
+                if (k < a.second && (TokenAt(t_, k).kind == Kind::Text || TokenAt(t_, k).kind == Kind::NText)) return true;
             }
         }
         return false;
@@ -420,42 +451,86 @@ private:
 
     qsizetype FindAs(const Call& c) const {
         for (qsizetype i = c.open + 1; i < c.close; ++i) {
-            if (t_.value(i).isSymbol("(")) i = MatchingParen(t_, i);
-            else if (t_.value(i).isWord("AS")) return i;
+            if (TokenAt(t_, i).isSymbol('(')) i = MatchingParen(t_, i);
+            else if (TokenAt(t_, i).isWord("AS")) return i;
         }
         return -1;
     }
 
     bool endsTextOperand(qsizetype i) const {
         if (i < 0) return false;
-        if (t_.value(i).kind == Kind::Text || t_.value(i).kind == Kind::NText) return true;
-        if (!t_.value(i).isSymbol(")")) return false;
+        if (TokenAt(t_, i).kind == Kind::Text || TokenAt(t_, i).kind == Kind::NText) return true;
+        if (!TokenAt(t_, i).isSymbol(')')) return false;
         return isTextCallName(PreviousSignificant(t_, OpeningParen(t_, i) - 1));
     }
 
     bool startsTextOperand(qsizetype i) const {
         if (i >= t_.size()) return false;
-        return t_.value(i).kind == Kind::Text || t_.value(i).kind == Kind::NText || isTextCallName(i);
+        return TokenAt(t_, i).kind == Kind::Text || TokenAt(t_, i).kind == Kind::NText || isTextCallName(i);
     }
 
     const Tokens& t_;
-    QSet<qsizetype> concat_;
+    DateLiteralColumns dates_;
+    std::vector<bool> concat_;  // the '+' that join texts, by token index
 };
 
 }  // namespace
 
-std::optional<QString> IsoFromDmyText(const QString& text) {
-    static const QRegularExpression dmy(
-        QStringLiteral(R"(^(\d{1,2})/(\d{1,2})/(\d{4})(?: (\d{1,2}):(\d{2})(?::(\d{2}))?)?$)"));
-    const auto m = dmy.match(text);
-    if (!m.hasMatch()) return std::nullopt;
-    const QDate date(m.captured(3).toInt(), m.captured(2).toInt(), m.captured(1).toInt());
+namespace {
+
+// Reads `count` to `most` ASCII digits at `pos`, advancing it.
+bool ReadDigits(QStringView s, qsizetype& pos, int least, int most, int& value) {
+    value = 0;
+    int n = 0;
+    while (n < most && pos < s.size() && s[pos] >= u'0' && s[pos] <= u'9') {
+        value = value * 10 + (s[pos].unicode() - u'0');
+        ++pos;
+        ++n;
+    }
+    return n >= least;
+}
+
+// yyyy-MM-dd, with " hh:mm:ss" unless it is midnight.
+QString IsoText(int y, int m, int d, int h, int min, int s) {
+    char text[19];
+    const auto put = [&text](int at, int value, int digits) {
+        for (int k = digits - 1; k >= 0; --k, value /= 10) text[at + k] = static_cast<char>('0' + value % 10);
+    };
+    put(0, y, 4), put(5, m, 2), put(8, d, 2), put(11, h, 2), put(14, min, 2), put(17, s, 2);
+    text[4] = text[7] = '-';
+    text[10] = ' ';
+    text[13] = text[16] = ':';
+    return QString::fromLatin1(text, h || min || s ? 19 : 10);
+}
+
+bool ReadChar(QStringView s, qsizetype& pos, char16_t c) {
+    if (pos >= s.size() || s[pos] != c) return false;
+    ++pos;
+    return true;
+}
+
+}  // namespace
+
+// Read by hand rather than by a regular expression: every text literal of
+// every statement goes through here.
+std::optional<QString> IsoFromDmyText(QStringView text) {
+    if (text.size() < 8 || text.size() > 20 || text[0] < u'0' || text[0] > u'9') return std::nullopt;
+    if (text.endsWith(u'\n')) text.chop(1);  // as a regular expression's $ would allow
+    qsizetype pos = 0;
+    int d = 0, m = 0, y = 0, h = 0, min = 0, s = 0;
+    if (!ReadDigits(text, pos, 1, 2, d) || !ReadChar(text, pos, u'/') || !ReadDigits(text, pos, 1, 2, m) ||
+        !ReadChar(text, pos, u'/') || !ReadDigits(text, pos, 4, 4, y))
+        return std::nullopt;
+    if (ReadChar(text, pos, u' ')) {
+        if (!ReadDigits(text, pos, 1, 2, h) || !ReadChar(text, pos, u':') || !ReadDigits(text, pos, 2, 2, min))
+            return std::nullopt;
+        if (ReadChar(text, pos, u':') && !ReadDigits(text, pos, 2, 2, s)) return std::nullopt;
+    }
+    if (pos != text.size()) return std::nullopt;
+    const QDate date(y, m, d);
     if (!date.isValid()) return std::nullopt;
-    const int h = m.captured(4).toInt(), min = m.captured(5).toInt(), s = m.captured(6).toInt();
     if (h > 23 || min > 59 || s > 59) return std::nullopt;
-    QString iso = date.toString(QStringLiteral("yyyy-MM-dd"));
-    if (h || min || s) iso += QString::asprintf(" %02d:%02d:%02d", h, min, s);
-    return iso;
+    return IsoText(y, m, d, h, min, s);
 }
 
 QString SqliteDateText(const QDateTime& value) {
@@ -464,8 +539,8 @@ QString SqliteDateText(const QDateTime& value) {
     return value.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
 }
 
-QString RewriteExpressions(const QVector<SqlToken>& tokens) {
-    Rewriter rewriter(tokens);
+QString RewriteExpressions(const QVector<SqlToken>& tokens, const ColumnTypeLookup& columns) {
+    Rewriter rewriter(tokens, columns);
     return rewriter.range(0, tokens.size());
 }
 

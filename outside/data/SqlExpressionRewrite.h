@@ -1,6 +1,7 @@
 #pragma once
 
 #include "outside/data/SqlTokenizer.h"
+#include "outside/data/SqliteDialect.h"
 
 #include <optional>
 
@@ -9,10 +10,11 @@ namespace qz::sql {
 // The expression-level part of the translation to SQLite: table hints, TOP,
 // owner prefixes, bracketed names, N'' texts, date literals, '+' between
 // texts, and the SQL Server functions SQLite lacks or spells otherwise.
-QString RewriteExpressions(const QVector<SqlToken>& tokens);
+// `columns` tells which date literals are data for columns without dates.
+QString RewriteExpressions(const QVector<SqlToken>& tokens, const ColumnTypeLookup& columns = {});
 
 // 'dd/mm/yyyy' or 'dd/mm/yyyy hh:mm[:ss]' (day and month of one or two
 // digits) as stored on SQLite; nullopt for any other text or an impossible date.
-std::optional<QString> IsoFromDmyText(const QString& text);
+std::optional<QString> IsoFromDmyText(QStringView text);
 
 }  // namespace qz::sql

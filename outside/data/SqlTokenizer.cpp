@@ -1,5 +1,7 @@
 #include "outside/data/SqlTokenizer.h"
 
+#include <iterator>
+
 namespace qz::sql {
 
 namespace {
@@ -9,13 +11,18 @@ using Kind = SqlToken::Kind;
 bool IsWordStart(QChar c) { return c.isLetter() || c == u'_' || c == u'@' || c == u'#'; }
 bool IsWordPart(QChar c) { return c.isLetterOrNumber() || c == u'_' || c == u'@' || c == u'#' || c == u'$'; }
 
+// The tokenizer reads the text through a view: indexing a QString checks
+// for sharing on every access.
+using Text = QStringView;
+
 // Index just past a quoted piece that starts at `open` and ends at `close`,
 // a doubled closing character standing for itself. Unterminated: the end.
-qsizetype SkipQuoted(const QString& s, qsizetype open, QChar close) {
+qsizetype SkipQuoted(Text s, qsizetype open, char16_t close) {
     qsizetype i = open + 1;
-    while (i < s.size()) {
-        if (s[i] == close) {
-            if (i + 1 < s.size() && s[i + 1] == close) {
+    const qsizetype n = s.size();
+    while (i < n) {
+        if (s[i].unicode() == close) {
+            if (i + 1 < n && s[i + 1].unicode() == close) {
                 i += 2;
                 continue;
             }
@@ -23,10 +30,10 @@ qsizetype SkipQuoted(const QString& s, qsizetype open, QChar close) {
         }
         ++i;
     }
-    return s.size();
+    return n;
 }
 
-qsizetype SkipNumber(const QString& s, qsizetype i) {
+qsizetype SkipNumber(Text s, qsizetype i) {
     while (i < s.size() && s[i].isDigit()) ++i;
     if (i < s.size() && s[i] == u'.') {
         ++i;
@@ -43,16 +50,18 @@ qsizetype SkipNumber(const QString& s, qsizetype i) {
     return i;
 }
 
-qsizetype SkipSymbol(const QString& s, qsizetype i) {
-    static const char* const kTwoCharSymbols[] = {"<>", "<=", ">=", "!=", "!<", "!>", "||", "::"};
-    const QStringView two = QStringView(s).mid(i, 2);
-    for (const char* symbol : kTwoCharSymbols)
-        if (two == QLatin1String(symbol)) return i + 2;
-    return i + 1;
+// <> <= >= != !< !> || ::
+qsizetype SkipSymbol(Text s, qsizetype i) {
+    if (i + 1 >= s.size()) return i + 1;
+    const char16_t a = s[i].unicode(), b = s[i + 1].unicode();
+    const bool two = (a == u'<' && (b == u'>' || b == u'=')) || (a == u'>' && b == u'=') ||
+                     (a == u'!' && (b == u'=' || b == u'<' || b == u'>')) || (a == u'|' && b == u'|') ||
+                     (a == u':' && b == u':');
+    return two ? i + 2 : i + 1;
 }
 
 // Where the token starting at i ends, and what it is.
-qsizetype ScanToken(const QString& s, qsizetype i, Kind& kind) {
+qsizetype ScanToken(Text s, qsizetype i, Kind& kind) {
     const QChar c = s[i];
     const QChar next = i + 1 < s.size() ? s[i + 1] : QChar();
     if (c.isSpace()) {
@@ -100,10 +109,40 @@ qsizetype ScanToken(const QString& s, qsizetype i, Kind& kind) {
     return SkipSymbol(s, i);
 }
 
+// Upper case of an ASCII word in `buffer`; false when the word is longer or
+// not ASCII, which the callers then read the slow way.
+bool AsciiUpper(QStringView text, char16_t* buffer, qsizetype capacity) {
+    if (text.size() > capacity) return false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        char16_t c = text[i].unicode();
+        if (c >= 0x80) return false;
+        if (c >= u'a' && c <= u'z') c = static_cast<char16_t>(c - u'a' + u'A');
+        buffer[i] = c;
+    }
+    return true;
+}
+
+qsizetype SkipBlanksAndComments(QStringView s, qsizetype i) {
+    while (i < s.size()) {
+        if (s[i].isSpace()) {
+            ++i;
+        } else if (s.mid(i).startsWith(u"--")) {
+            const qsizetype end = s.indexOf(u'\n', i);
+            i = end < 0 ? s.size() : end;
+        } else if (s.mid(i).startsWith(u"/*")) {
+            const qsizetype end = s.indexOf(u"*/", i + 2);
+            i = end < 0 ? s.size() : end + 2;
+        } else {
+            break;
+        }
+    }
+    return i;
+}
+
 }  // namespace
 
 bool SqlToken::isWord(const char* upperCaseWord) const {
-    return kind == Kind::Word && text.compare(QLatin1String(upperCaseWord), Qt::CaseInsensitive) == 0;
+    return kind == Kind::Word && text.size() == qsizetype(qstrlen(upperCaseWord)) && text.compare(QLatin1String(upperCaseWord), Qt::CaseInsensitive) == 0;
 }
 
 bool SqlToken::isSymbol(const char* symbol) const {
@@ -112,14 +151,21 @@ bool SqlToken::isSymbol(const char* symbol) const {
 
 QVector<SqlToken> TokenizeSql(const QString& sql) {
     QVector<SqlToken> tokens;
+    tokens.reserve(sql.size() / 3 + 4);
+    const Text s(sql);
     qsizetype i = 0;
-    while (i < sql.size()) {
+    while (i < s.size()) {
         Kind kind = Kind::Symbol;
-        const qsizetype end = ScanToken(sql, i, kind);
+        const qsizetype end = ScanToken(s, i, kind);
         tokens.append(SqlToken{kind, sql.mid(i, end - i)});
         i = end;
     }
     return tokens;
+}
+
+const SqlToken& TokenAt(const QVector<SqlToken>& tokens, qsizetype i) {
+    static const SqlToken none;
+    return i >= 0 && i < tokens.size() ? tokens[i] : none;
 }
 
 QString UnquotedText(const SqlToken& token) {
@@ -142,6 +188,25 @@ QString UnquotedText(const SqlToken& token) {
     }
 }
 
+UpperCase::UpperCase(QStringView text) {
+    if (AsciiUpper(text, buffer_, std::size(buffer_))) size_ = text.size();
+    else fallback_ = text.toString().toUpper();
+}
+
+bool UpperCase::isIn(const QSet<QString>& upperCaseWords) const {
+    if (!fallback_.isNull()) return upperCaseWords.contains(fallback_);
+    return upperCaseWords.contains(QString::fromRawData(reinterpret_cast<const QChar*>(buffer_), size_));
+}
+
+QString LeadingKeyword(QStringView sql) {
+    const qsizetype start = SkipBlanksAndComments(sql, 0);
+    if (start >= sql.size() || !IsWordStart(sql[start])) return {};
+    if ((sql[start] == u'N' || sql[start] == u'n') && start + 1 < sql.size() && sql[start + 1] == u'\'') return {};
+    qsizetype end = start + 1;
+    while (end < sql.size() && IsWordPart(sql[end])) ++end;
+    return sql.mid(start, end - start).toString().toUpper();
+}
+
 }  // namespace qz::sql
 
 namespace qz::sql {
@@ -151,11 +216,17 @@ qsizetype NextSignificant(const QVector<SqlToken>& tokens, qsizetype from) {
     return from;
 }
 
+qsizetype PreviousSignificant(const QVector<SqlToken>& tokens, qsizetype from) {
+    if (from >= tokens.size()) from = tokens.size() - 1;
+    while (from >= 0 && tokens[from].isBlankOrComment()) --from;
+    return from;
+}
+
 qsizetype MatchingParen(const QVector<SqlToken>& tokens, qsizetype open) {
     int depth = 0;
     for (qsizetype i = open; i < tokens.size(); ++i) {
-        if (tokens[i].isSymbol("(")) ++depth;
-        else if (tokens[i].isSymbol(")") && --depth == 0) return i;
+        if (tokens[i].isSymbol('(')) ++depth;
+        else if (tokens[i].isSymbol(')') && --depth == 0) return i;
     }
     return tokens.size();
 }

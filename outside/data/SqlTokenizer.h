@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSet>
 #include <QString>
 #include <QVector>
 
@@ -24,21 +25,54 @@ struct SqlToken {
 
     bool isWord(const char* upperCaseWord) const;  // a Word spelling that keyword, any case
     bool isSymbol(const char* symbol) const;
+    bool isSymbol(char symbol) const { return kind == Kind::Symbol && text.size() == 1 && text[0] == QLatin1Char(symbol); }
     bool isBlankOrComment() const { return kind == Kind::Blank || kind == Kind::Comment; }
+    bool isText() const { return kind == Kind::Text || kind == Kind::NText; }
 };
 
 // Splits SQL Server text into tokens. Never fails: an unterminated quote or
 // bracket runs to the end of the text as one token.
 QVector<SqlToken> TokenizeSql(const QString& sql);
 
+// The token at i, or a blank token with no text when i is out of range, so
+// that look-ahead past either end needs no bounds check (and no copy).
+const SqlToken& TokenAt(const QVector<SqlToken>& tokens, qsizetype i);
+
 // Index of the first token at or after `from` that is neither blank nor
 // comment; tokens.size() when there is none.
 qsizetype NextSignificant(const QVector<SqlToken>& tokens, qsizetype from);
+// Index of the last such token at or before `from`; -1 when there is none.
+qsizetype PreviousSignificant(const QVector<SqlToken>& tokens, qsizetype from);
 
 // Index of the ')' that closes the '(' at `open`; tokens.size() when unclosed.
 qsizetype MatchingParen(const QVector<SqlToken>& tokens, qsizetype open);
 
 // The inner text of a quoted literal or name: 'it''s' -> it's, N'x' -> x, [a b] -> a b.
 QString UnquotedText(const SqlToken& token);
+
+// A word's upper-case spelling (text.toUpper()), built on the stack for the
+// short ASCII words SQL is written in.
+class UpperCase {
+public:
+    explicit UpperCase(QStringView text);
+    QStringView view() const { return fallback_.isNull() ? QStringView(buffer_, size_) : QStringView(fallback_); }
+    bool operator==(const char* upperCaseWord) const { return view() == QLatin1StringView(upperCaseWord); }
+    bool isIn(const QSet<QString>& upperCaseWords) const;
+
+private:
+    char16_t buffer_[48];
+    qsizetype size_ = 0;
+    QString fallback_;
+};
+
+// Whether text.toUpper() equals upperCaseWord, or is one of upperCaseWords.
+inline bool SpellsUpper(QStringView text, const char* upperCaseWord) { return UpperCase(text) == upperCaseWord; }
+inline bool ContainsUpper(const QSet<QString>& upperCaseWords, QStringView text) {
+    return UpperCase(text).isIn(upperCaseWords);
+}
+
+// The first word of a statement in upper case, past blanks and comments;
+// empty when the statement starts otherwise.
+QString LeadingKeyword(QStringView sql);
 
 }  // namespace qz::sql

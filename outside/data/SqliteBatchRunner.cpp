@@ -1,7 +1,9 @@
 #include "outside/data/SqliteBatchRunner.h"
 
 #include "outside/data/AdoConstants.h"
+#include "outside/data/ColumnTypes.h"
 #include "outside/data/SqliteDialect.h"
+#include "outside/data/SqlTokenizer.h"
 
 namespace qz::ado {
 
@@ -14,11 +16,43 @@ EngineFailure transactionError(int32_t native, const QString& description) {
 }
 
 bool isRead(const QString& statement) {
-    const QString head = statement.trimmed().section(u' ', 0, 0).toUpper();
+    const QString head = sql::LeadingKeyword(statement);
     return head == u"SELECT" || head == u"PRAGMA" || head == u"EXPLAIN";
 }
 
+sql::ColumnHolds holdsOfDeclared(const QString& declaredType) {
+    if (declaredType.trimmed().isEmpty()) return sql::ColumnHolds::Unknown;  // a view's expression
+    const auto type = ColumnTypeFromDeclared(declaredType);
+    if (!type) return sql::ColumnHolds::Unknown;
+    return type->kind == ValueKind::Date ? sql::ColumnHolds::Dates : sql::ColumnHolds::Other;
+}
+
 }  // namespace
+
+SqliteBatchRunner::SqliteBatchRunner(SqliteStatementSink& sink)
+    : sink_(sink), lookup_([this](const QString& table, const QString& column) { return columnHolds(table, column); }) {}
+
+sql::ColumnHolds SqliteBatchRunner::columnHolds(const QString& table, const QString& column) {
+    const QString key = table.toUpper();
+    auto it = tableColumns_.find(key);
+    if (it == tableColumns_.end()) {
+        QHash<QString, sql::ColumnHolds> columns;
+        try {
+            size_t next = 0;
+            const StatementOutcome info = sink_.runStatement(
+                QStringLiteral("SELECT name, type FROM pragma_table_info(?)"), {Variant(table)}, next, true);
+            if (info.rows)
+                for (const auto& row : info.rows->rows)
+                    columns.insert(CStr(row[0]).toUpper(), holdsOfDeclared(row[1].isNull() ? QString() : CStr(row[1])));
+        } catch (const EngineFailure&) {
+            // Not knowing the columns only keeps the date literals converting;
+            // the statement itself will meet the same failure and report it.
+            return sql::ColumnHolds::Unknown;
+        }
+        it = tableColumns_.insert(key, columns);
+    }
+    return it->value(column.toUpper(), sql::ColumnHolds::Unknown);
+}
 
 void SqliteBatchRunner::reset() const {
     nesting_ = 0;
@@ -71,6 +105,7 @@ void SqliteBatchRunner::rollback() {
         throw transactionError(3903, QStringLiteral("The ROLLBACK TRANSACTION request has no corresponding "
                                                     "BEGIN TRANSACTION."));
     reset();
+    tableColumns_.clear();  // a table created or altered in the transaction is gone again
     size_t none = 0;
     sink_.runStatement(QStringLiteral("ROLLBACK TRANSACTION"), {}, none, false);
 }
@@ -121,7 +156,8 @@ void SqliteBatchRunner::afterFailure(End batchEndsItsTransaction) {
 }
 
 ExecOutcome SqliteBatchRunner::run(const QString& sqlServerText, const std::vector<Variant>& parameters) {
-    const sql::TranslatedBatch batch = sql::TranslateBatch(sqlServerText);
+    const sql::TranslatedBatch batch = sql::TranslateBatch(sqlServerText, lookup_);
+    if (batch.changesSchema) tableColumns_.clear();
     ExecOutcome outcome;
     size_t next = 0;
     for (qsizetype i = 0; i < batch.statements.size(); ++i) {

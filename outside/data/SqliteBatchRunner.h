@@ -1,6 +1,9 @@
 #pragma once
 
 #include "outside/data/DataEngine.h"
+#include "outside/data/SqliteDialect.h"
+
+#include <QHash>
 
 #include <optional>
 
@@ -31,9 +34,14 @@ public:
 // its own COMMIT or ROLLBACK further on; otherwise it stays open, marked
 // failed: only reads and ROLLBACK run in it, and a COMMIT rolls it back and
 // reports it, so half a batch is never committed.
+// Date literals are translated knowing the columns they meet (see
+// TranslateToSqlite), read from the database's own table definitions once
+// per table and read again after a batch that creates, alters or drops.
 class SqliteBatchRunner {
 public:
-    explicit SqliteBatchRunner(SqliteStatementSink& sink) : sink_(sink) {}
+    explicit SqliteBatchRunner(SqliteStatementSink& sink);
+    SqliteBatchRunner(const SqliteBatchRunner&) = delete;  // its lookup refers to itself
+    SqliteBatchRunner& operator=(const SqliteBatchRunner&) = delete;
 
     ExecOutcome run(const QString& sqlServerText, const std::vector<Variant>& parameters);
     void begin();
@@ -49,8 +57,11 @@ private:
     void afterFailure(End batchEndsItsTransaction);
     void syncWithEngine() const;
     void reset() const;
+    sql::ColumnHolds columnHolds(const QString& table, const QString& column);
 
     SqliteStatementSink& sink_;
+    sql::ColumnTypeLookup lookup_;
+    QHash<QString, QHash<QString, sql::ColumnHolds>> tableColumns_;  // upper-case names
     mutable int nesting_ = 0;
     mutable bool failed_ = false;
 };

@@ -4,9 +4,17 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 struct sqlite3;
 
 namespace qz::sql {
+
+// What a table's column holds, for the date literals that meet it.
+enum class ColumnHolds { Unknown, Dates, Other };
+// The database's answer for a table and a column (names without brackets or
+// owner; any case). Unknown for a table or column it does not know.
+using ColumnTypeLookup = std::function<ColumnHolds(const QString& table, const QString& column)>;
 
 // One SQL Server statement in SQLite's dialect. Quoted texts are left alone,
 // except day/month/year date literals, which become ISO ('31/01/2024' ->
@@ -19,7 +27,14 @@ namespace qz::sql {
 // Left as written: '+' between two columns (their types are unknown here:
 // it adds), IF guards other than [NOT] EXISTS before one INSERT, UPDATE,
 // DELETE, CREATE or DROP, TOP n PERCENT below 100, and procedure calls.
-QString TranslateToSqlite(const QString& sqlServerStatement);
+//
+// A date literal stays as written where it is data for a column that
+// `columns` knows to hold something else (a setting's text, say): an
+// INSERT's VALUES item under its column, SET col = '...', and the comparisons
+// col op '...', '...' op col and col [NOT] BETWEEN '...' AND '...'. Everywhere
+// else (function arguments such as DATEADD's, select lists, columns the
+// lookup does not know, no lookup at all) it becomes ISO.
+QString TranslateToSqlite(const QString& sqlServerStatement, const ColumnTypeLookup& columns = {});
 
 // How SQLite stores a date, and what date literals become: "yyyy-MM-dd" for
 // a date without time of day, "yyyy-MM-dd hh:mm:ss" otherwise, so that texts
@@ -41,10 +56,11 @@ TxKind TransactionKind(const QString& statement);
 // The caller runs the statements in order. When one fails inside a
 // transaction the caller must roll back itself: SQLite leaves it open.
 struct TranslatedBatch {
-    QStringList statements;  // SQLite statements, in order
-    bool writes = false;     // some statement changes data or schema
+    QStringList statements;      // SQLite statements, in order
+    bool writes = false;         // some statement changes data or schema
+    bool changesSchema = false;  // some statement creates, alters or drops
 };
-TranslatedBatch TranslateBatch(const QString& sqlServerBatch);
+TranslatedBatch TranslateBatch(const QString& sqlServerBatch, const ColumnTypeLookup& columns = {});
 
 // Collation QZTEXT (ignores case and trailing blanks, like SQL Server's
 // default), LIKE ignoring case beyond ASCII, and the functions translated

@@ -6,8 +6,10 @@
 #include "outside/data/SchemaLayout.h"
 #include "outside/data/SqliteBatchRunner.h"
 #include "outside/data/SqliteDialect.h"
+#include "outside/data/SqlTokenizer.h"
 
 #include <QFileInfo>
+#include <QSet>
 
 #include <sqlite3.h>
 
@@ -40,9 +42,10 @@ QString columnText(sqlite3_stmt* st, int col) {
 
 QString nullableText(const char* text) { return text ? QString::fromUtf8(text) : QString(); }
 
-bool isDataChange(const QString& statement) {
-    const QString head = statement.trimmed().section(u' ', 0, 0).toUpper();
-    return head == u"INSERT" || head == u"UPDATE" || head == u"DELETE" || head == u"REPLACE";
+// A leading comment or a line end after the verb still counts its rows.
+bool isDataChange(const char* statementUtf8) {
+    static const QSet<QString> dataChanges{"INSERT", "UPDATE", "DELETE", "REPLACE"};
+    return dataChanges.contains(sql::LeadingKeyword(QString::fromUtf8(statementUtf8)));
 }
 
 void bindValue(sqlite3_stmt* st, int index, const Variant& v) {
@@ -230,7 +233,7 @@ StatementOutcome SqliteEngine::runStatement(const QString& statement, const std:
         }
         const int rc = sqlite3_step(st.get());
         if (rc != SQLITE_DONE && rc != SQLITE_ROW) fail(statement);
-        if (isDataChange(QString::fromUtf8(sqlite3_sql(st.get())))) {
+        if (isDataChange(sqlite3_sql(st.get()))) {
             // Rows written through a view's INSTEAD OF trigger count as the statement's.
             const sqlite3_int64 direct = sqlite3_changes64(db_);
             outcome.changes += static_cast<long>(direct > 0 ? direct : sqlite3_total_changes64(db_) - totalBefore);

@@ -13,11 +13,11 @@ namespace {
 
 using Tokens = QVector<SqlToken>;
 
-QString Upper(const Tokens& t, qsizetype i) { return i < t.size() ? t.value(i).text.toUpper() : QString(); }
+QString Upper(const Tokens& t, qsizetype i) { return i < t.size() ? TokenAt(t, i).text.toUpper() : QString(); }
 
 QString Join(const Tokens& t, qsizetype begin, qsizetype end) {
     QString s;
-    for (qsizetype i = begin; i < end && i < t.size(); ++i) s += t.value(i).text;
+    for (qsizetype i = begin; i < end && i < t.size(); ++i) s += TokenAt(t, i).text;
     return s;
 }
 
@@ -27,14 +27,14 @@ bool IsSessionOption(const Tokens& t, qsizetype first) {
                                        "ANSI_PADDING", "QUOTED_IDENTIFIER", "XACT_ABORT", "ARITHABORT",
                                        "LOCK_TIMEOUT", "LANGUAGE",  "DEADLOCK_PRIORITY",
                                        "CONCAT_NULL_YIELDS_NULL", "TRANSACTION", "DATEFIRST"};
-    return t.value(first).isWord("SET") && options.contains(Upper(t, NextSignificant(t, first + 1)));
+    return TokenAt(t, first).isWord("SET") && ContainsUpper(options, TokenAt(t, NextSignificant(t, first + 1)).text);
 }
 
 // ALTER TABLE x DISABLE|ENABLE TRIGGER ...: SQLite cannot switch triggers off.
 bool IsTriggerSwitch(const Tokens& t, qsizetype first) {
-    if (!t.value(first).isWord("ALTER")) return false;
+    if (!TokenAt(t, first).isWord("ALTER")) return false;
     for (qsizetype i = first; i < t.size(); ++i)
-        if ((t.value(i).isWord("DISABLE") || t.value(i).isWord("ENABLE")) && t.value(NextSignificant(t, i + 1)).isWord("TRIGGER"))
+        if ((TokenAt(t, i).isWord("DISABLE") || TokenAt(t, i).isWord("ENABLE")) && TokenAt(t, NextSignificant(t, i + 1)).isWord("TRIGGER"))
             return true;
     return false;
 }
@@ -54,8 +54,8 @@ QString CanonicalTransactionText(TxKind kind) {
 void AddOmittedKeyword(Tokens& t, qsizetype first) {
     const qsizetype next = NextSignificant(t, first + 1);
     const char* missing = nullptr;
-    if (t.value(first).isWord("DELETE") && next < t.size() && !t.value(next).isWord("FROM")) missing = "FROM";
-    if (t.value(first).isWord("INSERT") && next < t.size() && !t.value(next).isWord("INTO")) missing = "INTO";
+    if (TokenAt(t, first).isWord("DELETE") && next < t.size() && !TokenAt(t, next).isWord("FROM")) missing = "FROM";
+    if (TokenAt(t, first).isWord("INSERT") && next < t.size() && !TokenAt(t, next).isWord("INTO")) missing = "INTO";
     if (missing) {
         t.insert(first + 1, SqlToken{SqlToken::Kind::Word, missing});
         t.insert(first + 1, SqlToken{SqlToken::Kind::Blank, " "});
@@ -64,8 +64,8 @@ void AddOmittedKeyword(Tokens& t, qsizetype first) {
 
 qsizetype FindWordAtTop(const Tokens& t, qsizetype from, const char* word) {
     for (qsizetype i = from; i < t.size(); ++i) {
-        if (t.value(i).isSymbol("(")) i = MatchingParen(t, i);
-        else if (i < t.size() && t.value(i).isWord(word)) return i;
+        if (TokenAt(t, i).isSymbol('(')) i = MatchingParen(t, i);
+        else if (i < t.size() && TokenAt(t, i).isWord(word)) return i;
     }
     return -1;
 }
@@ -75,9 +75,9 @@ qsizetype FindWordAtTop(const Tokens& t, qsizetype from, const char* word) {
 // object it creates or drops (the usual idiom), whatever the condition says.
 QString TranslateGuard(const Tokens& t, qsizetype ifIndex) {
     qsizetype i = NextSignificant(t, ifIndex + 1);
-    const bool negated = i < t.size() && t.value(i).isWord("NOT");
+    const bool negated = i < t.size() && TokenAt(t, i).isWord("NOT");
     if (negated) i = NextSignificant(t, i + 1);
-    const bool exists = i < t.size() && t.value(i).isWord("EXISTS");
+    const bool exists = i < t.size() && TokenAt(t, i).isWord("EXISTS");
     qsizetype bodyStart = -1;
     QString condition;
     if (exists) {
@@ -87,8 +87,8 @@ QString TranslateGuard(const Tokens& t, qsizetype ifIndex) {
         bodyStart = NextSignificant(t, close + 1);
     } else {
         for (qsizetype k = i; k < t.size(); ++k) {
-            if (t.value(k).isSymbol("(")) k = MatchingParen(t, k);
-            else if (k < t.size() && (t.value(k).isWord("CREATE") || t.value(k).isWord("DROP"))) {
+            if (TokenAt(t, k).isSymbol('(')) k = MatchingParen(t, k);
+            else if (k < t.size() && (TokenAt(t, k).isWord("CREATE") || TokenAt(t, k).isWord("DROP"))) {
                 bodyStart = k;
                 break;
             }
@@ -106,7 +106,7 @@ QString TranslateGuard(const Tokens& t, qsizetype ifIndex) {
     const QString verb = b.first().text.toUpper();
     if (verb == "CREATE" || verb == "DROP") {
         qsizetype kind = NextSignificant(b, 1);
-        if (b.value(kind).isWord("UNIQUE")) kind = NextSignificant(b, kind + 1);
+        if (TokenAt(b, kind).isWord("UNIQUE")) kind = NextSignificant(b, kind + 1);
         const qsizetype nameStart = NextSignificant(b, kind + 1);
         const char* guard = verb == "CREATE" ? "IF NOT EXISTS " : "IF EXISTS ";
         return Join(b, 0, nameStart) + guard + Join(b, nameStart, b.size());
@@ -133,41 +133,39 @@ QString TranslateGuard(const Tokens& t, qsizetype ifIndex) {
     return {};
 }
 
-}  // namespace
+TxKind TransactionKindOf(const Tokens& t);
 
-QString TranslateToSqlite(const QString& sqlServerStatement) {
-    Tokens t = TokenizeSql(sqlServerStatement);
+QString TranslateStatement(Tokens t, const ColumnTypeLookup& columns) {
     const qsizetype first = NextSignificant(t, 0);
     if (first >= t.size()) return {};
-    const TxKind tx = TransactionKind(sqlServerStatement);
+    const TxKind tx = TransactionKindOf(t);
     if (tx != TxKind::None) return CanonicalTransactionText(tx);
     if (IsSessionOption(t, first) || IsTriggerSwitch(t, first)) return {};
-    if (t.value(first).isWord("IF")) {
+    if (TokenAt(t, first).isWord("IF")) {
         const QString guarded = TranslateGuard(t, first);
-        if (!guarded.isEmpty()) return TranslateToSqlite(guarded);
+        if (!guarded.isEmpty()) return TranslateToSqlite(guarded, columns);
     }
     AddOmittedKeyword(t, first);
     RewriteDdl(t, first);
-    return RewriteExpressions(t).trimmed();
+    return RewriteExpressions(t, columns).trimmed();
 }
 
-TxKind TransactionKind(const QString& statement) {
-    const Tokens t = TokenizeSql(statement);
+TxKind TransactionKindOf(const Tokens& t) {
     const qsizetype first = NextSignificant(t, 0);
     if (first >= t.size()) return TxKind::None;
     const qsizetype second = NextSignificant(t, first + 1);
     const QString next = Upper(t, second);
     const bool txWordOrEnd =
         next.isEmpty() || next == "TRAN" || next == "TRANSACTION" || next == "WORK" || next == ";";
-    if (t.value(first).isWord("BEGIN")) {
+    if (TokenAt(t, first).isWord("BEGIN")) {
         if (next == "IMMEDIATE" || next == "EXCLUSIVE") return TxKind::BeginImmediate;
         if (next == "DEFERRED" || next == "TRAN" || next == "TRANSACTION" || next.isEmpty() || next == ";")
             return TxKind::Begin;
         return TxKind::None;
     }
-    if (t.value(first).isWord("COMMIT")) return TxKind::Commit;
-    if (t.value(first).isWord("END") && txWordOrEnd && !next.isEmpty()) return TxKind::Commit;
-    if (t.value(first).isWord("ROLLBACK")) {
+    if (TokenAt(t, first).isWord("COMMIT")) return TxKind::Commit;
+    if (TokenAt(t, first).isWord("END") && txWordOrEnd && !next.isEmpty()) return TxKind::Commit;
+    if (TokenAt(t, first).isWord("ROLLBACK")) {
         // ROLLBACK TO a savepoint undoes part of a transaction and keeps it open.
         const QString third = Upper(t, NextSignificant(t, second + 1));
         if (next == "TO" || third == "TO") return TxKind::None;
@@ -176,16 +174,30 @@ TxKind TransactionKind(const QString& statement) {
     return TxKind::None;
 }
 
-TranslatedBatch TranslateBatch(const QString& sqlServerBatch) {
+}  // namespace
+
+QString TranslateToSqlite(const QString& sqlServerStatement, const ColumnTypeLookup& columns) {
+    return TranslateStatement(TokenizeSql(sqlServerStatement), columns);
+}
+
+TxKind TransactionKind(const QString& statement) {
+    // Most statements are no transaction texts: their first word tells.
+    static const QSet<QString> transactionWords{"BEGIN", "COMMIT", "END", "ROLLBACK"};
+    if (!transactionWords.contains(LeadingKeyword(statement))) return TxKind::None;
+    return TransactionKindOf(TokenizeSql(statement));
+}
+
+TranslatedBatch TranslateBatch(const QString& sqlServerBatch, const ColumnTypeLookup& columns) {
     static const QSet<QString> writers{"INSERT", "UPDATE", "DELETE",   "REPLACE", "CREATE", "DROP",
                                        "ALTER",  "EXEC",   "EXECUTE", "MERGE",   "TRUNCATE"};
+    static const QSet<QString> schemaChanges{"CREATE", "DROP", "ALTER"};
     TranslatedBatch batch;
-    for (const QString& statement : SplitBatch(sqlServerBatch)) {
-        const QString translated = TranslateToSqlite(statement);
+    for (Tokens& statement : SplitBatchTokens(TokenizeSql(sqlServerBatch))) {
+        const QString translated = TranslateStatement(std::move(statement), columns);
         if (translated.isEmpty()) continue;
-        const Tokens t = TokenizeSql(translated);
-        QString verb = Upper(t, NextSignificant(t, 0));
+        const QString verb = LeadingKeyword(translated);
         batch.writes = batch.writes || writers.contains(verb);
+        batch.changesSchema = batch.changesSchema || schemaChanges.contains(verb);
         batch.statements.append(translated);
     }
     if (batch.writes) {

@@ -18,7 +18,8 @@ QString createPlainDatabase(const QTemporaryDir& dir) {
     sqlite3_open(file.toUtf8().constData(), &db);
     sqlite3_exec(db,
                  "CREATE TABLE TA_CAJAS (IdCajas char(4) NOT NULL PRIMARY KEY, Descripcion varchar(50) NOT NULL);"
-                 "CREATE TABLE MV_MOVS (Id int NOT NULL PRIMARY KEY, Fecha datetime NULL, Importe money NULL);",
+                 "CREATE TABLE MV_MOVS (Id int NOT NULL PRIMARY KEY, Fecha datetime NULL, Importe money NULL, "
+                 "Nota varchar(20) NULL);",
                  nullptr, nullptr, nullptr);
     sqlite3_close(db);
     return file;
@@ -32,14 +33,15 @@ TEST(OdbcRoad, RunsTheSqlServerDialectThroughTheSqliteDriver) {
     ASSERT_EQ(cn->State(), adStateOpen);
     long affected = 0;
     cn->Execute(QStringLiteral("INSERT INTO TA_CAJAS (IdCajas, Descripcion) VALUES ('   1', N'Caja ''A''')\r\n"
-                               "INSERT INTO MV_MOVS (Id, Fecha, Importe) VALUES (1, '31/01/2024', 10.25)"),
+                               "INSERT INTO MV_MOVS (Id, Fecha, Importe, Nota) VALUES (1, '31/01/2024', 10.25, '31/01/2024')"),
                 &affected);
     EXPECT_EQ(affected, 2);
-    auto rs = cn->Execute(QStringLiteral("SELECT TOP 1 c.Descripcion, m.Fecha, m.Importe FROM TA_CAJAS c with(nolock), "
-                                         "MV_MOVS m"));
+    auto rs = cn->Execute(QStringLiteral("SELECT TOP 1 c.Descripcion, m.Fecha, m.Importe, m.Nota FROM TA_CAJAS c "
+                                         "with(nolock), MV_MOVS m"));
     EXPECT_EQ(CStr(rs->Fields(QStringLiteral("descripcion")).Value()), QStringLiteral("Caja 'A'"));
     EXPECT_EQ(rs->Fields(QStringLiteral("Fecha")).Value(), Variant(QDateTime(QDate(2024, 1, 31), QTime(0, 0))));
     EXPECT_EQ(rs->Fields(QStringLiteral("Importe")).Value(), Variant(Currency::fromRaw(102500)));
+    EXPECT_EQ(CStr(rs->Fields(QStringLiteral("Nota")).Value()), QStringLiteral("31/01/2024"));  // a text stays one
 
     try {
         cn->Execute(QStringLiteral("BEGIN TRANSACTION INSERT INTO MV_MOVS (Id) VALUES (2) "

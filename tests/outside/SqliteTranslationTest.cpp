@@ -93,6 +93,9 @@ const Case kCases[] = {
     {"synonym becomes a view", "CREATE SYNONYM SS_MA_CUENTAS FOR dbo.MA_CUENTAS",
      "CREATE VIEW SS_MA_CUENTAS AS SELECT * FROM MA_CUENTAS"},
     {"COLLATE of the server", "SELECT * FROM T WHERE a = b COLLATE Modern_Spanish_CI_AS", "SELECT * FROM T WHERE a = b COLLATE QZTEXT"},
+    {"binary collations compare code points", "SELECT * FROM T WHERE a = b COLLATE Latin1_General_BIN OR c = d COLLATE "
+     "[Latin1_General_bin2] ORDER BY a COLLATE [SQL_Latin1_General_CP1_CI_AS]",
+     "SELECT * FROM T WHERE a = b COLLATE BINARY OR c = d COLLATE BINARY ORDER BY a COLLATE QZTEXT"},
 };
 
 TEST(SqliteDialect, TranslatesTheSuitesSql) {
