@@ -54,13 +54,9 @@ Int ToWhole(const Variant& v) {
     case VarType::Integer: return RoundToWhole<Int>(static_cast<double>(v.asInteger()));
     case VarType::Long: return RoundToWhole<Int>(static_cast<double>(v.asLong()));
     case VarType::Currency: return RoundToWhole<Int>(v.asCurrency());
-    case VarType::String: {
-        const NumberText number = NumberOf(v.asString());
-        if (!number.hasExponent)
-            if (const auto exact = Currency::parsePlain(QString::fromStdString(number.plain)))
-                return RoundToWhole<Int>(*exact);
-        return RoundToWhole<Int>(NumberTextToDouble(number));
-    }
+    // Through the double VB reads the text into: a Currency would first
+    // round the fifth decimal, and "2.50001" would round to 2 instead of 3.
+    case VarType::String: return RoundToWhole<Int>(NumberTextToDouble(NumberOf(v.asString())));
     default: return RoundToWhole<Int>(CDbl(v));
     }
 }
@@ -72,7 +68,8 @@ QString DoubleText(double value) {
     std::snprintf(buffer, sizeof buffer, "%.15g", value);
     value = std::strtod(buffer, nullptr);
     const double magnitude = std::fabs(value);
-    const bool fixed = magnitude >= 1e-5 && magnitude < 1e15;
+    // As C's "%G": below 0.0001 VB also switches to an exponent ("1E-05").
+    const bool fixed = magnitude >= 1e-4 && magnitude < 1e15;
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value,
                                       fixed ? std::chars_format::fixed : std::chars_format::scientific);
     QString text = QString::fromLatin1(buffer, result.ptr - buffer);
