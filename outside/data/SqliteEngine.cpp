@@ -77,7 +77,7 @@ void bindValue(sqlite3_stmt* st, int index, const Variant& v) {
 
 class SqliteEngine final : public DataEngine, private SqliteStatementSink {
 public:
-    SqliteEngine(sqlite3* db, QString catalog) : db_(db), catalog_(std::move(catalog)), runner_(*this) {}
+    SqliteEngine(sqlite3* db, QString catalog) : db_(db), catalog_(std::move(catalog)), runner_(*this, true) {}
     ~SqliteEngine() override { close(); }
 
     ExecOutcome execute(const QString& text, const std::vector<Variant>& parameters) override {
