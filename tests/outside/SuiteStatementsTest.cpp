@@ -9,6 +9,7 @@
 #include "outside/data/EmbeddedProcedures.h"
 #include "outside/data/Recordset.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -312,6 +313,190 @@ TEST_F(SuiteStatementsTest, ReadsRunAndFindWhatTheDemoHolds) {
             ADD_FAILURE() << e.description.toStdString() << "\n" << errorsText().toStdString();
         }
     }
+}
+
+// Each write runs on its own copy of the demo database.
+class SuiteWritesTest : public SuiteStatementsTest {
+protected:
+    void SetUp() override {
+        copy_ = folder_->filePath(QStringLiteral("COPIA.db"));
+        QFile::remove(copy_);
+        ASSERT_TRUE(QFile::copy(path_, copy_));
+        cn_ = std::make_shared<ado::Connection>();
+        cn_->Open(EmbeddedConnectionString(copy_));
+    }
+    long count(const QString& sql) {
+        auto rs = cn_->Execute(sql);
+        return CLng(rs->Fields(0).Value());
+    }
+    // As the statement batches go out: the transaction and the statements in
+    // one text, CR between them, the COMMIT (or, after a failure, the
+    // ROLLBACK) on its own.
+    bool runBatch(const QStringList& statements) {
+        QString body;
+        for (const auto& s : statements)
+            if (!s.trimmed().isEmpty()) body += '\r' + s;
+        try {
+            cn_->Execute(QStringLiteral("BEGIN TRANSACTION \r\r") + body + '\r');
+            cn_->Execute(QStringLiteral("COMMIT TRANSACTION"));
+            return true;
+        } catch (const VbError&) {
+            lastErrors_ = cn_->Errors().All();
+            cn_->Execute(QStringLiteral("ROLLBACK TRANSACTION"));
+            return false;
+        }
+    }
+    QString copy_;
+    std::vector<ado::Error> lastErrors_;
+};
+
+// A save of two rows as the form builds it: counter statements, entry rows.
+QStringList SaveBatch(const QString& numero, int entry) {
+    const QString next = QString::number(numero.toInt() + 1);
+    const QString head = QStringLiteral(
+        "INSERT INTO MV_ASIENTOS (Fecha,FechaSubDiario,MES_OPERATIVO,[numero asiento],Cuenta,Secuencia,CABImporte,"
+        "[DEBE-HABER],Importe,Periodo,TC,Sucursal,Numero,letra,Tipo_Reg,Detalle,Moneda,Cotizacion,IdCajas,UNegocio,"
+        "USUARIO_LOGEADO,Fechahora_Grabacion,Cpte_Origen) VALUES ");
+    const QString row = QStringLiteral(
+        "('14/03/2026','14/03/2026','3',%1,'11102',%2,1500.5,'%3',1500.5,'6','RMCJ','0001','%4','X','AS',"
+        "'Remesa de dolares','2',1075,'%5','   1','ADMIN','14/03/2026 18:05:09','REMESA:')");
+    return {QStringLiteral(" UPDATE V_TA_CPTE SET X_ULTIMO_NRO =  %1 WHERE CODIGO = 'RMCJ' AND TALONARIO=1\r\n"
+                           " INSERT INTO V_MV_CTROL_CPTE (TC,SUCURSAL,NUMERO,LETRA) VALUES ('RMCJ','0001','%2','X')\r\n")
+                .arg(next, numero),
+            QString(),
+            head + row.arg(entry).arg(1).arg(QLatin1Char('D')).arg(numero, QStringLiteral("   4")),
+            QString(),
+            head + row.arg(entry).arg(2).arg(QLatin1Char('H')).arg(numero, QStringLiteral("   1")),
+            QString()};
+}
+
+TEST_F(SuiteWritesTest, SaveWritesItsRowsAndADuplicateNumberUndoesTheWholeBatch) {
+    ASSERT_TRUE(runBatch(SaveBatch(QStringLiteral("00000052"), 90)));
+    EXPECT_EQ(count("SELECT X_ULTIMO_NRO FROM V_TA_CPTE WHERE CODIGO = 'RMCJ'"), 53);
+    auto rs = cn_->Execute("SELECT Fecha, Fechahora_Grabacion, Moneda, Importe, Cotizacion, [DEBE-HABER] "
+                           "FROM MV_ASIENTOS WHERE TC = 'RMCJ' AND NUMERO = '00000052' ORDER BY Secuencia");
+    ASSERT_FALSE(rs->EOF_());
+    EXPECT_EQ(rs->Fields("Fecha").Value().type(), VarType::Date);
+    EXPECT_EQ(CDate(rs->Fields("Fecha").Value()), QDateTime(QDate(2026, 3, 14), QTime(0, 0)));
+    EXPECT_EQ(CDate(rs->Fields("Fechahora_Grabacion").Value()), QDateTime(QDate(2026, 3, 14), QTime(18, 5, 9)));
+    EXPECT_EQ(CLng(rs->Fields("Moneda").Value()), 2);
+    EXPECT_EQ(rs->Fields("Importe").Value().type(), VarType::Currency);
+    EXPECT_EQ(CStr(rs->Fields("Importe").Value()), QStringLiteral("1500.5"));
+    EXPECT_EQ(CStr(rs->Fields("Debe-Haber").Value()), QStringLiteral("D"));
+
+    // Another workstation took number 52 first: the control row refuses it.
+    EXPECT_FALSE(runBatch(SaveBatch(QStringLiteral("00000052"), 91)));
+    ASSERT_EQ(lastErrors_.size(), 2u);
+    EXPECT_EQ(lastErrors_[0].NativeError(), 2627);
+    EXPECT_EQ(lastErrors_[1].NativeError(), 3621);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM MV_ASIENTOS WHERE TC = 'RMCJ' AND [NUMERO ASIENTO] = 91"), 0);
+    EXPECT_EQ(count("SELECT X_ULTIMO_NRO FROM V_TA_CPTE WHERE CODIGO = 'RMCJ'"), 53);
+}
+
+TEST_F(SuiteWritesTest, ClosingStampRunsAsOneTextOfThreeStatements) {
+    const QString stamp = QStringLiteral(
+        "ALTER TABLE MV_ASIENTOS DISABLE TRIGGER ALL UPDATE MV_ASIENTOS SET OrdenDeCompra = '1' WHERE IDCajas = "
+        "'   1' AND (MV_ASIENTOS.TC + '-' + MV_ASIENTOS.SUCURSAL + MV_ASIENTOS.NUMERO + MV_ASIENTOS.LETRA = "
+        "'FC-000100000001B' OR MV_ASIENTOS.TC + '-' + MV_ASIENTOS.SUCURSAL + MV_ASIENTOS.NUMERO + "
+        "MV_ASIENTOS.LETRA = 'FC-000100000002B') ALTER TABLE MV_ASIENTOS ENABLE TRIGGER ALL ");
+    ASSERT_TRUE(runBatch({stamp}));
+    // Both vouchers' debit and credit rows.
+    EXPECT_EQ(count("SELECT COUNT(*) FROM MV_ASIENTOS WHERE OrdenDeCompra = '1'"), 4);
+}
+
+struct WriteCase {
+    const char* name;
+    const char* sql;
+    long affected;    // -1: refused
+    int nativeError;  // when refused
+    const char* check;  // a count that must be 1 afterwards
+};
+
+const WriteCase kWrites[] = {
+    {"status bar adds the workstation's box", "INSERT INTO V_TA_Cajas (IDCAJAS,DESCRIPCION) VALUES ('   7','CAJA 7')",
+     1, 0, "SELECT COUNT(*) FROM V_TA_CAJAS WHERE IdCajas = '   7' AND UnidadNegocio IS NULL"},
+    {"quick creation past the code's width", "INSERT INTO V_TA_Cajas (IDCajas,DESCRIPCION) VALUES ('10000','NUEVA')",
+     -1, 547, ""},
+    {"number request drops its control row",
+     "DELETE FROM V_MV_CTROL_CPTE WHERE TC = 'RMCJ' AND SUCURSAL = '0001' AND NUMERO = '00000051' AND LETRA = 'X'", 1,
+     0, "SELECT COUNT(*) + 1 FROM V_MV_CTROL_CPTE WHERE NUMERO = '00000051'"},
+    {"access log keeps its text stamp",
+     "INSERT INTO Control_Acceso (Maquina,Usuario,Formulario,Tarea,Ingreso,NombreUsuario) VALUES ('PC1','CAJERO',"
+     "'QZREMES','REMESAS ENTRE CAJAS','14/03/26 10:15','cajero')",
+     1, 0, "SELECT COUNT(*) FROM Control_Acceso WHERE Ingreso = '14/03/26 10:15'"},
+    {"voucher action audit",
+     " INSERT INTO V_MV_CPTEACCIONES (TC,IdComprobante,IdComplemento,Tipo_accion,FECHAHORA,Usuario,PC,SYSTEMUSER,"
+     "Proceso,ProcesoLote,Cuenta) VALUES ('    ','',0,'ER','14/03/2026 10:15:00','CAJERO','PC1',"
+     "'Intento de inicio de sesion fallido','QZREMES ','','')",
+     1, 0, "SELECT COUNT(*) FROM V_MV_CPTEACCIONES WHERE FECHAHORA = '14/03/2026 10:15:00'"},
+    {"shortage report",
+     "INSERT INTO V_MV_FALTANTES (FechaHora,IdArticulo,Descripcion,Usuario) VALUES ('14/03/2026 10:15:00',"
+     "'YERBA1KG                 ','YERBA MATE 1 KG','ADMIN')",
+     1, 0, "SELECT COUNT(*) FROM V_MV_FALTANTES WHERE IdArticulo = 'yerba1kg'"},
+    {"quick creation of a unit", "INSERT INTO V_TA_UNIDADNEGOCIO (CODIGO,DESCRIPCION) VALUES ('   3','CORDOBA')", 1, 0,
+     "SELECT COUNT(*) FROM v_ta_unidadNegocio WHERE LTRIM(RTRIM(codigo)) = '3'"},
+    {"missing value", "INSERT INTO MV_EJERCICIOS (PERIODO) VALUES (9)", -1, 515, ""},
+};
+
+TEST_F(SuiteWritesTest, WritesOfTheProgramRunOrFailWithTheServersNumbers) {
+    for (const auto& c : kWrites) {
+        SCOPED_TRACE(c.name);
+        long affected = -2;
+        try {
+            cn_->Execute(QString::fromUtf8(c.sql), &affected);
+        } catch (const VbError&) {
+            affected = -1;
+            ASSERT_GE(cn_->Errors().Count(), 1);
+            EXPECT_EQ(cn_->Errors().Item(0).NativeError(), c.nativeError);
+        }
+        EXPECT_EQ(affected, c.affected);
+        if (*c.check) {
+            EXPECT_EQ(count(QString::fromUtf8(c.check)), 1);
+        }
+    }
+}
+
+TEST_F(SuiteWritesTest, RecordsetEditsOfTheSettingsAndTheErrorTrace) {
+    // A setting written back (GrabaDfg): the existing row, then a missing key.
+    auto rs = open("SELECT * FROM TA_CONFIGURACION with(nolock)  WHERE CLAVE = 'CFONDO'", ado::adOpenDynamic,
+                   ado::adLockOptimistic);
+    ASSERT_FALSE(rs->EOF_());
+    rs->Fields("VALOR").setValue(Variant(QStringLiteral("16774000")));
+    rs->Update();
+    rs = open("SELECT * FROM TA_CONFIGURACION with(nolock)  WHERE CLAVE = 'CLETRA2'", ado::adOpenDynamic,
+              ado::adLockOptimistic);
+    EXPECT_TRUE(rs->EOF_());
+    rs->AddNew();
+    rs->Fields("CLAVE").setValue(Variant(QStringLiteral("CLETRA2")));
+    rs->Fields("GRUPO").setValue(Variant(QStringLiteral("DATOS")));
+    rs->Fields("VALOR").setValue(Variant(QStringLiteral("0")));
+    rs->Fields("PoliticaNegocio").setValue(Variant(false));
+    rs->Update();
+    EXPECT_EQ(count("SELECT COUNT(*) FROM ta_configuracion WHERE (CLAVE = 'cfondo' AND VALOR = '16774000') OR "
+                    "CLAVE = 'CLetra2'"),
+              2);
+
+    // A refused batch leaves its trace.
+    rs = open("select  top 1 * from AUX_ERR  with(nolock) ", ado::adOpenDynamic, ado::adLockOptimistic);
+    rs->AddNew();
+    rs->Fields("Proceso").setValue(Variant(QStringLiteral("QZREMES")));
+    rs->Fields("fecha").setValue(Variant(QStringLiteral("14/03/26 10:15")));
+    rs->Fields("Error").setValue(Variant(2627));
+    rs->Fields("Descripcion").setValue(Variant(QStringLiteral("2627 : Violation of PRIMARY KEY")));
+    rs->Fields("sql").setValue(Variant(SaveBatch(QStringLiteral("00000052"), 90).join('\r')));
+    rs->Update();
+    EXPECT_EQ(count("SELECT COUNT(*) FROM AUX_ERR WHERE fecha = '14/03/26 10:15' AND Error = 2627"), 1);
+}
+
+TEST_F(SuiteWritesTest, SellerOfAUserTravelsAsAParameter) {
+    ado::Command cmd;
+    cmd.setActiveConnection(cn_);
+    cmd.setCommandText("SELECT * FROM ta_USUARIOS WHERE LTRIM(RTRIM(NOMBRE)) = ?");
+    cmd.Parameters().Append(ado::Command::CreateParameter("NOMBRE", ado::adVarChar, ado::adParamInput, 50,
+                                                          Variant(QStringLiteral("cajero "))));
+    auto rs = cmd.Execute();
+    ASSERT_FALSE(rs->EOF_());
+    EXPECT_EQ(CStr(rs->Fields("IdCaja").Value()), QStringLiteral("   2"));
 }
 
 }  // namespace
