@@ -6,7 +6,7 @@
 #include "outside/data/Command.h"
 #include "outside/data/Connection.h"
 #include "outside/data/DemoDatabase.h"
-#include "outside/data/EmbeddedProcedures.h"
+#include "outside/data/LedgerQueries.h"
 #include "outside/data/Recordset.h"
 
 #include <QFile>
@@ -313,6 +313,42 @@ TEST_F(SuiteStatementsTest, ReadsRunAndFindWhatTheDemoHolds) {
             ADD_FAILURE() << e.description.toStdString() << "\n" << errorsText().toStdString();
         }
     }
+}
+
+// What the form and the list dialog read of a field: its ADO type and size.
+// Sums of money stay money, as the server's SUM of a money column does.
+TEST_F(SuiteStatementsTest, FieldsCarryTheServersTypesAndSizes) {
+    struct FieldCase {
+        const char* sql;
+        const char* field;
+        int type;
+        long size;
+    };
+    const QString balance = QStringLiteral(
+        "SELECT SUM(MV_ASIENTOS.IMPORTE) AS ImporteD, MV_ASIENTOS.MONEDA, MV_ASIENTOS.COTIZACION FROM MV_ASIENTOS "
+        "GROUP BY MV_ASIENTOS.MONEDA, MV_ASIENTOS.COTIZACION");
+    const FieldCase cases[] = {
+        {"SELECT TOP 1 * FROM MV_ASIENTOS", "Importe", ado::adCurrency, 8},
+        {"SELECT TOP 1 * FROM MV_ASIENTOS", "Detalle", ado::adVarChar, 200},
+        {"SELECT TOP 1 * FROM MV_ASIENTOS", "Fecha", ado::adDBTimeStamp, 16},
+        {"SELECT TOP 1 * FROM MV_ASIENTOS", "MES_OPERATIVO", ado::adInteger, 4},
+        {"SELECT TOP 1 * FROM MV_ASIENTOS", "ESRESUMEN", ado::adBoolean, 2},
+        {"SELECT TOP 1 * FROM V_TA_CPTE", "TALONARIO", ado::adSmallInt, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.field);
+        auto rs = open(QString::fromUtf8(c.sql));
+        EXPECT_EQ(rs->Fields(QString::fromUtf8(c.field)).Type(), c.type);
+        EXPECT_EQ(rs->Fields(QString::fromUtf8(c.field)).DefinedSize(), c.size);
+    }
+    auto rs = open(balance);
+    ASSERT_FALSE(rs->EOF_());
+    EXPECT_EQ(rs->Fields("ImporteD").Value().type(), VarType::Currency);
+    EXPECT_EQ(rs->Fields("ImporteD").Type(), ado::adCurrency);
+    EXPECT_EQ(rs->Fields("Cotizacion").Value().type(), VarType::Currency);
+    rs = open(BalanceTotalsQuery(QStringLiteral("   1"), QStringLiteral("01/01/2026"), QStringLiteral("14/03/2026"), 'H'));
+    ASSERT_FALSE(rs->EOF_());
+    EXPECT_EQ(rs->Fields("ImporteH").Value().type(), VarType::Currency);
 }
 
 // Each write runs on its own copy of the demo database.
