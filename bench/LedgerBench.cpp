@@ -186,9 +186,9 @@ BENCHMARK(BM_BalanceLoad_Raw)->Unit(benchmark::kMillisecond);
 // text in one transaction and committed by a second call.
 QString saveBatch(int voucher) {
     QString batch = QStringLiteral("BEGIN TRANSACTION ");
-    batch += QStringLiteral(" UPDATE V_TA_CPTE SET X_ULTIMO_NRO =  %1 WHERE CODIGO = 'RM' AND TALONARIO=1")
+    batch += QStringLiteral(" UPDATE V_TA_CPTE SET X_ULTIMO_NRO =  %1 WHERE CODIGO = 'RMCJ' AND TALONARIO=1")
                  .arg(voucher + 1);
-    batch += QStringLiteral(" INSERT INTO V_MV_CTROL_CPTE (TC,SUCURSAL,NUMERO,LETRA) VALUES ('RM','0001','%1','X')")
+    batch += QStringLiteral(" INSERT INTO V_MV_CTROL_CPTE (TC,SUCURSAL,NUMERO,LETRA) VALUES ('RMCJ','0001','%1','X')")
                  .arg(voucher, 8, 10, QLatin1Char('0'));
     int sequence = 0;
     for (int line = 0; line < 20; ++line) {
@@ -198,7 +198,7 @@ QString saveBatch(int voucher) {
                          "Secuencia,CABImporte,[DEBE-HABER],Importe,Periodo,TC,Sucursal,Numero,letra,Tipo_Reg,"
                          "Detalle,Moneda,Cotizacion,IdCajas,UNegocio,USUARIO_LOGEADO,Fechahora_Grabacion,"
                          "Cpte_Origen) VALUES ('14/12/2026','14/12/2026','12',%1,'11101',%2,25000,'%3',1250.5,"
-                         "'6','RM','0001','%4','X','AS','Remesas (1-4)','1',1,'%5','   1','ADMIN',"
+                         "'6','RMCJ','0001','%4','X','AS','Remesas (1-4)','1',1,'%5','   1','ADMIN',"
                          "'14/12/2026 18:30:00','REMESA:')")
                          .arg(900000 + voucher)
                          .arg(++sequence)

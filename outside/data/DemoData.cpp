@@ -10,8 +10,10 @@ namespace {
 
 // Register type of the business's entries (setting TIPOREGFACTURACION).
 const char* const kTipoReg = "AS";
-// Voucher type of a transfer between boxes (setting EQU_VTX_Remesas).
-const char* const kRemesa = "RM";
+// Voucher type of a transfer between boxes (setting EQU_VTX_Remesas). Four
+// characters: the numbering looks books up by the type fitted to four
+// characters right-aligned, while entry rows keep the type as typed.
+const char* const kRemesa = "RMCJ";
 
 QString quoted(const QString& text) {
     QString doubled = text;

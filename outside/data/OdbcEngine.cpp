@@ -148,7 +148,7 @@ class OdbcEngine final : public DataEngine, private SqliteStatementSink {
 public:
     explicit OdbcEngine(const OdbcOpenRequest& request)
         : request_(request), catalog_(request.catalogName), commandTimeout_(request.commandTimeoutSeconds),
-          runner_(*this) {}
+          runner_(*this, false) {}  // the SQLite ODBC driver has none of our collations
     ~OdbcEngine() override { close(); }
 
     void connect();

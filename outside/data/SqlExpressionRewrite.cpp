@@ -75,7 +75,8 @@ struct Call {
 
 class Rewriter {
 public:
-    Rewriter(const Tokens& tokens, const ColumnTypeLookup& columns) : t_(tokens), dates_(tokens, columns) {
+    Rewriter(const Tokens& tokens, const ColumnTypeLookup& columns, bool textCollation)
+        : t_(tokens), dates_(tokens, columns), textCollation_(textCollation) {
         markConcatenations();
     }
 
@@ -204,7 +205,9 @@ private:
         static const QSet<QString> rewritten{"ISNULL", "SUBSTRING", "GETDATE", "GETUTCDATE", "SCOPE_IDENTITY",
                                              "LEN",    "LEFT",      "RIGHT",   "CHARINDEX",  "SPACE",
                                              "REPLICATE", "STR",    "YEAR",    "MONTH",      "DAY",
-                                             "CONVERT", "CAST",     "DATEADD", "DATEDIFF"};
+                                             "CONVERT", "CAST",     "DATEADD", "DATEDIFF",   "LTRIM",
+                                             "RTRIM",   "TRIM",     "UPPER",   "LOWER",      "REPLACE",
+                                             "SUBSTR",  "COALESCE", "IFNULL"};
         static const QSet<QString> beforeTableNames{"INTO", "TABLE", "JOIN", "FROM", "UPDATE", "REFERENCES", "ON", "VIEW"};
         return ContainsUpper(rewritten, TokenAt(t_, i).text) &&
                !ContainsUpper(beforeTableNames, TokenAt(t_, PreviousSignificant(t_, i - 1)).text);
@@ -273,6 +276,10 @@ private:
             rewritten = TokenAt(t_, nameIndex).text + "(" + range(open + 1, c.close) + (c.close < t_.size() ? ")" : "");
         // A default value that is an expression needs parentheses in SQLite.
         if (SpellsUpper(TokenAt(t_, PreviousSignificant(t_, nameIndex - 1)).text, "DEFAULT")) rewritten = "(" + rewritten + ")";
+        // SQL Server compares every text by the database's collation; SQLite
+        // gives a function's result none, so LTRIM(RTRIM(Nombre)) = 'admin'
+        // would tell case and trailing blanks apart unless told otherwise.
+        if (textCollation_ && comparedTextCall(nameIndex, c.close)) rewritten += " COLLATE QZTEXT";
         out += rewritten;
         return std::min(c.close, t_.size() - 1);
     }
@@ -424,6 +431,34 @@ private:
         return tk.kind == Kind::Word && ContainsUpper(keywords, tk.text);
     }
 
+    // A text function whose result is compared with something that brings
+    // no collation of its own (a column does: SQLite then uses the column's).
+    bool comparedTextCall(qsizetype nameIndex, qsizetype close) const {
+        static const QSet<QString> comparisonWords{"IN", "NOT", "BETWEEN"};
+        if (!isTextCallName(nameIndex)) return false;
+        const qsizetype after = NextSignificant(t_, close + 1);
+        const qsizetype before = PreviousSignificant(t_, nameIndex - 1);
+        if (isComparison(after)) return !columnStartsAt(NextSignificant(t_, after + 1));
+        if (isComparison(before)) return !columnEndsAt(PreviousSignificant(t_, before - 1));
+        return TokenAt(t_, after).kind == Kind::Word && ContainsUpper(comparisonWords, TokenAt(t_, after).text);
+    }
+
+    bool isComparison(qsizetype i) const {
+        static const QSet<QString> symbols{"=", "<>", "!=", "<", ">", "<=", ">="};
+        return TokenAt(t_, i).kind == Kind::Symbol && symbols.contains(TokenAt(t_, i).text);
+    }
+
+    // A column reference (name, [name], alias.name) begins or ends at i.
+    bool columnStartsAt(qsizetype i) const {
+        const SqlToken& tk = TokenAt(t_, i);
+        if (tk.kind == Kind::BracketName) return true;
+        return tk.kind == Kind::Word && !tk.text.startsWith(u'@') && !TokenAt(t_, NextSignificant(t_, i + 1)).isSymbol('(');
+    }
+    bool columnEndsAt(qsizetype i) const {
+        const SqlToken& tk = TokenAt(t_, i);
+        return tk.kind == Kind::BracketName || (tk.kind == Kind::Word && !tk.text.startsWith(u'@'));
+    }
+
     bool isTextCallName(qsizetype i) const {
         static const QSet<QString> textFunctions{"LTRIM", "RTRIM", "UPPER",     "LOWER", "SUBSTRING", "LEFT",
                                                  "RIGHT", "REPLACE", "SPACE", "REPLICATE", "STR", "CHAR",
@@ -471,6 +506,7 @@ private:
 
     const Tokens& t_;
     DateLiteralColumns dates_;
+    bool textCollation_;
     std::vector<bool> concat_;  // the '+' that join texts, by token index
 };
 
@@ -539,8 +575,8 @@ QString SqliteDateText(const QDateTime& value) {
     return value.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
 }
 
-QString RewriteExpressions(const QVector<SqlToken>& tokens, const ColumnTypeLookup& columns) {
-    Rewriter rewriter(tokens, columns);
+QString RewriteExpressions(const QVector<SqlToken>& tokens, const ColumnTypeLookup& columns, bool textCollation) {
+    Rewriter rewriter(tokens, columns, textCollation);
     return rewriter.range(0, tokens.size());
 }
 

@@ -11,7 +11,10 @@ namespace qz::sql {
 // owner prefixes, bracketed names, N'' texts, date literals, '+' between
 // texts, and the SQL Server functions SQLite lacks or spells otherwise.
 // `columns` tells which date literals are data for columns without dates.
-QString RewriteExpressions(const QVector<SqlToken>& tokens, const ColumnTypeLookup& columns = {});
+// `textCollation`: a text function compared with something compares by
+// QZTEXT (the engine must have it, see RegisterSqliteExtensions).
+QString RewriteExpressions(const QVector<SqlToken>& tokens, const ColumnTypeLookup& columns = {},
+                           bool textCollation = true);
 
 // 'dd/mm/yyyy' or 'dd/mm/yyyy hh:mm[:ss]' (day and month of one or two
 // digits) as stored on SQLite; nullopt for any other text or an impossible date.

@@ -29,8 +29,8 @@ sql::ColumnHolds holdsOfDeclared(const QString& declaredType) {
 
 }  // namespace
 
-SqliteBatchRunner::SqliteBatchRunner(SqliteStatementSink& sink)
-    : sink_(sink), lookup_([this](const QString& table, const QString& column) { return columnHolds(table, column); }) {}
+SqliteBatchRunner::SqliteBatchRunner(SqliteStatementSink& sink, bool textCollation)
+    : sink_(sink), textCollation_(textCollation), lookup_([this](const QString& table, const QString& column) { return columnHolds(table, column); }) {}
 
 sql::ColumnHolds SqliteBatchRunner::columnHolds(const QString& table, const QString& column) {
     const QString key = table.toUpper();
@@ -156,7 +156,7 @@ void SqliteBatchRunner::afterFailure(End batchEndsItsTransaction) {
 }
 
 ExecOutcome SqliteBatchRunner::run(const QString& sqlServerText, const std::vector<Variant>& parameters) {
-    const sql::TranslatedBatch batch = sql::TranslateBatch(sqlServerText, lookup_);
+    const sql::TranslatedBatch batch = sql::TranslateBatch(sqlServerText, lookup_, textCollation_);
     if (batch.changesSchema) tableColumns_.clear();
     ExecOutcome outcome;
     size_t next = 0;

@@ -39,7 +39,8 @@ public:
 // per table and read again after a batch that creates, alters or drops.
 class SqliteBatchRunner {
 public:
-    explicit SqliteBatchRunner(SqliteStatementSink& sink);
+    // textCollation: the engine has the QZTEXT collation (see TranslateToSqlite).
+    SqliteBatchRunner(SqliteStatementSink& sink, bool textCollation);
     SqliteBatchRunner(const SqliteBatchRunner&) = delete;  // its lookup refers to itself
     SqliteBatchRunner& operator=(const SqliteBatchRunner&) = delete;
 
@@ -60,6 +61,7 @@ private:
     sql::ColumnHolds columnHolds(const QString& table, const QString& column);
 
     SqliteStatementSink& sink_;
+    bool textCollation_;
     sql::ColumnTypeLookup lookup_;
     QHash<QString, QHash<QString, sql::ColumnHolds>> tableColumns_;  // upper-case names
     mutable int nesting_ = 0;

@@ -34,7 +34,13 @@ using ColumnTypeLookup = std::function<ColumnHolds(const QString& table, const Q
 // col op '...', '...' op col and col [NOT] BETWEEN '...' AND '...'. Everywhere
 // else (function arguments such as DATEADD's, select lists, columns the
 // lookup does not know, no lookup at all) it becomes ISO.
-QString TranslateToSqlite(const QString& sqlServerStatement, const ColumnTypeLookup& columns = {});
+//
+// A text function's result compared with something (LTRIM(RTRIM(Nombre)) =
+// 'admin') gets COLLATE QZTEXT, as SQL Server compares it by the database's
+// collation; pass textCollation false for an engine without QZTEXT (the
+// SQLite ODBC driver), which then compares such results bytewise.
+QString TranslateToSqlite(const QString& sqlServerStatement, const ColumnTypeLookup& columns = {},
+                          bool textCollation = true);
 
 // How SQLite stores a date, and what date literals become: "yyyy-MM-dd" for
 // a date without time of day, "yyyy-MM-dd hh:mm:ss" otherwise, so that texts
@@ -60,7 +66,8 @@ struct TranslatedBatch {
     bool writes = false;         // some statement changes data or schema
     bool changesSchema = false;  // some statement creates, alters or drops
 };
-TranslatedBatch TranslateBatch(const QString& sqlServerBatch, const ColumnTypeLookup& columns = {});
+TranslatedBatch TranslateBatch(const QString& sqlServerBatch, const ColumnTypeLookup& columns = {},
+                               bool textCollation = true);
 
 // Collation QZTEXT (ignores case and trailing blanks, like SQL Server's
 // default), LIKE ignoring case beyond ASCII, and the functions translated

@@ -4,11 +4,13 @@
 #include "outside/data/AdoConstants.h"
 #include "outside/data/EngineErrors.h"
 #include "outside/data/SchemaLayout.h"
+#include "outside/data/SqliteAggregateTypes.h"
 #include "outside/data/SqliteBatchRunner.h"
 #include "outside/data/SqliteDialect.h"
 #include "outside/data/SqlTokenizer.h"
 
 #include <QFileInfo>
+#include <QHash>
 #include <QSet>
 
 #include <sqlite3.h>
@@ -77,7 +79,7 @@ void bindValue(sqlite3_stmt* st, int index, const Variant& v) {
 
 class SqliteEngine final : public DataEngine, private SqliteStatementSink {
 public:
-    SqliteEngine(sqlite3* db, QString catalog) : db_(db), catalog_(std::move(catalog)), runner_(*this) {}
+    SqliteEngine(sqlite3* db, QString catalog) : db_(db), catalog_(std::move(catalog)), runner_(*this, true) {}
     ~SqliteEngine() override { close(); }
 
     ExecOutcome execute(const QString& text, const std::vector<Variant>& parameters) override {
@@ -126,24 +128,44 @@ private:
     }
     RowSet readRows(sqlite3_stmt* st);
     std::vector<ColumnInfo> describe(sqlite3_stmt* st) const;
+    void typeMoneyAggregates(sqlite3_stmt* st, std::vector<ColumnInfo>& cols) const;
 
     sqlite3* db_;
     QString catalog_;
     SqliteBatchRunner runner_;
+    mutable QHash<QString, std::vector<QString>> aggregateTypes_;  // by statement text
 };
 
 std::vector<ColumnInfo> SqliteEngine::describe(sqlite3_stmt* st) const {
     std::vector<ColumnInfo> cols;
     const int n = sqlite3_column_count(st);
+    bool anyUntyped = false;
     for (int c = 0; c < n; ++c) {
         ColumnInfo info;
         info.name = nullableText(sqlite3_column_name(st, c));
         info.type = ColumnTypeFromDeclared(nullableText(sqlite3_column_decltype(st, c))).value_or(ColumnType{});
         info.baseTable = nullableText(sqlite3_column_table_name(st, c));
         info.baseColumn = nullableText(sqlite3_column_origin_name(st, c));
+        anyUntyped = anyUntyped || info.type.kind == ValueKind::Unknown;
         cols.push_back(info);
     }
+    if (anyUntyped) typeMoneyAggregates(st, cols);
     return cols;
+}
+
+// A sum of money stays money, as on SQL Server, rather than a double.
+void SqliteEngine::typeMoneyAggregates(sqlite3_stmt* st, std::vector<ColumnInfo>& cols) const {
+    const QString text = nullableText(sqlite3_sql(st));
+    auto it = aggregateTypes_.find(text);
+    if (it == aggregateTypes_.end()) {
+        if (aggregateTypes_.size() > 256) aggregateTypes_.clear();
+        it = aggregateTypes_.insert(text, AggregateArgumentTypes(db_, text, static_cast<int>(cols.size())));
+    }
+    for (size_t c = 0; c < cols.size() && c < it->size(); ++c) {
+        if (cols[c].type.kind != ValueKind::Unknown || it->at(c).isEmpty()) continue;
+        const auto type = ColumnTypeFromDeclared(it->at(c));
+        if (type && type->kind == ValueKind::Currency) cols[c].type = *type;
+    }
 }
 
 Variant readValue(sqlite3_stmt* st, int col, ValueKind kind) {

@@ -135,7 +135,7 @@ QString TranslateGuard(const Tokens& t, qsizetype ifIndex) {
 
 TxKind TransactionKindOf(const Tokens& t);
 
-QString TranslateStatement(Tokens t, const ColumnTypeLookup& columns) {
+QString TranslateStatement(Tokens t, const ColumnTypeLookup& columns, bool textCollation) {
     const qsizetype first = NextSignificant(t, 0);
     if (first >= t.size()) return {};
     const TxKind tx = TransactionKindOf(t);
@@ -143,11 +143,11 @@ QString TranslateStatement(Tokens t, const ColumnTypeLookup& columns) {
     if (IsSessionOption(t, first) || IsTriggerSwitch(t, first)) return {};
     if (TokenAt(t, first).isWord("IF")) {
         const QString guarded = TranslateGuard(t, first);
-        if (!guarded.isEmpty()) return TranslateToSqlite(guarded, columns);
+        if (!guarded.isEmpty()) return TranslateToSqlite(guarded, columns, textCollation);
     }
     AddOmittedKeyword(t, first);
     RewriteDdl(t, first);
-    return RewriteExpressions(t, columns).trimmed();
+    return RewriteExpressions(t, columns, textCollation).trimmed();
 }
 
 TxKind TransactionKindOf(const Tokens& t) {
@@ -176,8 +176,8 @@ TxKind TransactionKindOf(const Tokens& t) {
 
 }  // namespace
 
-QString TranslateToSqlite(const QString& sqlServerStatement, const ColumnTypeLookup& columns) {
-    return TranslateStatement(TokenizeSql(sqlServerStatement), columns);
+QString TranslateToSqlite(const QString& sqlServerStatement, const ColumnTypeLookup& columns, bool textCollation) {
+    return TranslateStatement(TokenizeSql(sqlServerStatement), columns, textCollation);
 }
 
 TxKind TransactionKind(const QString& statement) {
@@ -187,13 +187,13 @@ TxKind TransactionKind(const QString& statement) {
     return TransactionKindOf(TokenizeSql(statement));
 }
 
-TranslatedBatch TranslateBatch(const QString& sqlServerBatch, const ColumnTypeLookup& columns) {
+TranslatedBatch TranslateBatch(const QString& sqlServerBatch, const ColumnTypeLookup& columns, bool textCollation) {
     static const QSet<QString> writers{"INSERT", "UPDATE", "DELETE",   "REPLACE", "CREATE", "DROP",
                                        "ALTER",  "EXEC",   "EXECUTE", "MERGE",   "TRUNCATE"};
     static const QSet<QString> schemaChanges{"CREATE", "DROP", "ALTER"};
     TranslatedBatch batch;
     for (Tokens& statement : SplitBatchTokens(TokenizeSql(sqlServerBatch))) {
-        const QString translated = TranslateStatement(std::move(statement), columns);
+        const QString translated = TranslateStatement(std::move(statement), columns, textCollation);
         if (translated.isEmpty()) continue;
         const QString verb = LeadingKeyword(translated);
         batch.writes = batch.writes || writers.contains(verb);
