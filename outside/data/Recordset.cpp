@@ -307,16 +307,20 @@ RowCriteria Recordset::rowCriteria(const std::vector<Variant>& originals) {
     return criteria;
 }
 
-void Recordset::saveNewRow() {
-    const QString table = editTable();
+Recordset::ChangedColumns Recordset::changedColumns() const {
     const QStringList names = baseColumns();
-    QStringList columns;
-    std::vector<Variant> values;
+    ChangedColumns changed;
     for (size_t i = 0; i < columns_.size(); ++i) {
         if (!changed_[i]) continue;
-        columns << names[static_cast<qsizetype>(i)];
-        values.push_back(editValues_[i]);
+        changed.names << names[static_cast<qsizetype>(i)];
+        changed.values.push_back(editValues_[i]);
     }
+    return changed;
+}
+
+void Recordset::saveNewRow() {
+    const QString table = editTable();
+    const auto [columns, values] = changedColumns();
     const EditStatement insert = InsertStatement(table, columns, values);
     connection_->run(insert.text, insert.parameters);
     rows_.push_back(Row{editValues_, false});
@@ -325,14 +329,7 @@ void Recordset::saveNewRow() {
 
 void Recordset::saveChangedRow() {
     Row& row = rows_[static_cast<size_t>(position_)];
-    const QStringList names = baseColumns();
-    QStringList columns;
-    std::vector<Variant> values;
-    for (size_t i = 0; i < columns_.size(); ++i) {
-        if (!changed_[i]) continue;
-        columns << names[static_cast<qsizetype>(i)];
-        values.push_back(editValues_[i]);
-    }
+    const auto [columns, values] = changedColumns();
     if (columns.isEmpty()) return;
     const RowCriteria where = rowCriteria(row.values);
     const EditStatement update = UpdateStatement(editTable(), columns, values, where);

@@ -79,6 +79,11 @@ private:
     long firstVisibleFrom(long index, int step) const;
     bool hasVisibleRows() const;
     void finishPendingEdit();
+    struct ChangedColumns {
+        QStringList names;            // base-table column names
+        std::vector<Variant> values;  // their edited values, in the same order
+    };
+    ChangedColumns changedColumns() const;
     void saveNewRow();
     void saveChangedRow();
     QString editTable();
