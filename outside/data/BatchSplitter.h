@@ -8,8 +8,8 @@ namespace qz::sql {
 
 // SQL Server runs a batch of statements written one after another without
 // semicolons; SQLite runs one statement per call. Splits such a batch at the
-// start of every statement (INSERT, UPDATE, DELETE, a SELECT that is not part
-// of INSERT ... SELECT, BEGIN, COMMIT, ROLLBACK, SET, DECLARE, EXEC, CREATE,
+// start of every statement (INSERT, UPDATE, DELETE, a SELECT that does not
+// belong to INSERT ... SELECT, BEGIN, COMMIT, ROLLBACK, SET, DECLARE, EXEC, CREATE,
 // DROP, ALTER, IF ...) and at ';', never inside quotes or parentheses.
 // Statements come back trimmed; empty ones are left out.
 QStringList SplitBatch(const QString& sqlServerBatch);

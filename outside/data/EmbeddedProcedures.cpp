@@ -8,8 +8,8 @@ namespace qz::ado {
 namespace {
 
 // sp1_getCfg @Campo char(50): Valor and ValorAux of the setting whose key is
-// @Campo. A char(50) value arrives padded with blanks; they are no part of
-// the key.
+// @Campo. A char(50) value arrives padded with blanks; they do not belong
+// to the key.
 std::shared_ptr<Recordset> getCfg(const std::shared_ptr<Connection>& cn, const Parameters& params) {
     Command cmd;
     cmd.setActiveConnection(cn);

@@ -7,7 +7,7 @@
 
 namespace qz::sql {
 
-// The expression-level part of the translation to SQLite: table hints, TOP,
+// The expression-level half of the translation to SQLite: table hints, TOP,
 // owner prefixes, bracketed names, N'' texts, date literals, '+' between
 // texts, and the SQL Server functions SQLite lacks or spells otherwise.
 // `columns` tells which date literals are data for columns without dates.

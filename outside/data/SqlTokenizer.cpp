@@ -15,7 +15,7 @@ bool IsWordPart(QChar c) { return c.isLetterOrNumber() || c == u'_' || c == u'@'
 // for sharing on every access.
 using Text = QStringView;
 
-// Index just past a quoted piece that starts at `open` and ends at `close`,
+// Index just past a quoted run that starts at `open` and ends at `close`,
 // a doubled closing character standing for itself. Unterminated: the end.
 qsizetype SkipQuoted(Text s, qsizetype open, char16_t close) {
     qsizetype i = open + 1;

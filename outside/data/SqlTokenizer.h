@@ -6,7 +6,7 @@
 
 namespace qz::sql {
 
-// One lexical piece of SQL Server text. Every character of the input belongs to
+// One token of SQL Server text. Every character of the input belongs to
 // exactly one token, so joining the texts gives the input back unchanged.
 struct SqlToken {
     enum class Kind {

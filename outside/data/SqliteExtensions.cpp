@@ -30,7 +30,7 @@ int CompareText(void*, int lengthA, const void* a, int lengthB, const void* b) {
         if (lx != ly) return lx - ly;
     }
     if (n == m) return 0;
-    // The longer may still hold non-ASCII letters past the common part.
+    // The longer may still hold non-ASCII letters past the common prefix.
     const char* rest = n > m ? x + m : y + n;
     const int restLength = n > m ? n - m : m - n;
     for (int i = 0; i < restLength; ++i) {

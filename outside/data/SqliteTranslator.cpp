@@ -166,7 +166,7 @@ TxKind TransactionKindOf(const Tokens& t) {
     if (TokenAt(t, first).isWord("COMMIT")) return TxKind::Commit;
     if (TokenAt(t, first).isWord("END") && txWordOrEnd && !next.isEmpty()) return TxKind::Commit;
     if (TokenAt(t, first).isWord("ROLLBACK")) {
-        // ROLLBACK TO a savepoint undoes part of a transaction and keeps it open.
+        // ROLLBACK TO a savepoint undoes some of a transaction and keeps it open.
         const QString third = Upper(t, NextSignificant(t, second + 1));
         if (next == "TO" || third == "TO") return TxKind::None;
         return TxKind::Rollback;
