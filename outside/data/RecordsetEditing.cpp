@@ -7,11 +7,6 @@ namespace qz::ado {
 namespace {
 
 using sql::SqlToken;
-using Kind = SqlToken::Kind;
-
-bool isName(const SqlToken& t) {
-    return t.kind == Kind::Word || t.kind == Kind::BracketName || t.kind == Kind::QuotedName;
-}
 
 bool isClauseWord(const SqlToken& t) {
     for (const char* w : {"WHERE", "ORDER", "GROUP", "HAVING", "JOIN", "INNER", "LEFT", "RIGHT", "FULL", "CROSS",
@@ -57,7 +52,7 @@ QString SingleTableOf(const QString& selectText) {
     if (i >= t.size() || !t[i].isWord("FROM")) return {};
     ++i;
     QString table;
-    while (i < t.size() && isName(t[i]) && !isClauseWord(t[i])) {
+    while (i < t.size() && t[i].isName() && !isClauseWord(t[i])) {
         table = sql::UnquotedText(t[i]);
         ++i;
         if (i < t.size() && t[i].isSymbol(".")) ++i;

@@ -10,10 +10,8 @@ namespace {
 
 using Kind = SqlToken::Kind;
 
-bool IsName(const SqlToken& t) {
-    return (t.kind == Kind::Word && !t.text.startsWith(u'@')) || t.kind == Kind::BracketName ||
-           t.kind == Kind::QuotedName;
-}
+// A name, not a @variable.
+bool IsName(const SqlToken& t) { return t.isName() && !t.text.startsWith(u'@'); }
 
 QString NameText(const SqlToken& t) { return t.kind == Kind::Word ? t.text : UnquotedText(t); }
 

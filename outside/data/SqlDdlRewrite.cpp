@@ -11,10 +11,6 @@ namespace {
 using Tokens = QVector<SqlToken>;
 using Kind = SqlToken::Kind;
 
-bool IsName(const SqlToken& t) {
-    return t.kind == Kind::Word || t.kind == Kind::BracketName || t.kind == Kind::QuotedName;
-}
-
 void Erase(Tokens& t, qsizetype from, qsizetype to) {  // inclusive
     for (qsizetype i = from; i <= to && i < t.size(); ++i) t[i] = SqlToken{Kind::Blank, QString()};
 }
@@ -59,7 +55,7 @@ private:
         static const QSet<QString> types{"CHAR", "VARCHAR", "NCHAR", "NVARCHAR", "TEXT", "NTEXT", "SYSNAME"};
         if (t_.value(i).kind != Kind::Word || !types.contains(t_.value(i).text.toUpper())) return false;
         const qsizetype name = PreviousSignificant(t_, i - 1);
-        if (name < 0 || !IsName(t_.value(name))) return false;
+        if (name < 0 || !t_.value(name).isName()) return false;
         const qsizetype before = PreviousSignificant(t_, name - 1);
         return before >= 0 && (t_.value(before).isSymbol('(') || t_.value(before).isSymbol(',') || t_.value(before).isWord("ADD") ||
                                t_.value(before).isWord("COLUMN"));

@@ -478,7 +478,7 @@ private:
         if (name == "ISNULL" || name == "COALESCE" || name == "IFNULL") {
             for (const auto& a : c.args) {
                 const qsizetype k = NextSignificant(t_, a.first);
-                if (k < a.second && (TokenAt(t_, k).kind == Kind::Text || TokenAt(t_, k).kind == Kind::NText)) return true;
+                if (k < a.second && TokenAt(t_, k).isText()) return true;
             }
         }
         return false;
@@ -494,14 +494,14 @@ private:
 
     bool endsTextOperand(qsizetype i) const {
         if (i < 0) return false;
-        if (TokenAt(t_, i).kind == Kind::Text || TokenAt(t_, i).kind == Kind::NText) return true;
+        if (TokenAt(t_, i).isText()) return true;
         if (!TokenAt(t_, i).isSymbol(')')) return false;
         return isTextCallName(PreviousSignificant(t_, OpeningParen(t_, i) - 1));
     }
 
     bool startsTextOperand(qsizetype i) const {
         if (i >= t_.size()) return false;
-        return TokenAt(t_, i).kind == Kind::Text || TokenAt(t_, i).kind == Kind::NText || isTextCallName(i);
+        return TokenAt(t_, i).isText() || isTextCallName(i);
     }
 
     const Tokens& t_;

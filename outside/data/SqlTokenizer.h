@@ -27,6 +27,7 @@ struct SqlToken {
     bool isSymbol(const char* symbol) const;
     bool isSymbol(char symbol) const { return kind == Kind::Symbol && text.size() == 1 && text[0] == QLatin1Char(symbol); }
     bool isBlankOrComment() const { return kind == Kind::Blank || kind == Kind::Comment; }
+    bool isName() const { return kind == Kind::Word || kind == Kind::BracketName || kind == Kind::QuotedName; }
     bool isText() const { return kind == Kind::Text || kind == Kind::NText; }
 };
 

@@ -23,10 +23,6 @@ QString Join(const Tokens& t, Range r) {
     return s;
 }
 
-bool IsName(const sql::SqlToken& tk) {
-    return tk.kind == Kind::Word || tk.kind == Kind::QuotedName || tk.kind == Kind::BracketName;
-}
-
 // The select list's items and the FROM clause (without its keyword) of the
 // query's top level; false when the text is not such a SELECT.
 bool SplitQuery(const Tokens& t, std::vector<Range>& items, Range& from) {
@@ -74,14 +70,14 @@ QString AggregatedColumn(const Tokens& t, Range item) {
     QString ref;
     for (bool wantName = true; k < close; k = sql::NextSignificant(t, k + 1), wantName = !wantName) {
         const sql::SqlToken& tk = sql::TokenAt(t, k);
-        if (wantName ? !IsName(tk) : !tk.isSymbol('.')) return {};
+        if (wantName ? !tk.isName() : !tk.isSymbol('.')) return {};
         ref += tk.text;
     }
     if (ref.isEmpty() || ref.endsWith(u'.')) return {};
     // Only an alias may follow the call.
     qsizetype after = sql::NextSignificant(t, close + 1);
     if (sql::TokenAt(t, after).isWord("AS")) after = sql::NextSignificant(t, after + 1);
-    if (after < item.end && !IsName(sql::TokenAt(t, after))) return {};
+    if (after < item.end && !sql::TokenAt(t, after).isName()) return {};
     if (after < item.end && sql::NextSignificant(t, after + 1) < item.end) return {};
     return ref;
 }
