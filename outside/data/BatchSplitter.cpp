@@ -183,11 +183,8 @@ private:
 QStringList SplitBatch(const QString& sqlServerBatch) {
     const QVector<SqlToken> tokens = TokenizeSql(sqlServerBatch);
     QStringList statements;
-    for (const auto& [begin, end] : Splitter(tokens).run()) {
-        QString text;
-        for (qsizetype k = begin; k < end; ++k) text += tokens[k].text;
-        statements.append(text.trimmed());
-    }
+    for (const auto& [begin, end] : Splitter(tokens).run())
+        statements.append(JoinedText(tokens, begin, end).trimmed());
     return statements;
 }
 

@@ -41,9 +41,7 @@ public:
                 // still lets a query be answered from the index alone.
                 const qsizetype open = NextSignificant(t_, i + 1);
                 const qsizetype close = MatchingParen(t_, open);
-                QString included;
-                for (qsizetype k = open + 1; k < close; ++k) included += t_.value(k).text;
-                insertAfter(keyClose - 1, ", " + included.trimmed());
+                insertAfter(keyClose - 1, ", " + JoinedText(t_, open + 1, close).trimmed());
                 Erase(t_, i, close);
             }
         }
@@ -131,9 +129,8 @@ void RewriteDdl(QVector<SqlToken>& tokens, qsizetype first) {
             const qsizetype name = NextSignificant(tokens, second + 1);
             const qsizetype forWord = NextSignificant(tokens, name + 1);
             if (forWord >= tokens.size() || !tokens[forWord].isWord("FOR")) return;
-            QString target;
-            for (qsizetype k = forWord + 1; k < tokens.size(); ++k) target += tokens[k].text;
-            tokens = TokenizeSql("CREATE VIEW " + tokens[name].text + " AS SELECT * FROM " + target.trimmed());
+            const QString target = JoinedText(tokens, forWord + 1, tokens.size()).trimmed();
+            tokens = TokenizeSql("CREATE VIEW " + tokens[name].text + " AS SELECT * FROM " + target);
         } else if (what.isWord("TABLE")) {
             DdlRewriter(tokens).columns(second + 1);
         } else if (what.isWord("INDEX") || what.isWord("UNIQUE") || what.isWord("CLUSTERED") ||

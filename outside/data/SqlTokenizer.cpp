@@ -1,5 +1,6 @@
 #include "outside/data/SqlTokenizer.h"
 
+#include <algorithm>
 #include <iterator>
 
 namespace qz::sql {
@@ -207,10 +208,6 @@ QString LeadingKeyword(QStringView sql) {
     return sql.mid(start, end - start).toString().toUpper();
 }
 
-}  // namespace qz::sql
-
-namespace qz::sql {
-
 qsizetype NextSignificant(const QVector<SqlToken>& tokens, qsizetype from) {
     while (from < tokens.size() && tokens[from].isBlankOrComment()) ++from;
     return from;
@@ -220,6 +217,12 @@ qsizetype PreviousSignificant(const QVector<SqlToken>& tokens, qsizetype from) {
     if (from >= tokens.size()) from = tokens.size() - 1;
     while (from >= 0 && tokens[from].isBlankOrComment()) --from;
     return from;
+}
+
+QString JoinedText(const QVector<SqlToken>& tokens, qsizetype begin, qsizetype end) {
+    QString text;
+    for (qsizetype i = std::max<qsizetype>(begin, 0); i < end && i < tokens.size(); ++i) text += tokens[i].text;
+    return text;
 }
 
 qsizetype MatchingParen(const QVector<SqlToken>& tokens, qsizetype open) {

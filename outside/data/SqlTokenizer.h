@@ -45,6 +45,9 @@ qsizetype NextSignificant(const QVector<SqlToken>& tokens, qsizetype from);
 // Index of the last such token at or before `from`; -1 when there is none.
 qsizetype PreviousSignificant(const QVector<SqlToken>& tokens, qsizetype from);
 
+// The texts of the tokens [begin, end) as written; the range is cut to the tokens there are.
+QString JoinedText(const QVector<SqlToken>& tokens, qsizetype begin, qsizetype end);
+
 // Index of the ')' that closes the '(' at `open`; tokens.size() when unclosed.
 qsizetype MatchingParen(const QVector<SqlToken>& tokens, qsizetype open);
 

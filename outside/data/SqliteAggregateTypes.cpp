@@ -17,12 +17,6 @@ struct Range {
     qsizetype begin = 0, end = 0;  // tokens [begin, end)
 };
 
-QString Join(const Tokens& t, Range r) {
-    QString s;
-    for (qsizetype i = r.begin; i < r.end; ++i) s += sql::TokenAt(t, i).text;
-    return s;
-}
-
 // The select list's items and the FROM clause (without its keyword) of the
 // query's top level; false when the text is not such a SELECT.
 bool SplitQuery(const Tokens& t, std::vector<Range>& items, Range& from) {
@@ -102,7 +96,7 @@ std::vector<QString> AggregateArgumentTypes(sqlite3* db, const QString& sqliteSe
     std::vector<Range> items;
     Range from;
     if (!SplitQuery(t, items, from) || items.size() != types.size()) return types;
-    const QString fromClause = Join(t, from);
+    const QString fromClause = sql::JoinedText(t, from.begin, from.end);
     for (size_t c = 0; c < items.size(); ++c) {
         const QString ref = AggregatedColumn(t, items[c]);
         if (!ref.isEmpty()) types[c] = DeclaredTypeOf(db, ref, fromClause);

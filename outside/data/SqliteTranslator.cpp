@@ -15,12 +15,6 @@ using Tokens = QVector<SqlToken>;
 
 QString Upper(const Tokens& t, qsizetype i) { return i < t.size() ? TokenAt(t, i).text.toUpper() : QString(); }
 
-QString Join(const Tokens& t, qsizetype begin, qsizetype end) {
-    QString s;
-    for (qsizetype i = begin; i < end && i < t.size(); ++i) s += TokenAt(t, i).text;
-    return s;
-}
-
 // Session options SQL Server needs and SQLite has no use for.
 bool IsSessionOption(const Tokens& t, qsizetype first) {
     static const QSet<QString> options{"NOCOUNT",  "DATEFORMAT", "ANSI_NULLS",   "ANSI_WARNINGS",
@@ -83,7 +77,7 @@ QString TranslateGuard(const Tokens& t, qsizetype ifIndex) {
     if (exists) {
         const qsizetype open = NextSignificant(t, i + 1);
         const qsizetype close = MatchingParen(t, open);
-        condition = (negated ? "NOT EXISTS " : "EXISTS ") + Join(t, open, close + 1);
+        condition = (negated ? "NOT EXISTS " : "EXISTS ") + JoinedText(t, open, close + 1);
         bodyStart = NextSignificant(t, close + 1);
     } else {
         for (qsizetype k = i; k < t.size(); ++k) {
@@ -95,7 +89,7 @@ QString TranslateGuard(const Tokens& t, qsizetype ifIndex) {
         }
     }
     if (bodyStart < 0 || bodyStart >= t.size()) return {};
-    QString body = Join(t, bodyStart, t.size()).trimmed();
+    QString body = JoinedText(t, bodyStart, t.size()).trimmed();
     Tokens b = TokenizeSql(body);
     if (b.first().isWord("BEGIN") && body.endsWith(QLatin1String("END"), Qt::CaseInsensitive)) {
         const QStringList inner = SplitBatch(body.mid(5, body.size() - 8));
@@ -109,7 +103,7 @@ QString TranslateGuard(const Tokens& t, qsizetype ifIndex) {
         if (TokenAt(b, kind).isWord("UNIQUE")) kind = NextSignificant(b, kind + 1);
         const qsizetype nameStart = NextSignificant(b, kind + 1);
         const char* guard = verb == "CREATE" ? "IF NOT EXISTS " : "IF EXISTS ";
-        return Join(b, 0, nameStart) + guard + Join(b, nameStart, b.size());
+        return JoinedText(b, 0, nameStart) + guard + JoinedText(b, nameStart, b.size());
     }
     if (condition.isEmpty()) return {};
     if (verb == "INSERT") {
@@ -119,16 +113,16 @@ QString TranslateGuard(const Tokens& t, qsizetype ifIndex) {
             const qsizetype open = NextSignificant(b, values + 1);
             const qsizetype close = MatchingParen(b, open);
             if (NextSignificant(b, close + 1) < b.size()) return {};  // several rows
-            return Join(b, 0, values) + "SELECT " + Join(b, open + 1, close) + " WHERE " + condition;
+            return JoinedText(b, 0, values) + "SELECT " + JoinedText(b, open + 1, close) + " WHERE " + condition;
         }
         if (select >= 0)
-            return Join(b, 0, select) + "SELECT * FROM (" + Join(b, select, b.size()) + ") WHERE " + condition;
+            return JoinedText(b, 0, select) + "SELECT * FROM (" + JoinedText(b, select, b.size()) + ") WHERE " + condition;
         return {};
     }
     if (verb == "UPDATE" || verb == "DELETE") {
         const qsizetype where = FindWordAtTop(b, 1, "WHERE");
         if (where < 0) return body + " WHERE " + condition;
-        return Join(b, 0, where) + "WHERE (" + Join(b, where + 1, b.size()).trimmed() + ") AND " + condition;
+        return JoinedText(b, 0, where) + "WHERE (" + JoinedText(b, where + 1, b.size()).trimmed() + ") AND " + condition;
     }
     return {};
 }
