@@ -2,7 +2,6 @@
 
 #include "base/DateText.h"
 #include "outside/data/AdoConstants.h"
-#include "outside/data/SqliteDialect.h"
 
 #include <QRegularExpression>
 
@@ -120,8 +119,6 @@ ColumnType ColumnTypeFromValues(ValueKind seenKind) {
     default: return {adVarChar, 8000, ValueKind::String};
     }
 }
-
-QString StoredDateText(const QDateTime& value) { return sql::SqliteDateText(value); }
 
 std::optional<QDateTime> ParseStoredDate(const QString& text) {
     static const QRegularExpression iso(QStringLiteral(

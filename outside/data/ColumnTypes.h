@@ -28,8 +28,8 @@ ColumnType ColumnTypeFromOdbc(int sqlType, long long columnSize, const QString& 
 // The column type of an expression column, from the values it holds.
 ColumnType ColumnTypeFromValues(ValueKind seenKind);
 
-// Dates are stored as ISO text ("2024-01-31", "2024-01-31 10:20:30").
-QString StoredDateText(const QDateTime& value);
+// A date stored as ISO text ("2024-01-31", "2024-01-31 10:20:30", as
+// sql::SqliteDateText writes it), read back.
 std::optional<QDateTime> ParseStoredDate(const QString& text);
 
 // A value read as text turned into the column's kind; a text that does not

@@ -4,6 +4,7 @@
 #include "outside/data/EngineErrors.h"
 #include "outside/data/SchemaLayout.h"
 #include "outside/data/SqliteBatchRunner.h"
+#include "outside/data/SqliteDialect.h"
 
 #include <sql.h>
 #include <sqlext.h>
@@ -126,7 +127,7 @@ BoundValue boundValue(const Variant& v, bool datesAsText) {
         break;
     case VarType::Date:
         if (datesAsText) {
-            asText(StoredDateText(v.asDate()), SQL_VARCHAR);
+            asText(sql::SqliteDateText(v.asDate()), SQL_VARCHAR);
         } else {
             const QDateTime d = v.asDate();
             b.cType = SQL_C_TYPE_TIMESTAMP;

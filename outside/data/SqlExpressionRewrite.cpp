@@ -569,12 +569,6 @@ std::optional<QString> IsoFromDmyText(QStringView text) {
     return IsoText(y, m, d, h, min, s);
 }
 
-QString SqliteDateText(const QDateTime& value) {
-    const QTime t = value.time();
-    if (t.hour() == 0 && t.minute() == 0 && t.second() == 0) return value.date().toString(QStringLiteral("yyyy-MM-dd"));
-    return value.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
-}
-
 QString RewriteExpressions(const QVector<SqlToken>& tokens, const ColumnTypeLookup& columns, bool textCollation) {
     Rewriter rewriter(tokens, columns, textCollation);
     return rewriter.range(0, tokens.size());

@@ -65,7 +65,7 @@ void bindValue(sqlite3_stmt* st, int index, const Variant& v) {
         break;
     }
     case VarType::Date: {
-        const QByteArray text = StoredDateText(v.asDate()).toUtf8();
+        const QByteArray text = sql::SqliteDateText(v.asDate()).toUtf8();
         sqlite3_bind_text(st, index, text.constData(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
         break;
     }

@@ -174,6 +174,12 @@ QString TranslateToSqlite(const QString& sqlServerStatement, const ColumnTypeLoo
     return TranslateStatement(TokenizeSql(sqlServerStatement), columns, textCollation);
 }
 
+QString SqliteDateText(const QDateTime& value) {
+    const QTime t = value.time();
+    if (t.hour() == 0 && t.minute() == 0 && t.second() == 0) return value.date().toString(QStringLiteral("yyyy-MM-dd"));
+    return value.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+}
+
 TxKind TransactionKind(const QString& statement) {
     // Most statements are no transaction texts: their first word tells.
     static const QSet<QString> transactionWords{"BEGIN", "COMMIT", "END", "ROLLBACK"};
