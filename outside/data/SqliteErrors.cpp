@@ -42,9 +42,7 @@ QString TableOf(const QString& detail) {
 }
 
 QString Verb(const QString& statement) {
-    const auto tokens = TokenizeSql(statement);
-    const qsizetype first = NextSignificant(tokens, 0);
-    const QString verb = first < tokens.size() ? tokens[first].text.toUpper() : QString();
+    const QString verb = LeadingKeyword(statement);
     return verb == "UPDATE" || verb == "DELETE" || verb == "MERGE" ? verb : QStringLiteral("INSERT");
 }
 
