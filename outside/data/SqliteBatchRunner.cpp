@@ -27,6 +27,15 @@ sql::ColumnHolds holdsOfDeclared(const QString& declaredType) {
     return type->kind == ValueKind::Date ? sql::ColumnHolds::Dates : sql::ColumnHolds::Other;
 }
 
+// Whether a COMMIT or ROLLBACK follows the statement at `index`.
+bool endsTransactionAfter(const QStringList& statements, qsizetype index) {
+    for (qsizetype j = index + 1; j < statements.size(); ++j) {
+        const sql::TxKind kind = sql::TransactionKind(statements[j]);
+        if (kind == sql::TxKind::Commit || kind == sql::TxKind::Rollback) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 SqliteBatchRunner::SqliteBatchRunner(SqliteStatementSink& sink, bool textCollation)
@@ -71,16 +80,23 @@ bool SqliteBatchRunner::inTransaction() const {
     return nesting_ > 0;
 }
 
-void SqliteBatchRunner::begin() {
+void SqliteBatchRunner::runControl(const QString& statement) {
+    size_t none = 0;
+    sink_.runStatement(statement, {}, none, false);
+}
+
+// A BEGIN inside a transaction only counts, as @@TRANCOUNT does.
+void SqliteBatchRunner::open(const QString& beginText) {
     if (inTransaction()) {
         ++nesting_;
         return;
     }
-    size_t none = 0;
-    sink_.runStatement(QStringLiteral("BEGIN IMMEDIATE TRANSACTION"), {}, none, false);
+    runControl(beginText);
     nesting_ = 1;
     failed_ = false;
 }
+
+void SqliteBatchRunner::begin() { open(QStringLiteral("BEGIN IMMEDIATE TRANSACTION")); }
 
 void SqliteBatchRunner::commit() {
     if (!inTransaction())
@@ -95,8 +111,7 @@ void SqliteBatchRunner::commit() {
         --nesting_;
         return;
     }
-    size_t none = 0;
-    sink_.runStatement(QStringLiteral("COMMIT TRANSACTION"), {}, none, false);
+    runControl(QStringLiteral("COMMIT TRANSACTION"));
     reset();
 }
 
@@ -106,23 +121,13 @@ void SqliteBatchRunner::rollback() {
                                                     "BEGIN TRANSACTION."));
     reset();
     tableColumns_.clear();  // a table created or altered in the transaction is gone again
-    size_t none = 0;
-    sink_.runStatement(QStringLiteral("ROLLBACK TRANSACTION"), {}, none, false);
+    runControl(QStringLiteral("ROLLBACK TRANSACTION"));
 }
 
-void SqliteBatchRunner::runTransactionText(const QString& statement) {
-    switch (sql::TransactionKind(statement)) {
+void SqliteBatchRunner::runTransactionText(sql::TxKind kind, const QString& statement) {
+    switch (kind) {
     case sql::TxKind::Begin:
-    case sql::TxKind::BeginImmediate:
-        if (inTransaction()) {
-            ++nesting_;
-        } else {
-            size_t none = 0;
-            sink_.runStatement(statement, {}, none, false);
-            nesting_ = 1;
-            failed_ = false;
-        }
-        break;
+    case sql::TxKind::BeginImmediate: open(statement); break;
     case sql::TxKind::Commit: commit(); break;
     case sql::TxKind::Rollback: rollback(); break;
     case sql::TxKind::None: break;
@@ -140,9 +145,9 @@ void SqliteBatchRunner::runStatement(const QString& statement, const std::vector
     if (!outcome.rows && result.rows) outcome.rows = std::move(result.rows);
 }
 
-void SqliteBatchRunner::afterFailure(End batchEndsItsTransaction) {
+void SqliteBatchRunner::afterFailure(bool batchEndsItsTransaction) {
     if (!inTransaction()) return;
-    if (batchEndsItsTransaction == End::None) {
+    if (!batchEndsItsTransaction) {
         failed_ = true;
         return;
     }
@@ -162,17 +167,12 @@ ExecOutcome SqliteBatchRunner::run(const QString& sqlServerText, const std::vect
     size_t next = 0;
     for (qsizetype i = 0; i < batch.statements.size(); ++i) {
         const QString& statement = batch.statements[i];
-        if (statement.trimmed().isEmpty()) continue;
         try {
-            if (sql::TransactionKind(statement) != sql::TxKind::None) runTransactionText(statement);
+            const sql::TxKind kind = sql::TransactionKind(statement);
+            if (kind != sql::TxKind::None) runTransactionText(kind, statement);
             else runStatement(statement, parameters, next, outcome);
         } catch (const EngineFailure&) {
-            End end = End::None;
-            for (qsizetype j = i + 1; j < batch.statements.size() && end == End::None; ++j) {
-                const sql::TxKind kind = sql::TransactionKind(batch.statements[j]);
-                if (kind == sql::TxKind::Commit || kind == sql::TxKind::Rollback) end = End::Rollback;
-            }
-            afterFailure(end);
+            afterFailure(endsTransactionAfter(batch.statements, i));
             throw;
         }
     }

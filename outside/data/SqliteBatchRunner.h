@@ -51,11 +51,12 @@ public:
     bool inTransaction() const;
 
 private:
-    enum class End { None, Commit, Rollback };
-    void runTransactionText(const QString& statement);
+    void open(const QString& beginText);
+    void runControl(const QString& statement);
+    void runTransactionText(sql::TxKind kind, const QString& statement);
     void runStatement(const QString& statement, const std::vector<Variant>& parameters, size_t& next,
                       ExecOutcome& outcome);
-    void afterFailure(End batchEndsItsTransaction);
+    void afterFailure(bool batchEndsItsTransaction);
     void syncWithEngine() const;
     void reset() const;
     sql::ColumnHolds columnHolds(const QString& table, const QString& column);
