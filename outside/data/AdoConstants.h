@@ -48,6 +48,7 @@ inline constexpr int32_t kErrLoginFailed = -2147217843;          // authenticati
 inline constexpr int32_t kErrRowNotFound = -2147217864;          // row changed or deleted by another user
 inline constexpr int32_t kErrDeletedRow = -2147217885;           // the current row was deleted
 inline constexpr int32_t kErrNoTransaction = -2147168242;        // CommitTrans without BeginTrans
+inline constexpr int32_t kErrMissingParameter = -2147217904;     // a '?' without a value
 
 // Native numbers the program acts on (SQL Server's).
 inline constexpr int32_t kNativeLostConnection = 11;

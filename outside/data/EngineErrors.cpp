@@ -47,6 +47,15 @@ std::vector<Error> ErrorsFromSqlite(int extendedCode, const QString& message, co
     return errors;
 }
 
+Error ClosedConnectionError(const QString& source) {
+    return Error(adErrInvalidConnection, AdoErrorDescription(adErrInvalidConnection), source, QString(), 0);
+}
+
+Error MissingParameterError(const QString& source) {
+    return Error(kErrMissingParameter, QStringLiteral("No value given for one or more required parameters."), source,
+                 QStringLiteral("07002"), 0);
+}
+
 int SqliteCodeFromMessage(int primaryCode, const QString& message) {
     if (primaryCode != SQLITE_CONSTRAINT) return primaryCode;
     if (message.contains(QStringLiteral("UNIQUE constraint"), Qt::CaseInsensitive)) return SQLITE_CONSTRAINT_UNIQUE;

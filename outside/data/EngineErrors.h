@@ -17,6 +17,11 @@ int32_t AdoNumberFor(const QString& sqlState, int32_t nativeError);
 std::vector<Error> ErrorsFromSqlite(int extendedCode, const QString& message, const QString& source,
                                     const QString& statement = {});
 
+// What an engine reports when it is asked to run on a closed connection, and
+// when a statement holds more '?' than there are values.
+Error ClosedConnectionError(const QString& source);
+Error MissingParameterError(const QString& source);
+
 // The extended SQLite code of a failure known only by its message, as the
 // SQLite ODBC driver reports it (native 19 for every constraint).
 int SqliteCodeFromMessage(int primaryCode, const QString& message);

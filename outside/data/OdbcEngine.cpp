@@ -229,8 +229,7 @@ void OdbcEngine::fail(SQLSMALLINT handleType, SQLHANDLE handle, bool connecting)
 
 void OdbcEngine::requireOpen() const {
     if (!connected_)
-        throw EngineFailure{{Error(adErrInvalidConnection, AdoErrorDescription(adErrInvalidConnection),
-                                   request_.sourceName, QString(), 0)}};
+        throw EngineFailure{{ClosedConnectionError(request_.sourceName)}};
 }
 
 void OdbcEngine::connect() {
@@ -446,9 +445,7 @@ StatementOutcome OdbcEngine::runStatement(const QString& statement, const std::v
     SQLNumParams(st->handle, &wanted);
     std::vector<BoundValue> values;
     for (SQLSMALLINT i = 0; i < wanted; ++i) {
-        if (nextParameter >= parameters.size())
-            throw EngineFailure{{Error(-2147217904, QStringLiteral("No value given for one or more required parameters."),
-                                       request_.sourceName, QStringLiteral("07002"), 0)}};
+        if (nextParameter >= parameters.size()) throw EngineFailure{{MissingParameterError(request_.sourceName)}};
         values.push_back(boundValue(parameters[nextParameter++], true));
     }
     bindParameters(st->handle, values);

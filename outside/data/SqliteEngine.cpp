@@ -118,8 +118,7 @@ private:
                                              kSource, statement)};
     }
     void requireOpen() const {
-        if (!db_) throw EngineFailure{{Error(adErrInvalidConnection, AdoErrorDescription(adErrInvalidConnection),
-                                             kSource, QString(), 0)}};
+        if (!db_) throw EngineFailure{{ClosedConnectionError(kSource)}};
     }
     RowSet query(const QString& sqliteText, const std::vector<Variant>& parameters = {}) {
         size_t next = 0;
@@ -241,10 +240,7 @@ StatementOutcome SqliteEngine::runStatement(const QString& statement, const std:
         if (!st.get()) continue;  // blanks or a comment
         const int wanted = sqlite3_bind_parameter_count(st.get());
         for (int i = 1; i <= wanted; ++i) {
-            if (nextParameter >= parameters.size())
-                throw EngineFailure{{Error(-2147217904, QStringLiteral("No value given for one or more required "
-                                                                       "parameters."),
-                                           kSource, QStringLiteral("07002"), 0)}};
+            if (nextParameter >= parameters.size()) throw EngineFailure{{MissingParameterError(kSource)}};
             bindValue(st.get(), i, parameters[nextParameter++]);
         }
         const sqlite3_int64 totalBefore = sqlite3_total_changes64(db_);
