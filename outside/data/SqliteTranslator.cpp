@@ -13,7 +13,7 @@ namespace {
 
 using Tokens = QVector<SqlToken>;
 
-QString Upper(const Tokens& t, qsizetype i) { return i < t.size() ? TokenAt(t, i).text.toUpper() : QString(); }
+QString Upper(const Tokens& t, qsizetype i) { return TokenAt(t, i).text.toUpper(); }
 
 // Session options SQL Server needs and SQLite has no use for.
 bool IsSessionOption(const Tokens& t, qsizetype first) {
@@ -56,10 +56,15 @@ void AddOmittedKeyword(Tokens& t, qsizetype first) {
     }
 }
 
-qsizetype FindWordAtTop(const Tokens& t, qsizetype from, const char* word) {
+// The first of `words` outside parentheses, from `from` on; -1 when there is none.
+qsizetype FindWordAtTop(const Tokens& t, qsizetype from, std::initializer_list<const char*> words) {
     for (qsizetype i = from; i < t.size(); ++i) {
-        if (TokenAt(t, i).isSymbol('(')) i = MatchingParen(t, i);
-        else if (i < t.size() && TokenAt(t, i).isWord(word)) return i;
+        if (TokenAt(t, i).isSymbol('(')) {
+            i = MatchingParen(t, i);
+            continue;
+        }
+        for (const char* word : words)
+            if (TokenAt(t, i).isWord(word)) return i;
     }
     return -1;
 }
@@ -80,13 +85,7 @@ QString TranslateGuard(const Tokens& t, qsizetype ifIndex) {
         condition = (negated ? "NOT EXISTS " : "EXISTS ") + JoinedText(t, open, close + 1);
         bodyStart = NextSignificant(t, close + 1);
     } else {
-        for (qsizetype k = i; k < t.size(); ++k) {
-            if (TokenAt(t, k).isSymbol('(')) k = MatchingParen(t, k);
-            else if (k < t.size() && (TokenAt(t, k).isWord("CREATE") || TokenAt(t, k).isWord("DROP"))) {
-                bodyStart = k;
-                break;
-            }
-        }
+        bodyStart = FindWordAtTop(t, i, {"CREATE", "DROP"});
     }
     if (bodyStart < 0 || bodyStart >= t.size()) return {};
     QString body = JoinedText(t, bodyStart, t.size()).trimmed();
@@ -107,8 +106,8 @@ QString TranslateGuard(const Tokens& t, qsizetype ifIndex) {
     }
     if (condition.isEmpty()) return {};
     if (verb == "INSERT") {
-        const qsizetype values = FindWordAtTop(b, 1, "VALUES");
-        const qsizetype select = FindWordAtTop(b, 1, "SELECT");
+        const qsizetype values = FindWordAtTop(b, 1, {"VALUES"});
+        const qsizetype select = FindWordAtTop(b, 1, {"SELECT"});
         if (values >= 0) {
             const qsizetype open = NextSignificant(b, values + 1);
             const qsizetype close = MatchingParen(b, open);
@@ -120,14 +119,34 @@ QString TranslateGuard(const Tokens& t, qsizetype ifIndex) {
         return {};
     }
     if (verb == "UPDATE" || verb == "DELETE") {
-        const qsizetype where = FindWordAtTop(b, 1, "WHERE");
+        const qsizetype where = FindWordAtTop(b, 1, {"WHERE"});
         if (where < 0) return body + " WHERE " + condition;
         return JoinedText(b, 0, where) + "WHERE (" + JoinedText(b, where + 1, b.size()).trimmed() + ") AND " + condition;
     }
     return {};
 }
 
-TxKind TransactionKindOf(const Tokens& t);
+TxKind TransactionKindOf(const Tokens& t) {
+    const qsizetype first = NextSignificant(t, 0);
+    if (first >= t.size()) return TxKind::None;
+    const qsizetype second = NextSignificant(t, first + 1);
+    const QString next = Upper(t, second);
+    const bool tranWord = next == "TRAN" || next == "TRANSACTION";
+    if (TokenAt(t, first).isWord("BEGIN")) {
+        if (next == "IMMEDIATE" || next == "EXCLUSIVE") return TxKind::BeginImmediate;
+        const bool plainBegin = tranWord || next == "DEFERRED" || next.isEmpty() || next == ";";
+        return plainBegin ? TxKind::Begin : TxKind::None;
+    }
+    if (TokenAt(t, first).isWord("COMMIT")) return TxKind::Commit;
+    if (TokenAt(t, first).isWord("END") && (tranWord || next == "WORK" || next == ";")) return TxKind::Commit;
+    if (TokenAt(t, first).isWord("ROLLBACK")) {
+        // ROLLBACK TO a savepoint undoes some of a transaction and keeps it open.
+        const QString third = Upper(t, NextSignificant(t, second + 1));
+        if (next == "TO" || third == "TO") return TxKind::None;
+        return TxKind::Rollback;
+    }
+    return TxKind::None;
+}
 
 QString TranslateStatement(Tokens t, const ColumnTypeLookup& columns, bool textCollation) {
     const qsizetype first = NextSignificant(t, 0);
@@ -142,30 +161,6 @@ QString TranslateStatement(Tokens t, const ColumnTypeLookup& columns, bool textC
     AddOmittedKeyword(t, first);
     RewriteDdl(t, first);
     return RewriteExpressions(t, columns, textCollation).trimmed();
-}
-
-TxKind TransactionKindOf(const Tokens& t) {
-    const qsizetype first = NextSignificant(t, 0);
-    if (first >= t.size()) return TxKind::None;
-    const qsizetype second = NextSignificant(t, first + 1);
-    const QString next = Upper(t, second);
-    const bool txWordOrEnd =
-        next.isEmpty() || next == "TRAN" || next == "TRANSACTION" || next == "WORK" || next == ";";
-    if (TokenAt(t, first).isWord("BEGIN")) {
-        if (next == "IMMEDIATE" || next == "EXCLUSIVE") return TxKind::BeginImmediate;
-        if (next == "DEFERRED" || next == "TRAN" || next == "TRANSACTION" || next.isEmpty() || next == ";")
-            return TxKind::Begin;
-        return TxKind::None;
-    }
-    if (TokenAt(t, first).isWord("COMMIT")) return TxKind::Commit;
-    if (TokenAt(t, first).isWord("END") && txWordOrEnd && !next.isEmpty()) return TxKind::Commit;
-    if (TokenAt(t, first).isWord("ROLLBACK")) {
-        // ROLLBACK TO a savepoint undoes some of a transaction and keeps it open.
-        const QString third = Upper(t, NextSignificant(t, second + 1));
-        if (next == "TO" || third == "TO") return TxKind::None;
-        return TxKind::Rollback;
-    }
-    return TxKind::None;
 }
 
 }  // namespace
