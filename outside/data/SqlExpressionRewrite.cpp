@@ -362,11 +362,7 @@ private:
     }
 
     QString cast(const Call& c) {
-        qsizetype as = -1;
-        for (qsizetype i = c.args[0].first; i < c.args[0].second; ++i) {
-            if (TokenAt(t_, i).isSymbol('(')) i = MatchingParen(t_, i);
-            else if (TokenAt(t_, i).isWord("AS")) as = i;
-        }
+        const qsizetype as = castAs(c);
         if (as < 0) return {};
         return converted(typeName(as + 1, c.close), range(c.args[0].first, as).trimmed(), {});
     }
@@ -472,7 +468,7 @@ private:
         if (name == "CONVERT" && !c.args.isEmpty())
             return TextTypes().contains(typeName(c.args[0].first, c.args[0].second).name);
         if (name == "CAST") {
-            const qsizetype as = FindAs(c);
+            const qsizetype as = castAs(c);
             return as >= 0 && TextTypes().contains(typeName(as + 1, c.close).name);
         }
         if (name == "ISNULL" || name == "COALESCE" || name == "IFNULL") {
@@ -484,7 +480,8 @@ private:
         return false;
     }
 
-    qsizetype FindAs(const Call& c) const {
+    // The AS of CAST(x AS type); -1 when there is none.
+    qsizetype castAs(const Call& c) const {
         for (qsizetype i = c.open + 1; i < c.close; ++i) {
             if (TokenAt(t_, i).isSymbol('(')) i = MatchingParen(t_, i);
             else if (TokenAt(t_, i).isWord("AS")) return i;
@@ -510,11 +507,7 @@ private:
     std::vector<bool> concat_;  // the '+' that join texts, by token index
 };
 
-}  // namespace
-
-namespace {
-
-// Reads `count` to `most` ASCII digits at `pos`, advancing it.
+// Reads `least` to `most` ASCII digits at `pos`, advancing it.
 bool ReadDigits(QStringView s, qsizetype& pos, int least, int most, int& value) {
     value = 0;
     int n = 0;
