@@ -21,7 +21,7 @@ public:
 
     void columns(qsizetype from) {
         for (qsizetype i = from; i < t_.size(); ++i) {
-            const QString w = t_.value(i).kind == Kind::Word ? t_.value(i).text.toUpper() : QString();
+            const QString w = TokenAt(t_, i).kind == Kind::Word ? TokenAt(t_, i).text.toUpper() : QString();
             if (w == "CLUSTERED" || w == "NONCLUSTERED") Erase(t_, i, i);
             else if (w == "IDENTITY") identity(i);
             else if (w == "ON" || w == "TEXTIMAGE_ON") fileGroup(i);
@@ -33,10 +33,10 @@ public:
     void index(qsizetype from) {
         qsizetype keyClose = -1;
         for (qsizetype i = from; i < t_.size(); ++i) {
-            if (t_.value(i).isWord("CLUSTERED") || t_.value(i).isWord("NONCLUSTERED")) Erase(t_, i, i);
-            else if (t_.value(i).isWord("ON") || t_.value(i).isWord("TEXTIMAGE_ON")) fileGroup(i);
-            else if (t_.value(i).isSymbol('(') && keyClose < 0) keyClose = i = MatchingParen(t_, i);
-            else if (t_.value(i).isWord("INCLUDE") && keyClose >= 0) {
+            if (TokenAt(t_, i).isWord("CLUSTERED") || TokenAt(t_, i).isWord("NONCLUSTERED")) Erase(t_, i, i);
+            else if (TokenAt(t_, i).isWord("ON") || TokenAt(t_, i).isWord("TEXTIMAGE_ON")) fileGroup(i);
+            else if (TokenAt(t_, i).isSymbol('(') && keyClose < 0) keyClose = i = MatchingParen(t_, i);
+            else if (TokenAt(t_, i).isWord("INCLUDE") && keyClose >= 0) {
                 // SQLite has no included columns: they join the key, which
                 // still lets a query be answered from the index alone.
                 const qsizetype open = NextSignificant(t_, i + 1);
@@ -49,25 +49,24 @@ public:
     }
 
 private:
+    // The type of a column definition: ( or , or ADD [COLUMN], a name, then the type.
     bool isTextType(qsizetype i) const {
-        static const QSet<QString> types{"CHAR", "VARCHAR", "NCHAR", "NVARCHAR", "TEXT", "NTEXT", "SYSNAME"};
-        if (t_.value(i).kind != Kind::Word || !types.contains(t_.value(i).text.toUpper())) return false;
+        if (TokenAt(t_, i).kind != Kind::Word || !IsTextTypeName(TokenAt(t_, i).text)) return false;
         const qsizetype name = PreviousSignificant(t_, i - 1);
-        if (name < 0 || !t_.value(name).isName()) return false;
-        const qsizetype before = PreviousSignificant(t_, name - 1);
-        return before >= 0 && (t_.value(before).isSymbol('(') || t_.value(before).isSymbol(',') || t_.value(before).isWord("ADD") ||
-                               t_.value(before).isWord("COLUMN"));
+        if (name < 0 || !TokenAt(t_, name).isName()) return false;
+        const SqlToken& before = TokenAt(t_, PreviousSignificant(t_, name - 1));
+        return before.isSymbol('(') || before.isSymbol(',') || before.isWord("ADD") || before.isWord("COLUMN");
     }
 
     // Text columns compare as SQL Server's do: ignoring case and trailing blanks.
     void textColumn(qsizetype type) {
         qsizetype end = type;
         const qsizetype open = NextSignificant(t_, type + 1);
-        if (open < t_.size() && t_.value(open).isSymbol('(')) {
+        if (open < t_.size() && TokenAt(t_, open).isSymbol('(')) {
             end = MatchingParen(t_, open);
-            if (t_.value(NextSignificant(t_, open + 1)).isWord("MAX")) Erase(t_, open, end);
+            if (TokenAt(t_, NextSignificant(t_, open + 1)).isWord("MAX")) Erase(t_, open, end);
         }
-        if (!t_.value(NextSignificant(t_, end + 1)).isWord("COLLATE")) insertAfter(end, " COLLATE QZTEXT");
+        if (!TokenAt(t_, NextSignificant(t_, end + 1)).isWord("COLLATE")) insertAfter(end, " COLLATE QZTEXT");
     }
 
     // An IDENTITY primary key becomes SQLite's own counter; an IDENTITY column
@@ -75,23 +74,23 @@ private:
     void identity(qsizetype i) {
         qsizetype last = i;
         const qsizetype open = NextSignificant(t_, i + 1);
-        if (open < t_.size() && t_.value(open).isSymbol('(')) last = MatchingParen(t_, open);
+        if (open < t_.size() && TokenAt(t_, open).isSymbol('(')) last = MatchingParen(t_, open);
         Erase(t_, i, last);
         qsizetype start = i;
-        while (start > 0 && !t_.value(start - 1).isSymbol(',') && !t_.value(start - 1).isSymbol('(') &&
-               !t_.value(start - 1).isWord("ADD"))
+        while (start > 0 && !TokenAt(t_, start - 1).isSymbol(',') && !TokenAt(t_, start - 1).isSymbol('(') &&
+               !TokenAt(t_, start - 1).isWord("ADD"))
             --start;
         qsizetype end = last + 1;
-        while (end < t_.size() && !t_.value(end).isSymbol(',') && !t_.value(end).isSymbol(')')) {
-            if (t_.value(end).isSymbol('(')) end = MatchingParen(t_, end);
+        while (end < t_.size() && !TokenAt(t_, end).isSymbol(',') && !TokenAt(t_, end).isSymbol(')')) {
+            if (TokenAt(t_, end).isSymbol('(')) end = MatchingParen(t_, end);
             if (end < t_.size()) ++end;
         }
         for (qsizetype k = last + 1; k < end; ++k) {
-            if (!t_.value(k).isWord("KEY") || !t_.value(PreviousSignificant(t_, k - 1)).isWord("PRIMARY")) continue;
+            if (!TokenAt(t_, k).isWord("KEY") || !TokenAt(t_, PreviousSignificant(t_, k - 1)).isWord("PRIMARY")) continue;
             const qsizetype name = NextSignificant(t_, start);
             const qsizetype type = NextSignificant(t_, name + 1);
             const qsizetype size = NextSignificant(t_, type + 1);
-            if (size < t_.size() && t_.value(size).isSymbol('(')) Erase(t_, size, MatchingParen(t_, size));
+            if (size < t_.size() && TokenAt(t_, size).isSymbol('(')) Erase(t_, size, MatchingParen(t_, size));
             if (type < t_.size()) t_[type].text = QStringLiteral("INTEGER");
             insertAfter(k, " AUTOINCREMENT");
         }
@@ -99,7 +98,7 @@ private:
 
     void fileGroup(qsizetype on) {
         const qsizetype group = NextSignificant(t_, on + 1);
-        if (group < t_.size() && (t_.value(group).isWord("PRIMARY") || t_.value(group).text.toUpper() == "[PRIMARY]"))
+        if (group < t_.size() && (TokenAt(t_, group).isWord("PRIMARY") || TokenAt(t_, group).text.toUpper() == "[PRIMARY]"))
             Erase(t_, on, group);
     }
 
@@ -119,6 +118,11 @@ private:
 };
 
 }  // namespace
+
+bool IsTextTypeName(QStringView name) {
+    static const QSet<QString> types{"CHAR", "VARCHAR", "NCHAR", "NVARCHAR", "TEXT", "NTEXT", "SYSNAME"};
+    return ContainsUpper(types, name);
+}
 
 void RewriteDdl(QVector<SqlToken>& tokens, qsizetype first) {
     const qsizetype second = NextSignificant(tokens, first + 1);

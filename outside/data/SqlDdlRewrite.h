@@ -10,4 +10,7 @@ namespace qz::sql {
 // view. Statements other than CREATE and ALTER TABLE ... ADD are left alone.
 void RewriteDdl(QVector<SqlToken>& tokens, qsizetype first);
 
+// SQL Server's text types (CHAR, VARCHAR, NCHAR, NVARCHAR, TEXT, NTEXT, SYSNAME), any case.
+bool IsTextTypeName(QStringView name);
+
 }  // namespace qz::sql

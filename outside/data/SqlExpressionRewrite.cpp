@@ -1,6 +1,7 @@
 #include "outside/data/SqlExpressionRewrite.h"
 
 #include "outside/data/SqlDateColumns.h"
+#include "outside/data/SqlDdlRewrite.h"
 #include "outside/data/SqliteDialect.h"
 
 #include <QDate>
@@ -40,11 +41,6 @@ const QSet<QString>& TableHints() {
 bool IsHintGroup(const Tokens& t, qsizetype open) {
     const qsizetype first = NextSignificant(t, open + 1);
     return first < t.size() && TokenAt(t, first).kind == Kind::Word && ContainsUpper(TableHints(), TokenAt(t, first).text);
-}
-
-const QSet<QString>& TextTypes() {
-    static const QSet<QString> types{"CHAR", "VARCHAR", "NCHAR", "NVARCHAR", "TEXT", "NTEXT", "SYSNAME"};
-    return types;
 }
 
 QString StrftimeFormat(int style) {
@@ -343,7 +339,7 @@ private:
         static const QSet<QString> ints{"INT", "INTEGER", "BIGINT", "SMALLINT", "TINYINT", "BIT"};
         static const QSet<QString> exact{"DECIMAL", "NUMERIC", "MONEY", "SMALLMONEY"};
         static const QSet<QString> dates{"DATETIME", "SMALLDATETIME", "DATETIME2"};
-        if (TextTypes().contains(type.name)) {
+        if (IsTextTypeName(type.name)) {
             const QString format = style.isEmpty() ? QString() : StrftimeFormat(style.toInt());
             const QString text = format.isEmpty() ? "CAST(" + x + " AS TEXT)" : "strftime('" + format + "', " + x + ")";
             return type.length.isEmpty() ? text : "substr(" + text + ", 1, " + type.length + ")";
@@ -466,10 +462,10 @@ private:
         const QString name = Upper(t_, i);
         const Call c = parseCall(i, open);
         if (name == "CONVERT" && !c.args.isEmpty())
-            return TextTypes().contains(typeName(c.args[0].first, c.args[0].second).name);
+            return IsTextTypeName(typeName(c.args[0].first, c.args[0].second).name);
         if (name == "CAST") {
             const qsizetype as = castAs(c);
-            return as >= 0 && TextTypes().contains(typeName(as + 1, c.close).name);
+            return as >= 0 && IsTextTypeName(typeName(as + 1, c.close).name);
         }
         if (name == "ISNULL" || name == "COALESCE" || name == "IFNULL") {
             for (const auto& a : c.args) {
