@@ -1,6 +1,7 @@
 #include "outside/data/DemoData.h"
 
 #include "base/Currency.h"
+#include "outside/data/SqlTokenizer.h"
 
 #include <map>
 #include <tuple>
@@ -15,11 +16,7 @@ const char* const kTipoReg = "AS";
 // characters right-aligned, while entry rows keep the type as typed.
 const char* const kRemesa = "RMCJ";
 
-QString quoted(const QString& text) {
-    QString doubled = text;
-    doubled.replace('\'', QLatin1String("''"));
-    return '\'' + doubled + '\'';
-}
+QString quoted(const QString& text) { return sql::TextLiteral(text); }
 
 QString dmy(const QDate& date) {
     return quoted(date.toString(QStringLiteral("dd/MM/yyyy")));

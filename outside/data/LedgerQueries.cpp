@@ -1,15 +1,10 @@
 #include "outside/data/LedgerQueries.h"
 
+#include "outside/data/SqlTokenizer.h"
+
 namespace qz::demo {
-namespace {
 
-QString literal(const QString& text) {
-    QString doubled = text;
-    doubled.replace('\'', QLatin1String("''"));
-    return '\'' + doubled + '\'';
-}
-
-}  // namespace
+using sql::TextLiteral;
 
 QString BalanceTotalsQuery(const QString& box, const QString& fromDmy, const QString& toDmy, char side) {
     const QString sum = side == 'D' ? QStringLiteral("ImporteD") : QStringLiteral("Importeh");
@@ -24,7 +19,7 @@ QString BalanceTotalsQuery(const QString& box, const QString& fromDmy, const QSt
                "HAVING (MA_CUENTAS.MedioDePago = 'CH' OR MA_CUENTAS.MedioDePago = 'DB' OR "
                "MA_CUENTAS.MedioDePago = 'EF' OR MA_CUENTAS.MedioDePago = 'TJ') "
                "AND MV_ASIENTOS.[DEBE-HABER] = N'%4' AND MV_ASIENTOS.IDCajas = %5")
-        .arg(sum, literal(fromDmy), literal(toDmy), QString(QLatin1Char(side)), literal(box));
+        .arg(sum, TextLiteral(fromDmy), TextLiteral(toDmy), QString(QLatin1Char(side)), TextLiteral(box));
 }
 
 QString CurrentBalanceQuery(const QString& box, const QString& account, const QString& upToDmy, char side) {
@@ -37,7 +32,7 @@ QString CurrentBalanceQuery(const QString& box, const QString& account, const QS
                "MV_ASIENTOS.MONEDA, MV_ASIENTOS.COTIZACION "
                "HAVING MV_ASIENTOS.[DEBE-HABER] = N'%3' AND MV_ASIENTOS.IDCajas = %4 "
                "AND MV_ASIENTOS.CUENTA = %5")
-        .arg(sum, literal(upToDmy), QString(QLatin1Char(side)), literal(box), literal(account));
+        .arg(sum, TextLiteral(upToDmy), QString(QLatin1Char(side)), TextLiteral(box), TextLiteral(account));
 }
 
 }  // namespace qz::demo

@@ -189,6 +189,10 @@ QString UnquotedText(const SqlToken& token) {
     }
 }
 
+QString TextLiteral(const QString& text) {
+    return u'\'' + QString(text).replace(u'\'', QLatin1String("''")) + u'\'';
+}
+
 UpperCase::UpperCase(QStringView text) {
     if (AsciiUpper(text, buffer_, std::size(buffer_))) size_ = text.size();
     else fallback_ = text.toString().toUpper();

@@ -53,6 +53,8 @@ qsizetype MatchingParen(const QVector<SqlToken>& tokens, qsizetype open);
 
 // The inner text of a quoted literal or name: 'it''s' -> it's, N'x' -> x, [a b] -> a b.
 QString UnquotedText(const SqlToken& token);
+// A text as a quoted literal: it's -> 'it''s'.
+QString TextLiteral(const QString& text);
 
 // A word's upper-case spelling (text.toUpper()), built on the stack for the
 // short ASCII words SQL is written in.
