@@ -1,6 +1,8 @@
 #include "outside/data/ConnectionString.h"
 
 #include "base/VbError.h"
+#include "outside/data/AdoConstants.h"
+#include "outside/data/AdoError.h"
 #include "outside/data/DataAccessSettings.h"
 
 #include <QDir>
@@ -143,8 +145,8 @@ ConnectionTarget ParseConnectionString(const QString& connectionString) {
         return t;
     }
     if (!isSqlServerProvider(provider))
-        throw VbError(3706, QStringLiteral("Provider cannot be found. It may not be properly installed. (%1)")
-                                .arg(provider), kSource);
+        throw VbError(adErrProviderNotFound,
+                      AdoErrorDescription(adErrProviderNotFound) + QStringLiteral(" (%1)").arg(provider), kSource);
     if (t.server.compare(u"SQLITE", Qt::CaseInsensitive) == 0) {
         t.engine = ConnectionTarget::Engine::Embedded;
         t.file = embeddedPath(t.database);
