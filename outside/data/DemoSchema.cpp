@@ -574,37 +574,8 @@ QString postingTables() {
                         {"CFI_IVARI", "CFI_IVARNI", "C_CFI_IMPITC", "CFI_IVARI1", "CFI_IVARI2"});
 }
 
-}  // namespace
-
-QString DemoSchemaScript() {
-    return QString::fromUtf8(kLedger) + QString::fromUtf8(kBoxes) + voucherBooksTable() +
-           QString::fromUtf8(kVouchersTail) + QString::fromUtf8(kSettingsAndUsers) +
-           QString::fromUtf8(kArticlesAndOthers) + lookupTables() + postingTables() +
-           QString::fromUtf8(kSynonyms);
-}
-
-QStringList DemoSchemaStatements() {
-    return SplitAtGo(DemoSchemaScript());
-}
-
-QStringList StatisticsSchemaStatements() {
-    return SplitAtGo(QStringLiteral(R"SQL(
-CREATE TABLE TA_CONFIGURACION (
-  CLAVE VARCHAR(50) NOT NULL,
-  GRUPO VARCHAR(50) NOT NULL DEFAULT 'BaseDeDatos',
-  VALOR VARCHAR(255) NULL,
-  ValorAux VARCHAR(255) NULL,
-  PoliticaNegocio BIT NOT NULL DEFAULT 0,
-  CONSTRAINT PK_TA_CONFIGURACION PRIMARY KEY (CLAVE, GRUPO)
-)
-GO
-INSERT INTO TA_CONFIGURACION (CLAVE, GRUPO, VALOR, ValorAux, PoliticaNegocio)
-  VALUES ('TIMEOUT', 'BaseDeDatos', '45', '', 0)
-GO
-)SQL"));
-}
-
-QStringList SplitAtGo(const QString& script) {
+// Cuts a script at lines holding only "GO" (any case), dropping empty batches.
+QStringList splitAtGo(const QString& script) {
     static const QRegularExpression goLine(QStringLiteral("^[ \\t]*GO[ \\t]*$"),
                                            QRegularExpression::MultilineOption |
                                                QRegularExpression::CaseInsensitiveOption);
@@ -620,6 +591,37 @@ QStringList SplitAtGo(const QString& script) {
             statements << statement;
     }
     return statements;
+}
+
+// The whole script with its batches separated by "GO" lines, as SQL Server tools expect.
+QString schemaScript() {
+    return QString::fromUtf8(kLedger) + QString::fromUtf8(kBoxes) + voucherBooksTable() +
+           QString::fromUtf8(kVouchersTail) + QString::fromUtf8(kSettingsAndUsers) +
+           QString::fromUtf8(kArticlesAndOthers) + lookupTables() + postingTables() +
+           QString::fromUtf8(kSynonyms);
+}
+
+}  // namespace
+
+QStringList DemoSchemaStatements() {
+    return splitAtGo(schemaScript());
+}
+
+QStringList StatisticsSchemaStatements() {
+    return splitAtGo(QStringLiteral(R"SQL(
+CREATE TABLE TA_CONFIGURACION (
+  CLAVE VARCHAR(50) NOT NULL,
+  GRUPO VARCHAR(50) NOT NULL DEFAULT 'BaseDeDatos',
+  VALOR VARCHAR(255) NULL,
+  ValorAux VARCHAR(255) NULL,
+  PoliticaNegocio BIT NOT NULL DEFAULT 0,
+  CONSTRAINT PK_TA_CONFIGURACION PRIMARY KEY (CLAVE, GRUPO)
+)
+GO
+INSERT INTO TA_CONFIGURACION (CLAVE, GRUPO, VALOR, ValorAux, PoliticaNegocio)
+  VALUES ('TIMEOUT', 'BaseDeDatos', '45', '', 0)
+GO
+)SQL"));
 }
 
 }  // namespace qz::demo
