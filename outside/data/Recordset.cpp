@@ -227,6 +227,10 @@ void Recordset::AddNew() {
 
 void Recordset::CancelUpdate() {
     requireOpen();
+    endEdit();
+}
+
+void Recordset::endEdit() {
     editMode_ = adEditNone;
     editValues_.clear();
     changed_.clear();
@@ -240,9 +244,7 @@ void Recordset::Update() {
     requireUpdatable();
     if (editMode_ == adEditAdd) saveNewRow();
     else if (editMode_ == adEditInProgress) saveChangedRow();
-    editMode_ = adEditNone;
-    editValues_.clear();
-    changed_.clear();
+    endEdit();
 }
 
 QString Recordset::editTable() {
@@ -342,11 +344,9 @@ void Recordset::saveChangedRow() {
 
 void Recordset::Delete() {
     requireUpdatable();
-    if (editMode_ == adEditAdd) {
-        CancelUpdate();
-        return;
-    }
+    const bool adding = editMode_ == adEditAdd;
     CancelUpdate();
+    if (adding) return;  // the row being added was never saved
     requireCurrent();
     Row& row = rows_[static_cast<size_t>(position_)];
     const RowCriteria where = rowCriteria(row.values);

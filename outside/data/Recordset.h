@@ -79,6 +79,7 @@ private:
     long firstVisibleFrom(long index, int step) const;
     bool hasVisibleRows() const;
     void finishPendingEdit();
+    void endEdit();
     struct ChangedColumns {
         QStringList names;            // base-table column names
         std::vector<Variant> values;  // their edited values, in the same order
