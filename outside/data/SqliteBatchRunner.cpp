@@ -20,8 +20,8 @@ bool isRead(const QString& statement) {
     return head == u"SELECT" || head == u"PRAGMA" || head == u"EXPLAIN";
 }
 
+// Unknown for a type that is none of SQL Server's, or no type at all (a view's expression).
 sql::ColumnHolds holdsOfDeclared(const QString& declaredType) {
-    if (declaredType.trimmed().isEmpty()) return sql::ColumnHolds::Unknown;  // a view's expression
     const auto type = ColumnTypeFromDeclared(declaredType);
     if (!type) return sql::ColumnHolds::Unknown;
     return type->kind == ValueKind::Date ? sql::ColumnHolds::Dates : sql::ColumnHolds::Other;
