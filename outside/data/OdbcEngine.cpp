@@ -287,9 +287,12 @@ ExecOutcome OdbcEngine::runDirect(const QString& text, const std::vector<Variant
 // statement is never missed.
 void OdbcEngine::drainResults(SQLHSTMT st, SQLRETURN rc, ExecOutcome& outcome, bool wantRows) {
     std::vector<Error> errors;
+    const auto collectErrors = [&] {
+        for (Error& e : errorsOf(readDiagnostics(SQL_HANDLE_STMT, st), false)) errors.push_back(std::move(e));
+    };
     for (int guard = 0; guard < 100000; ++guard) {
         if (rc == SQL_ERROR) {
-            for (Error& e : errorsOf(readDiagnostics(SQL_HANDLE_STMT, st), false)) errors.push_back(std::move(e));
+            collectErrors();
         } else if (succeeded(rc)) {
             SQLSMALLINT columns = 0;
             SQLNumResultCols(st, &columns);
@@ -311,7 +314,7 @@ void OdbcEngine::drainResults(SQLHSTMT st, SQLRETURN rc, ExecOutcome& outcome, b
         rc = SQLMoreResults(st);
         if (rc == SQL_NO_DATA || rc == SQL_INVALID_HANDLE) break;
         if (rc == SQL_ERROR && !errors.empty() && isConnectionFailure(errors.back().SQLState(), false)) {
-            for (Error& e : errorsOf(readDiagnostics(SQL_HANDLE_STMT, st), false)) errors.push_back(std::move(e));
+            collectErrors();
             break;
         }
     }
