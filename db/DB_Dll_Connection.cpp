@@ -187,10 +187,9 @@ void DB_Dll::OpenLocalADODB(const QString& ConnString, const QString& CadenaID, 
         }
         // The legacy text names a Jet provider that does not exist here; the
         // file opens on the embedded engine, and that is the text kept.
-        const QString text = ConnString.isEmpty()
-                                 ? QStringLiteral("PROVIDER=") + kProviderSqlServer + QStringLiteral(";Server=SQLITE;Database =\"") +
-                                       QString(gDBName).replace(u'"', QStringLiteral("\"\"")) + QStringLiteral("\";")
-                                 : ConnString;
+        const QString embedded = QStringLiteral("PROVIDER=") + kProviderSqlServer +
+                                 QStringLiteral(";Server=SQLITE;Database =") + QuotedConnValue(gDBName) + u';';
+        const QString text = ConnString.isEmpty() ? embedded : ConnString;
         (void)CadenaID;
         (void)CadenaPWD;
         try {
