@@ -69,7 +69,7 @@ void DB_Dll::LoginSubroutine() {
         gProveedor = kProviderOracle;
         if (!gServidor.contains(u'#')) gServidor = u'#' + gServidor;
     } else {
-        gProveedor = gDB().pSQLOLEDB();
+        gProveedor = kProviderSqlServer;
     }
 }
 

@@ -4,6 +4,7 @@
 #include "base/ProgramFolder.h"
 #include "base/StepRunner.h"
 #include "base/Text.h"
+#include "db/ConnectionStrings.h"
 #include "outside/components/ArchivoIni.h"
 #include "outside/components/DatosEquipo.h"
 #include "outside/components/FuncionesGenerales.h"
@@ -14,7 +15,6 @@
 namespace qz {
 namespace {
 
-const QString kProveedorSqlServer = QStringLiteral("SQLOLEDB");
 constexpr int64_t kPuertoPorDefecto = 1433;
 
 // Errors a registration passes over: closing a closed connection and the
@@ -102,7 +102,7 @@ private:
     bool pruebaConLoginInstalacion() {
         login_ = c_.loginInstalacion ? c_.loginInstalacion() : LoginBaseDatos{};
         if (!c_.conexion->ExisteBaseDeDatos(t_.servidor, t_.baseDatos.toUpper(), login_.usuario,
-                                            login_.clave, kProveedorSqlServer))
+                                            login_.clave, kProviderSqlServer))
             return true;
         resultado_ = ResultadoRegistro::Registrada;
         agrega();
