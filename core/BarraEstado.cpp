@@ -5,7 +5,7 @@
 #include "core/Globals.h"
 #include "core/StatusBar.h"
 #include "db/DB_Dll.h"
-#include "db/KeyLookupSql.h"
+#include "db/SqlLiterals.h"
 #include "outside/components/FuncionesGenerales.h"
 
 #include <QCoreApplication>
@@ -49,8 +49,8 @@ void AseguraFilaCaja() {
                                                     true));
     if (!VbTrim(existente).isEmpty()) return;
     QString sql = QStringLiteral("INSERT INTO ") + kCajasAdmin + QStringLiteral(" (IDCAJAS, DESCRIPCION) VALUES (") +
-                  TextKeyLiteral(gFuncionesGenerales().FormatoCodigo(VbTrim(gCaja), 4)) + QStringLiteral(", ") +
-                  TextKeyLiteral(QStringLiteral("CAJA ") + gCaja) + u')';
+                  SqlTextLiteral(gFuncionesGenerales().FormatoCodigo(VbTrim(gCaja), 4)) + QStringLiteral(", ") +
+                  SqlTextLiteral(QStringLiteral("CAJA ") + gCaja) + u')';
     int32_t registros = 0;
     gDB().EjecutaConsultaSQL(sql, &registros);
 }

@@ -6,7 +6,7 @@
 #include "core/Helpers.h"
 #include "core/StatementBatch.h"
 #include "db/DB_Dll.h"
-#include "db/KeyLookupSql.h"
+#include "db/SqlLiterals.h"
 #include "outside/components/DatosEquipo.h"
 #include "outside/components/FuncionesGenerales.h"
 #include "outside/data/Recordset.h"
@@ -49,7 +49,7 @@ bool ClaveCoincide(const QString& Clave, const QString& ClaveGuardada) {
 }
 
 bool ValidaUsuario(const QString& Usuario, const QString& Clave) {
-    const QString sql = QStringLiteral("SELECT * FROM TA_USUARIOS WHERE NOMBRE = ") + TextKeyLiteral(VbTrim(Usuario)) +
+    const QString sql = QStringLiteral("SELECT * FROM TA_USUARIOS WHERE NOMBRE = ") + SqlTextLiteral(VbTrim(Usuario)) +
                         QStringLiteral(" AND (SISTEMA = '") + kSistemaSuite + QStringLiteral("' OR SISTEMA = '") +
                         kSistemaZelo + QStringLiteral("')");
     auto rs = std::make_shared<ado::Recordset>();
