@@ -141,7 +141,6 @@ public:
     bool preguntaEnPantalla = false;
 
 private:
-    void EjecutaScriptOracle(QString& script, int32_t& rowsAffected);
     int32_t EvaluaPerdidaConexion(int32_t errNumber, int16_t& counter, const QString& routine);
     void LoginSubroutine();
     bool ChooseDatabaseFile();

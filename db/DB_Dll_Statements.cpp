@@ -60,6 +60,24 @@ private:
     std::vector<ado::Error> skipped_;
 };
 
+bool NamesOracle(const ado::Connection& connection) {
+    return connection.ConnectionString().contains(QLatin1String("ORACLE"), Qt::CaseInsensitive);
+}
+
+// The rewritten text, as a script one statement at a time on Oracle, or at once
+// on the connection; LRCS, when it points at a recordset, receives the result.
+void ExecuteRewritten(ado::Connection& connection, bool oracle, QString& text, int32_t& rows, RecordsetPtr* LRCS) {
+    if (oracle) {
+        ConnectionScriptTarget target(connection);
+        EjecutaScriptOracle(text, rows, target);
+        return;
+    }
+    long affected = 0;
+    auto result = connection.Execute(text, &affected, -1);
+    rows = static_cast<int32_t>(affected);
+    if (LRCS && *LRCS) *LRCS = std::move(result);
+}
+
 // A failure the layer raised without a provider entry (a closed connection)
 // would leave the list empty and the statement looking done.
 void KeepInErrorList(ado::Errors& errors, const VbError& error) {
@@ -125,11 +143,6 @@ void DB_Dll::CierraRecordset(const RecordsetPtr& LrcsTemp) {
     });
 }
 
-void DB_Dll::EjecutaScriptOracle(QString& script, int32_t& rowsAffected) {
-    ConnectionScriptTarget target(*gCnn);
-    qz::EjecutaScriptOracle(script, rowsAffected, target);
-}
-
 void DB_Dll::EjecutaConsultaSQL(const QString& SentenciaSQL, int32_t* RecordsAffected, RecordsetPtr* LRCS) {
     QString text = SentenciaSQL;
     EjecutaConsultaSQL(text, RecordsAffected, LRCS);
@@ -145,14 +158,7 @@ void DB_Dll::EjecutaConsultaSQL(QString& SentenciaSQL, int32_t* RecordsAffected,
     const std::vector<TailStep> steps{
         [&] { SentenciaSQL = RewriteForExecution(SentenciaSQL, context); return true; },
         [&] {
-            if (gCnn->ConnectionString().contains(QLatin1String("ORACLE"), Qt::CaseInsensitive)) {
-                EjecutaScriptOracle(SentenciaSQL, rows);
-                return true;
-            }
-            long affected = 0;
-            auto result = gCnn->Execute(SentenciaSQL, &affected, -1);
-            rows = static_cast<int32_t>(affected);
-            if (LRCS && *LRCS) *LRCS = std::move(result);
+            ExecuteRewritten(*gCnn, NamesOracle(*gCnn), SentenciaSQL, rows, LRCS);
             return true;
         },
     };
@@ -173,7 +179,7 @@ void DB_Dll::EjecutaConsultaSQL(QString& SentenciaSQL, int32_t* RecordsAffected,
 }
 
 void DB_Dll::EjecutaConsultaRSQL(QString& SentenciaSQL, int32_t* RecordsAffected, RecordsetPtr* LRCS) {
-    const bool oracle = gCnn->ConnectionString().contains(QLatin1String("ORACLE"), Qt::CaseInsensitive);
+    const bool oracle = NamesOracle(*gCnn);
     if (!oracle && !AsegurarConexion()) {
         MsgBox(QStringLiteral("No hay conexión con el servidor. Intentá de nuevo en unos segundos."),
                vbExclamation | vbOKOnly, QCoreApplication::applicationName());
@@ -184,14 +190,7 @@ void DB_Dll::EjecutaConsultaRSQL(QString& SentenciaSQL, int32_t* RecordsAffected
     const SynonymContext context{gEsAdmin, gConfidencialidad, ExecutableName()};
     try {
         SentenciaSQL = RewriteForExecution(SentenciaSQL, context);
-        if (oracle) {
-            EjecutaScriptOracle(SentenciaSQL, rows);
-        } else {
-            long affected = 0;
-            auto result = gCnn->Execute(SentenciaSQL, &affected, -1);
-            rows = static_cast<int32_t>(affected);
-            if (LRCS && *LRCS) *LRCS = std::move(result);
-        }
+        ExecuteRewritten(*gCnn, oracle, SentenciaSQL, rows, LRCS);
     } catch (const VbError& error) {
         KeepInErrorList(gCnn->Errors(), error);
         const bool quiet = error.number == ado::kErrUnspecified || error.number == ado::kErrCommandText ||
