@@ -207,6 +207,15 @@ int32_t DB_Dll::EvaluaPerdidaConexion(int32_t errNumber, int16_t& counter, const
     return CurrentConnectionHooks().roadB(*this, errNumber, counter, routine);
 }
 
+// A lost connection (native 11 first in the main connection's list, whichever
+// instance failed) goes to the recovery road, which reconnects this instance;
+// true when the failing step is to run again.
+bool DB_Dll::RoadAAsksRetry(RoadAVariant variant, int16_t& counter) {
+    const ado::Errors& errors = gDB().gCnn->Errors();
+    return errors.Count() > 0 && errors.Item(0).NativeError() == ado::kNativeLostConnection &&
+           CurrentConnectionHooks().roadA(*this, variant, counter) == RoadAOutcome::RetryStatement;
+}
+
 bool DB_Dll::AsegurarConexion() {
     bool result = false;
     const std::vector<TailStep> steps{[&] {

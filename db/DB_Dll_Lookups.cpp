@@ -22,15 +22,6 @@ Variant FieldValue(ado::Recordset& rs, const QString& name) { return rs.Fields(n
 
 }  // namespace
 
-// A lost connection (native 11 first in the main connection's list, whichever
-// instance failed) goes to the recovery road, which reconnects this instance;
-// true when the failing step is to run again.
-bool DB_Dll::RoadAAsksRetry(RoadAVariant variant, int16_t& counter) {
-    const ado::Errors& errors = gDB().gCnn->Errors();
-    return errors.Count() > 0 && errors.Item(0).NativeError() == ado::kNativeLostConnection &&
-           CurrentConnectionHooks().roadA(*this, variant, counter) == RoadAOutcome::RetryStatement;
-}
-
 // Opens `text` on the caller's recordset, or on one of the lookup's own, and
 // tells whether a row came back.
 bool DB_Dll::LookupRow(bool ownConnection, const QString& text, const RecordsetPtr& LRCS, bool SoloLectura) {

@@ -164,17 +164,8 @@ void DB_Dll::EjecutaConsultaSQL(QString& SentenciaSQL, int32_t* RecordsAffected,
     };
     RunTrappedSteps(steps, [&](const VbError& error) {
         KeepInErrorList(gCnn->Errors(), error);
-        // Whichever instance ran the text, the suite judges the failure by the
-        // main connection's list; the reconnection is this instance's own.
-        const ado::Errors& errors = gDB().gCnn->Errors();
-        if (errors.Count() == 0 || HoldsTrans(SentenciaSQL)) return AfterError::Leave;
-        if (errors.Item(0).NativeError() == ado::kNativeLostConnection) {
-            return CurrentConnectionHooks().roadA(*this, RoadAVariant::CountsFailedTries, reconnections) ==
-                           RoadAOutcome::RetryStatement
-                       ? AfterError::Retry
-                       : AfterError::Leave;
-        }
-        return AfterError::Leave;
+        if (HoldsTrans(SentenciaSQL)) return AfterError::Leave;
+        return RoadAAsksRetry(RoadAVariant::CountsFailedTries, reconnections) ? AfterError::Retry : AfterError::Leave;
     });
 }
 
