@@ -4,6 +4,7 @@
 #include "base/VbError.h"
 #include "db/ConnectionHooks.h"
 #include "db/ConnectionStrings.h"
+#include "db/StepTail.h"
 #include "outside/components/FuncionesGenerales.h"
 
 #include <QString>
@@ -141,7 +142,7 @@ public:
     bool preguntaEnPantalla = false;
 
 private:
-    int32_t EvaluaPerdidaConexion(int32_t errNumber, int16_t& counter, const QString& routine);
+    AfterError LostConnectionTail(const VbError& error, int16_t& counter, const QString& routine);
     void LoginSubroutine();
     bool ChooseDatabaseFile();
     void BuildConnString();

@@ -203,8 +203,15 @@ void DB_Dll::OpenLocalADODB(const QString& ConnString, const QString& CadenaID, 
     }
 }
 
-int32_t DB_Dll::EvaluaPerdidaConexion(int32_t errNumber, int16_t& counter, const QString& routine) {
-    return CurrentConnectionHooks().roadB(*this, errNumber, counter, routine);
+// The recordset opener's and the connection check's error tail: a lost
+// connection goes to the recovery road, any other error to the error dialog.
+AfterError DB_Dll::LostConnectionTail(const VbError& error, int16_t& counter, const QString& routine) {
+    switch (CurrentConnectionHooks().roadB(*this, error.number, counter, routine)) {
+    case 1: return AfterError::Retry;
+    case 2: EndProgram();
+    case 0: return AfterAnswer(funciones_.DialogoError(error, routine));
+    default: return AfterError::Leave;
+    }
 }
 
 // A lost connection (native 11 first in the main connection's list, whichever
@@ -225,14 +232,7 @@ bool DB_Dll::AsegurarConexion() {
         return true;
     }};
     RunTrappedSteps(steps, [&](const VbError& error) {
-        switch (EvaluaPerdidaConexion(error.number, contadorConexion, QStringLiteral("AsegurarConexion"))) {
-        case 1: return AfterError::Retry;
-        case 2: EndProgram();
-        case 0:
-            return funciones_.DialogoError(error, QStringLiteral("AsegurarConexion")) == vbRetry ? AfterError::Retry
-                                                                                                 : AfterError::Leave;
-        default: return AfterError::Leave;
-        }
+        return LostConnectionTail(error, contadorConexion, QStringLiteral("AsegurarConexion"));
     });
     return result;
 }

@@ -115,12 +115,7 @@ void DB_Dll::AbrirRecordset(QString& SentenciaSQL, const RecordsetPtr& LRCS, con
         [&] { DoEvents(); return true; },
     };
     RunTrappedSteps(steps, [&](const VbError& error) {
-        switch (EvaluaPerdidaConexion(error.number, contadorRecordset, QStringLiteral("AbrirRecordset"))) {
-        case 1: return AfterError::Retry;
-        case 2: EndProgram();
-        case 0: return AfterAnswer(funciones_.DialogoError(error, QStringLiteral("AbrirRecordset")));
-        default: return AfterError::Leave;
-        }
+        return LostConnectionTail(error, contadorRecordset, QStringLiteral("AbrirRecordset"));
     });
 }
 
