@@ -152,6 +152,7 @@ private:
     void ReadAdministratorFlag();
     bool LookupRow(bool ownConnection, const QString& text, const RecordsetPtr& LRCS, bool SoloLectura);
     bool RoadAAsksRetry(RoadAVariant variant, int16_t& counter);
+    Variant FirstRowNumber(const QString& text, const QString& column);
 
     FuncionesGenerales funciones_;
     QString builtLegacyText_;     // the legacy text BuildConnString produced...
