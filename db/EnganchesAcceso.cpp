@@ -18,7 +18,7 @@
 namespace qz {
 namespace {
 
-bool abierta(const DB_Dll& db) { return db.gCnn && db.gCnn->State() == ado::adStateOpen; }
+bool abierta(const DB_Dll& db) { return db.gCnn->State() == ado::adStateOpen; }
 
 // The shared object gDB as the login dialog uses it.
 class ConexionGDB : public ConexionCompartida {
@@ -35,7 +35,6 @@ public:
                 return false;
             }
         }
-        if (!db.gCnn) db.gCnn = std::make_shared<ado::Connection>();
         const QString texto = QStringLiteral("PROVIDER=") + QuotedConnValue(proveedor) +
                               QStringLiteral(";Server=") + QuotedConnValue(servidor) +
                               QStringLiteral(";Database =") + QuotedConnValue(baseDatos) +
