@@ -44,6 +44,13 @@ bool tandaDeIntentos(ConexionRecuperable& conexion, VistaReconexion& vista, int 
     return false;
 }
 
+// One more reconnect within the call: past the limit the failing statement is
+// not run again, so a connection that keeps dropping cannot loop for ever.
+SalidaPerdida cuentaReconexion(int16_t& contador) {
+    ++contador;
+    return contador < kLimiteReconexiones ? SalidaPerdida::ReintentarSentencia : SalidaPerdida::ErrorPropio;
+}
+
 } // namespace
 
 void EsperaConEventos(int milisegundos) {
@@ -119,18 +126,12 @@ SalidaPerdida RecuperaEnBusqueda(ConexionRecuperable& conexion, int16_t& contado
         conectada = conexion.ReintentaConectar();
         if (!conectada && !PreguntaReintentarConexion(principal)) EndProgram();
     }
-    ++contador;
-    return contador < kLimiteReconexiones ? SalidaPerdida::ReintentarSentencia
-                                          : SalidaPerdida::ErrorPropio;
+    return cuentaReconexion(contador);
 }
 
 SalidaPerdida RecuperaEnSentencia(ConexionRecuperable& conexion, int16_t& contador,
                                   const NombresConexion& principal) {
-    if (conexion.ReintentaConectar()) {
-        ++contador;
-        return contador < kLimiteReconexiones ? SalidaPerdida::ReintentarSentencia
-                                              : SalidaPerdida::ErrorPropio;
-    }
+    if (conexion.ReintentaConectar()) return cuentaReconexion(contador);
     for (;;) {
         if (conexion.ReintentaConectar()) return SalidaPerdida::ReintentarSentencia;
         ++contador;
