@@ -15,10 +15,6 @@ namespace qz {
 // "Ha ocurrido el Siguiente Error (" number ") " description.
 QString ErrorBoxMessage(const VbError& error);
 
-// The word the log gives an answer code ("Reintentar", "Ignorar"...; OK and
-// unknown codes give the empty text).
-QString AnswerWord(int answer);
-
 // One line of QZERR.LOG, without its line end.
 QString ErrorLogLine(const QDateTime& when, const std::optional<QString>& rutina, const QString& message,
                      int answer);

@@ -36,6 +36,17 @@ void avisaFallaRegistro(const VbError& e) {
            vbOKOnly, QGuiApplication::applicationDisplayName());
 }
 
+// Starts "ODBC.exe" of the program folder, when there is one, with the
+// registered server and database; never through a shell, never waited for.
+void LanzaHerramientaOdbc(const QString& servidor, const QString& baseDatos) {
+    const QFileInfo herramienta(ProgramFile(QStringLiteral("ODBC.exe")));
+    if (!herramienta.isFile() || !herramienta.isExecutable()) return;
+    gDatosEquipo().EjecutaPrograma(herramienta.absoluteFilePath(),
+                                   {QStringLiteral("Server=") + servidor + QStringLiteral(";DB=") +
+                                    baseDatos + QLatin1Char(';')},
+                                   ProgramFolder());
+}
+
 class Registro {
 public:
     Registro(DatosTecleados& t, const QString& ruta, ContextoAcceso& c, Currency& puerto)
@@ -163,15 +174,6 @@ std::optional<RegistroBase> DatosBase(const QString& rutaBases, const QString& n
 ResultadoRegistro RegistrarConexion(DatosTecleados& tecleados, const QString& rutaBases,
                                     ContextoAcceso& contexto, Currency& puerto) {
     return Registro(tecleados, rutaBases, contexto, puerto).ejecuta();
-}
-
-void LanzaHerramientaOdbc(const QString& servidor, const QString& baseDatos) {
-    const QFileInfo herramienta(ProgramFile(QStringLiteral("ODBC.exe")));
-    if (!herramienta.isFile() || !herramienta.isExecutable()) return;
-    gDatosEquipo().EjecutaPrograma(herramienta.absoluteFilePath(),
-                                   {QStringLiteral("Server=") + servidor + QStringLiteral(";DB=") +
-                                    baseDatos + QLatin1Char(';')},
-                                   ProgramFolder());
 }
 
 } // namespace qz
