@@ -9,7 +9,7 @@
 
 namespace qz {
 
-// The pieces of an error box and of its QZERR.LOG line, shared by the
+// The texts of an error box and of its QZERR.LOG line, shared by the
 // database object's error treatment and the core's error dialog.
 
 // "Ha ocurrido el Siguiente Error (" number ") " description.
