@@ -1,7 +1,7 @@
 #include "core/BarraEstado.h"
 
+#include "base/StepRunner.h"
 #include "base/Text.h"
-#include "base/VbError.h"
 #include "core/Globals.h"
 #include "core/StatusBar.h"
 #include "db/DB_Dll.h"
@@ -12,20 +12,11 @@
 #include <QLabel>
 #include <QStringList>
 
-#include <functional>
-
 namespace qz {
 
 namespace {
 
 const QString kCajasAdmin = QStringLiteral("@Admin_V_TA_Cajas");
-
-void Intenta(const std::function<void()>& paso) {
-    try {
-        paso();
-    } catch (const VbError&) {
-    }
-}
 
 // A missing panel leaves that panel untouched.
 void FijaTexto(StatusBar& barra, const QString& key, const QString& texto) {
@@ -36,8 +27,8 @@ void CopiaAToolTip(StatusBar& barra, const QString& key) {
     if (QLabel* p = barra.Panel(key)) p->setToolTip(p->text());
 }
 
-QString DescripcionCaja(const QString& tabla) {
-    return CStr(gDB().DatosTabla(tabla, gCaja, QStringLiteral("Descripcion"), QStringLiteral("IdCajas"),
+QString DescripcionCaja() {
+    return CStr(gDB().DatosTabla(QStringLiteral("V_TA_Cajas"), gCaja, QStringLiteral("Descripcion"), QStringLiteral("IdCajas"),
                                  Variant(int32_t{8}), QString(), true, true));
 }
 
@@ -65,7 +56,7 @@ QString TextoVersion(const QString& version) {
 
 void ConfiguraBarraEstado(StatusBar& barra, const QString& mensaje) {
     const int ancho = barra.width();
-    Intenta([&] { FijaTexto(barra, QStringLiteral("MENSAJE"), mensaje); });
+    RunStepsGoingOn({[&] { FijaTexto(barra, QStringLiteral("MENSAJE"), mensaje); }});
     if (const QLabel* server = barra.Panel(QStringLiteral("SERVER")); server && !server->text().isEmpty()) return;
     for (int i = 0; i < static_cast<int>(kPartesBarra.size()); ++i)
         barra.FijaAncho(i + 1, qRound(ancho * kPartesBarra[static_cast<std::size_t>(i)]));
@@ -75,9 +66,8 @@ void ConfiguraBarraEstado(StatusBar& barra, const QString& mensaje) {
     FijaTexto(barra, QStringLiteral("BASEDEDATOS"), QStringLiteral("Db: ") + gDB().gDBName);
     CopiaAToolTip(barra, QStringLiteral("BASEDEDATOS"));
     if (gCaja.isEmpty()) gCaja = QStringLiteral("1");
-    Intenta(AseguraFilaCaja);
     QString descripcion;
-    Intenta([&] { descripcion = DescripcionCaja(QStringLiteral("V_TA_Cajas")); });
+    RunStepsGoingOn({AseguraFilaCaja, [&] { descripcion = DescripcionCaja(); }});
     FijaTexto(barra, QStringLiteral("CAJA"), gCaja + u' ' + descripcion);
     FijaTexto(barra, QStringLiteral("VERSION"), TextoVersion(QCoreApplication::applicationVersion()));
     for (const char* key : {"SERVER", "USUARIO", "BASEDEDATOS", "CAJA"}) CopiaAToolTip(barra, QString::fromLatin1(key));
