@@ -6,6 +6,7 @@
 #include "core/Globals.h"
 #include "core/Settings.h"
 #include "db/DB_Dll.h"
+#include "db/KeyLookupSql.h"
 #include "outside/components/FuncionesGenerales.h"
 #include "outside/data/Recordset.h"
 
@@ -25,8 +26,6 @@ bool FlagSi(const char* clave) { return LecturaFlagSi(Dato(clave)); }
 bool FlagBlancoONo(const char* clave) { return LecturaFlagBlancoONo(Dato(clave)); }
 Currency Dinero(const char* clave) { return gFuncionesGenerales().ConvierteMoneda(Texto(clave)); }
 
-QString Citado(const QString& texto) { return QString(texto).replace(u'\'', QStringLiteral("''")); }
-
 void LeeUsuario(ConfiguracionSuite& suite) {
     DB_Dll& db = gDB();
     auto rs = std::make_shared<ado::Recordset>();
@@ -34,8 +33,8 @@ void LeeUsuario(ConfiguracionSuite& suite) {
     const FuncionesGenerales& fg = gFuncionesGenerales();
     RunStepsGoingOn({
         [&] {
-            db.AbrirRecordset(QStringLiteral("Select * from ta_usuarios  with(nolock)  where Nombre = '") +
-                                  Citado(gUsuarioLogeado) + u'\'',
+            db.AbrirRecordset(QStringLiteral("Select * from ta_usuarios  with(nolock)  where Nombre = ") +
+                                  TextKeyLiteral(gUsuarioLogeado),
                               rs, {}, 0, 1, -1, true);
             tieneFila = !rs->EOF_();
         },

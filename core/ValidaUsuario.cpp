@@ -73,14 +73,10 @@ bool ValidaUsuario(const QString& Usuario, const QString& Clave) {
 }
 
 QString SentenciaTareaAcceso(const QString& Usuario, const QString& Formulario) {
-    QString usuario = Usuario;
-    QString formulario = Formulario;
-    usuario.replace(u'\'', QStringLiteral("''"));
-    formulario.replace(u'\'', QStringLiteral("''"));
     return QStringLiteral("SELECT TA_TAREAS.USUARIO, TA_MENU.Proceso, TA_MENU.Clave , TA_MENU.Nombre ") +
            QStringLiteral(" FROM TA_TAREAS  with(nolock) INNER JOIN TA_MENU ON TA_TAREAS.TAREA = TA_MENU.Clave ") +
-           QStringLiteral(" WHERE (TA_TAREAS.USUARIO = '") + usuario + QStringLiteral(" ') AND (TA_MENU.Proceso LIKE '%") +
-           formulario + QStringLiteral("%')");
+           QStringLiteral(" WHERE (TA_TAREAS.USUARIO = ") + TextKeyLiteral(Usuario + u' ') +
+           QStringLiteral(") AND (TA_MENU.Proceso LIKE ") + TextKeyLiteral(u'%' + Formulario + u'%') + u')';
 }
 
 void RegistraAcceso(const QString& Proceso) {
