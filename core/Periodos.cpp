@@ -36,8 +36,7 @@ QDateTime AlSegundo(const QDateTime& momento) {
 
 std::optional<QDateTime> FechaOperativa() {
     if (!gUtilizarFechaDia) return std::nullopt;
-    QString aux;
-    const auto fecha = ComoFechaHora(Variant(VbTrim(Cfg(QStringLiteral("FECHAOPERHASTA"), aux, QStringLiteral("DATOS")))));
+    const auto fecha = ComoFechaHora(Variant(VbTrim(Cfg(QStringLiteral("FECHAOPERHASTA")))));
     if (!fecha) return std::nullopt;
     return QDateTime(fecha->date(), QTime(0, 0));
 }
