@@ -174,7 +174,6 @@ private:
             if (Enlaces().preparaConsultas) Enlaces().preparaConsultas(gDB().gConnString, rutaMascaras);
         });
         Paso([&] { CreaMascarasSiFaltan(rutaMascaras); });
-        Paso([&] { gDB().gCnn->setDefaultDatabase(gDB().gDBName); });
         Paso([&] { CargaConfiguracionDelUsuario(); });
     }
 
