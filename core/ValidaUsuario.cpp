@@ -25,8 +25,6 @@ const QString kSistemaZelo = QStringLiteral("ZELO");
 // A database login that is granted the program's own name as its task.
 const QString kLoginSupervisor = QStringLiteral("SUPERVISOR TAVRINE MC");
 
-ListaSentencias gSentenciasAcceso;
-
 Variant Campo(ado::Recordset& rs, const QString& nombre) {
     return gFuncionesGenerales().ValorSinNulo(rs.Fields(nombre).Value());
 }
@@ -63,11 +61,7 @@ bool ValidaUsuario(const QString& Usuario, const QString& Clave) {
     // The administrator's rights go only with the administrator's password.
     gEsAdministrador = coincide && EsVerdadero(rs->Fields(QStringLiteral("Administrador")).Value());
     gDB().gEsAdmin = gEsAdministrador;
-    if (coincide) {
-        gUsuarioValidado = Usuario;
-    } else {
-        gUsuarioValidado.clear();
-    }
+    gUsuarioValidado = coincide ? Usuario : QString();
     gDB().CierraRecordset(rs);
     return coincide;
 }
@@ -84,6 +78,7 @@ void RegistraAcceso(const QString& Proceso) {
     QString tarea;
     auto rs = std::make_shared<ado::Recordset>();
     bool hayFila = false;
+    ListaSentencias sentencias;
     RunStepsGoingOn({
         [&] { formulario = Proceso.isEmpty() ? ExecutableName() : Proceso; },
         [&] {
@@ -101,7 +96,7 @@ void RegistraAcceso(const QString& Proceso) {
             }
         },
         [&] { gDB().CierraRecordset(rs); },
-        [&] { gSentenciasAcceso.assign(1, QString()); },
+        [&] { sentencias.assign(1, QString()); },
         [&] {
             AgregaCampoValor(QStringLiteral("Maquina"), VbTrim(gDatosEquipo().NombreEquipo()).toUpper(),
                              QStringLiteral("'"), true);
@@ -112,13 +107,13 @@ void RegistraAcceso(const QString& Proceso) {
                              QStringLiteral("'"), false);
             AgregaCampoValor(QStringLiteral("NombreUsuario"), gUsuarioLogeado, QStringLiteral("'"), false);
         },
-        [&] { ArmaSentencia(gCampos, gSentenciasAcceso, QStringLiteral("Control_Acceso")); },
+        [&] { ArmaSentencia(gCampos, sentencias, QStringLiteral("Control_Acceso")); },
         [&] {
             bool huboError = false;
             int32_t nativo = 0;
             QString sqlOut;
             QString errorOut;
-            GActualizarDatoScript(gSentenciasAcceso, huboError, nativo, false, false, sqlOut, errorOut, true);
+            GActualizarDatoScript(sentencias, huboError, nativo, false, false, sqlOut, errorOut, true);
         },
     });
 }
