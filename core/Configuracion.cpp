@@ -4,6 +4,7 @@
 #include "base/Text.h"
 #include "base/Variant.h"
 #include "core/Globals.h"
+#include "core/Registros.h"
 #include "core/Settings.h"
 #include "db/DB_Dll.h"
 #include "db/KeyLookupSql.h"
@@ -39,7 +40,7 @@ void LeeUsuario(ConfiguracionSuite& suite) {
             tieneFila = !rs->EOF_();
         },
         [&] {
-            if (tieneFila) gUnidadNegocio = CStr(fg.ValorSinNulo(rs->Fields(QStringLiteral("UNegocio")).Value()));
+            if (tieneFila) gUnidadNegocio = TextoCampo(*rs, QStringLiteral("UNegocio"));
         },
         [&] {
             if (tieneFila && gUsaFacturaProforma)
@@ -48,7 +49,7 @@ void LeeUsuario(ConfiguracionSuite& suite) {
         [&] {
             if (tieneFila)
                 suite.ClasesPrecioUsuario = fg.QuitaCaracteres(
-                    VbTrim(CStr(fg.ValorSinNulo(rs->Fields(QStringLiteral("clasepusa")).Value()))), QStringLiteral(","));
+                    VbTrim(TextoCampo(*rs, QStringLiteral("clasepusa"))), QStringLiteral(","));
         },
         [&] { db.CierraRecordset(rs); },
     });
@@ -158,8 +159,8 @@ void ObtieneDatosEmpresa(const QString& UnidadNegocio, QString& RazonSocial, QSt
         auto rs = std::make_shared<ado::Recordset>();
         if (gDB().ExisteEnTabla(QStringLiteral("v_ta_unidadNegocio"), fg.FormatoCodigo(UnidadNegocio, 4),
                                 QStringLiteral("codigo"), rs, Variant(int32_t{8}), QString(), true)) {
-            RazonSocial = CStr(fg.ValorSinNulo(rs->Fields(QStringLiteral("razon_social")).Value()));
-            Cuit = CStr(fg.ValorSinNulo(rs->Fields(QStringLiteral("Cuit")).Value()));
+            RazonSocial = TextoCampo(*rs, QStringLiteral("razon_social"));
+            Cuit = TextoCampo(*rs, QStringLiteral("Cuit"));
             if (!Cuit.isEmpty()) {
                 const QString u = VbTrim(UnidadNegocio);
                 InicioAct = VbTrim(Cfg(QStringLiteral("INICIO_ACTIVIDADES_UN_") + u));
@@ -173,7 +174,7 @@ void ObtieneDatosEmpresa(const QString& UnidadNegocio, QString& RazonSocial, QSt
                 CondIva.clear();
                 Domicilio.clear();
             }
-            PDV = VbTrim(CStr(fg.ValorSinNulo(rs->Fields(QStringLiteral("PDV")).Value())));
+            PDV = VbTrim(TextoCampo(*rs, QStringLiteral("PDV")));
         }
         gDB().CierraRecordset(rs);
     }

@@ -6,6 +6,7 @@
 #include "core/AvisoAlOperador.h"
 #include "db/DB_Dll.h"
 #include "db/KeyLookupSql.h"
+#include "outside/components/FuncionesGenerales.h"
 #include "outside/data/Recordset.h"
 
 namespace qz {
@@ -99,6 +100,10 @@ bool ExisteCuenta(QString& Codigo, std::shared_ptr<ado::Recordset>& rs, bool Sol
         },
         PreguntaAviso(QStringLiteral("ExisteCuenta")));
     return existe;
+}
+
+QString TextoCampo(ado::Recordset& rs, const QString& nombre) {
+    return CStr(gFuncionesGenerales().ValorSinNulo(rs.Fields(nombre).Value()));
 }
 
 bool EsAdminCentral(const QString& Usuario) {

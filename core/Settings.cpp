@@ -4,6 +4,7 @@
 #include "base/Text.h"
 #include "core/AvisoAlOperador.h"
 #include "core/Globals.h"
+#include "core/Registros.h"
 #include "db/DB_Dll.h"
 #include "db/KeyLookupSql.h"
 #include "outside/components/ArchivoIni.h"
@@ -42,9 +43,8 @@ QString LeeClave(DB_Dll& db, const std::function<QString()>& armaSql, const QStr
                     ValorAux.clear();
                     return;
                 }
-                const FuncionesGenerales& fg = gFuncionesGenerales();
-                resultado = CStr(fg.ValorSinNulo(rs->Fields(QStringLiteral("VALOR")).Value()));
-                ValorAux = CStr(fg.ValorSinNulo(rs->Fields(QStringLiteral("valoraux")).Value()));
+                resultado = TextoCampo(*rs, QStringLiteral("VALOR"));
+                ValorAux = TextoCampo(*rs, QStringLiteral("valoraux"));
             },
             [&] { db.CierraRecordset(rs); },
             [&] {

@@ -4,6 +4,7 @@
 #include "base/Text.h"
 #include "core/Globals.h"
 #include "core/Helpers.h"
+#include "core/Registros.h"
 #include "core/StatementBatch.h"
 #include "db/DB_Dll.h"
 #include "db/KeyLookupSql.h"
@@ -24,10 +25,6 @@ const QString kSistemaSuite = QStringLiteral("kx000tm");
 const QString kSistemaZelo = QStringLiteral("ZELO");
 // A database login that is granted the program's own name as its task.
 const QString kLoginSupervisor = QStringLiteral("SUPERVISOR TAVRINE MC");
-
-Variant Campo(ado::Recordset& rs, const QString& nombre) {
-    return gFuncionesGenerales().ValorSinNulo(rs.Fields(nombre).Value());
-}
 
 bool EsVerdadero(const Variant& v) {
     if (v.isNull() || v.isEmpty()) return false;
@@ -57,7 +54,7 @@ bool ValidaUsuario(const QString& Usuario, const QString& Clave) {
         return false;
     }
     gUsuarioLogeado = Usuario;
-    const bool coincide = ClaveCoincide(Clave, CStr(Campo(*rs, QStringLiteral("PassWord"))));
+    const bool coincide = ClaveCoincide(Clave, TextoCampo(*rs, QStringLiteral("PassWord")));
     // The administrator's rights go only with the administrator's password.
     gEsAdministrador = coincide && EsVerdadero(rs->Fields(QStringLiteral("Administrador")).Value());
     gDB().gEsAdmin = gEsAdministrador;
@@ -90,7 +87,7 @@ void RegistraAcceso(const QString& Proceso) {
         },
         [&] {
             if (hayFila) {
-                tarea = CStr(Campo(*rs, QStringLiteral("nombre")));
+                tarea = TextoCampo(*rs, QStringLiteral("nombre"));
             } else if (EqualsText(gDB().gUsuario, gDB().gDBName) || EqualsText(gDB().gUsuario, kLoginSupervisor)) {
                 tarea = ExecutableName();
             }
