@@ -101,6 +101,10 @@ void GrabaClave(DB_Dll& db, const QString& sql, const Escritura& e) {
     });
 }
 
+QString ValorInstalacion(const QString& clave) {
+    return gArchivoIni().LeeValor(QStringLiteral("kx000tm.ini"), QStringLiteral("Instalacion"), clave);
+}
+
 // On the embedded engine the statistics database is a file of its own, kept
 // beside the main database file.
 QString NombreBaseEstadisticas() {
@@ -176,15 +180,10 @@ std::optional<int16_t> TimeOutDeTexto(const QString& texto) {
     return valor < 0 ? int16_t{0} : static_cast<int16_t>(valor);
 }
 
-QString UsuarioEstadisticas() {
-    return gArchivoIni().LeeValor(QStringLiteral("kx000tm.ini"), QStringLiteral("Instalacion"),
-                                  QStringLiteral("UsuarioEstadisticas"));
-}
+QString UsuarioEstadisticas() { return ValorInstalacion(QStringLiteral("UsuarioEstadisticas")); }
 
 QString ClaveEstadisticas() {
-    const QString guardada = gArchivoIni().LeeValor(QStringLiteral("kx000tm.ini"), QStringLiteral("Instalacion"),
-                                                    QStringLiteral("ClaveEstadisticas"));
-    return gFuncionesGenerales().DecodificaTexto(guardada);
+    return gFuncionesGenerales().DecodificaTexto(ValorInstalacion(QStringLiteral("ClaveEstadisticas")));
 }
 
 void ConectaEstadisticas() {
