@@ -124,7 +124,6 @@ Lbf_CtrlDisplay& Dll_Display::Ventana() {
 
 void Dll_Display::CartelInicio(const QString& Titulo, bool PermiteCancelar) {
     Lbf_CtrlDisplay& v = Ventana();
-    v.Timer1->setInterval(100);
     v.Timer1->start();
     v.setWindowTitle(Titulo);
     v.CmdDisplayCancelar->setVisible(PermiteCancelar);
