@@ -142,7 +142,7 @@ void AplicaSkinFormulario(QWidget* formulario, bool plano) {
     const ArchivoIni& ini = gArchivoIni();
     QString fuente = QStringLiteral("Segoe UI");
     QString tamano = QStringLiteral("9");
-    // Each part of the look is applied on its own; a failing one is skipped.
+    // Each setting of the look is applied on its own; a failing one is skipped.
     RunStepsGoingOn({[&] {
         fuente = VbTrim(ini.LeeValor(kIni, SeccionUsuario(QStringLiteral("Font")), QStringLiteral("Font"),
                                      QStringLiteral("Segoe UI")));
