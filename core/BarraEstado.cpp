@@ -12,11 +12,29 @@
 #include <QLabel>
 #include <QStringList>
 
+#include <array>
+
 namespace qz {
 
 namespace {
 
 const QString kCajasAdmin = QStringLiteral("@Admin_V_TA_Cajas");
+
+// Each panel with the share of the bar's width it gets; the one without a
+// key shows the date.
+struct PanelBarra {
+    const char* key;
+    double parte;
+};
+constexpr std::array<PanelBarra, 7> kPaneles{{
+    {"VERSION", 0.05},
+    {"SERVER", 0.15},
+    {"BASEDEDATOS", 0.15},
+    {"USUARIO", 0.15},
+    {"CAJA", 0.10},
+    {"", 0.10},
+    {"MENSAJE", 0.30},
+}};
 
 // A missing panel leaves that panel untouched.
 void FijaTexto(StatusBar& barra, const QString& key, const QString& texto) {
@@ -48,6 +66,13 @@ void AseguraFilaCaja() {
 
 }  // namespace
 
+void AgregaPanelesBarra(StatusBar& barra) {
+    for (const PanelBarra& panel : kPaneles) {
+        const QString key = QString::fromLatin1(panel.key);
+        barra.AgregaPanel(key, panel.parte, key.isEmpty());
+    }
+}
+
 QString TextoVersion(const QString& version) {
     const QStringList partes = version.split(u'.');
     const auto parte = [&](int i) { return i < partes.size() ? partes[i].toInt() : 0; };
@@ -58,8 +83,8 @@ void ConfiguraBarraEstado(StatusBar& barra, const QString& mensaje) {
     const int ancho = barra.width();
     RunStepsGoingOn({[&] { FijaTexto(barra, QStringLiteral("MENSAJE"), mensaje); }});
     if (const QLabel* server = barra.Panel(QStringLiteral("SERVER")); server && !server->text().isEmpty()) return;
-    for (int i = 0; i < static_cast<int>(kPartesBarra.size()); ++i)
-        barra.FijaAncho(i + 1, qRound(ancho * kPartesBarra[static_cast<std::size_t>(i)]));
+    for (std::size_t i = 0; i < kPaneles.size(); ++i)
+        barra.FijaAncho(static_cast<int>(i) + 1, qRound(ancho * kPaneles[i].parte));
     FijaTexto(barra, QStringLiteral("SERVER"), QStringLiteral("Srv: ") + gDB().gServidor);
     FijaTexto(barra, QStringLiteral("USUARIO"),
               QStringLiteral("Uid: ") + (gUsuarioLogeado.isEmpty() ? gDB().gUsuario : gUsuarioLogeado));
