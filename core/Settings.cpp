@@ -101,8 +101,16 @@ void GrabaClave(DB_Dll& db, const QString& sql, const Escritura& e) {
     });
 }
 
+// The statistics login is an installation setting ([Instalacion] of
+// kx000tm.ini), its password scrambled.
 QString ValorInstalacion(const QString& clave) {
     return gArchivoIni().LeeValor(QStringLiteral("kx000tm.ini"), QStringLiteral("Instalacion"), clave);
+}
+
+QString UsuarioEstadisticas() { return ValorInstalacion(QStringLiteral("UsuarioEstadisticas")); }
+
+QString ClaveEstadisticas() {
+    return gFuncionesGenerales().DecodificaTexto(ValorInstalacion(QStringLiteral("ClaveEstadisticas")));
 }
 
 // On the embedded engine the statistics database is a file of its own, kept
@@ -178,12 +186,6 @@ std::optional<int16_t> TimeOutDeTexto(const QString& texto) {
     if (valor < -32768.0 || valor > 32767.0) return std::nullopt;
     // A negative time-out is no time-out at all: it counts as unset.
     return valor < 0 ? int16_t{0} : static_cast<int16_t>(valor);
-}
-
-QString UsuarioEstadisticas() { return ValorInstalacion(QStringLiteral("UsuarioEstadisticas")); }
-
-QString ClaveEstadisticas() {
-    return gFuncionesGenerales().DecodificaTexto(ValorInstalacion(QStringLiteral("ClaveEstadisticas")));
 }
 
 void ConectaEstadisticas() {
