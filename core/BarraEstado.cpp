@@ -46,8 +46,8 @@ void CopiaAToolTip(StatusBar& barra, const QString& key) {
 }
 
 QString DescripcionCaja() {
-    return CStr(gDB().DatosTabla(QStringLiteral("V_TA_Cajas"), gCaja, QStringLiteral("Descripcion"), QStringLiteral("IdCajas"),
-                                 Variant(int32_t{8}), QString(), true, true));
+    return CStr(gDB().DatosTabla(QStringLiteral("V_TA_Cajas"), gCaja, QStringLiteral("Descripcion"),
+                                 QStringLiteral("IdCajas"), Variant(int32_t{8}), QString(), true, true));
 }
 
 // The box row is created when the box has no row at all; a row with a blank
