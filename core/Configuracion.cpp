@@ -11,8 +11,6 @@
 #include "outside/components/FuncionesGenerales.h"
 #include "outside/data/Recordset.h"
 
-#include <cmath>
-
 namespace qz {
 
 ConfiguracionSuite gConfiguracionSuite;
