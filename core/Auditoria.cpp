@@ -7,7 +7,7 @@
 #include "core/Periodos.h"
 #include "core/StatementBatch.h"
 #include "db/DB_Dll.h"
-#include "db/KeyLookupSql.h"
+#include "db/SqlLiterals.h"
 #include "outside/components/DatosEquipo.h"
 #include "outside/components/FuncionesGenerales.h"
 #include "outside/data/Recordset.h"
@@ -37,19 +37,19 @@ QString SentenciaAccionCpte(const QString& TC, const QString& IdCpte, const QStr
     const FuncionesGenerales& fg = gFuncionesGenerales();
     const QString complemento = IdComplemento.isEmpty() ? QStringLiteral("0") : IdComplemento;
     gCampos = {
-        {QStringLiteral("TC"), TextKeyLiteral(fg.FormatoCodigo(VbTrim(TC), 4))},
-        {QStringLiteral("IdComprobante"), TextKeyLiteral(IdCpte)},
+        {QStringLiteral("TC"), SqlTextLiteral(fg.FormatoCodigo(VbTrim(TC), 4))},
+        {QStringLiteral("IdComprobante"), SqlTextLiteral(IdCpte)},
         // Read as a number, so no text can reach the statement unquoted.
         {QStringLiteral("IdComplemento"), gDB().SQLValue(Variant(complemento), QStringLiteral("@"))},
-        {QStringLiteral("Tipo_accion"), TextKeyLiteral(TipoAccion(Alta, Modifica, EsError))},
-        {QStringLiteral("FECHAHORA"), TextKeyLiteral(FechaHoraSql(FechaServidor()))},
-        {QStringLiteral("Usuario"), TextKeyLiteral(gUsuarioLogeado)},
-        {QStringLiteral("PC"), TextKeyLiteral(gDatosEquipo().NombreEquipo())},
-        {QStringLiteral("SYSTEMUSER"), TextKeyLiteral(VbTrim(fg.LargoFijo(Texto, 255)))},
+        {QStringLiteral("Tipo_accion"), SqlTextLiteral(TipoAccion(Alta, Modifica, EsError))},
+        {QStringLiteral("FECHAHORA"), SqlTextLiteral(FechaHoraSql(FechaServidor()))},
+        {QStringLiteral("Usuario"), SqlTextLiteral(gUsuarioLogeado)},
+        {QStringLiteral("PC"), SqlTextLiteral(gDatosEquipo().NombreEquipo())},
+        {QStringLiteral("SYSTEMUSER"), SqlTextLiteral(VbTrim(fg.LargoFijo(Texto, 255)))},
         {QStringLiteral("Proceso"),
-         TextKeyLiteral(fg.LargoFijo(VbTrim(ExecutableName()) + u' ' + gParametroAdicional, 255))},
-        {QStringLiteral("ProcesoLote"), TextKeyLiteral(QString())},
-        {QStringLiteral("Cuenta"), TextKeyLiteral(VbTrim(fg.LargoFijo(VbTrim(Cuenta), 15)))},
+         SqlTextLiteral(fg.LargoFijo(VbTrim(ExecutableName()) + u' ' + gParametroAdicional, 255))},
+        {QStringLiteral("ProcesoLote"), SqlTextLiteral(QString())},
+        {QStringLiteral("Cuenta"), SqlTextLiteral(VbTrim(fg.LargoFijo(VbTrim(Cuenta), 15)))},
     };
     QString sql = QStringLiteral(" INSERT INTO V_MV_CPTEACCIONES ");
     ArmaInsertValores(sql, gCampos, true);

@@ -7,7 +7,7 @@
 #include "core/Registros.h"
 #include "core/Settings.h"
 #include "db/DB_Dll.h"
-#include "db/KeyLookupSql.h"
+#include "db/SqlLiterals.h"
 #include "outside/components/FuncionesGenerales.h"
 #include "outside/data/Recordset.h"
 
@@ -33,7 +33,7 @@ void LeeUsuario(ConfiguracionSuite& suite) {
     RunStepsGoingOn({
         [&] {
             db.AbrirRecordset(QStringLiteral("Select * from ta_usuarios  with(nolock)  where Nombre = ") +
-                                  TextKeyLiteral(gUsuarioLogeado),
+                                  SqlTextLiteral(gUsuarioLogeado),
                               rs, {}, 0, 1, -1, true);
             tieneFila = !rs->EOF_();
         },

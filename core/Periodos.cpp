@@ -8,7 +8,7 @@
 #include "core/Globals.h"
 #include "core/Settings.h"
 #include "db/DB_Dll.h"
-#include "db/KeyLookupSql.h"
+#include "db/SqlLiterals.h"
 #include "outside/data/ColumnTypes.h"
 #include "outside/data/Recordset.h"
 
@@ -48,7 +48,7 @@ QString FechaTexto(const Variant& valor) {
 
 int16_t ObtienePeriodo(const QString& Fecha) {
     const auto dia = ParseDmy(VbTrim(Fecha));
-    const QString fecha = TextKeyLiteral(dia ? FormatDmy(*dia) : Fecha);
+    const QString fecha = SqlTextLiteral(dia ? FormatDmy(*dia) : Fecha);
     DB_Dll& db = gDB();
     auto rs = std::make_shared<ado::Recordset>();
     db.AbrirRecordset(QStringLiteral("Select * from MV_EJERCICIOS  with(nolock)  where [FECHA DESDE] <= ") + fecha +

@@ -6,6 +6,7 @@
 #include "core/AvisoAlOperador.h"
 #include "db/DB_Dll.h"
 #include "db/KeyLookupSql.h"
+#include "db/SqlLiterals.h"
 #include "outside/components/FuncionesGenerales.h"
 #include "outside/data/Recordset.h"
 
@@ -16,7 +17,7 @@ namespace {
 QString CuentaSql(const QString& codigo, bool porOpcional) {
     return QStringLiteral("SELECT * FROM MA_CUENTAS  with(nolock)  WHERE ") +
            (porOpcional ? QStringLiteral("CodigoOpcional") : QStringLiteral("Codigo")) + QStringLiteral(" =  ") +
-           TextKeyLiteral(codigo);
+           SqlTextLiteral(codigo);
 }
 
 int PreguntaExisteRegistro(const VbError& error) {
@@ -35,7 +36,7 @@ QString ExisteRegistroSql(const QString& Tabla, const QString& Valor, const QStr
     const QString cabeza = QStringLiteral("SELECT * FROM ") + Tabla + QStringLiteral("  with(nolock)  WHERE ");
     switch (KeyTypeOf(Tipo)) {
     case kKeyText:
-        return cabeza + QStringLiteral("LTRIM(RTRIM(") + Campo + QStringLiteral(")) =") + TextKeyLiteral(Valor);
+        return cabeza + QStringLiteral("LTRIM(RTRIM(") + Campo + QStringLiteral(")) =") + SqlTextLiteral(Valor);
     case kKeyDate: return cabeza + Campo + QStringLiteral(" = ") + VbTrim(Valor) + u' ';
     case kKeyLong:
     case kKeySingle:

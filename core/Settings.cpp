@@ -6,7 +6,7 @@
 #include "core/Globals.h"
 #include "core/Registros.h"
 #include "db/DB_Dll.h"
-#include "db/KeyLookupSql.h"
+#include "db/SqlLiterals.h"
 #include "outside/components/ArchivoIni.h"
 #include "outside/components/FuncionesGenerales.h"
 #include "outside/data/Connection.h"
@@ -129,8 +129,8 @@ QString NombreBaseEstadisticas() {
 QString CfgSql(const QString& Clave, const QString& Grupo, const QString& Tabla) {
     const QString clave = VbTrim(Clave);
     QString sql = QStringLiteral("SELECT VALOR, valoraux FROM ") + Tabla +
-                  QStringLiteral(" with(nolock)  WHERE CLAVE = ") + TextKeyLiteral(clave);
-    if (!EsGrupoDatos(Grupo)) sql += QStringLiteral(" AND GRUPO =") + TextKeyLiteral(Grupo);
+                  QStringLiteral(" with(nolock)  WHERE CLAVE = ") + SqlTextLiteral(clave);
+    if (!EsGrupoDatos(Grupo)) sql += QStringLiteral(" AND GRUPO =") + SqlTextLiteral(Grupo);
     if (EqualsText(clave, QStringLiteral("[FECHA DESDE]")) || EqualsText(clave, QStringLiteral("[FECHA HASTA]")))
         sql = sql.toUpper();
     return sql;
@@ -140,8 +140,8 @@ QString CfgQZSql(const QString& Clave) { return CfgSql(Clave, QStringLiteral("DA
 
 QString GrabaDfgSql(const QString& Clave, const QString& Grupo, const QString& Tabla) {
     QString sql = QStringLiteral("SELECT * FROM ") + Tabla + QStringLiteral(" with(nolock)  WHERE CLAVE = ") +
-                  TextKeyLiteral(Clave);
-    if (!EsGrupoDatos(Grupo)) sql += QStringLiteral(" AND GRUPO = ") + TextKeyLiteral(Grupo);
+                  SqlTextLiteral(Clave);
+    if (!EsGrupoDatos(Grupo)) sql += QStringLiteral(" AND GRUPO = ") + SqlTextLiteral(Grupo);
     return sql;
 }
 

@@ -66,8 +66,8 @@ bool ValidaUsuario(const QString& Usuario, const QString& Clave) {
 QString SentenciaTareaAcceso(const QString& Usuario, const QString& Formulario) {
     return QStringLiteral("SELECT TA_TAREAS.USUARIO, TA_MENU.Proceso, TA_MENU.Clave , TA_MENU.Nombre ") +
            QStringLiteral(" FROM TA_TAREAS  with(nolock) INNER JOIN TA_MENU ON TA_TAREAS.TAREA = TA_MENU.Clave ") +
-           QStringLiteral(" WHERE (TA_TAREAS.USUARIO = ") + TextKeyLiteral(Usuario + u' ') +
-           QStringLiteral(") AND (TA_MENU.Proceso LIKE ") + TextKeyLiteral(u'%' + Formulario + u'%') + u')';
+           QStringLiteral(" WHERE (TA_TAREAS.USUARIO = ") + SqlTextLiteral(Usuario + u' ') +
+           QStringLiteral(") AND (TA_MENU.Proceso LIKE ") + SqlTextLiteral(u'%' + Formulario + u'%') + u')';
 }
 
 void RegistraAcceso(const QString& Proceso) {
