@@ -217,10 +217,6 @@ QString CStr(const Variant& v) {
     }
 }
 
-bool IsNull(const Variant& v) { return v.isNull(); }
-
-bool IsEmpty(const Variant& v) { return v.isEmpty(); }
-
 bool IsNumeric(const Variant& v) {
     switch (v.type()) {
     case VarType::Null:
