@@ -113,8 +113,6 @@ QString FuncionesGenerales::ReemplazaCaracter(const QString& texto, const QStrin
 
 QString FuncionesGenerales::ReemplazaTexto(const QString& texto, const QString& buscar,
                                            const QString& reemplazo) const {
-    if (buscar.isEmpty())
-        return texto;
     return ReplaceText(texto, buscar, reemplazo);
 }
 
