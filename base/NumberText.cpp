@@ -2,9 +2,11 @@
 
 #include "base/VbError.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <system_error>
 
 namespace qz {
@@ -188,5 +190,29 @@ double LeadingNumber(const QString& text) {
 }
 
 double NumberTextToDouble(const NumberText& number) { return PlainToDouble(number.plain); }
+
+std::optional<int64_t> ScaleDigits(bool negative, QStringView digits, qint64 point, int decimals) {
+    // Places this far beyond the digits change nothing; the clamp keeps a huge
+    // exponent from making a long loop.
+    const qint64 limit = digits.size() + 40;
+    const qint64 cut = std::clamp<qint64>(point + decimals, -limit, limit);
+    // Magnitudes up to 2^63, the size of the most negative value.
+    const uint64_t ceiling = static_cast<uint64_t>(std::numeric_limits<int64_t>::max()) + 1;
+    uint64_t value = 0;
+    for (qint64 i = 0; i < cut; ++i) {
+        const auto digit = static_cast<uint64_t>(i < digits.size() ? digits[i].unicode() - u'0' : 0);
+        if (value > (ceiling - digit) / 10) return std::nullopt;
+        value = value * 10 + digit;
+    }
+    if (cut >= 0 && cut < digits.size()) {
+        const int next = digits[cut].unicode() - u'0';
+        const QStringView rest = digits.mid(cut + 1);
+        const bool restNonZero = std::any_of(rest.begin(), rest.end(), [](QChar c) { return c != u'0'; });
+        if (next > 5 || (next == 5 && (restNonZero || value % 2 == 1))) ++value;
+    }
+    if (value > ceiling || (value == ceiling && !negative)) return std::nullopt;
+    if (negative) return value == ceiling ? std::numeric_limits<int64_t>::min() : -static_cast<int64_t>(value);
+    return static_cast<int64_t>(value);
+}
 
 }  // namespace qz
