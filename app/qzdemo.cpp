@@ -30,12 +30,12 @@ int main(int argc, char** argv) {
         return usage();
     const QString path = args.size() == 2 ? args[1] : qz::demo::DefaultDemoPath();
     try {
-        if (mode == QLatin1String("--recreate")) {
+        bool creada = true;
+        if (mode == QLatin1String("--recreate"))
             qz::demo::CreateDemoDatabase(path);
-            std::printf("Base de demostración creada: %s\n", qPrintable(path));
-        } else if (qz::demo::EnsureDemoDatabase(path)) {
-            std::printf("Base de demostración creada: %s\n", qPrintable(path));
-        }
+        else
+            creada = qz::demo::EnsureDemoDatabase(path);
+        if (creada) std::printf("Base de demostración creada: %s\n", qPrintable(path));
     } catch (const qz::VbError& e) {
         std::fprintf(stderr, "qzdemo: %s\n", qPrintable(e.description));
         return 1;

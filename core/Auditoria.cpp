@@ -7,6 +7,7 @@
 #include "core/Periodos.h"
 #include "core/StatementBatch.h"
 #include "db/DB_Dll.h"
+#include "db/SqlLiterals.h"
 #include "outside/components/DatosEquipo.h"
 #include "outside/components/FuncionesGenerales.h"
 #include "outside/data/Recordset.h"
@@ -16,8 +17,6 @@
 namespace qz {
 
 namespace {
-
-QString Literal(const QString& texto) { return u'\'' + QString(texto).replace(u'\'', QStringLiteral("''")) + u'\''; }
 
 QString TipoAccion(bool Alta, bool Modifica, bool EsError) {
     if (EsError) return QStringLiteral("ER");
@@ -38,19 +37,19 @@ QString SentenciaAccionCpte(const QString& TC, const QString& IdCpte, const QStr
     const FuncionesGenerales& fg = gFuncionesGenerales();
     const QString complemento = IdComplemento.isEmpty() ? QStringLiteral("0") : IdComplemento;
     gCampos = {
-        {QStringLiteral("TC"), Literal(fg.FormatoCodigo(VbTrim(TC), 4))},
-        {QStringLiteral("IdComprobante"), Literal(IdCpte)},
+        {QStringLiteral("TC"), SqlTextLiteral(fg.FormatoCodigo(VbTrim(TC), 4))},
+        {QStringLiteral("IdComprobante"), SqlTextLiteral(IdCpte)},
         // Read as a number, so no text can reach the statement unquoted.
         {QStringLiteral("IdComplemento"), gDB().SQLValue(Variant(complemento), QStringLiteral("@"))},
-        {QStringLiteral("Tipo_accion"), Literal(TipoAccion(Alta, Modifica, EsError))},
-        {QStringLiteral("FECHAHORA"), Literal(FechaHoraSql(FechaServidor()))},
-        {QStringLiteral("Usuario"), Literal(gUsuarioLogeado)},
-        {QStringLiteral("PC"), Literal(gDatosEquipo().NombreEquipo())},
-        {QStringLiteral("SYSTEMUSER"), Literal(VbTrim(fg.LargoFijo(Texto, 255)))},
+        {QStringLiteral("Tipo_accion"), SqlTextLiteral(TipoAccion(Alta, Modifica, EsError))},
+        {QStringLiteral("FECHAHORA"), SqlTextLiteral(FechaHoraSql(FechaServidor()))},
+        {QStringLiteral("Usuario"), SqlTextLiteral(gUsuarioLogeado)},
+        {QStringLiteral("PC"), SqlTextLiteral(gDatosEquipo().NombreEquipo())},
+        {QStringLiteral("SYSTEMUSER"), SqlTextLiteral(VbTrim(fg.LargoFijo(Texto, 255)))},
         {QStringLiteral("Proceso"),
-         Literal(fg.LargoFijo(VbTrim(ExecutableName()) + u' ' + gParametroAdicional, 255))},
-        {QStringLiteral("ProcesoLote"), Literal(QString())},
-        {QStringLiteral("Cuenta"), Literal(VbTrim(fg.LargoFijo(VbTrim(Cuenta), 15)))},
+         SqlTextLiteral(fg.LargoFijo(VbTrim(ExecutableName()) + u' ' + gParametroAdicional, 255))},
+        {QStringLiteral("ProcesoLote"), SqlTextLiteral(QString())},
+        {QStringLiteral("Cuenta"), SqlTextLiteral(VbTrim(fg.LargoFijo(VbTrim(Cuenta), 15)))},
     };
     QString sql = QStringLiteral(" INSERT INTO V_MV_CPTEACCIONES ");
     ArmaInsertValores(sql, gCampos, true);

@@ -2,14 +2,13 @@
 
 #include <QString>
 
-#include <array>
-
 namespace qz {
 
 class StatusBar;
 
-// The share of the bar's width each of the seven panels gets.
-inline constexpr std::array<double, 7> kPartesBarra{0.05, 0.15, 0.15, 0.15, 0.10, 0.10, 0.30};
+// Adds the working form's seven panels: version, server, database, user,
+// box, the date and the message.
+void AgregaPanelesBarra(StatusBar& barra);
 
 // "V.1.0.151" for the program's version "1.0.151".
 QString TextoVersion(const QString& version);

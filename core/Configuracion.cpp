@@ -4,12 +4,12 @@
 #include "base/Text.h"
 #include "base/Variant.h"
 #include "core/Globals.h"
+#include "core/Registros.h"
 #include "core/Settings.h"
 #include "db/DB_Dll.h"
+#include "db/SqlLiterals.h"
 #include "outside/components/FuncionesGenerales.h"
 #include "outside/data/Recordset.h"
-
-#include <cmath>
 
 namespace qz {
 
@@ -25,8 +25,6 @@ bool FlagSi(const char* clave) { return LecturaFlagSi(Dato(clave)); }
 bool FlagBlancoONo(const char* clave) { return LecturaFlagBlancoONo(Dato(clave)); }
 Currency Dinero(const char* clave) { return gFuncionesGenerales().ConvierteMoneda(Texto(clave)); }
 
-QString Citado(const QString& texto) { return QString(texto).replace(u'\'', QStringLiteral("''")); }
-
 void LeeUsuario(ConfiguracionSuite& suite) {
     DB_Dll& db = gDB();
     auto rs = std::make_shared<ado::Recordset>();
@@ -34,13 +32,13 @@ void LeeUsuario(ConfiguracionSuite& suite) {
     const FuncionesGenerales& fg = gFuncionesGenerales();
     RunStepsGoingOn({
         [&] {
-            db.AbrirRecordset(QStringLiteral("Select * from ta_usuarios  with(nolock)  where Nombre = '") +
-                                  Citado(gUsuarioLogeado) + u'\'',
+            db.AbrirRecordset(QStringLiteral("Select * from ta_usuarios  with(nolock)  where Nombre = ") +
+                                  SqlTextLiteral(gUsuarioLogeado),
                               rs, {}, 0, 1, -1, true);
             tieneFila = !rs->EOF_();
         },
         [&] {
-            if (tieneFila) gUnidadNegocio = CStr(fg.ValorSinNulo(rs->Fields(QStringLiteral("UNegocio")).Value()));
+            if (tieneFila) gUnidadNegocio = TextoCampo(*rs, QStringLiteral("UNegocio"));
         },
         [&] {
             if (tieneFila && gUsaFacturaProforma)
@@ -49,7 +47,7 @@ void LeeUsuario(ConfiguracionSuite& suite) {
         [&] {
             if (tieneFila)
                 suite.ClasesPrecioUsuario = fg.QuitaCaracteres(
-                    VbTrim(CStr(fg.ValorSinNulo(rs->Fields(QStringLiteral("clasepusa")).Value()))), QStringLiteral(","));
+                    VbTrim(TextoCampo(*rs, QStringLiteral("clasepusa"))), QStringLiteral(","));
         },
         [&] { db.CierraRecordset(rs); },
     });
@@ -159,8 +157,8 @@ void ObtieneDatosEmpresa(const QString& UnidadNegocio, QString& RazonSocial, QSt
         auto rs = std::make_shared<ado::Recordset>();
         if (gDB().ExisteEnTabla(QStringLiteral("v_ta_unidadNegocio"), fg.FormatoCodigo(UnidadNegocio, 4),
                                 QStringLiteral("codigo"), rs, Variant(int32_t{8}), QString(), true)) {
-            RazonSocial = CStr(fg.ValorSinNulo(rs->Fields(QStringLiteral("razon_social")).Value()));
-            Cuit = CStr(fg.ValorSinNulo(rs->Fields(QStringLiteral("Cuit")).Value()));
+            RazonSocial = TextoCampo(*rs, QStringLiteral("razon_social"));
+            Cuit = TextoCampo(*rs, QStringLiteral("Cuit"));
             if (!Cuit.isEmpty()) {
                 const QString u = VbTrim(UnidadNegocio);
                 InicioAct = VbTrim(Cfg(QStringLiteral("INICIO_ACTIVIDADES_UN_") + u));
@@ -174,7 +172,7 @@ void ObtieneDatosEmpresa(const QString& UnidadNegocio, QString& RazonSocial, QSt
                 CondIva.clear();
                 Domicilio.clear();
             }
-            PDV = VbTrim(CStr(fg.ValorSinNulo(rs->Fields(QStringLiteral("PDV")).Value())));
+            PDV = VbTrim(TextoCampo(*rs, QStringLiteral("PDV")));
         }
         gDB().CierraRecordset(rs);
     }

@@ -11,8 +11,6 @@
 #include <QScreen>
 #include <QTimer>
 
-#include <functional>
-
 namespace qz {
 
 namespace {
@@ -22,13 +20,6 @@ constexpr int Px(int twips) { return twips / 15; }
 constexpr int kCuadros = 12;
 const QString kCancelar = QStringLiteral("&Cancelar");
 const QString kAbortado = QStringLiteral("Abortado");
-
-void Intenta(const std::function<void()>& paso) {
-    try {
-        paso();
-    } catch (const VbError&) {
-    }
-}
 
 // Twelve frames of a turning ring of dots.
 std::vector<QPixmap> CuadrosAnimacion(int lado) {
@@ -95,12 +86,10 @@ Lbf_CtrlDisplay::Lbf_CtrlDisplay(QWidget* parent)
 }
 
 void Lbf_CtrlDisplay::Form_Load() {
-    Intenta([&] {
-        if (const QScreen* pantalla = QGuiApplication::primaryScreen()) {
-            const QRect r = pantalla->geometry();
-            move(r.x() + (r.width() - width()) / 2, r.y() + (r.height() - height()) / 2);
-        }
-    });
+    if (const QScreen* pantalla = QGuiApplication::primaryScreen()) {
+        const QRect r = pantalla->geometry();
+        move(r.x() + (r.width() - width()) / 2, r.y() + (r.height() - height()) / 2);
+    }
     CmdDisplayCancelar->setText(kCancelar);
     muestraCuadro(1);
     setWindowOpacity(200.0 / 255.0);
@@ -135,7 +124,6 @@ Lbf_CtrlDisplay& Dll_Display::Ventana() {
 
 void Dll_Display::CartelInicio(const QString& Titulo, bool PermiteCancelar) {
     Lbf_CtrlDisplay& v = Ventana();
-    v.Timer1->setInterval(100);
     v.Timer1->start();
     v.setWindowTitle(Titulo);
     v.CmdDisplayCancelar->setVisible(PermiteCancelar);

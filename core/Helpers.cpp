@@ -51,7 +51,7 @@ int DecimalesDe(int Decimales, const QLocale& locale) {
     if (d == -1) d = static_cast<int>(std::nearbyint(Val(gCantidadDecimales)));
     if (d == 0) d = DigitosMoneda(locale);
     if (d == -2) d = 0;
-    if (d < 0) throw VbError(5, QStringLiteral("Invalid procedure call or argument"));
+    if (d < 0) throw VbError(kErrInvalidCall);
     return d;
 }
 

@@ -21,8 +21,8 @@ QString FormatoHora();       // "hh:mm"
 // A moment written with FormatoFechaHora.
 QString FormatoFechaHoraTexto(const QDateTime& momento);
 
-// Piece N (from 1) of Texto cut at Separador (case ignored), trimmed; empty
-// pieces count; a position naming no piece gives the empty text.
+// Element N (from 1) of Texto cut at Separador (case ignored), trimmed; empty
+// elements count; a position naming no element gives the empty text.
 QString ObtieneElemento(const QString& Texto, int32_t N, const QString& Separador);
 
 // An amount text for display in the workstation's locale. Decimales: -3 the

@@ -51,6 +51,11 @@ EnlacesInicio& Enlaces() {
 
 QString TituloAplicacion() { return QCoreApplication::applicationName(); }
 
+// "WORKSTATION|USER": the workstation's INI sections start with it.
+QString PuestoEquipo() {
+    return gDatosEquipo().NombreEquipo().toUpper() + u'|' + gDatosEquipo().UsuarioEquipo().toUpper();
+}
+
 // A failure the road does not overcome: the notice closes, the user learns
 // why and the error log keeps it, then the program ends. Error 5 skips the
 // failing step instead. No message or log line holds a password: errors
@@ -113,7 +118,7 @@ private:
     }
 
     void LeePuesto() {
-        gSeccionPuesto = gDatosEquipo().NombreEquipo().toUpper() + u'|' + gDatosEquipo().UsuarioEquipo().toUpper();
+        gSeccionPuesto = PuestoEquipo();
         if (VbTrim(gSeccionPuesto).size() > 50) gSeccionPuesto = gSeccionPuesto.left(50);
         gFlatToolbars =
             Val(gArchivoIni().LeeValor(kIniPuesto, gSeccionPuesto, QStringLiteral("FlatToolbars"), QStringLiteral("1")));
@@ -174,7 +179,6 @@ private:
             if (Enlaces().preparaConsultas) Enlaces().preparaConsultas(gDB().gConnString, rutaMascaras);
         });
         Paso([&] { CreaMascarasSiFaltan(rutaMascaras); });
-        Paso([&] { gDB().gCnn->setDefaultDatabase(gDB().gDBName); });
         Paso([&] { CargaConfiguracionDelUsuario(); });
     }
 
@@ -264,8 +268,7 @@ private:
 void FijaEnlacesInicio(EnlacesInicio enlaces) { Enlaces() = std::move(enlaces); }
 
 QString TextoParametrosIni() {
-    const QString seccion = gDatosEquipo().NombreEquipo().toUpper() + u'|' + gDatosEquipo().UsuarioEquipo().toUpper() +
-                            QStringLiteral("BaseDeDatos");
+    const QString seccion = PuestoEquipo() + QStringLiteral("BaseDeDatos");
     const ArchivoIni& ini = gArchivoIni();
     const FuncionesGenerales& f = gFuncionesGenerales();
     const auto valor = [&](const char* clave) {

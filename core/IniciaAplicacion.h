@@ -7,7 +7,7 @@
 
 namespace qz {
 
-// What the start-up hands to parts of the program that live above it: the
+// What the start-up hands to the engines that live above it: the
 // lookup engine and the report engine. Members left empty are skipped.
 struct EnlacesInicio {
     // The connection string in use and the full path of "consultas.qzd".

@@ -23,8 +23,8 @@ struct MascaraPorDefecto {
     const char* campos;
 };
 
-// The table name goes in as written: the blanks after "V_TA_Tareas" are part
-// of the value, and the padding makes them indistinguishable anyway.
+// The table name goes in as written: the blanks after "V_TA_Tareas" belong
+// to the value, and the padding makes them indistinguishable anyway.
 const std::array<MascaraPorDefecto, 11> kMascaras{{
     {"ARTICULOS", "V_MA_ARTICULOS", "|DESCRIPCION|IDARTICULO|"},
     {"CLIENTES", "VT_CLIENTES", "|RAZON_SOCIAL|CODIGO|CONTACTO|"},

@@ -27,7 +27,7 @@ struct ParametrosLinea {
 };
 ParametrosLinea LeeParametros(const QString& texto);
 
-// The host part of a server value: what follows the first "/", cut before
+// The host of a server value: what follows the first "/", cut before
 // the first ":". Not trimmed. "A/B:1" gives "B"; "B\C" stays "B\C".
 QString ObtieneNombreServidor(const QString& servidor);
 

@@ -8,18 +8,15 @@
 #include "core/Globals.h"
 #include "core/Settings.h"
 #include "db/DB_Dll.h"
+#include "db/SqlLiterals.h"
 #include "outside/data/ColumnTypes.h"
 #include "outside/data/Recordset.h"
 
 #include <QCoreApplication>
 
-#include <cmath>
-
 namespace qz {
 
 namespace {
-
-QString Citado(const QString& texto) { return QString(texto).replace(u'\'', QStringLiteral("''")); }
 
 // A value read back as a date and time: a Date as it is, a text in the
 // engine's stored form or day first. Never through the workstation's locale.
@@ -37,8 +34,7 @@ QDateTime AlSegundo(const QDateTime& momento) {
 
 std::optional<QDateTime> FechaOperativa() {
     if (!gUtilizarFechaDia) return std::nullopt;
-    QString aux;
-    const auto fecha = ComoFechaHora(Variant(VbTrim(Cfg(QStringLiteral("FECHAOPERHASTA"), aux, QStringLiteral("DATOS")))));
+    const auto fecha = ComoFechaHora(Variant(VbTrim(Cfg(QStringLiteral("FECHAOPERHASTA")))));
     if (!fecha) return std::nullopt;
     return QDateTime(fecha->date(), QTime(0, 0));
 }
@@ -52,11 +48,11 @@ QString FechaTexto(const Variant& valor) {
 
 int16_t ObtienePeriodo(const QString& Fecha) {
     const auto dia = ParseDmy(VbTrim(Fecha));
-    const QString fecha = Citado(dia ? FormatDmy(*dia) : Fecha);
+    const QString fecha = SqlTextLiteral(dia ? FormatDmy(*dia) : Fecha);
     DB_Dll& db = gDB();
     auto rs = std::make_shared<ado::Recordset>();
-    db.AbrirRecordset(QStringLiteral("Select * from MV_EJERCICIOS  with(nolock)  where [FECHA DESDE] <= '") + fecha +
-                          QStringLiteral("' and [FECHA HASTA] >= '") + fecha + u'\'',
+    db.AbrirRecordset(QStringLiteral("Select * from MV_EJERCICIOS  with(nolock)  where [FECHA DESDE] <= ") + fecha +
+                          QStringLiteral(" and [FECHA HASTA] >= ") + fecha,
                       rs, {}, 0, 1, -1, true);
     const int16_t periodo = rs->EOF_() ? int16_t{1} : CInt(rs->Fields(QStringLiteral("Periodo")).Value());
     db.CierraRecordset(rs);

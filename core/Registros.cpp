@@ -6,18 +6,18 @@
 #include "core/AvisoAlOperador.h"
 #include "db/DB_Dll.h"
 #include "db/KeyLookupSql.h"
+#include "db/SqlLiterals.h"
+#include "outside/components/FuncionesGenerales.h"
 #include "outside/data/Recordset.h"
 
 namespace qz {
 
 namespace {
 
-QString Citado(const QString& texto) { return QString(texto).replace(u'\'', QStringLiteral("''")); }
-
 QString CuentaSql(const QString& codigo, bool porOpcional) {
-    return (porOpcional ? QStringLiteral("SELECT * FROM MA_CUENTAS  with(nolock)  WHERE CodigoOpcional =  '")
-                        : QStringLiteral("SELECT * FROM MA_CUENTAS  with(nolock)  WHERE Codigo =  '")) +
-           Citado(codigo) + u'\'';
+    return QStringLiteral("SELECT * FROM MA_CUENTAS  with(nolock)  WHERE ") +
+           (porOpcional ? QStringLiteral("CodigoOpcional") : QStringLiteral("Codigo")) + QStringLiteral(" =  ") +
+           SqlTextLiteral(codigo);
 }
 
 int PreguntaExisteRegistro(const VbError& error) {
@@ -36,7 +36,7 @@ QString ExisteRegistroSql(const QString& Tabla, const QString& Valor, const QStr
     const QString cabeza = QStringLiteral("SELECT * FROM ") + Tabla + QStringLiteral("  with(nolock)  WHERE ");
     switch (KeyTypeOf(Tipo)) {
     case kKeyText:
-        return cabeza + QStringLiteral("LTRIM(RTRIM(") + Campo + QStringLiteral(")) ='") + Citado(Valor) + u'\'';
+        return cabeza + QStringLiteral("LTRIM(RTRIM(") + Campo + QStringLiteral(")) =") + SqlTextLiteral(Valor);
     case kKeyDate: return cabeza + Campo + QStringLiteral(" = ") + VbTrim(Valor) + u' ';
     case kKeyLong:
     case kKeySingle:
@@ -101,6 +101,10 @@ bool ExisteCuenta(QString& Codigo, std::shared_ptr<ado::Recordset>& rs, bool Sol
         },
         PreguntaAviso(QStringLiteral("ExisteCuenta")));
     return existe;
+}
+
+QString TextoCampo(ado::Recordset& rs, const QString& nombre) {
+    return CStr(gFuncionesGenerales().ValorSinNulo(rs.Fields(nombre).Value()));
 }
 
 bool EsAdminCentral(const QString& Usuario) {

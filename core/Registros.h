@@ -30,6 +30,9 @@ QString ExisteRegistroSql(const QString& Tabla, const QString& Valor, const QStr
 // code found it, and PorOpcional turns true when the second search did.
 bool ExisteCuenta(QString& Codigo, std::shared_ptr<ado::Recordset>& rs, bool SoloLectura, bool& PorOpcional);
 
+// The text of a field of the current row; Null reads as "".
+QString TextoCampo(ado::Recordset& rs, const QString& nombre);
+
 // Whether the user's TA_USUARIOS row holds a true ADMINCENTRAL.
 bool EsAdminCentral(const QString& Usuario);
 

@@ -4,7 +4,9 @@
 #include "base/Text.h"
 #include "core/AvisoAlOperador.h"
 #include "core/Globals.h"
+#include "core/Registros.h"
 #include "db/DB_Dll.h"
+#include "db/SqlLiterals.h"
 #include "outside/components/ArchivoIni.h"
 #include "outside/components/FuncionesGenerales.h"
 #include "outside/data/Connection.h"
@@ -22,20 +24,7 @@ namespace {
 const QString kTablaEstadisticas = QStringLiteral("TA_CONFIGURACION");
 const QString kBaseEstadisticas = QStringLiteral("QZ_ESTADISTICAS");
 
-// Keys and groups may come from the database (a business unit's code): they
-// always travel as quoted literals.
-QString Citado(const QString& texto) { return QString(texto).replace(u'\'', QStringLiteral("''")); }
-
 bool EsGrupoDatos(const QString& grupo) { return EqualsText(grupo, QStringLiteral("DATOS")); }
-
-QString LecturaSql(const QString& tabla, const QString& clave, const QString& condicionGrupo) {
-    QString sql = QStringLiteral("SELECT VALOR, valoraux FROM ") + tabla + QStringLiteral(" with(nolock)  WHERE CLAVE = '") +
-                  Citado(VbTrim(clave)) + condicionGrupo;
-    const QString recortada = VbTrim(clave);
-    if (EqualsText(recortada, QStringLiteral("[FECHA DESDE]")) || EqualsText(recortada, QStringLiteral("[FECHA HASTA]")))
-        sql = sql.toUpper();
-    return sql;
-}
 
 // The common road of Cfg and CfgQZ: retry and ignore as the dialog answers,
 // anything else closes and reads "".
@@ -54,9 +43,8 @@ QString LeeClave(DB_Dll& db, const std::function<QString()>& armaSql, const QStr
                     ValorAux.clear();
                     return;
                 }
-                const FuncionesGenerales& fg = gFuncionesGenerales();
-                resultado = CStr(fg.ValorSinNulo(rs->Fields(QStringLiteral("VALOR")).Value()));
-                ValorAux = CStr(fg.ValorSinNulo(rs->Fields(QStringLiteral("valoraux")).Value()));
+                resultado = TextoCampo(*rs, QStringLiteral("VALOR"));
+                ValorAux = TextoCampo(*rs, QStringLiteral("valoraux"));
             },
             [&] { db.CierraRecordset(rs); },
             [&] {
@@ -113,6 +101,18 @@ void GrabaClave(DB_Dll& db, const QString& sql, const Escritura& e) {
     });
 }
 
+// The statistics login is an installation setting ([Instalacion] of
+// kx000tm.ini), its password scrambled.
+QString ValorInstalacion(const QString& clave) {
+    return gArchivoIni().LeeValor(QStringLiteral("kx000tm.ini"), QStringLiteral("Instalacion"), clave);
+}
+
+QString UsuarioEstadisticas() { return ValorInstalacion(QStringLiteral("UsuarioEstadisticas")); }
+
+QString ClaveEstadisticas() {
+    return gFuncionesGenerales().DecodificaTexto(ValorInstalacion(QStringLiteral("ClaveEstadisticas")));
+}
+
 // On the embedded engine the statistics database is a file of its own, kept
 // beside the main database file.
 QString NombreBaseEstadisticas() {
@@ -124,23 +124,28 @@ QString NombreBaseEstadisticas() {
 
 }  // namespace
 
+// Keys and groups may come from the database (a business unit's code): they
+// always travel as quoted literals.
 QString CfgSql(const QString& Clave, const QString& Grupo, const QString& Tabla) {
-    const QString condicionGrupo =
-        EsGrupoDatos(Grupo) ? QStringLiteral("'") : QStringLiteral("' AND GRUPO ='") + Citado(Grupo) + u'\'';
-    return LecturaSql(Tabla, Clave, condicionGrupo);
+    const QString clave = VbTrim(Clave);
+    QString sql = QStringLiteral("SELECT VALOR, valoraux FROM ") + Tabla +
+                  QStringLiteral(" with(nolock)  WHERE CLAVE = ") + SqlTextLiteral(clave);
+    if (!EsGrupoDatos(Grupo)) sql += QStringLiteral(" AND GRUPO =") + SqlTextLiteral(Grupo);
+    if (EqualsText(clave, QStringLiteral("[FECHA DESDE]")) || EqualsText(clave, QStringLiteral("[FECHA HASTA]")))
+        sql = sql.toUpper();
+    return sql;
 }
 
-QString CfgQZSql(const QString& Clave) { return LecturaSql(kTablaEstadisticas, Clave, QStringLiteral("'")); }
+QString CfgQZSql(const QString& Clave) { return CfgSql(Clave, QStringLiteral("DATOS"), kTablaEstadisticas); }
 
 QString GrabaDfgSql(const QString& Clave, const QString& Grupo, const QString& Tabla) {
-    return QStringLiteral("SELECT * FROM ") + Tabla + QStringLiteral(" with(nolock)  WHERE CLAVE = '") + Citado(Clave) +
-           (EsGrupoDatos(Grupo) ? QStringLiteral("'") : QStringLiteral("' AND GRUPO = '") + Citado(Grupo) + u'\'');
+    QString sql = QStringLiteral("SELECT * FROM ") + Tabla + QStringLiteral(" with(nolock)  WHERE CLAVE = ") +
+                  SqlTextLiteral(Clave);
+    if (!EsGrupoDatos(Grupo)) sql += QStringLiteral(" AND GRUPO = ") + SqlTextLiteral(Grupo);
+    return sql;
 }
 
-QString GrabaCfgQZSql(const QString& Clave) {
-    return QStringLiteral("SELECT * FROM ") + kTablaEstadisticas + QStringLiteral(" with(nolock)  WHERE CLAVE = '") +
-           Citado(Clave) + u'\'';
-}
+QString GrabaCfgQZSql(const QString& Clave) { return GrabaDfgSql(Clave, QStringLiteral("DATOS"), kTablaEstadisticas); }
 
 QString Cfg(const QString& Clave, QString& ValorAux, const QString& Grupo) {
     DB_Dll& db = gDB();
@@ -181,17 +186,6 @@ std::optional<int16_t> TimeOutDeTexto(const QString& texto) {
     if (valor < -32768.0 || valor > 32767.0) return std::nullopt;
     // A negative time-out is no time-out at all: it counts as unset.
     return valor < 0 ? int16_t{0} : static_cast<int16_t>(valor);
-}
-
-QString UsuarioEstadisticas() {
-    return gArchivoIni().LeeValor(QStringLiteral("kx000tm.ini"), QStringLiteral("Instalacion"),
-                                  QStringLiteral("UsuarioEstadisticas"));
-}
-
-QString ClaveEstadisticas() {
-    const QString guardada = gArchivoIni().LeeValor(QStringLiteral("kx000tm.ini"), QStringLiteral("Instalacion"),
-                                                    QStringLiteral("ClaveEstadisticas"));
-    return gFuncionesGenerales().DecodificaTexto(guardada);
 }
 
 void ConectaEstadisticas() {

@@ -45,9 +45,4 @@ QString GrabaCfgQZSql(const QString& Clave);
 // text; nullopt beyond a 16-bit number.
 std::optional<int16_t> TimeOutDeTexto(const QString& texto);
 
-// Installation settings of the statistics login ([Instalacion] of kx000tm.ini;
-// the password scrambled).
-QString UsuarioEstadisticas();
-QString ClaveEstadisticas();
-
 }  // namespace qz

@@ -2,6 +2,7 @@
 
 #include "base/Program.h"
 #include "base/ProgramFolder.h"
+#include "base/StepRunner.h"
 #include "base/Text.h"
 #include "base/Variant.h"
 #include "base/VbError.h"
@@ -29,8 +30,6 @@
 #include <QTextEdit>
 #include <QTreeView>
 
-#include <functional>
-
 namespace qz {
 
 namespace {
@@ -43,14 +42,6 @@ const QString kProgramaConfiguracion = QStringLiteral("QZCONFIG");
 // The icon the suite's programs carry, as a resource and as a loose file.
 const QString kIconoRecurso = QStringLiteral(":/iconos/qzremes.ico");
 const QString kIconoArchivo = QStringLiteral("qzremes.ico");
-
-// Each part of the look is applied on its own; a failing one is skipped.
-void Intenta(const std::function<void()>& paso) {
-    try {
-        paso();
-    } catch (const VbError&) {
-    }
-}
 
 QString SeccionUsuario(const QString& sufijo) {
     return gDatosEquipo().UsuarioEquipo().toUpper() + u'_' + gDB().gDBName.toUpper() + sufijo;
@@ -105,8 +96,8 @@ void FuentesYPlano(QWidget* formulario, const QString& fuente, double tamano, bo
     for (QWidget* control : formulario->findChildren<QWidget*>()) {
         const QString tipo = TipoControl(control);
         if (tipo.isEmpty()) continue;
-        Intenta([&] { AplicaFuente(control, fuente, tamano); });
-        if (plano) Intenta([&] { AplicaPlano(control, tipo); });
+        RunStepsGoingOn({[&] { AplicaFuente(control, fuente, tamano); }});
+        if (plano) RunStepsGoingOn({[&] { AplicaPlano(control, tipo); }});
     }
 }
 
@@ -151,7 +142,8 @@ void AplicaSkinFormulario(QWidget* formulario, bool plano) {
     const ArchivoIni& ini = gArchivoIni();
     QString fuente = QStringLiteral("Segoe UI");
     QString tamano = QStringLiteral("9");
-    Intenta([&] {
+    // Each setting of the look is applied on its own; a failing one is skipped.
+    RunStepsGoingOn({[&] {
         fuente = VbTrim(ini.LeeValor(kIni, SeccionUsuario(QStringLiteral("Font")), QStringLiteral("Font"),
                                      QStringLiteral("Segoe UI")));
         tamano = VbTrim(ini.LeeValor(kIni, SeccionUsuario(QStringLiteral("FontSize")), QStringLiteral("FontSize"),
@@ -159,14 +151,12 @@ void AplicaSkinFormulario(QWidget* formulario, bool plano) {
         const QString estilo =
             ini.LeeValor(kIni, SeccionUsuario(QStringLiteral("Styles")), QStringLiteral("Styles"), QStringLiteral("4"));
         gEstilo = CInt(Variant(Val(estilo)));
-    });
+    }});
     auto* skin = formulario->findChild<SkinFramework*>(QStringLiteral("SkinFramework1"));
-    Intenta([&] {
-        const ArchivoSkin archivo = SkinDeEstilo(gEstilo);
-        if (skin) skin->LoadSkin(ProgramFile(archivo.ruta), archivo.ini);
-    });
     const int16_t tema = TemaDeEstilo(gEstilo);
     if (skin) {
+        const ArchivoSkin archivo = SkinDeEstilo(gEstilo);
+        skin->LoadSkin(ProgramFile(archivo.ruta), archivo.ini);
         skin->ApplyOptions |= 1;
         skin->ApplyWindow(formulario);
     }

@@ -22,7 +22,7 @@ int16_t TemaDeEstilo(int16_t estilo);
 // The workstation user's look for the current database (kx000tm.ini): the
 // skin into the form's "SkinFramework1", the font on the standard controls,
 // with `plano` the flat look, and the matching theme for every action bar.
-// Each part that fails is left as designed; nothing is reported.
+// Each setting that fails is left as designed; nothing is reported.
 void AplicaSkinFormulario(QWidget* formulario, bool plano);
 
 // The form's icon and the flat-toolbar setting of its bars.

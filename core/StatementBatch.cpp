@@ -27,10 +27,9 @@ namespace {
 const QString kCr = QStringLiteral("\r");
 constexpr std::size_t kMaxElementos = 32768;  // list positions are 16-bit
 constexpr int32_t kErrSubscript = 9;
-constexpr int32_t kErrInvalidArgument = 5;
 
 void VerificaLargo(std::size_t elementos) {
-    if (elementos > kMaxElementos) throw VbError(kErrOverflow, QStringLiteral("Overflow"));
+    if (elementos > kMaxElementos) throw VbError(kErrOverflow);
 }
 
 QString ListaDe(const ListaCampos& campos, QString TCampoValor::*miembro, const QString& separador) {
@@ -153,7 +152,7 @@ QString AdaptaSQLOracle(const QString& Sql) {
     const QString cabeza = Sql.left(top);
     const QString resto = Sql.mid(top + 3);
     const int estrella = resto.indexOf(u'*');
-    if (estrella < 0) throw VbError(kErrInvalidArgument, QStringLiteral("Invalid procedure call or argument"));
+    if (estrella < 0) throw VbError(kErrInvalidCall);
     return cabeza + QStringLiteral(" * ") + resto.mid(estrella + 1) + QStringLiteral(" WHERE ROWNUM <= ") +
            resto.left(estrella);
 }

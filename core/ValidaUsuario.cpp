@@ -4,9 +4,10 @@
 #include "base/Text.h"
 #include "core/Globals.h"
 #include "core/Helpers.h"
+#include "core/Registros.h"
 #include "core/StatementBatch.h"
 #include "db/DB_Dll.h"
-#include "db/KeyLookupSql.h"
+#include "db/SqlLiterals.h"
 #include "outside/components/DatosEquipo.h"
 #include "outside/components/FuncionesGenerales.h"
 #include "outside/data/Recordset.h"
@@ -24,12 +25,6 @@ const QString kSistemaSuite = QStringLiteral("kx000tm");
 const QString kSistemaZelo = QStringLiteral("ZELO");
 // A database login that is granted the program's own name as its task.
 const QString kLoginSupervisor = QStringLiteral("SUPERVISOR TAVRINE MC");
-
-ListaSentencias gSentenciasAcceso;
-
-Variant Campo(ado::Recordset& rs, const QString& nombre) {
-    return gFuncionesGenerales().ValorSinNulo(rs.Fields(nombre).Value());
-}
 
 bool EsVerdadero(const Variant& v) {
     if (v.isNull() || v.isEmpty()) return false;
@@ -49,7 +44,7 @@ bool ClaveCoincide(const QString& Clave, const QString& ClaveGuardada) {
 }
 
 bool ValidaUsuario(const QString& Usuario, const QString& Clave) {
-    const QString sql = QStringLiteral("SELECT * FROM TA_USUARIOS WHERE NOMBRE = ") + TextKeyLiteral(VbTrim(Usuario)) +
+    const QString sql = QStringLiteral("SELECT * FROM TA_USUARIOS WHERE NOMBRE = ") + SqlTextLiteral(VbTrim(Usuario)) +
                         QStringLiteral(" AND (SISTEMA = '") + kSistemaSuite + QStringLiteral("' OR SISTEMA = '") +
                         kSistemaZelo + QStringLiteral("')");
     auto rs = std::make_shared<ado::Recordset>();
@@ -59,28 +54,20 @@ bool ValidaUsuario(const QString& Usuario, const QString& Clave) {
         return false;
     }
     gUsuarioLogeado = Usuario;
-    const bool coincide = ClaveCoincide(Clave, CStr(Campo(*rs, QStringLiteral("PassWord"))));
+    const bool coincide = ClaveCoincide(Clave, TextoCampo(*rs, QStringLiteral("PassWord")));
     // The administrator's rights go only with the administrator's password.
     gEsAdministrador = coincide && EsVerdadero(rs->Fields(QStringLiteral("Administrador")).Value());
     gDB().gEsAdmin = gEsAdministrador;
-    if (coincide) {
-        gUsuarioValidado = Usuario;
-    } else {
-        gUsuarioValidado.clear();
-    }
+    gUsuarioValidado = coincide ? Usuario : QString();
     gDB().CierraRecordset(rs);
     return coincide;
 }
 
 QString SentenciaTareaAcceso(const QString& Usuario, const QString& Formulario) {
-    QString usuario = Usuario;
-    QString formulario = Formulario;
-    usuario.replace(u'\'', QStringLiteral("''"));
-    formulario.replace(u'\'', QStringLiteral("''"));
     return QStringLiteral("SELECT TA_TAREAS.USUARIO, TA_MENU.Proceso, TA_MENU.Clave , TA_MENU.Nombre ") +
            QStringLiteral(" FROM TA_TAREAS  with(nolock) INNER JOIN TA_MENU ON TA_TAREAS.TAREA = TA_MENU.Clave ") +
-           QStringLiteral(" WHERE (TA_TAREAS.USUARIO = '") + usuario + QStringLiteral(" ') AND (TA_MENU.Proceso LIKE '%") +
-           formulario + QStringLiteral("%')");
+           QStringLiteral(" WHERE (TA_TAREAS.USUARIO = ") + SqlTextLiteral(Usuario + u' ') +
+           QStringLiteral(") AND (TA_MENU.Proceso LIKE ") + SqlTextLiteral(u'%' + Formulario + u'%') + u')';
 }
 
 void RegistraAcceso(const QString& Proceso) {
@@ -88,6 +75,7 @@ void RegistraAcceso(const QString& Proceso) {
     QString tarea;
     auto rs = std::make_shared<ado::Recordset>();
     bool hayFila = false;
+    ListaSentencias sentencias;
     RunStepsGoingOn({
         [&] { formulario = Proceso.isEmpty() ? ExecutableName() : Proceso; },
         [&] {
@@ -99,13 +87,13 @@ void RegistraAcceso(const QString& Proceso) {
         },
         [&] {
             if (hayFila) {
-                tarea = CStr(Campo(*rs, QStringLiteral("nombre")));
+                tarea = TextoCampo(*rs, QStringLiteral("nombre"));
             } else if (EqualsText(gDB().gUsuario, gDB().gDBName) || EqualsText(gDB().gUsuario, kLoginSupervisor)) {
                 tarea = ExecutableName();
             }
         },
         [&] { gDB().CierraRecordset(rs); },
-        [&] { gSentenciasAcceso.assign(1, QString()); },
+        [&] { sentencias.assign(1, QString()); },
         [&] {
             AgregaCampoValor(QStringLiteral("Maquina"), VbTrim(gDatosEquipo().NombreEquipo()).toUpper(),
                              QStringLiteral("'"), true);
@@ -116,13 +104,13 @@ void RegistraAcceso(const QString& Proceso) {
                              QStringLiteral("'"), false);
             AgregaCampoValor(QStringLiteral("NombreUsuario"), gUsuarioLogeado, QStringLiteral("'"), false);
         },
-        [&] { ArmaSentencia(gCampos, gSentenciasAcceso, QStringLiteral("Control_Acceso")); },
+        [&] { ArmaSentencia(gCampos, sentencias, QStringLiteral("Control_Acceso")); },
         [&] {
             bool huboError = false;
             int32_t nativo = 0;
             QString sqlOut;
             QString errorOut;
-            GActualizarDatoScript(gSentenciasAcceso, huboError, nativo, false, false, sqlOut, errorOut, true);
+            GActualizarDatoScript(sentencias, huboError, nativo, false, false, sqlOut, errorOut, true);
         },
     });
 }

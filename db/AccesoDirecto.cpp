@@ -66,6 +66,9 @@ QString ExecEntradaEscritorio(const QString& programa, const QStringList& argume
     return valorCadena(partes.join(QLatin1Char(' ')));
 }
 
+namespace {
+
+// The whole text of the desktop entry (UTF-8 when written).
 QString TextoEntradaEscritorio(const QString& nombre, const QString& programa,
                                const QStringList& argumentos) {
     return QStringLiteral("[Desktop Entry]\n"
@@ -78,6 +81,8 @@ QString TextoEntradaEscritorio(const QString& nombre, const QString& programa,
         .arg(valorCadena(nombre), ExecEntradaEscritorio(programa, argumentos),
              valorCadena(QFileInfo(programa).absolutePath()));
 }
+
+} // namespace
 
 QString TituloAccesoDirecto(const QString& tituloAplicacion, const QString& nombrePrograma) {
     const QString titulo = VbTrim(tituloAplicacion);

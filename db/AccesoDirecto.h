@@ -18,10 +18,6 @@ QString ArgumentosAccesoDirecto(const QString& servidor, const QString& baseDato
 // (each one argument), quoted and escaped by the desktop-entry rules.
 QString ExecEntradaEscritorio(const QString& programa, const QStringList& argumentos);
 
-// The whole text of the desktop entry (UTF-8 when written).
-QString TextoEntradaEscritorio(const QString& nombre, const QString& programa,
-                               const QStringList& argumentos);
-
 // The shortcut's title: the application title, or the program's file name
 // when the title is blank; trimmed either way.
 QString TituloAccesoDirecto(const QString& tituloAplicacion, const QString& nombrePrograma);

@@ -108,6 +108,27 @@ QByteArray campoParaArchivo(const QString& valor) {
     return valor.contains(QLatin1Char(',')) ? '"' + bytes + '"' : bytes;
 }
 
+// Host part of a server text: trimmed, upper-cased, up to its first ":".
+QString HostDeServidor(const QString& servidor) {
+    const QString texto = VbTrim(servidor).toUpper();
+    const qsizetype dosPuntos = texto.indexOf(QLatin1Char(':'));
+    return dosPuntos < 0 ? texto : texto.left(dosPuntos);
+}
+
+// The bytes of one record as the registry holds it (without the lone CR that
+// may have to precede it), ending in CR LF. Throws VbError for a value the
+// file cannot hold (a quote, a line break, a character outside Windows-1252).
+QByteArray TextoRegistro(const RegistroBase& r) {
+    const QList<QString> campos = {VbTrim(r.nombre), VbTrim(r.baseDatos), VbTrim(r.usuario),
+                                   VbTrim(r.claveCodificada), VbTrim(r.servidor)};
+    QByteArray texto;
+    for (const auto& campo : campos) {
+        if (!texto.isEmpty()) texto += ',';
+        texto += campoParaArchivo(campo);
+    }
+    return texto + "\r\n";
+}
+
 QByteArray leeArchivo(const QString& ruta) {
     QFile archivo(ruta);
     if (!archivo.exists()) return {};
@@ -171,12 +192,6 @@ std::optional<RegistroBase> BuscaBase(const LecturaBases& lectura, const QString
     return std::nullopt;
 }
 
-QString HostDeServidor(const QString& servidor) {
-    const QString texto = VbTrim(servidor).toUpper();
-    const qsizetype dosPuntos = texto.indexOf(QLatin1Char(':'));
-    return dosPuntos < 0 ? texto : texto.left(dosPuntos);
-}
-
 QString NombreConexion(const QString& baseDatos, const QString& servidor) {
     return VbTrim(baseDatos).toUpper() + QStringLiteral(" / ") + HostDeServidor(servidor);
 }
@@ -185,17 +200,6 @@ ServidorYPuerto SeparaPuerto(const QString& servidor) {
     const qsizetype dosPuntos = servidor.indexOf(QLatin1Char(':'));
     if (dosPuntos < 0) return {servidor, std::nullopt};
     return {VbTrim(servidor.left(dosPuntos)).toUpper(), servidor.mid(dosPuntos + 1)};
-}
-
-QByteArray TextoRegistro(const RegistroBase& r) {
-    const QList<QString> campos = {VbTrim(r.nombre), VbTrim(r.baseDatos), VbTrim(r.usuario),
-                                   VbTrim(r.claveCodificada), VbTrim(r.servidor)};
-    QByteArray texto;
-    for (const auto& campo : campos) {
-        if (!texto.isEmpty()) texto += ',';
-        texto += campoParaArchivo(campo);
-    }
-    return texto + "\r\n";
 }
 
 void AgregarBaseAlArchivo(const QString& ruta, const QString& nombre, const QString& baseDatos,

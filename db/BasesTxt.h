@@ -37,8 +37,6 @@ LecturaBases LeerBases(const QString& ruta);
 // The first record whose trimmed name equals the trimmed `nombre` exactly.
 std::optional<RegistroBase> BuscaBase(const LecturaBases& lectura, const QString& nombre);
 
-// Host part of a server text: trimmed, upper-cased, up to its first ":".
-QString HostDeServidor(const QString& servidor);
 // "VENTAS / SRV01" for the database " ventas " on the server "srv01:1433".
 QString NombreConexion(const QString& baseDatos, const QString& servidor);
 
@@ -49,11 +47,6 @@ struct ServidorYPuerto {
     std::optional<QString> puerto;
 };
 ServidorYPuerto SeparaPuerto(const QString& servidor);
-
-// The bytes of one record as the registry holds it (without the lone CR that
-// may have to precede it), ending in CR LF. Throws VbError for a value the
-// file cannot hold (a quote, a line break, a character outside Windows-1252).
-QByteArray TextoRegistro(const RegistroBase& registro);
 
 // Appends one connection to the registry at `ruta`, scrambling the password.
 // The file is only ever appended to; a damaged file is refused, so that the

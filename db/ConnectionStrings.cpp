@@ -4,19 +4,21 @@ namespace qz {
 
 namespace {
 
-QString Quoted(const QString& value) { return u'"' + QString(value).replace(u'"', QStringLiteral("\"\"")) + u'"'; }
-
 ServerLogin QuotedValues(ServerLogin login) {
-    login.servidor = Quoted(login.servidor);
-    login.dbName = Quoted(login.dbName);
-    login.usuario = Quoted(login.usuario);
-    login.password = Quoted(login.password);
+    login.servidor = QuotedConnValue(login.servidor);
+    login.dbName = QuotedConnValue(login.dbName);
+    login.usuario = QuotedConnValue(login.usuario);
+    login.password = QuotedConnValue(login.password);
     return login;
 }
 
 }  // namespace
 
 bool IsOracleServer(const QString& servidor) { return servidor.contains(u'#'); }
+
+QString QuotedConnValue(const QString& value) {
+    return u'"' + QString(value).replace(u'"', QStringLiteral("\"\"")) + u'"';
+}
 
 QString BuildServerConnString(const ServerLogin& login) {
     if (IsOracleServer(login.servidor)) {

@@ -18,6 +18,10 @@ inline const QString kProviderOracle = QStringLiteral("OraOLEDB.Oracle.1");
 
 bool IsOracleServer(const QString& servidor);
 
+// A value in double quotes, inner ones doubled: the data layer's reader takes
+// it whole, so no typed ';' or '=' can end the attribute and add another.
+QString QuotedConnValue(const QString& value);
+
 // The legacy connection text the program builds and other code searches.
 // It is a record of the values, not their transport: the data layer receives
 // the values themselves (see DB_Dll), so a ';' in a name adds no attribute.

@@ -4,6 +4,7 @@
 #include "base/VbError.h"
 #include "db/ConnectionHooks.h"
 #include "db/ConnectionStrings.h"
+#include "db/StepTail.h"
 #include "outside/components/FuncionesGenerales.h"
 
 #include <QString>
@@ -141,8 +142,7 @@ public:
     bool preguntaEnPantalla = false;
 
 private:
-    void EjecutaScriptOracle(QString& script, int32_t& rowsAffected);
-    int32_t EvaluaPerdidaConexion(int32_t errNumber, int16_t& counter, const QString& routine);
+    AfterError LostConnectionTail(const VbError& error, int16_t& counter, const QString& routine);
     void LoginSubroutine();
     bool ChooseDatabaseFile();
     void BuildConnString();
@@ -152,6 +152,7 @@ private:
     void ReadAdministratorFlag();
     bool LookupRow(bool ownConnection, const QString& text, const RecordsetPtr& LRCS, bool SoloLectura);
     bool RoadAAsksRetry(RoadAVariant variant, int16_t& counter);
+    Variant FirstRowNumber(const QString& text, const QString& column);
 
     FuncionesGenerales funciones_;
     QString builtLegacyText_;     // the legacy text BuildConnString produced...

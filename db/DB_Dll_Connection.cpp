@@ -69,7 +69,7 @@ void DB_Dll::LoginSubroutine() {
         gProveedor = kProviderOracle;
         if (!gServidor.contains(u'#')) gServidor = u'#' + gServidor;
     } else {
-        gProveedor = gDB().pSQLOLEDB();
+        gProveedor = kProviderSqlServer;
     }
 }
 
@@ -187,10 +187,9 @@ void DB_Dll::OpenLocalADODB(const QString& ConnString, const QString& CadenaID, 
         }
         // The legacy text names a Jet provider that does not exist here; the
         // file opens on the embedded engine, and that is the text kept.
-        const QString text = ConnString.isEmpty()
-                                 ? QStringLiteral("PROVIDER=") + kProviderSqlServer + QStringLiteral(";Server=SQLITE;Database =\"") +
-                                       QString(gDBName).replace(u'"', QStringLiteral("\"\"")) + QStringLiteral("\";")
-                                 : ConnString;
+        const QString embedded = QStringLiteral("PROVIDER=") + kProviderSqlServer +
+                                 QStringLiteral(";Server=SQLITE;Database =") + QuotedConnValue(gDBName) + u';';
+        const QString text = ConnString.isEmpty() ? embedded : ConnString;
         (void)CadenaID;
         (void)CadenaPWD;
         try {
@@ -204,8 +203,24 @@ void DB_Dll::OpenLocalADODB(const QString& ConnString, const QString& CadenaID, 
     }
 }
 
-int32_t DB_Dll::EvaluaPerdidaConexion(int32_t errNumber, int16_t& counter, const QString& routine) {
-    return CurrentConnectionHooks().roadB(*this, errNumber, counter, routine);
+// The recordset opener's and the connection check's error tail: a lost
+// connection goes to the recovery road, any other error to the error dialog.
+AfterError DB_Dll::LostConnectionTail(const VbError& error, int16_t& counter, const QString& routine) {
+    switch (CurrentConnectionHooks().roadB(*this, error.number, counter, routine)) {
+    case 1: return AfterError::Retry;
+    case 2: EndProgram();
+    case 0: return AfterAnswer(funciones_.DialogoError(error, routine));
+    default: return AfterError::Leave;
+    }
+}
+
+// A lost connection (native 11 first in the main connection's list, whichever
+// instance failed) goes to the recovery road, which reconnects this instance;
+// true when the failing step is to run again.
+bool DB_Dll::RoadAAsksRetry(RoadAVariant variant, int16_t& counter) {
+    const ado::Errors& errors = gDB().gCnn->Errors();
+    return errors.Count() > 0 && errors.Item(0).NativeError() == ado::kNativeLostConnection &&
+           CurrentConnectionHooks().roadA(*this, variant, counter) == RoadAOutcome::RetryStatement;
 }
 
 bool DB_Dll::AsegurarConexion() {
@@ -217,14 +232,7 @@ bool DB_Dll::AsegurarConexion() {
         return true;
     }};
     RunTrappedSteps(steps, [&](const VbError& error) {
-        switch (EvaluaPerdidaConexion(error.number, contadorConexion, QStringLiteral("AsegurarConexion"))) {
-        case 1: return AfterError::Retry;
-        case 2: EndProgram();
-        case 0:
-            return funciones_.DialogoError(error, QStringLiteral("AsegurarConexion")) == vbRetry ? AfterError::Retry
-                                                                                                 : AfterError::Leave;
-        default: return AfterError::Leave;
-        }
+        return LostConnectionTail(error, contadorConexion, QStringLiteral("AsegurarConexion"));
     });
     return result;
 }

@@ -20,16 +20,13 @@ AfterError OwnErrorBox(const VbError& error) {
 
 Variant FieldValue(ado::Recordset& rs, const QString& name) { return rs.Fields(name).Value(); }
 
-}  // namespace
-
-// A lost connection (native 11 first in the main connection's list, whichever
-// instance failed) goes to the recovery road, which reconnects this instance;
-// true when the failing step is to run again.
-bool DB_Dll::RoadAAsksRetry(RoadAVariant variant, int16_t& counter) {
-    const ado::Errors& errors = gDB().gCnn->Errors();
-    return errors.Count() > 0 && errors.Item(0).NativeError() == ado::kNativeLostConnection &&
-           CurrentConnectionHooks().roadA(*this, variant, counter) == RoadAOutcome::RetryStatement;
+RecordsetPtr OpenReadOnly(const QString& text, const ConnectionPtr& connection) {
+    const auto rs = std::make_shared<ado::Recordset>();
+    rs->Open(text, connection, ado::adOpenForwardOnly, ado::adLockReadOnly, -1);
+    return rs;
 }
+
+}  // namespace
 
 // Opens `text` on the caller's recordset, or on one of the lookup's own, and
 // tells whether a row came back.
@@ -42,11 +39,22 @@ bool DB_Dll::LookupRow(bool ownConnection, const QString& text, const RecordsetP
         LRCS->Open(text, connection, cursor, lock, -1);
         return !LRCS->BOF();
     }
-    const auto own = std::make_shared<ado::Recordset>();
-    own->Open(text, connection, ado::adOpenForwardOnly, ado::adLockReadOnly, -1);
+    const auto own = OpenReadOnly(text, connection);
     const bool found = !own->BOF();
     own->Close();
     return found;
+}
+
+// The named column of the first row as a number; Empty when no row came back.
+Variant DB_Dll::FirstRowNumber(const QString& text, const QString& column) {
+    const auto rs = OpenReadOnly(text, gCnn);
+    Variant result;
+    if (!rs->BOF()) {
+        rs->MoveFirst();
+        result = Variant(Val(CStr(funciones_.ValorSinNulo(FieldValue(*rs, column)))));
+    }
+    rs->Close();
+    return result;
 }
 
 bool DB_Dll::ExisteEnTabla(const QString& Tabla, const QString& ValorBuscado, const QString& Campo,
@@ -139,33 +147,28 @@ Variant DB_Dll::DatosTabla(const QString& Tabla, const QString& ValorBuscado, co
 }
 
 Variant DB_Dll::BuscaMaximo(const QString& QueTabla, const QString& QueCampo, const Variant& Tipo, Variant* Condicion) {
+    // Article codes that begin with "0" are not counted as the highest. The
+    // condition is extended once only: when another column is asked for, its
+    // maximum may still begin with "0", and extending again would never end.
+    const QString skipZeroCodes = QStringLiteral(" substring(ltrim(idarticulo),1,1)<>'0'");
     const bool articulos = QueTabla.compare(QLatin1String("V_MA_ARTICULOS"), Qt::CaseInsensitive) == 0;
+    Variant ownCondition;
+    Variant* condition = Condicion;
     for (;;) {
-        const auto condition = Condicion ? std::optional<QString>(CStr(*Condicion)) : std::nullopt;
-        const auto rs = std::make_shared<ado::Recordset>();
-        rs->Open(BuscaMaximoSql(QueTabla, QueCampo, condition), gCnn, ado::adOpenForwardOnly, ado::adLockReadOnly, -1);
+        const auto text = condition ? std::optional<QString>(CStr(*condition)) : std::nullopt;
+        const auto rs = OpenReadOnly(BuscaMaximoSql(QueTabla, QueCampo, text), gCnn);
         if (rs->BOF()) return Variant();
         rs->MoveFirst();
         const Variant mayor = funciones_.ValorSinNulo(FieldValue(*rs, QStringLiteral("MAYOR")));
-        // Article codes that begin with "0" are not counted as the highest. The
-        // condition is extended once only: when another column is asked for, its
-        // maximum may still begin with "0", and extending again would never end.
-        const QString extra = QStringLiteral(" substring(ltrim(idarticulo),1,1)<>'0'");
-        const QString previous = condition.value_or(QString());
-        if (articulos && VbTrim(CStr(mayor)).startsWith(u'0') &&
-            !previous.contains(VbTrim(extra), Qt::CaseInsensitive)) {
-            const Variant extended(previous.isEmpty() ? extra : previous + QStringLiteral(" and") + extra);
-            if (Condicion) {
-                *Condicion = extended;
-            } else {
-                Variant local = extended;
-                rs->Close();
-                return BuscaMaximo(QueTabla, QueCampo, Tipo, &local);
-            }
-            rs->Close();
-            continue;
+        const QString previous = text.value_or(QString());
+        const bool extend = articulos && VbTrim(CStr(mayor)).startsWith(u'0') &&
+                            !previous.contains(VbTrim(skipZeroCodes), Qt::CaseInsensitive);
+        if (extend) {
+            if (!condition) condition = &ownCondition;
+            *condition = Variant(previous.isEmpty() ? skipZeroCodes : previous + QStringLiteral(" and") + skipZeroCodes);
         }
         rs->Close();
+        if (extend) continue;
         if (KeyTypeOf(Tipo) == kKeyDate) return mayor;
         return Variant(Val(CStr(mayor)));
     }
@@ -175,29 +178,13 @@ Variant DB_Dll::BuscaMinimo(const QString& QueTabla, const QString& QueCampo, co
                             const Variant* Condicion) {
     (void)Tipo;
     const auto condition = Condicion ? std::optional<QString>(CStr(*Condicion)) : std::nullopt;
-    const auto rs = std::make_shared<ado::Recordset>();
-    rs->Open(BuscaMinimoSql(QueTabla, QueCampo, condition), gCnn, ado::adOpenForwardOnly, ado::adLockReadOnly, -1);
-    Variant result;
-    if (!rs->BOF()) {
-        rs->MoveFirst();
-        result = Variant(Val(CStr(funciones_.ValorSinNulo(FieldValue(*rs, QStringLiteral("MENOR"))))));
-    }
-    rs->Close();
-    return result;
+    return FirstRowNumber(BuscaMinimoSql(QueTabla, QueCampo, condition), QStringLiteral("MENOR"));
 }
 
 Variant DB_Dll::BuscaUltimoCodigo(const QString& QueTabla, const QString& QueCampo, const Variant& Tipo,
                                   const QString& Condicion) {
     (void)Tipo;
-    const auto rs = std::make_shared<ado::Recordset>();
-    rs->Open(BuscaUltimoCodigoSql(QueTabla, QueCampo, Condicion), gCnn, ado::adOpenForwardOnly, ado::adLockReadOnly, -1);
-    Variant result;
-    if (!rs->BOF()) {
-        rs->MoveFirst();
-        result = Variant(Val(CStr(funciones_.ValorSinNulo(FieldValue(*rs, QStringLiteral("MAYOR"))))));
-    }
-    rs->Close();
-    return result;
+    return FirstRowNumber(BuscaUltimoCodigoSql(QueTabla, QueCampo, Condicion), QStringLiteral("MAYOR"));
 }
 
 }  // namespace qz

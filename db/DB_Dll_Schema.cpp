@@ -23,30 +23,30 @@ AfterError TreatOnMainObject(const VbError& error, const QString& routine) {
     return AfterAnswer(gDB().TratamientoErrores(error, std::nullopt, routine));
 }
 
-}  // namespace
-
-bool DB_Dll::ExisteTablaDB(const QString& Tabla) {
+// Whether the catalogue rowset lists the name; its errors go to the main
+// object's treatment.
+bool CatalogueLists(ado::Connection& connection, int schema, const std::vector<Variant>& restrictions,
+                    const QString& column, const QString& name) {
     bool found = false;
     RunTrappedSteps({[&] {
-                        const auto rs = gCnn->OpenSchema(ado::adSchemaTables);
-                        found = RowsetNames(*rs, QStringLiteral("TABLE_NAME"), Tabla);
+                        const auto rs = connection.OpenSchema(schema, restrictions);
+                        found = RowsetNames(*rs, column, name);
                         return true;
                     }},
                     [](const VbError& error) { return TreatOnMainObject(error, QStringLiteral("VerificaCampos")); });
     return found;
 }
 
+}  // namespace
+
+bool DB_Dll::ExisteTablaDB(const QString& Tabla) {
+    return CatalogueLists(*gCnn, ado::adSchemaTables, {}, QStringLiteral("TABLE_NAME"), Tabla);
+}
+
 bool DB_Dll::ExisteCampoDB(const QString& Tabla, const QString& Campo) {
     if (gDB().gProveedor.contains(QLatin1String("ORACLE"), Qt::CaseInsensitive)) return true;
-    bool found = false;
-    RunTrappedSteps({[&] {
-                        const auto rs = gCnn->OpenSchema(ado::adSchemaColumns,
-                                                         {Variant(gDBName), Variant(), Variant(Tabla), Variant()});
-                        found = RowsetNames(*rs, QStringLiteral("COLUMN_NAME"), Campo);
-                        return true;
-                    }},
-                    [](const VbError& error) { return TreatOnMainObject(error, QStringLiteral("VerificaCampos")); });
-    return found;
+    return CatalogueLists(*gCnn, ado::adSchemaColumns, {Variant(gDBName), Variant(), Variant(Tabla), Variant()},
+                          QStringLiteral("COLUMN_NAME"), Campo);
 }
 
 void DB_Dll::AddField(const QString& Tabla, const QString& Campo, const QString& Tipo, bool PermiteNulos,

@@ -60,6 +60,24 @@ private:
     std::vector<ado::Error> skipped_;
 };
 
+bool NamesOracle(const ado::Connection& connection) {
+    return connection.ConnectionString().contains(QLatin1String("ORACLE"), Qt::CaseInsensitive);
+}
+
+// The rewritten text, as a script one statement at a time on Oracle, or at once
+// on the connection; LRCS, when it points at a recordset, receives the result.
+void ExecuteRewritten(ado::Connection& connection, bool oracle, QString& text, int32_t& rows, RecordsetPtr* LRCS) {
+    if (oracle) {
+        ConnectionScriptTarget target(connection);
+        EjecutaScriptOracle(text, rows, target);
+        return;
+    }
+    long affected = 0;
+    auto result = connection.Execute(text, &affected, -1);
+    rows = static_cast<int32_t>(affected);
+    if (LRCS && *LRCS) *LRCS = std::move(result);
+}
+
 // A failure the layer raised without a provider entry (a closed connection)
 // would leave the list empty and the statement looking done.
 void KeepInErrorList(ado::Errors& errors, const VbError& error) {
@@ -97,12 +115,7 @@ void DB_Dll::AbrirRecordset(QString& SentenciaSQL, const RecordsetPtr& LRCS, con
         [&] { DoEvents(); return true; },
     };
     RunTrappedSteps(steps, [&](const VbError& error) {
-        switch (EvaluaPerdidaConexion(error.number, contadorRecordset, QStringLiteral("AbrirRecordset"))) {
-        case 1: return AfterError::Retry;
-        case 2: EndProgram();
-        case 0: return AfterAnswer(funciones_.DialogoError(error, QStringLiteral("AbrirRecordset")));
-        default: return AfterError::Leave;
-        }
+        return LostConnectionTail(error, contadorRecordset, QStringLiteral("AbrirRecordset"));
     });
 }
 
@@ -125,11 +138,6 @@ void DB_Dll::CierraRecordset(const RecordsetPtr& LrcsTemp) {
     });
 }
 
-void DB_Dll::EjecutaScriptOracle(QString& script, int32_t& rowsAffected) {
-    ConnectionScriptTarget target(*gCnn);
-    qz::EjecutaScriptOracle(script, rowsAffected, target);
-}
-
 void DB_Dll::EjecutaConsultaSQL(const QString& SentenciaSQL, int32_t* RecordsAffected, RecordsetPtr* LRCS) {
     QString text = SentenciaSQL;
     EjecutaConsultaSQL(text, RecordsAffected, LRCS);
@@ -145,35 +153,19 @@ void DB_Dll::EjecutaConsultaSQL(QString& SentenciaSQL, int32_t* RecordsAffected,
     const std::vector<TailStep> steps{
         [&] { SentenciaSQL = RewriteForExecution(SentenciaSQL, context); return true; },
         [&] {
-            if (gCnn->ConnectionString().contains(QLatin1String("ORACLE"), Qt::CaseInsensitive)) {
-                EjecutaScriptOracle(SentenciaSQL, rows);
-                return true;
-            }
-            long affected = 0;
-            auto result = gCnn->Execute(SentenciaSQL, &affected, -1);
-            rows = static_cast<int32_t>(affected);
-            if (LRCS && *LRCS) *LRCS = std::move(result);
+            ExecuteRewritten(*gCnn, NamesOracle(*gCnn), SentenciaSQL, rows, LRCS);
             return true;
         },
     };
     RunTrappedSteps(steps, [&](const VbError& error) {
         KeepInErrorList(gCnn->Errors(), error);
-        // Whichever instance ran the text, the suite judges the failure by the
-        // main connection's list; the reconnection is this instance's own.
-        const ado::Errors& errors = gDB().gCnn->Errors();
-        if (errors.Count() == 0 || HoldsTrans(SentenciaSQL)) return AfterError::Leave;
-        if (errors.Item(0).NativeError() == ado::kNativeLostConnection) {
-            return CurrentConnectionHooks().roadA(*this, RoadAVariant::CountsFailedTries, reconnections) ==
-                           RoadAOutcome::RetryStatement
-                       ? AfterError::Retry
-                       : AfterError::Leave;
-        }
-        return AfterError::Leave;
+        if (HoldsTrans(SentenciaSQL)) return AfterError::Leave;
+        return RoadAAsksRetry(RoadAVariant::CountsFailedTries, reconnections) ? AfterError::Retry : AfterError::Leave;
     });
 }
 
 void DB_Dll::EjecutaConsultaRSQL(QString& SentenciaSQL, int32_t* RecordsAffected, RecordsetPtr* LRCS) {
-    const bool oracle = gCnn->ConnectionString().contains(QLatin1String("ORACLE"), Qt::CaseInsensitive);
+    const bool oracle = NamesOracle(*gCnn);
     if (!oracle && !AsegurarConexion()) {
         MsgBox(QStringLiteral("No hay conexión con el servidor. Intentá de nuevo en unos segundos."),
                vbExclamation | vbOKOnly, QCoreApplication::applicationName());
@@ -184,14 +176,7 @@ void DB_Dll::EjecutaConsultaRSQL(QString& SentenciaSQL, int32_t* RecordsAffected
     const SynonymContext context{gEsAdmin, gConfidencialidad, ExecutableName()};
     try {
         SentenciaSQL = RewriteForExecution(SentenciaSQL, context);
-        if (oracle) {
-            EjecutaScriptOracle(SentenciaSQL, rows);
-        } else {
-            long affected = 0;
-            auto result = gCnn->Execute(SentenciaSQL, &affected, -1);
-            rows = static_cast<int32_t>(affected);
-            if (LRCS && *LRCS) *LRCS = std::move(result);
-        }
+        ExecuteRewritten(*gCnn, oracle, SentenciaSQL, rows, LRCS);
     } catch (const VbError& error) {
         KeepInErrorList(gCnn->Errors(), error);
         const bool quiet = error.number == ado::kErrUnspecified || error.number == ado::kErrCommandText ||

@@ -1,6 +1,7 @@
 #include "db/EnganchesAcceso.h"
 
 #include "db/ConnectionHooks.h"
+#include "db/ConnectionStrings.h"
 #include "db/DB_Dll.h"
 #include "db/ObjetoRecuperable.h"
 #include "db/Reconexion.h"
@@ -17,15 +18,7 @@
 namespace qz {
 namespace {
 
-// A value in double quotes for the layer's reader, so that no typed text can
-// end its attribute and add another.
-QString citado(const QString& valor) {
-    QString texto = valor;
-    texto.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    return QLatin1Char('"') + texto + QLatin1Char('"');
-}
-
-bool abierta(const DB_Dll& db) { return db.gCnn && db.gCnn->State() == ado::adStateOpen; }
+bool abierta(const DB_Dll& db) { return db.gCnn->State() == ado::adStateOpen; }
 
 // The shared object gDB as the login dialog uses it.
 class ConexionGDB : public ConexionCompartida {
@@ -42,11 +35,11 @@ public:
                 return false;
             }
         }
-        if (!db.gCnn) db.gCnn = std::make_shared<ado::Connection>();
-        const QString texto = QStringLiteral("PROVIDER=") + citado(proveedor) + QStringLiteral(";Server=") +
-                              citado(servidor) + QStringLiteral(";Database =") + citado(baseDatos) +
-                              QStringLiteral(";UId=") + citado(usuario) + QStringLiteral(";Pwd=") + citado(clave) +
-                              QLatin1Char(';');
+        const QString texto = QStringLiteral("PROVIDER=") + QuotedConnValue(proveedor) +
+                              QStringLiteral(";Server=") + QuotedConnValue(servidor) +
+                              QStringLiteral(";Database =") + QuotedConnValue(baseDatos) +
+                              QStringLiteral(";UId=") + QuotedConnValue(usuario) +
+                              QStringLiteral(";Pwd=") + QuotedConnValue(clave) + QLatin1Char(';');
         try {
             db.gCnn->Open(texto);
         } catch (const VbError&) {

@@ -8,11 +8,10 @@
 
 namespace qz {
 
-QString ErrorBoxMessage(const VbError& error) {
-    return QStringLiteral("Ha ocurrido el Siguiente Error (") + QString::number(error.number) + QStringLiteral(") ") +
-           VbTrim(error.description);
-}
+namespace {
 
+// The word the log gives an answer code ("Reintentar", "Ignorar"...; OK and
+// unknown codes give the empty text).
 QString AnswerWord(int answer) {
     switch (answer) {
     case vbRetry: return QStringLiteral("Reintentar");
@@ -23,6 +22,13 @@ QString AnswerWord(int answer) {
     case vbNo: return QStringLiteral("No");
     default: return QString();
     }
+}
+
+}  // namespace
+
+QString ErrorBoxMessage(const VbError& error) {
+    return QStringLiteral("Ha ocurrido el Siguiente Error (") + QString::number(error.number) + QStringLiteral(") ") +
+           VbTrim(error.description);
 }
 
 QString ErrorLogLine(const QDateTime& when, const std::optional<QString>& rutina, const QString& message,

@@ -9,15 +9,11 @@
 
 namespace qz {
 
-// The pieces of an error box and of its QZERR.LOG line, shared by the
+// The texts of an error box and of its QZERR.LOG line, shared by the
 // database object's error treatment and the core's error dialog.
 
 // "Ha ocurrido el Siguiente Error (" number ") " description.
 QString ErrorBoxMessage(const VbError& error);
-
-// The word the log gives an answer code ("Reintentar", "Ignorar"...; OK and
-// unknown codes give the empty text).
-QString AnswerWord(int answer);
 
 // One line of QZERR.LOG, without its line end.
 QString ErrorLogLine(const QDateTime& when, const std::optional<QString>& rutina, const QString& message,

@@ -1,6 +1,7 @@
 #include "db/KeyLookupSql.h"
 
 #include "base/Text.h"
+#include "db/SqlLiterals.h"
 
 #include <cmath>
 
@@ -46,12 +47,6 @@ int KeyTypeOf(const Variant& tipodato) {
     return -1;
 }
 
-QString TextKeyLiteral(const QString& value) {
-    QString doubled = value;
-    doubled.replace(u'\'', QStringLiteral("''"));
-    return u'\'' + doubled + u'\'';
-}
-
 QString NumericKeyText(const QString& value) {
     const double number = Val(value);
     if (std::trunc(number) == number && std::fabs(number) < 1e15)
@@ -72,7 +67,7 @@ QString ExisteEnTablaSql(const QString& tabla, const QString& valorBuscado, cons
     const int code = KeyTypeOf(tipodato);
     if (code == kKeyText) {
         return QStringLiteral("SELECT TOP 1  * FROM ") + tabla + QStringLiteral(" with(nolock)  WHERE LTRIM(RTRIM(") +
-               campo + QStringLiteral(")) =") + TextKeyLiteral(VbTrim(valorBuscado));
+               campo + QStringLiteral(")) =") + SqlTextLiteral(VbTrim(valorBuscado));
     }
     return kTopOne + tabla + kHintWhere + KeyComparison(campo, valorBuscado, code);
 }
@@ -87,7 +82,7 @@ QString ExisteEnTablaSTSql(const QString& tabla, const QString& valorBuscado, co
     }
     const QString keyHead = head + QStringLiteral(" with(nolock)   WHERE ");
     const int code = KeyTypeOf(tipodato);
-    if (code == kKeyText) return keyHead + campo + QStringLiteral(" =") + TextKeyLiteral(valorBuscado);
+    if (code == kKeyText) return keyHead + campo + QStringLiteral(" =") + SqlTextLiteral(valorBuscado);
     return keyHead + KeyComparison(campo, valorBuscado, code);
 }
 
@@ -98,12 +93,12 @@ QString DatosTablaSql(const QString& tabla, const QString& valorBuscado, const Q
     const int code = KeyTypeOf(tipodato);
     if (code == kKeyText && usaTrim) {
         return kTopOne + tabla + QStringLiteral(" with(nolock)  WHERE LTRIM(RTRIM(") + campo + QStringLiteral(")) =") +
-               TextKeyLiteral(VbTrim(valorBuscado)) + u' ' + tail;
+               SqlTextLiteral(VbTrim(valorBuscado)) + u' ' + tail;
     }
-    if (code == kKeyText) return head + campo + QStringLiteral(" =") + TextKeyLiteral(valorBuscado) + u' ' + tail;
+    if (code == kKeyText) return head + campo + QStringLiteral(" =") + SqlTextLiteral(valorBuscado) + u' ' + tail;
     // No server reads a Jet date literal (#...#); the quoted day/month/year text
     // is what SQL Server reads under DATEFORMAT dmy and the embedded engine maps.
-    if (code == kKeyDate) return head + campo + QStringLiteral(" = ") + TextKeyLiteral(VbTrim(valorBuscado)) + u' ' + tail;
+    if (code == kKeyDate) return head + campo + QStringLiteral(" = ") + SqlTextLiteral(VbTrim(valorBuscado)) + u' ' + tail;
     if (IsNumericKey(code)) return head + campo + QStringLiteral(" = ") + NumericKeyText(valorBuscado) + tail;
     return head + campo + QStringLiteral(" = ") + valorBuscado + tail;
 }

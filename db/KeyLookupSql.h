@@ -15,9 +15,6 @@ enum KeyTypeCode { kKeyText = 8, kKeyDate = 7, kKeyLong = 3, kKeySingle = 4, kKe
 // -1 for anything else, which selects the raw rendering.
 int KeyTypeOf(const Variant& tipodato);
 
-// The key value as one SQL text literal: apostrophes doubled, delimiters included.
-QString TextKeyLiteral(const QString& value);
-
 // The number a key value begins with, written plainly with '.' ("12abc" -> "12").
 QString NumericKeyText(const QString& value);
 

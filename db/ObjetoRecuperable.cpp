@@ -49,7 +49,7 @@ std::map<const DB_Dll*, AjustesConexion>& pendientes() {
 
 bool ObjetoRecuperable::ReintentaConectar() {
     auto& guardados = pendientes();
-    if (db_.gCnn && !guardados.contains(&db_)) guardados[&db_] = leeAjustes(*db_.gCnn);
+    if (!guardados.contains(&db_)) guardados[&db_] = leeAjustes(*db_.gCnn);
     const bool abierta = db_.ReintentaConectar();
     if (abierta) {
         if (const auto it = guardados.find(&db_); it != guardados.end()) {

@@ -82,16 +82,16 @@ std::optional<QDate> QuotedDate(const QString& literal) {
 
 QString RewriteDateLiterals(const QString& text) {
     QString out;
-    for (const SqlPiece& piece : SplitQuoted(text)) {
-        if (!piece.quoted) {
-            out += piece.text;
+    for (const SqlStretch& stretch : SplitQuoted(text)) {
+        if (!stretch.quoted) {
+            out += stretch.text;
             continue;
         }
-        if (!piece.closed) throw VbError(kErrInvalidCall);
-        const auto date = QuotedDate(piece.text);
+        if (!stretch.closed) throw VbError(kErrInvalidCall);
+        const auto date = QuotedDate(stretch.text);
         out += date ? QStringLiteral("TO_DATE('") + date->toString(QStringLiteral("dd/MM/yyyy")) +
                           QStringLiteral("','DD/MM/YYYY')")
-                    : piece.text;
+                    : stretch.text;
     }
     // A date the text already wrapped in TO_DATE with the same mask is wrapped once.
     const QString doubled = QStringLiteral("TO_DATE(TO_DATE(");
@@ -162,8 +162,8 @@ QString RewriteEmptyTextTests(const QString& text) {
     if (where < 0) return text;
     QString out = text.left(where);
     QString tail;
-    for (const SqlPiece& piece : SplitQuoted(text.mid(where))) {
-        const bool emptyText = piece.quoted && piece.text == QLatin1String("''");
+    for (const SqlStretch& stretch : SplitQuoted(text.mid(where))) {
+        const bool emptyText = stretch.quoted && stretch.text == QLatin1String("''");
         if (emptyText && tail.endsWith(QLatin1String("= "))) {
             tail.chop(2);
             tail += QStringLiteral(" IS NULL ");
@@ -171,7 +171,7 @@ QString RewriteEmptyTextTests(const QString& text) {
             tail.chop(1);
             tail += QStringLiteral(" IS NULL ");
         } else {
-            tail += piece.text;
+            tail += stretch.text;
         }
     }
     return out + tail;

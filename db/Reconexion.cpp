@@ -44,6 +44,27 @@ bool tandaDeIntentos(ConexionRecuperable& conexion, VistaReconexion& vista, int 
     return false;
 }
 
+// ADO's numbers for a closed or broken connection.
+bool EsErrorConexionPerdida(int32_t numero) {
+    return numero == 3704 || numero == 3709 || numero == -2147467259;
+}
+
+// The question both key-lookup roads ask; true when the user chose to retry.
+bool PreguntaReintentarConexion(const NombresConexion& principal) {
+    const QString texto = kCrLf + kCrLf + kCrLf + QStringLiteral("Se perdio la conexion con la base de datos ") +
+                          principal.baseDatos + kCrLf + QStringLiteral(" Servidor ") + principal.servidor +
+                          kCrLf + kCrLf + QStringLiteral("Elija SI para reintentar conectarse") + kCrLf +
+                          QStringLiteral("Elija NO para cerrar la aplicacion") + kCrLf + kCrLf + kCrLf;
+    return MsgBox(texto, vbYesNo | vbCritical, QStringLiteral("AVISO AL OPERADOR")) == vbYes;
+}
+
+// One more reconnect within the call: past the limit the failing statement is
+// not run again, so a connection that keeps dropping cannot loop for ever.
+SalidaPerdida cuentaReconexion(int16_t& contador) {
+    ++contador;
+    return contador < kLimiteReconexiones ? SalidaPerdida::ReintentarSentencia : SalidaPerdida::ErrorPropio;
+}
+
 } // namespace
 
 void EsperaConEventos(int milisegundos) {
@@ -74,10 +95,6 @@ bool IntentaReconexion(ConexionRecuperable& conexion, VistaReconexion& vista, in
     }
 }
 
-bool EsErrorConexionPerdida(int32_t numero) {
-    return numero == 3704 || numero == 3709 || numero == -2147467259;
-}
-
 RecuperacionConexion::RecuperacionConexion(ConexionRecuperable& conexion, bool& preguntaEnPantalla,
                                            FabricaVista fabrica, PausaConEventos pausa)
     : conexion_(conexion), preguntando_(preguntaEnPantalla), fabrica_(std::move(fabrica)), pausa_(std::move(pausa)) {}
@@ -104,14 +121,6 @@ DecisionPerdida RecuperacionConexion::EvaluaPerdidaConexion(int32_t numero, int1
     return kConexionRecuperada;
 }
 
-bool PreguntaReintentarConexion(const NombresConexion& principal) {
-    const QString texto = kCrLf + kCrLf + kCrLf + QStringLiteral("Se perdio la conexion con la base de datos ") +
-                          principal.baseDatos + kCrLf + QStringLiteral(" Servidor ") + principal.servidor +
-                          kCrLf + kCrLf + QStringLiteral("Elija SI para reintentar conectarse") + kCrLf +
-                          QStringLiteral("Elija NO para cerrar la aplicacion") + kCrLf + kCrLf + kCrLf;
-    return MsgBox(texto, vbYesNo | vbCritical, QStringLiteral("AVISO AL OPERADOR")) == vbYes;
-}
-
 SalidaPerdida RecuperaEnBusqueda(ConexionRecuperable& conexion, int16_t& contador,
                                  const NombresConexion& principal) {
     bool conectada = conexion.ReintentaConectar();
@@ -119,18 +128,12 @@ SalidaPerdida RecuperaEnBusqueda(ConexionRecuperable& conexion, int16_t& contado
         conectada = conexion.ReintentaConectar();
         if (!conectada && !PreguntaReintentarConexion(principal)) EndProgram();
     }
-    ++contador;
-    return contador < kLimiteReconexiones ? SalidaPerdida::ReintentarSentencia
-                                          : SalidaPerdida::ErrorPropio;
+    return cuentaReconexion(contador);
 }
 
 SalidaPerdida RecuperaEnSentencia(ConexionRecuperable& conexion, int16_t& contador,
                                   const NombresConexion& principal) {
-    if (conexion.ReintentaConectar()) {
-        ++contador;
-        return contador < kLimiteReconexiones ? SalidaPerdida::ReintentarSentencia
-                                              : SalidaPerdida::ErrorPropio;
-    }
+    if (conexion.ReintentaConectar()) return cuentaReconexion(contador);
     for (;;) {
         if (conexion.ReintentaConectar()) return SalidaPerdida::ReintentarSentencia;
         ++contador;

@@ -57,9 +57,6 @@ enum DecisionPerdida : int32_t {
     kAbandonar = 2            // give up: the caller ends the program
 };
 
-// ADO's numbers for a closed or broken connection.
-bool EsErrorConexionPerdida(int32_t numero);
-
 // The recovery of the recordset opener and the connection check: one quiet
 // reopen, then one question and, on yes, the reconnect dialog. The flag that
 // a question is on screen belongs to the database object, as its counters do.
@@ -93,8 +90,5 @@ SalidaPerdida RecuperaEnBusqueda(ConexionRecuperable& conexion, int16_t& contado
 // Column reader and statement runner: the counter also counts failed tries.
 SalidaPerdida RecuperaEnSentencia(ConexionRecuperable& conexion, int16_t& contador,
                                   const NombresConexion& principal);
-
-// The question both key-lookup roads ask; true when the user chose to retry.
-bool PreguntaReintentarConexion(const NombresConexion& principal);
 
 } // namespace qz

@@ -4,6 +4,7 @@
 #include "base/ProgramFolder.h"
 #include "base/StepRunner.h"
 #include "base/Text.h"
+#include "db/ConnectionStrings.h"
 #include "outside/components/ArchivoIni.h"
 #include "outside/components/DatosEquipo.h"
 #include "outside/components/FuncionesGenerales.h"
@@ -14,7 +15,6 @@
 namespace qz {
 namespace {
 
-const QString kProveedorSqlServer = QStringLiteral("SQLOLEDB");
 constexpr int64_t kPuertoPorDefecto = 1433;
 
 // Errors a registration passes over: closing a closed connection and the
@@ -34,6 +34,17 @@ void avisaFallaRegistro(const VbError& e) {
                QStringLiteral("SQL-DMO error:  ") + numeroConSigno(e.number) + QLatin1Char(' ') +
                e.description,
            vbOKOnly, QGuiApplication::applicationDisplayName());
+}
+
+// Starts "ODBC.exe" of the program folder, when there is one, with the
+// registered server and database; never through a shell, never waited for.
+void LanzaHerramientaOdbc(const QString& servidor, const QString& baseDatos) {
+    const QFileInfo herramienta(ProgramFile(QStringLiteral("ODBC.exe")));
+    if (!herramienta.isFile() || !herramienta.isExecutable()) return;
+    gDatosEquipo().EjecutaPrograma(herramienta.absoluteFilePath(),
+                                   {QStringLiteral("Server=") + servidor + QStringLiteral(";DB=") +
+                                    baseDatos + QLatin1Char(';')},
+                                   ProgramFolder());
 }
 
 class Registro {
@@ -102,7 +113,7 @@ private:
     bool pruebaConLoginInstalacion() {
         login_ = c_.loginInstalacion ? c_.loginInstalacion() : LoginBaseDatos{};
         if (!c_.conexion->ExisteBaseDeDatos(t_.servidor, t_.baseDatos.toUpper(), login_.usuario,
-                                            login_.clave, kProveedorSqlServer))
+                                            login_.clave, kProviderSqlServer))
             return true;
         resultado_ = ResultadoRegistro::Registrada;
         agrega();
@@ -163,15 +174,6 @@ std::optional<RegistroBase> DatosBase(const QString& rutaBases, const QString& n
 ResultadoRegistro RegistrarConexion(DatosTecleados& tecleados, const QString& rutaBases,
                                     ContextoAcceso& contexto, Currency& puerto) {
     return Registro(tecleados, rutaBases, contexto, puerto).ejecuta();
-}
-
-void LanzaHerramientaOdbc(const QString& servidor, const QString& baseDatos) {
-    const QFileInfo herramienta(ProgramFile(QStringLiteral("ODBC.exe")));
-    if (!herramienta.isFile() || !herramienta.isExecutable()) return;
-    gDatosEquipo().EjecutaPrograma(herramienta.absoluteFilePath(),
-                                   {QStringLiteral("Server=") + servidor + QStringLiteral(";DB=") +
-                                    baseDatos + QLatin1Char(';')},
-                                   ProgramFolder());
 }
 
 } // namespace qz

@@ -80,8 +80,4 @@ enum class ResultadoRegistro {
 ResultadoRegistro RegistrarConexion(DatosTecleados& tecleados, const QString& rutaBases,
                                     ContextoAcceso& contexto, Currency& puerto);
 
-// Starts "ODBC.exe" of the program folder, when there is one, with the
-// registered server and database; never through a shell, never waited for.
-void LanzaHerramientaOdbc(const QString& servidor, const QString& baseDatos);
-
 } // namespace qz

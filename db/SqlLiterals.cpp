@@ -29,8 +29,12 @@ QString SQLValue(const Variant& valor, const QString& tipo) {
     }
     if (valor.isNull()) return QStringLiteral("NULL");
     const QString text = CStr(valor);
-    if (tipo == QLatin1String("'")) return u'\'' + QString(text).replace(u'\'', QStringLiteral("''")) + u'\'';
+    if (tipo == QLatin1String("'")) return SqlTextLiteral(text);
     return text;
+}
+
+QString SqlTextLiteral(const QString& text) {
+    return u'\'' + QString(text).replace(u'\'', QStringLiteral("''")) + u'\'';
 }
 
 bool adodate(int qtype) { return In(kDateTypes, qtype); }

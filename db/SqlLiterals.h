@@ -12,6 +12,9 @@ namespace qz {
 // value's text without delimiters. Null gives NULL except for "@".
 QString SQLValue(const Variant& valor, const QString& tipo);
 
+// A text as one SQL literal: apostrophes doubled, delimiters included.
+QString SqlTextLiteral(const QString& text);
+
 // ADO data-type classes, by code.
 bool adodate(int qtype);
 bool ADOText(int qtype);

@@ -9,8 +9,8 @@ constexpr QChar kQuote = u'\'';
 constexpr QChar kMaskMark = QChar(0x01);
 }  // namespace
 
-QList<SqlPiece> SplitQuoted(const QString& sql) {
-    QList<SqlPiece> pieces;
+QList<SqlStretch> SplitQuoted(const QString& sql) {
+    QList<SqlStretch> stretches;
     int plainStart = 0;
     int i = 0;
     const int n = sql.size();
@@ -19,7 +19,7 @@ QList<SqlPiece> SplitQuoted(const QString& sql) {
             ++i;
             continue;
         }
-        if (i > plainStart) pieces.append({sql.mid(plainStart, i - plainStart), false, true});
+        if (i > plainStart) stretches.append({sql.mid(plainStart, i - plainStart), false, true});
         int j = i + 1;
         while (j < n) {
             if (sql[j] == kQuote) {
@@ -33,18 +33,18 @@ QList<SqlPiece> SplitQuoted(const QString& sql) {
         }
         const bool closed = j < n;
         const int end = closed ? j + 1 : n;
-        pieces.append({sql.mid(i, end - i), true, closed});
+        stretches.append({sql.mid(i, end - i), true, closed});
         i = end;
         plainStart = end;
     }
-    if (plainStart < n) pieces.append({sql.mid(plainStart), false, true});
-    return pieces;
+    if (plainStart < n) stretches.append({sql.mid(plainStart), false, true});
+    return stretches;
 }
 
 QString MapOutsideQuotes(const QString& sql, const std::function<QString(const QString&)>& rewrite) {
     QString out;
     out.reserve(sql.size());
-    for (const SqlPiece& piece : SplitQuoted(sql)) out += piece.quoted ? piece.text : rewrite(piece.text);
+    for (const SqlStretch& stretch : SplitQuoted(sql)) out += stretch.quoted ? stretch.text : rewrite(stretch.text);
     return out;
 }
 
@@ -57,8 +57,8 @@ QString MaskQuoted(const QString& sql) {
     if (!sql.contains(kQuote)) return sql;
     QString out;
     out.reserve(sql.size());
-    for (const SqlPiece& piece : SplitQuoted(sql))
-        out += piece.quoted ? QString(piece.text.size(), kMaskMark) : piece.text;
+    for (const SqlStretch& stretch : SplitQuoted(sql))
+        out += stretch.quoted ? QString(stretch.text.size(), kMaskMark) : stretch.text;
     return out;
 }
 

@@ -9,13 +9,13 @@ namespace qz {
 
 // A stretch of SQL text: plain SQL, or one quoted literal with its apostrophes
 // ('it''s' is one literal). An unclosed literal runs to the end of the text.
-struct SqlPiece {
+struct SqlStretch {
     QString text;
     bool quoted = false;
     bool closed = true;  // a quoted literal that found its closing apostrophe
 };
 
-QList<SqlPiece> SplitQuoted(const QString& sql);
+QList<SqlStretch> SplitQuoted(const QString& sql);
 
 // Rewrites the plain stretches only, so the data in quoted texts survives.
 QString MapOutsideQuotes(const QString& sql, const std::function<QString(const QString&)>& rewrite);

@@ -42,11 +42,12 @@ QString Redirect(const QString& sql, const Synonym& s) {
     return MapOutsideQuotes(sql, [&](const QString& plain) { return ReplaceContexts(plain, s); });
 }
 
-}  // namespace
-
+// Every "@Admin_" (any case) removed, outside quoted texts.
 QString RemoveAdminPrefix(const QString& sql) {
     return ReplaceOutsideQuotes(sql, kAdminPrefix, QString());
 }
+
+}  // namespace
 
 QString RewriteSynonyms(const QString& sql, const SynonymContext& context) {
     if (context.esAdmin) return RemoveAdminPrefix(sql);

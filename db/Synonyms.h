@@ -11,9 +11,6 @@ struct SynonymContext {
     QString executableName;         // the running program, without folder and extension
 };
 
-// Every "@Admin_" (any case) removed, outside quoted texts.
-QString RemoveAdminPrefix(const QString& sql);
-
 // The table-name prefix removed and, for a user who is not an administrator,
 // the seven tables redirected to their SS_ objects. Quoted texts are data and
 // stay as written.

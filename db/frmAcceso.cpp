@@ -4,6 +4,7 @@
 #include "base/Text.h"
 #include "db/AccesoDirecto.h"
 #include "db/BasesTxt.h"
+#include "db/FormLayout.h"
 #include "db/RegistroConexion.h"
 #include "outside/components/ArchivoIni.h"
 #include "outside/components/DatosEquipo.h"
@@ -18,17 +19,12 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QScreen>
 #include <QStandardPaths>
 
 #include <algorithm>
 
 namespace qz {
 namespace {
-
-// The form was laid out in twips; 15 twips make a pixel at 96 dpi.
-int px(int twips) { return twips / 15; }
-QRect zona(int x, int y, int ancho, int alto) { return {px(x), px(y), px(ancho), px(alto)}; }
 
 QLabel* etiqueta(QWidget* padre, const char* nombre, const QString& texto, QRect lugar) {
     auto* l = new QLabel(texto, padre);
@@ -106,7 +102,7 @@ frmAcceso::frmAcceso(QWidget* parent)
     : QDialog(parent, Qt::Tool | Qt::FramelessWindowHint) {
     setObjectName(QStringLiteral("frmAcceso"));
     setWindowTitle(QStringLiteral("Control de Acceso"));
-    setFixedSize(px(8685), px(4695));
+    setFixedSize(Px(8685), Px(4695));
     creaControles();
     conectaEventos();
     Form_Load();
@@ -114,58 +110,59 @@ frmAcceso::frmAcceso(QWidget* parent)
 
 void frmAcceso::creaControles() {
     Label1.resize(3);
-    Label1[2] = titulo(this, "Label1_2", QStringLiteral("Control de Acceso"), zona(0, 0, 8775, 375), "#404040");
-    Label7 = etiqueta(this, "Label7", QStringLiteral("ZELO TEK"), zona(0, 360, 8775, 735));
+    Label1[2] = titulo(this, "Label1_2", QStringLiteral("Control de Acceso"), PxRect(0, 0, 8775, 375), "#404040");
+    Label7 = etiqueta(this, "Label7", QStringLiteral("ZELO TEK"), PxRect(0, 360, 8775, 735));
     Label7->setAlignment(Qt::AlignCenter);
     Label7->setFont(QFont(QStringLiteral("Tahoma"), 24, QFont::Bold));
     Label7->setStyleSheet(QStringLiteral("color: #101010;"));
-    Label8 = etiqueta(this, "Label8", DireccionWeb(), zona(0, 900, 8775, 255));
+    Label8 = etiqueta(this, "Label8", DireccionWeb(), PxRect(0, 900, 8775, 255));
     Label8->setAlignment(Qt::AlignCenter);
     Label8->setStyleSheet(QStringLiteral("color: blue; text-decoration: underline;"));
     Label8->setCursor(Qt::UpArrowCursor);
-    Label1[0] = titulo(this, "Label1_0", QStringLiteral("AUTENTICACION"), zona(240, 1200, 4575, 255), "#0000c0");
-    Label1[1] = titulo(this, "Label1_1", QStringLiteral("Conexiones registradas"), zona(5040, 1200, 3375, 255),
+    Label1[0] = titulo(this, "Label1_0", QStringLiteral("AUTENTICACION"), PxRect(240, 1200, 4575, 255), "#0000c0");
+    Label1[1] = titulo(this, "Label1_1", QStringLiteral("Conexiones registradas"), PxRect(5040, 1200, 3375, 255),
                        "#0000c0");
     creaCajas();
     lstBases = new QListWidget(this);
     lstBases->setObjectName(QStringLiteral("lstBases"));
-    lstBases->setGeometry(zona(5040, 1440, 3375, 1830));
+    lstBases->setGeometry(PxRect(5040, 1440, 3375, 1830));
     lstBases->setFont(QFont(QStringLiteral("Segoe UI"), 9));
-    CmdRegistrar = boton(this, "CmdRegistrar", QStringLiteral("Registrar"), zona(5040, 3480, 1095, 255), false);
+    CmdRegistrar = boton(this, "CmdRegistrar", QStringLiteral("Registrar"), PxRect(5040, 3480, 1095, 255), false);
     CmdLineaComando = boton(this, "CmdLineaComando", QStringLiteral("Crear Acceso Directo"),
-                            zona(6360, 3480, 1950, 255), false);
+                            PxRect(6360, 3480, 1950, 255), false);
     Line1 = new QFrame(this);
     Line1->setObjectName(QStringLiteral("Line1"));
     Line1->setFrameShape(QFrame::HLine);
-    Line1->setGeometry(px(240), px(3960), px(8400 - 240), 2);
-    bcAceptar = boton(this, "bcAceptar", QStringLiteral("Conectar"), zona(2527, 4200, 1590, 375), true);
-    bcCancelar = boton(this, "bcCancelar", QStringLiteral("Cancelar"), zona(4567, 4200, 1590, 372), true);
+    Line1->setGeometry(Px(240), Px(3960), Px(8400 - 240), 2);
+    bcAceptar = boton(this, "bcAceptar", QStringLiteral("Conectar"), PxRect(2527, 4200, 1590, 375), true);
+    bcCancelar = boton(this, "bcCancelar", QStringLiteral("Cancelar"), PxRect(4567, 4200, 1590, 372), true);
 }
 
 void frmAcceso::creaCajas() {
     framAcceso = new QFrame(this);
     framAcceso->setObjectName(QStringLiteral("framAcceso"));
     framAcceso->setFrameShape(QFrame::NoFrame);
-    framAcceso->setGeometry(zona(120, 1440, 4695, 2340));
+    framAcceso->setGeometry(PxRect(120, 1440, 4695, 2340));
     QWidget* f = framAcceso;
-    Label2 = etiqueta(f, "Label2", QStringLiteral("Usuario"), zona(240, 240, 1150, 285));
-    TxtUserId = caja(f, "TxtUserId", QStringLiteral("Ingrese el nombre de usuario"), zona(1440, 240, 3135, 285));
+    Label2 = etiqueta(f, "Label2", QStringLiteral("Usuario"), PxRect(240, 240, 1150, 285));
+    TxtUserId = caja(f, "TxtUserId", QStringLiteral("Ingrese el nombre de usuario"), PxRect(1440, 240, 3135, 285));
     TxtUserId->setText(QStringLiteral(" "));
-    Label3 = etiqueta(f, "Label3", QStringLiteral("Contraseña"), zona(240, 600, 1150, 285));
-    TxtUserPassword = caja(f, "TxtUserPassword", QStringLiteral("Ingrese la contraseña"), zona(1440, 600, 3135, 285));
+    Label3 = etiqueta(f, "Label3", QStringLiteral("Contraseña"), PxRect(240, 600, 1150, 285));
+    TxtUserPassword =
+        caja(f, "TxtUserPassword", QStringLiteral("Ingrese la contraseña"), PxRect(1440, 600, 3135, 285));
     TxtUserPassword->setEchoMode(QLineEdit::Password);
-    Label4 = etiqueta(f, "Label4", QStringLiteral("Base de datos"), zona(240, 960, 1150, 285));
+    Label4 = etiqueta(f, "Label4", QStringLiteral("Base de datos"), PxRect(240, 960, 1150, 285));
     TxtDbName = caja(f, "TxtDbName", QStringLiteral("ingrese el nombre de la base de datos"),
-                     zona(1440, 960, 3135, 285));
-    Label5 = etiqueta(f, "Label5", QStringLiteral("Servidor"), zona(240, 1320, 1150, 285));
+                     PxRect(1440, 960, 3135, 285));
+    Label5 = etiqueta(f, "Label5", QStringLiteral("Servidor"), PxRect(240, 1320, 1150, 285));
     TxtServidor = caja(f, "TxtServidor", QStringLiteral("ingrese el nombre del servidor e instancia"),
-                       zona(1440, 1320, 3135, 285));
-    Label6 = etiqueta(f, "Label6", QStringLiteral("Plataforma"), zona(240, 1920, 1150, 285));
+                       PxRect(1440, 1320, 3135, 285));
+    Label6 = etiqueta(f, "Label6", QStringLiteral("Plataforma"), PxRect(240, 1920, 1150, 285));
     CboPlataformaDB = new QComboBox(f);
     CboPlataformaDB->setObjectName(QStringLiteral("CboPlataformaDB"));
     CboPlataformaDB->addItems({QStringLiteral("SQL Server"), QStringLiteral("ORACLE")});
-    CboPlataformaDB->setGeometry(zona(1425, 1890, 2190, 315));
-    TxtPuerto = caja(f, "TxtPuerto", QStringLiteral("Ingrese el Puerto "), zona(3840, 1920, 735, 285));
+    CboPlataformaDB->setGeometry(PxRect(1425, 1890, 2190, 315));
+    TxtPuerto = caja(f, "TxtPuerto", QStringLiteral("Ingrese el Puerto "), PxRect(3840, 1920, 735, 285));
     TxtPuerto->setText(QStringLiteral("1433"));
 }
 
@@ -185,10 +182,7 @@ void frmAcceso::conectaEventos() {
 }
 
 void frmAcceso::Form_Load() {
-    if (const QScreen* pantalla = QGuiApplication::primaryScreen()) {
-        const QRect libre = pantalla->availableGeometry();
-        move(libre.x() + (libre.width() - width()) / 2, libre.y() + (libre.height() - height()) / 2);
-    }
+    CenterOnScreen(*this);
     llenarlist();
     for (QLineEdit* t : {TxtUserId, TxtUserPassword, TxtDbName, TxtServidor}) MensajeInicial(t);
     if (const auto& look = ContextoAccesoActual().aplicaLook) look(this);

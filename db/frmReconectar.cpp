@@ -1,18 +1,14 @@
 #include "db/frmReconectar.h"
 
+#include "db/FormLayout.h"
+
 #include <QFont>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QScreen>
 
 namespace qz {
 namespace {
-
-// The form was laid out in twips; 15 twips make a pixel at 96 dpi.
-int px(int twips) { return twips / 15; }
-QRect zona(int x, int y, int ancho, int alto) { return {px(x), px(y), px(ancho), px(alto)}; }
 
 const QString kTitulo = QStringLiteral("Intentando reconectar con el servidor") + QChar(0x2026);
 
@@ -22,7 +18,7 @@ frmReconectar::frmReconectar(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
     setObjectName(QStringLiteral("frmReconectar"));
     setWindowTitle(kTitulo);
-    setFixedSize(px(4560), px(1905));
+    setFixedSize(Px(4560), Px(1905));
     // Shown without blocking the loop, but over every other window: a lookup
     // or other dialog already on screen modally would otherwise take all
     // input, and neither button could be pressed.
@@ -30,7 +26,7 @@ frmReconectar::frmReconectar(QWidget* parent)
 
     lblMensaje = new QLabel(kTitulo, this);
     lblMensaje->setObjectName(QStringLiteral("lblMensaje"));
-    lblMensaje->setGeometry(zona(120, 120, 4215, 615));
+    lblMensaje->setGeometry(PxRect(120, 120, 4215, 615));
     lblMensaje->setAlignment(Qt::AlignCenter);
     lblMensaje->setWordWrap(true);
     QFont letra(QStringLiteral("Segoe UI"));
@@ -39,19 +35,19 @@ frmReconectar::frmReconectar(QWidget* parent)
 
     prgIntentos = new QProgressBar(this);
     prgIntentos->setObjectName(QStringLiteral("prgIntentos"));
-    prgIntentos->setGeometry(zona(120, 840, 4335, 255));
+    prgIntentos->setGeometry(PxRect(120, 840, 4335, 255));
     prgIntentos->setRange(0, 100);
     prgIntentos->setTextVisible(false);
 
     CmdReintentar = new QPushButton(QStringLiteral("Reintentar"), this);
     CmdReintentar->setObjectName(QStringLiteral("CmdReintentar"));
-    CmdReintentar->setGeometry(zona(600, 1440, 1455, 375));
+    CmdReintentar->setGeometry(PxRect(600, 1440, 1455, 375));
     CmdReintentar->setEnabled(false);
     CmdReintentar->setAutoDefault(false);
 
     cmdCancelar = new QPushButton(QStringLiteral("Cerrar Sistema"), this);
     cmdCancelar->setObjectName(QStringLiteral("cmdCancelar"));
-    cmdCancelar->setGeometry(zona(2400, 1440, 1455, 375));
+    cmdCancelar->setGeometry(PxRect(2400, 1440, 1455, 375));
     cmdCancelar->setAutoDefault(false);
 
     connect(cmdCancelar, &QPushButton::clicked, this, &frmReconectar::cmdCancelar_Click);
@@ -60,10 +56,7 @@ frmReconectar::frmReconectar(QWidget* parent)
 }
 
 void frmReconectar::Form_Load() {
-    if (const QScreen* pantalla = QGuiApplication::primaryScreen()) {
-        const QRect libre = pantalla->availableGeometry();
-        move(libre.x() + (libre.width() - width()) / 2, libre.y() + (libre.height() - height()) / 2);
-    }
+    CenterOnScreen(*this);
     Cancelar = false;
     prgIntentos->setValue(0);
 }

@@ -30,9 +30,7 @@ FrmMvPagos::FrmMvPagos(QWidget* parent) : QMainWindow(parent) {
 void FrmMvPagos::creaBarraEstado() {
     sbStatusBar = new StatusBar(this);
     sbStatusBar->setObjectName(QStringLiteral("sbStatusBar"));
-    const char* claves[] = {"VERSION", "SERVER", "BASEDEDATOS", "USUARIO", "CAJA", "", "MENSAJE"};
-    for (std::size_t i = 0; i < kPartesBarra.size(); ++i)
-        sbStatusBar->AgregaPanel(QString::fromLatin1(claves[i]), kPartesBarra[i], i == 5);
+    AgregaPanelesBarra(*sbStatusBar);
     setStatusBar(sbStatusBar);
 }
 

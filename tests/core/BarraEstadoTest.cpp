@@ -10,17 +10,14 @@
 namespace qz {
 namespace {
 
-// The working form's bar: seven panels in the order the form builds them.
+// The working form's bar, with the panels the form builds.
 class BarraEstadoTest : public StartupTest {
 protected:
     void SetUp() override {
         StartupTest::SetUp();
         Conecta();
         gDB().gServidor = QStringLiteral("SRV1");
-        for (const char* key : {"VERSION", "SERVER", "BASEDEDATOS", "USUARIO", "CAJA"})
-            barra.AgregaPanel(QString::fromLatin1(key), 0.1);
-        barra.AgregaPanel(QString(), 0.1, true);
-        barra.AgregaPanel(QStringLiteral("MENSAJE"), 0.3);
+        AgregaPanelesBarra(barra);
         barra.resize(9240, 20);
         QCoreApplication::setApplicationVersion(QStringLiteral("1.0.151"));
     }
