@@ -1,11 +1,12 @@
 #include "base/Currency.h"
 
+#include "base/NumberText.h"
 #include "base/VbError.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
-#include <string>
 
 namespace qz {
 namespace {
@@ -39,35 +40,21 @@ Wide PowerOfTen(int exponent) {
     return result;
 }
 
+bool AllAsciiDigits(QStringView text) {
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
+
 // Reads "[+-]digits[.digits]" into ten-thousandths, rounding extra decimals
 // half to even. Values beyond 64 bits give nullopt.
 std::optional<int64_t> ParseDecimal(QStringView text) {
-    qsizetype i = 0;
-    bool negative = false;
-    if (i < text.size() && (text[i] == u'+' || text[i] == u'-')) negative = text[i++] == u'-';
-    Wide units = 0;
-    int digits = 0;
-    for (; i < text.size() && text[i].isDigit() && text[i].unicode() < 128; ++i, ++digits) {
-        units = units * 10 + (text[i].unicode() - u'0');
-        if (units > kMax) return std::nullopt;
-    }
-    Wide fraction = 0;       // the first five decimals, the fifth deciding the rounding
-    bool restNonZero = false;
-    int decimals = 0;
-    if (i < text.size() && text[i] == u'.') {
-        for (++i; i < text.size() && text[i].isDigit() && text[i].unicode() < 128; ++i, ++decimals) {
-            const int digit = text[i].unicode() - u'0';
-            if (decimals < 5) fraction = fraction * 10 + digit;
-            else if (digit != 0) restNonZero = true;
-        }
-    }
-    if (i != text.size() || digits + decimals == 0) return std::nullopt;
-    fraction *= PowerOfTen(5 - std::min(decimals, 5));
-    Wide raw = units * Currency::kScale * 10 + fraction;  // hundred-thousandths
-    raw = DivideHalfEven(raw * 2 + (restNonZero ? 1 : 0), 20);
-    if (negative) raw = -raw;
-    if (raw < kMin || raw > kMax) return std::nullopt;
-    return static_cast<int64_t>(raw);
+    const bool negative = text.startsWith(u'-');
+    if (negative || text.startsWith(u'+')) text = text.mid(1);
+    const qsizetype point = text.indexOf(u'.');
+    const QStringView whole = point < 0 ? text : text.left(point);
+    const QStringView fraction = point < 0 ? QStringView() : text.mid(point + 1);
+    if (whole.size() + fraction.size() == 0 || !AllAsciiDigits(whole) || !AllAsciiDigits(fraction))
+        return std::nullopt;
+    return ScaleDigits(negative, whole.toString() + fraction.toString(), whole.size(), 4);
 }
 
 }  // namespace

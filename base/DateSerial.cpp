@@ -8,7 +8,6 @@ namespace qz {
 namespace {
 
 constexpr double kMsPerDay = 86400000.0;
-const QDate kDayZero(1899, 12, 30);
 // 1/1/100 and 31/12/9999, VB's first and last dates.
 constexpr double kFirstSerial = -657434.0;
 constexpr double kLastSerial = 2958466.0;
@@ -16,7 +15,7 @@ constexpr double kLastSerial = 2958466.0;
 }  // namespace
 
 double ToDateSerial(const QDateTime& value) {
-    const double days = static_cast<double>(kDayZero.daysTo(value.date()));
+    const double days = static_cast<double>(DayZero().daysTo(value.date()));
     const double time = value.time().msecsSinceStartOfDay() / kMsPerDay;
     return days >= 0 ? days + time : days - time;
 }
@@ -29,7 +28,7 @@ QDateTime FromDateSerial(double serial) {
         ms = 0;
         days += 1;  // the time counts forward on either side of day zero
     }
-    return QDateTime(kDayZero.addDays(static_cast<qint64>(days)), QTime::fromMSecsSinceStartOfDay(static_cast<int>(ms)));
+    return QDateTime(DayZero().addDays(static_cast<qint64>(days)), QTime::fromMSecsSinceStartOfDay(static_cast<int>(ms)));
 }
 
 }  // namespace qz

@@ -110,6 +110,11 @@ DialogAdapter*& CurrentAdapter() {
     return adapter;
 }
 
+DialogAdapter& ActiveAdapter() {
+    DialogAdapter* adapter = CurrentAdapter();
+    return adapter ? *adapter : DefaultAdapter();
+}
+
 QString Describe(const QString& kind, const QString& prompt, const QString& title) {
     return QStringLiteral("%1 shown without a scripted answer: title \"%2\", prompt \"%3\"")
         .arg(kind, title, prompt);
@@ -119,17 +124,12 @@ QString Describe(const QString& kind, const QString& prompt, const QString& titl
 
 DialogAdapter* setDialogAdapter(DialogAdapter* adapter) { return std::exchange(CurrentAdapter(), adapter); }
 
-DialogAdapter& dialogAdapter() {
-    DialogAdapter* adapter = CurrentAdapter();
-    return adapter ? *adapter : DefaultAdapter();
-}
-
 int MsgBox(const QString& prompt, int buttons, const QString& title) {
-    return dialogAdapter().msgBox(prompt, buttons, title);
+    return ActiveAdapter().msgBox(prompt, buttons, title);
 }
 
 std::optional<QString> InputBox(const QString& prompt, const QString& title, const QString& defaultText) {
-    return dialogAdapter().inputBox(prompt, title, defaultText);
+    return ActiveAdapter().inputBox(prompt, title, defaultText);
 }
 
 ScriptedDialogs::ScriptedDialogs() : previous_(setDialogAdapter(this)) {}

@@ -30,7 +30,6 @@ public:
 
 // Not owned; nullptr restores the default (Qt) adapter. Returns the previous one.
 DialogAdapter* setDialogAdapter(DialogAdapter* adapter);
-DialogAdapter& dialogAdapter();
 
 int MsgBox(const QString& prompt, int buttons = vbOKOnly, const QString& title = {});
 std::optional<QString> InputBox(const QString& prompt, const QString& title = {},

@@ -2,9 +2,11 @@
 
 #include "base/VbError.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <system_error>
 
 namespace qz {
@@ -78,12 +80,24 @@ bool AppendGroupedDigits(QStringView part, QChar grouping, std::string& out) {
     return !seenGrouping || run == 3;
 }
 
-bool AppendDigits(QStringView part, std::string& out) {
-    for (QChar c : part) {
-        if (!IsAsciiDigit(c)) return false;
-        out += static_cast<char>(c.unicode());
-    }
-    return true;
+// Appends the digits `text` starts with; returns how many there were.
+qsizetype AppendLeadingDigits(QStringView text, std::string& out) {
+    qsizetype count = 0;
+    for (; count < text.size() && IsAsciiDigit(text[count]); ++count) out += static_cast<char>(text[count].unicode());
+    return count;
+}
+
+bool AppendDigits(QStringView part, std::string& out) { return AppendLeadingDigits(part, out) == part.size(); }
+
+// Writes a leading '-' to `out` and returns the text after any sign.
+QStringView TakeSign(QStringView text, std::string& out) {
+    if (text.startsWith(u'-')) out += '-';
+    return text.startsWith(u'-') || text.startsWith(u'+') ? text.mid(1) : text;
+}
+
+bool IsExponentMarker(QChar c) {
+    const char16_t u = c.toUpper().unicode();
+    return u == u'E' || u == u'D';
 }
 
 std::optional<qsizetype> DecimalPointOf(QStringView mantissa) {
@@ -101,6 +115,32 @@ std::optional<qsizetype> DecimalPointOf(QStringView mantissa) {
     return last;
 }
 
+// The digits and decimal point of "1.234,5", "1,234.5", "1234" or ",5", plain.
+bool AppendMantissa(QStringView mantissa, std::string& out) {
+    const auto point = DecimalPointOf(mantissa);
+    if (point && *point < 0) return false;
+    const QStringView integerPart = point ? mantissa.left(*point) : mantissa;
+    const QStringView fractionPart = point ? mantissa.mid(*point + 1) : QStringView();
+    const QChar grouping = point ? (mantissa[*point] == u'.' ? QChar(u',') : QChar(u'.'))
+                                 : (mantissa.contains(u',') ? QChar(u',') : QChar(u'.'));
+    const size_t before = out.size();
+    if (!AppendGroupedDigits(integerPart, grouping, out)) return false;
+    const bool noIntegerDigits = out.size() == before;
+    if (noIntegerDigits) out += '0';
+    if (!fractionPart.isEmpty()) {
+        out += '.';
+        if (!AppendDigits(fractionPart, out)) return false;
+    }
+    return !(noIntegerDigits && fractionPart.isEmpty());
+}
+
+// Val's exponent: a marker and at least one digit, else nothing is taken.
+void AppendLeadingExponent(QStringView rest, std::string& out) {
+    if (rest.isEmpty() || !IsExponentMarker(rest[0])) return;
+    std::string exponent = "e";
+    if (AppendLeadingDigits(TakeSign(rest.mid(1), exponent), exponent) > 0) out += exponent;
+}
+
 }  // namespace
 
 std::optional<NumberText> ReadNumberText(const QString& text) {
@@ -109,84 +149,66 @@ std::optional<NumberText> ReadNumberText(const QString& text) {
     if (body.startsWith(u'&')) return std::nullopt;
 
     NumberText result;
-    if (!body.isEmpty() && (body[0] == u'+' || body[0] == u'-')) {
-        if (body[0] == u'-') result.plain += '-';
-        body = body.mid(1);
-    }
-    qsizetype exponentAt = -1;
-    for (qsizetype i = 0; i < body.size(); ++i) {
-        const char16_t u = QChar(body[i]).toUpper().unicode();
-        if (u == u'E' || u == u'D') { exponentAt = i; break; }
-    }
-    const QStringView mantissa = exponentAt < 0 ? body : body.left(exponentAt);
-
-    const auto point = DecimalPointOf(mantissa);
-    if (point && *point < 0) return std::nullopt;
-    const QStringView integerPart = point ? mantissa.left(*point) : mantissa;
-    const QStringView fractionPart = point ? mantissa.mid(*point + 1) : QStringView();
-    const QChar grouping = point ? (mantissa[*point] == u'.' ? QChar(u',') : QChar(u'.'))
-                                 : (mantissa.contains(u',') ? QChar(u',') : QChar(u'.'));
-    const size_t signLength = result.plain.size();
-    if (!AppendGroupedDigits(integerPart, grouping, result.plain)) return std::nullopt;
-    const size_t integerDigits = result.plain.size() - signLength;
-    if (integerDigits == 0) result.plain += '0';
-    if (!fractionPart.isEmpty()) {
-        result.plain += '.';
-        if (!AppendDigits(fractionPart, result.plain)) return std::nullopt;
-    }
-    if (integerDigits == 0 && fractionPart.isEmpty()) return std::nullopt;
-
-    if (exponentAt >= 0) {
-        QStringView exponent = body.mid(exponentAt + 1);
-        result.plain += 'e';
+    body = TakeSign(body, result.plain);
+    qsizetype exponentAt = 0;
+    while (exponentAt < body.size() && !IsExponentMarker(body[exponentAt])) ++exponentAt;
+    if (!AppendMantissa(body.left(exponentAt), result.plain)) return std::nullopt;
+    if (exponentAt < body.size()) {
         result.hasExponent = true;
-        if (!exponent.isEmpty() && (exponent[0] == u'+' || exponent[0] == u'-')) {
-            if (exponent[0] == u'-') result.plain += '-';
-            exponent = exponent.mid(1);
-        }
+        result.plain += 'e';
+        const QStringView exponent = TakeSign(body.mid(exponentAt + 1), result.plain);
         if (exponent.isEmpty() || !AppendDigits(exponent, result.plain)) return std::nullopt;
     }
     return result;
 }
 
 double LeadingNumber(const QString& text) {
-    QString compact;
-    compact.reserve(text.size());
-    for (QChar c : text)
-        if (c != u' ' && c != u'\t' && c != u'\n') compact += c;
+    QString compact = text;
+    compact.remove(u' ').remove(u'\t').remove(u'\n');
     if (compact.startsWith(u'&')) {
         const auto literal = ReadVbIntegerLiteral(compact, false);
         return literal ? static_cast<double>(*literal) : 0.0;
     }
 
     std::string plain;
-    qsizetype i = 0;
-    if (i < compact.size() && (compact[i] == u'+' || compact[i] == u'-')) {
-        if (compact[i] == u'-') plain += '-';
-        ++i;
+    QStringView rest = TakeSign(compact, plain);
+    const qsizetype wholeDigits = AppendLeadingDigits(rest, plain);
+    rest = rest.mid(wholeDigits);
+    qsizetype decimals = 0;
+    if (rest.startsWith(u'.')) {
+        plain += wholeDigits > 0 ? "." : "0.";
+        decimals = AppendLeadingDigits(rest.mid(1), plain);
+        rest = rest.mid(1 + decimals);
     }
-    bool anyDigit = false;
-    for (; i < compact.size() && IsAsciiDigit(compact[i]); ++i, anyDigit = true) plain += char(compact[i].unicode());
-    if (i < compact.size() && compact[i] == u'.') {
-        plain += anyDigit ? "." : "0.";
-        for (++i; i < compact.size() && IsAsciiDigit(compact[i]); ++i, anyDigit = true) plain += char(compact[i].unicode());
-    }
-    if (!anyDigit) return 0.0;
-    if (i + 1 < compact.size()) {
-        const char16_t marker = compact[i].toUpper().unicode();
-        qsizetype j = i + 1;
-        std::string exponent = "e";
-        if (compact[j] == u'+' || compact[j] == u'-') {
-            if (compact[j] == u'-') exponent += '-';
-            ++j;
-        }
-        const size_t before = exponent.size();
-        for (; j < compact.size() && IsAsciiDigit(compact[j]); ++j) exponent += char(compact[j].unicode());
-        if ((marker == u'E' || marker == u'D') && exponent.size() > before) plain += exponent;
-    }
+    if (wholeDigits + decimals == 0) return 0.0;
+    AppendLeadingExponent(rest, plain);
     return PlainToDouble(plain);
 }
 
 double NumberTextToDouble(const NumberText& number) { return PlainToDouble(number.plain); }
+
+std::optional<int64_t> ScaleDigits(bool negative, QStringView digits, qint64 point, int decimals) {
+    // Places this far beyond the digits change nothing; the clamp keeps a huge
+    // exponent from making a long loop.
+    const qint64 limit = digits.size() + 40;
+    const qint64 cut = std::clamp<qint64>(point + decimals, -limit, limit);
+    // Magnitudes up to 2^63, the size of the most negative value.
+    const uint64_t ceiling = static_cast<uint64_t>(std::numeric_limits<int64_t>::max()) + 1;
+    uint64_t value = 0;
+    for (qint64 i = 0; i < cut; ++i) {
+        const auto digit = static_cast<uint64_t>(i < digits.size() ? digits[i].unicode() - u'0' : 0);
+        if (value > (ceiling - digit) / 10) return std::nullopt;
+        value = value * 10 + digit;
+    }
+    if (cut >= 0 && cut < digits.size()) {
+        const int next = digits[cut].unicode() - u'0';
+        const QStringView rest = digits.mid(cut + 1);
+        const bool restNonZero = std::any_of(rest.begin(), rest.end(), [](QChar c) { return c != u'0'; });
+        if (next > 5 || (next == 5 && (restNonZero || value % 2 == 1))) ++value;
+    }
+    if (value > ceiling || (value == ceiling && !negative)) return std::nullopt;
+    if (negative) return value == ceiling ? std::numeric_limits<int64_t>::min() : -static_cast<int64_t>(value);
+    return static_cast<int64_t>(value);
+}
 
 }  // namespace qz

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -23,6 +24,12 @@ struct NumberText {
 std::optional<NumberText> ReadNumberText(const QString& text);
 // Its value; a magnitude beyond double's range raises 6.
 double NumberTextToDouble(const NumberText& number);
+
+// A decimal number given as its ASCII digits, `point` of them before the
+// decimal point (a point before the first digit or after the last stands for
+// zeros): its value times ten to `decimals`, rounded half to even; nullopt when
+// that does not fit in 64 bits.
+std::optional<int64_t> ScaleDigits(bool negative, QStringView digits, qint64 point, int decimals);
 
 // VB's Val: the number the text begins with, '.' as the only decimal point,
 // blanks, tabs and line feeds ignored anywhere; 0 when none. Overflow raises 6.

@@ -55,9 +55,12 @@ QString resolveParts(QString base, const QStringList& parts) {
     return base;
 }
 
-QStringList splitName(const QString& name) {
-    QString slashed = name;
-    slashed.replace(QLatin1Char('\\'), QLatin1Char('/'));
+QString withForwardSlashes(QString name) {
+    name.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    return name;
+}
+
+QStringList splitName(const QString& slashed) {
     return slashed.split(QLatin1Char('/'), Qt::SkipEmptyParts);
 }
 
@@ -76,16 +79,14 @@ QString ProgramFolder() {
 }
 
 QString ProgramFile(const QString& name) {
-    QString slashed = name;
-    slashed.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    const QString slashed = withForwardSlashes(name);
     if (QDir::isAbsolutePath(slashed))
         return FindFileIgnoringCase(slashed);
-    return resolveParts(ProgramFolder(), splitName(name));
+    return resolveParts(ProgramFolder(), splitName(slashed));
 }
 
 QString FindFileIgnoringCase(const QString& path) {
-    QString slashed = path;
-    slashed.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    const QString slashed = withForwardSlashes(path);
     const QString start = slashed.startsWith(QLatin1Char('/')) ? QStringLiteral("/") : QString();
     return resolveParts(start, splitName(slashed));
 }

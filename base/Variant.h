@@ -61,8 +61,6 @@ Currency CCur(const Variant& v);
 bool CBool(const Variant& v);
 QDateTime CDate(const Variant& v);
 QString CStr(const Variant& v);
-bool IsNull(const Variant& v);
-bool IsEmpty(const Variant& v);
 bool IsNumeric(const Variant& v);
 
 // VB's "a & b": Null only when both are Null, otherwise the texts joined.

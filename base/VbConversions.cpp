@@ -85,7 +85,7 @@ QString DateText(const QDateTime& value) {
     if (!value.isValid()) return {};
     const bool hasTime = value.time().msecsSinceStartOfDay() != 0;
     const QString time = value.time().toString(QStringLiteral("HH:mm:ss"));
-    if (value.date() == QDate(1899, 12, 30) && hasTime) return time;
+    if (value.date() == DayZero() && hasTime) return time;
     const QString date = FormatDmy(value.date());
     return hasTime ? date + u' ' + time : date;
 }
@@ -119,7 +119,7 @@ std::optional<QDateTime> ParseDateTime(const QString& text) {
     const QString timePart = split < 0 ? QString() : trimmed.mid(split + 1).trimmed();
 
     if (split < 0)
-        if (const auto timeOnly = ParseTime(trimmed)) return QDateTime(QDate(1899, 12, 30), *timeOnly);
+        if (const auto timeOnly = ParseTime(trimmed)) return QDateTime(DayZero(), *timeOnly);
     std::optional<QDate> date = ParseDmy(datePart);
     if (!date) date = ParseIsoDate(datePart);
     if (!date) return std::nullopt;
@@ -216,10 +216,6 @@ QString CStr(const Variant& v) {
     default: return {};
     }
 }
-
-bool IsNull(const Variant& v) { return v.isNull(); }
-
-bool IsEmpty(const Variant& v) { return v.isEmpty(); }
 
 bool IsNumeric(const Variant& v) {
     switch (v.type()) {

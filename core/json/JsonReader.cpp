@@ -108,6 +108,48 @@ void readEscape(const QString& text, qsizetype& position, cStringBuilder& out) {
     ++position;
 }
 
+// How an object or an array is written, and how a wrong start is reported.
+struct ContainerForm {
+    QChar open;
+    QChar close;
+    QString invalidFault;
+    qsizetype shownOfInvalid;  // characters of the text the fault shows; -1 for all the rest
+};
+
+// Reads a container at `position` up to its closing character: members may
+// be separated by commas or not. readMember reads one member and returns
+// false when the container can be read no further.
+template <typename ReadMember>
+void readContainer(const QString& text, qsizetype& position, const ContainerForm& form, ReadMember readMember) {
+    SkipJsonBlanks(text, position);
+    if (charAt(text, position) != form.open) {
+        addFault(form.invalidFault, position, midText(text, position, form.shownOfInvalid));
+        return;
+    }
+    const NestingGuard nesting;
+    if (nesting.exceeded()) {
+        abandonTooDeep(text, position);
+        return;
+    }
+    ++position;
+    for (;;) {
+        SkipJsonBlanks(text, position);
+        const QChar c = charAt(text, position);
+        if (c == form.close) {
+            ++position;
+            return;
+        }
+        if (c == QLatin1Char(',')) {
+            ++position;
+            SkipJsonBlanks(text, position);
+        } else if (isPastEnd(text, position)) {
+            state.errors += QStringLiteral("Missing '") + form.close + QStringLiteral("': ") + text.right(20) + kLineEnd;
+            return;
+        }
+        if (!readMember() || state.abandoned) return;
+    }
+}
+
 }  // namespace
 
 JsonValue ParseJson(const QString& text) {
@@ -171,81 +213,34 @@ JsonValue ParseJsonValue(const QString& text, qsizetype& position) {
 
 JsonDictionaryPtr ParseJsonObject(const QString& text, qsizetype& position) {
     auto dictionary = std::make_shared<JsonDictionary>();
-    SkipJsonBlanks(text, position);
-    if (charAt(text, position) != QLatin1Char('{')) {
-        addFault(QStringLiteral("Invalid Object at position "), position, midText(text, position));
-        return dictionary;
-    }
-    const NestingGuard nesting;
-    if (nesting.exceeded()) {
-        abandonTooDeep(text, position);
-        return dictionary;
-    }
-    ++position;
-    for (;;) {
-        SkipJsonBlanks(text, position);
-        const QChar c = charAt(text, position);
-        if (c == QLatin1Char('}')) {
-            ++position;
-            return dictionary;
-        }
-        if (c == QLatin1Char(',')) {
-            ++position;
-            SkipJsonBlanks(text, position);
-        } else if (isPastEnd(text, position)) {
-            state.errors += QStringLiteral("Missing '}': ") + text.right(20) + kLineEnd;
-            return dictionary;
-        }
+    readContainer(text, position, {u'{', u'}', QStringLiteral("Invalid Object at position "), -1}, [&] {
         const QString key = ParseJsonKey(text, position);
         try {
             dictionary->Add(key, ParseJsonValue(text, position));
         } catch (const VbError& error) {
             state.errors += error.description + QStringLiteral(": ") + key + kLineEnd;
-            return dictionary;
+            return false;
         }
-        if (state.abandoned) return dictionary;
-    }
+        return true;
+    });
+    return dictionary;
 }
 
 JsonListPtr ParseJsonArray(const QString& text, qsizetype& position) {
     auto list = std::make_shared<JsonList>();
-    SkipJsonBlanks(text, position);
-    if (charAt(text, position) != QLatin1Char('[')) {
-        addFault(QStringLiteral("Invalid Array at position "), position, midText(text, position, 20));
-        return list;
-    }
-    const NestingGuard nesting;
-    if (nesting.exceeded()) {
-        abandonTooDeep(text, position);
-        return list;
-    }
-    ++position;
-    for (;;) {
-        SkipJsonBlanks(text, position);
-        const QChar c = charAt(text, position);
-        if (c == QLatin1Char(']')) {
-            ++position;
-            return list;
-        }
-        if (c == QLatin1Char(',')) {
-            ++position;
-            SkipJsonBlanks(text, position);
-        } else if (isPastEnd(text, position)) {
-            state.errors += QStringLiteral("Missing ']': ") + text.right(20) + kLineEnd;
-            return list;
-        }
+    readContainer(text, position, {u'[', u']', QStringLiteral("Invalid Array at position "), 20}, [&] {
         const qsizetype before = position;
         try {
             list->Add(ParseJsonValue(text, position));
         } catch (const VbError& error) {
             state.errors += error.description + QStringLiteral(": ") + midText(text, position, 20) + kLineEnd;
-            return list;
+            return false;
         }
-        if (state.abandoned) return list;
         // A misspelt true, false or null is reported but not consumed; reading
         // on would meet it again for ever.
-        if (position == before && !isPastEnd(text, position)) return list;
-    }
+        return position != before || isPastEnd(text, position);
+    });
+    return list;
 }
 
 QString ParseJsonKey(const QString& text, qsizetype& position) {

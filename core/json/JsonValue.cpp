@@ -30,8 +30,7 @@ const JsonDictionaryPtr& JsonValue::toDictionary() const { return expect<JsonDic
 const JsonListPtr& JsonValue::toList() const { return expect<JsonListPtr>(value_); }
 
 void JsonDictionary::Add(const QString& key, const JsonValue& value) {
-    if (index_.contains(key))
-        throw VbError(457, QStringLiteral("This key is already associated with an element of this collection"));
+    if (index_.contains(key)) throw VbError(kErrDuplicateKey);
     index_.insert(key, Count());
     members_.emplace_back(key, value);
 }
@@ -42,7 +41,7 @@ JsonValue JsonDictionary::Item(const QString& key) const {
 }
 
 const JsonValue& JsonList::Item(int position) const {
-    if (position < 1 || position > Count()) throw VbError(9, QStringLiteral("Subscript out of range"));
+    if (position < 1 || position > Count()) throw VbError(kErrSubscriptOutOfRange);
     return items_[size_t(position - 1)];
 }
 

@@ -11,9 +11,7 @@ namespace qz {
 
 namespace {
 
-constexpr int kErrObjectRequired = 424;
-
-[[noreturn]] void throwObjectRequired() { throw VbError(kErrObjectRequired, QStringLiteral("Object required")); }
+[[noreturn]] void throwObjectRequired() { throw VbError(kErrObjectRequired); }
 
 // Restores the counter however the evaluation ends, so one failing script
 // does not leave the object nearer its nesting limit for the next one.
@@ -46,8 +44,7 @@ QString memberText(const JsonValue& value) {
 // The argument object of a command that reads named members.
 const JsonDictionary& namedArguments(const JsonValue* argument) {
     if (!argument) throwObjectRequired();
-    if (argument->isList())
-        throw VbError(kErrInvalidCall, QStringLiteral("Invalid procedure call or argument"));
+    if (argument->isList()) throw VbError(kErrInvalidCall);
     return *argument->toDictionary();
 }
 

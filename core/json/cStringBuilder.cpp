@@ -9,22 +9,13 @@ namespace qz {
 
 namespace {
 
-constexpr int kErrOutOfMemory = 7;
-constexpr int kErrSubscript = 9;
-
 // The largest buffer a QString can hold, rounded down to stay well clear of it.
 constexpr qsizetype kMaxCapacity = std::numeric_limits<int>::max() / 2;
-
-[[noreturn]] void throwSubscript() { throw VbError(kErrSubscript, QStringLiteral("Subscript out of range")); }
-
-[[noreturn]] void throwInvalidCall() {
-    throw VbError(kErrInvalidCall, QStringLiteral("Invalid procedure call or argument"));
-}
 
 }  // namespace
 
 void cStringBuilder::ChunkSize(int iChunkSize) {
-    if (iChunkSize < 1) throwInvalidCall();
+    if (iChunkSize < 1) throw VbError(kErrInvalidCall);
     chunkSize_ = iChunkSize;
 }
 
@@ -33,7 +24,7 @@ void cStringBuilder::growTo(qsizetype needed) {
     if (needed <= capacity) return;
     const qsizetype chunks = (needed - capacity + chunkSize_ - 1) / chunkSize_;
     const qsizetype grown = capacity + chunks * chunkSize_;
-    if (grown > kMaxCapacity) throw VbError(kErrOutOfMemory, QStringLiteral("Out of memory"));
+    if (grown > kMaxCapacity) throw VbError(kErrOutOfMemory);
     buffer_.append(QString(grown - capacity, QLatin1Char(' ')));
 }
 
@@ -67,7 +58,7 @@ void cStringBuilder::AppendNL(const QString& sThis) {
 }
 
 void cStringBuilder::Insert(int iIndex, const QString& sThis) {
-    if (iIndex < 0 || iIndex > length_) throwSubscript();
+    if (iIndex < 0 || iIndex > length_) throw VbError(kErrSubscriptOutOfRange);
     makeRoom(sThis.size());
     const qsizetype tail = length_ - iIndex;
     // Copying the tail out first keeps the move right even when sThis is
@@ -79,7 +70,7 @@ void cStringBuilder::Insert(int iIndex, const QString& sThis) {
 }
 
 void cStringBuilder::Remove(int iIndex, int lLen) {
-    if (iIndex < 0 || lLen < 0 || qsizetype(iIndex) + lLen > length_) throwSubscript();
+    if (iIndex < 0 || lLen < 0 || qsizetype(iIndex) + lLen > length_) throw VbError(kErrSubscriptOutOfRange);
     const qsizetype tail = length_ - iIndex - lLen;
     const QString moved = buffer_.mid(iIndex + lLen, tail);
     buffer_.replace(iIndex, tail, moved);
@@ -87,7 +78,7 @@ void cStringBuilder::Remove(int iIndex, int lLen) {
 }
 
 int cStringBuilder::Find(const QString& sToFind, int lStartIndex, int compare) const {
-    if (compare != 0 && compare != 1) throwInvalidCall();
+    if (compare != 0 && compare != 1) throw VbError(kErrInvalidCall);
     const int start = std::max(lStartIndex, 1);
     if (start > length_) return 0;
     const Qt::CaseSensitivity sensitivity = compare == 1 ? Qt::CaseInsensitive : Qt::CaseSensitive;

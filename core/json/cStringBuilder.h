@@ -4,9 +4,9 @@
 
 namespace qz {
 
-// Builds a long text from many pieces: the buffer keeps spare room and grows
-// by whole chunks, so an append costs the length of the piece, not of the
-// whole text. Counts and offsets are in characters. Failures throw VbError.
+// Builds a long text from many short ones: the buffer keeps spare room and
+// grows by whole chunks, so an append costs the length of what is added, not
+// of the whole text. Counts and offsets are in characters. Failures throw VbError.
 class cStringBuilder {
 public:
     static constexpr int kDefaultChunkSize = 8192;

@@ -174,13 +174,9 @@ bool writeLines(const QString& path, const std::vector<Line>& lines) {
 
 } // namespace
 
-QString ArchivoIni::RutaArchivo(const QString& archivo) {
-    return ProgramFile(archivo);
-}
-
 QString ArchivoIni::LeeValor(const QString& archivo, const QString& seccion, const QString& clave,
                              const QString& porDefecto) const {
-    const auto lines = readLines(RutaArchivo(archivo));
+    const auto lines = readLines(ProgramFile(archivo));
     if (!lines)
         return porDefecto;
     const auto span = findSection(*lines, seccion);
@@ -194,7 +190,7 @@ bool ArchivoIni::GrabaValor(const QString& archivo, const QString& seccion, cons
                             const QString& valor) const {
     if (!acceptableForWriting(seccion, clave, valor))
         return false;
-    const QString path = RutaArchivo(archivo);
+    const QString path = ProgramFile(archivo);
     auto lines = readLines(path);
     if (!lines)
         return false;

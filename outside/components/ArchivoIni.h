@@ -23,9 +23,6 @@ public:
     // section name holds "]" or a key holds "=".
     bool GrabaValor(const QString& archivo, const QString& seccion, const QString& clave,
                     const QString& valor) const;
-
-    // Where a file name given by the callers is read and written.
-    static QString RutaArchivo(const QString& archivo);
 };
 
 // The program-wide instance, created on first use.

@@ -17,13 +17,10 @@ QString DialogoArchivo::FiltroQt(const QString& filtro) {
     QStringList entries;
     for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
         const QString patterns = parts[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts).join(QLatin1Char(' '));
-        QString description = parts[i].trimmed();
-        if (!description.contains(QLatin1Char('(')))
-            description += QStringLiteral(" (") + patterns + QLatin1Char(')');
-        else
-            description = description.section(QLatin1Char('('), 0, 0).trimmed() + QStringLiteral(" (") + patterns
-                          + QLatin1Char(')');
-        entries << description;
+        // Qt reads the patterns from the description, so any written there
+        // give way to the ones that follow it.
+        const QString description = parts[i].section(QLatin1Char('('), 0, 0).trimmed();
+        entries << description + QStringLiteral(" (") + patterns + QLatin1Char(')');
     }
     return entries.join(QStringLiteral(";;"));
 }

@@ -54,17 +54,11 @@ Currency FuncionesGenerales::ConvierteMoneda(const QString& texto) const {
 }
 
 Currency FuncionesGenerales::ConvierteMoneda(const Variant& valor) const {
-    switch (valor.type()) {
-    case VarType::Empty:
-    case VarType::Null:
+    if (valor.isNull())
         return {};
-    case VarType::Currency:
-        return valor.asCurrency();
-    case VarType::String:
+    if (valor.type() == VarType::String)
         return ReadAmount(valor.asString(), locale_);
-    default:
-        return CCur(valor);
-    }
+    return CCur(valor);
 }
 
 int32_t FuncionesGenerales::ConvierteEntero(const QString& texto) const {
@@ -113,8 +107,6 @@ QString FuncionesGenerales::ReemplazaCaracter(const QString& texto, const QStrin
 
 QString FuncionesGenerales::ReemplazaTexto(const QString& texto, const QString& buscar,
                                            const QString& reemplazo) const {
-    if (buscar.isEmpty())
-        return texto;
     return ReplaceText(texto, buscar, reemplazo);
 }
 

@@ -1,10 +1,10 @@
 #include "outside/components/NumberReading.h"
 
+#include "base/NumberText.h"
 #include "base/VbError.h"
 
 #include <QRegularExpression>
 
-#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -101,42 +101,12 @@ Scanned scan(const QString& text, const QLocale& locale) {
     return s;
 }
 
-// The number times ten to `decimals`, rounded half to even; nullopt when it
-// does not fit in 64 bits.
-std::optional<int64_t> scaled(const Decimal& d, int decimals) {
-    const qint64 limit = d.digits.size() + 40;  // beyond this nothing changes
-    const qint64 cut = std::clamp<qint64>(d.point + d.exponent + decimals, -limit, limit);
-    // Magnitudes up to 2^63, the size of the most negative amount.
-    const uint64_t ceiling = static_cast<uint64_t>(std::numeric_limits<int64_t>::max()) + 1;
-    uint64_t value = 0;
-    for (qint64 i = 0; i < cut; ++i) {
-        const auto digit = static_cast<uint64_t>(i < d.digits.size() ? d.digits[i].digitValue() : 0);
-        if (value > (ceiling - digit) / 10)
-            return std::nullopt;
-        value = value * 10 + digit;
-    }
-    // Half to even on the digits after the cut.
-    const qint64 first = std::max<qint64>(cut, 0);
-    if (first < d.digits.size() && cut >= 0) {
-        const int next = d.digits[first].digitValue();
-        bool restNonZero = false;
-        for (qint64 i = first + 1; i < d.digits.size(); ++i)
-            restNonZero = restNonZero || d.digits[i] != QLatin1Char('0');
-        if (next > 5 || (next == 5 && (restNonZero || value % 2 == 1)))
-            ++value;
-    }
-    if (value > ceiling || (value == ceiling && !d.negative))
-        return std::nullopt;
-    if (d.negative)
-        return value == ceiling ? std::numeric_limits<int64_t>::min() : -static_cast<int64_t>(value);
-    return static_cast<int64_t>(value);
-}
-
 int64_t scaledOrOverflow(const QString& text, const QLocale& locale, int decimals) {
     const Scanned s = scan(text, locale);
     if (!s.number)
         return 0;
-    const auto value = scaled(*s.number, decimals);
+    const Decimal& d = *s.number;
+    const auto value = ScaleDigits(d.negative, d.digits, d.point + d.exponent, decimals);
     if (!value)
         throw VbError(kErrOverflow);
     return *value;

@@ -1,6 +1,7 @@
 #include "outside/components/UtilFormulario.h"
 
 #include <QApplication>
+#include <QVariant>
 #include <QWidget>
 
 namespace qz {
