@@ -26,7 +26,6 @@ namespace {
 
 const QString kCr = QStringLiteral("\r");
 constexpr std::size_t kMaxElementos = 32768;  // list positions are 16-bit
-constexpr int32_t kErrSubscript = 9;
 
 void VerificaLargo(std::size_t elementos) {
     if (elementos > kMaxElementos) throw VbError(kErrOverflow);
@@ -99,7 +98,7 @@ void AgregaCampoValor(const QString& Campo, QString& Valor, const QString& Delim
     if (Nuevo) {
         gCampos.assign(1, TCampoValor{});
     } else {
-        if (gCampos.empty()) throw VbError(kErrSubscript, QStringLiteral("Subscript out of range"));
+        if (gCampos.empty()) throw VbError(kErrSubscriptOutOfRange);
         VerificaLargo(gCampos.size() + 1);
         gCampos.emplace_back();
     }
