@@ -104,7 +104,7 @@ void GrabaClave(DB_Dll& db, const QString& sql, const Escritura& e) {
 // The statistics login is an installation setting ([Instalacion] of
 // kx000tm.ini), its password scrambled.
 QString ValorInstalacion(const QString& clave) {
-    return gArchivoIni().LeeValor(QStringLiteral("kx000tm.ini"), QStringLiteral("Instalacion"), clave);
+    return LeeInstalacion(clave);
 }
 
 QString UsuarioEstadisticas() { return ValorInstalacion(QStringLiteral("UsuarioEstadisticas")); }

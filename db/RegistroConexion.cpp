@@ -145,12 +145,8 @@ private:
 } // namespace
 
 LoginBaseDatos LoginInstalacion() {
-    const ArchivoIni& ini = gArchivoIni();
-    const QString archivo = QStringLiteral("kx000tm.ini");
-    const QString seccion = QStringLiteral("Instalacion");
-    return {ini.LeeValor(archivo, seccion, QStringLiteral("UsuarioBaseDeDatos")),
-            gFuncionesGenerales().DecodificaTexto(
-                ini.LeeValor(archivo, seccion, QStringLiteral("ClaveBaseDeDatos")))};
+    return {LeeInstalacion(QStringLiteral("UsuarioBaseDeDatos")),
+            gFuncionesGenerales().DecodificaTexto(LeeInstalacion(QStringLiteral("ClaveBaseDeDatos")))};
 }
 
 ContextoAcceso& ContextoAccesoActual() {

@@ -93,8 +93,7 @@ bool esEnter(const QEvent* evento) {
 
 // The maker's address is an installation setting, so no address is built in.
 QString frmAcceso::DireccionWeb() {
-    return gArchivoIni().LeeValor(QStringLiteral("kx000tm.ini"), QStringLiteral("Instalacion"),
-                                  QStringLiteral("PaginaWeb"), QString()).trimmed();
+    return LeeInstalacion(QStringLiteral("PaginaWeb")).trimmed();
 }
 
 frmAcceso::frmAcceso(QWidget* parent)

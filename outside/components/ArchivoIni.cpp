@@ -203,4 +203,8 @@ ArchivoIni& gArchivoIni() {
     return instance;
 }
 
+QString LeeInstalacion(const QString& clave, const QString& porDefecto) {
+    return gArchivoIni().LeeValor(QStringLiteral("kx000tm.ini"), QStringLiteral("Instalacion"), clave, porDefecto);
+}
+
 } // namespace qz

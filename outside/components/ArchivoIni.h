@@ -28,4 +28,8 @@ public:
 // The program-wide instance, created on first use.
 ArchivoIni& gArchivoIni();
 
+// A value of the installation settings, section [Instalacion] of kx000tm.ini
+// (database logins, ODBC drivers, addresses): `porDefecto` when it is missing.
+QString LeeInstalacion(const QString& clave, const QString& porDefecto = {});
+
 } // namespace qz

@@ -15,10 +15,7 @@ std::optional<DataAccessSettings>& injected() {
 }
 
 QString installationValue(const char* key, const QString& fallback) {
-    const QString value = gArchivoIni()
-                              .LeeValor(QStringLiteral("kx000tm.ini"), QStringLiteral("Instalacion"),
-                                        QString::fromLatin1(key), fallback)
-                              .trimmed();
+    const QString value = LeeInstalacion(QString::fromLatin1(key), fallback).trimmed();
     return value.isEmpty() ? fallback : value;
 }
 
