@@ -2,6 +2,7 @@
 
 #include "base/Program.h"
 #include "base/VbError.h"
+#include "outside/components/FormLayout.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -15,8 +16,6 @@ namespace qz {
 
 namespace {
 
-// The window was designed in twips; 15 twips make a pixel at 96 dots per inch.
-constexpr int Px(int twips) { return twips / 15; }
 constexpr int kCuadros = 12;
 const QString kCancelar = QStringLiteral("&Cancelar");
 const QString kAbortado = QStringLiteral("Abortado");

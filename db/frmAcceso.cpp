@@ -4,7 +4,7 @@
 #include "base/Text.h"
 #include "db/AccesoDirecto.h"
 #include "db/BasesTxt.h"
-#include "db/FormLayout.h"
+#include "outside/components/FormLayout.h"
 #include "db/RegistroConexion.h"
 #include "outside/components/ArchivoIni.h"
 #include "outside/components/DatosEquipo.h"

@@ -1,6 +1,6 @@
 #include "db/frmReconectar.h"
 
-#include "db/FormLayout.h"
+#include "outside/components/FormLayout.h"
 
 #include <QFont>
 #include <QLabel>

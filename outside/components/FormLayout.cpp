@@ -1,4 +1,4 @@
-#include "db/FormLayout.h"
+#include "outside/components/FormLayout.h"
 
 #include <QGuiApplication>
 #include <QScreen>
