@@ -64,7 +64,7 @@ void FallaDeInicio(const VbError& error) {
     gDisplay().CartelCerrar();
     if (error.number == 5) return;
     const QString mensaje = ErrorBoxMessage(error);
-    const QString log = VbTrim(gDB().gLogErr).isEmpty() ? ProgramFile(QStringLiteral("QZERR.LOG")) : gDB().gLogErr;
+    const QString log = gDB().RutaLogErrores();
     AppendErrorLogLine(log, ErrorLogLine(QDateTime::currentDateTime(), kRutina, mensaje, vbOK));
     MsgBox(mensaje + QStringLiteral("\r\n\r\nNo se puede iniciar ") + ExecutableName() + u'.', vbCritical,
            TituloAplicacion());

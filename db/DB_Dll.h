@@ -133,6 +133,8 @@ public:
     // Error treatment and log.
     Variant ArchivoErrores() const { return Variant(gLogErr); }
     void setArchivoErrores(const Variant& value) { gLogErr = CStr(value); }
+    // Where error lines go: the configured file, else QZERR.LOG in the program folder.
+    QString RutaLogErrores() const;
     int16_t TratamientoErrores(const VbError& CodErr, std::optional<int> Botones = std::nullopt,
                                std::optional<QString> Rutina = std::nullopt);
 

@@ -21,12 +21,16 @@ int16_t DB_Dll::TratamientoErrores(const VbError& CodErr, std::optional<int> Bot
     // Each step goes on past its own failure: the answer always reaches the caller.
     RunStepsGoingOn({
         [&] {
-            logPath = VbTrim(gLogErr).isEmpty() ? ProgramFile(QStringLiteral("QZERR.LOG")) : gLogErr;
+            logPath = RutaLogErrores();
         },
         [&] { answer = MsgBox(message, Botones.value_or(vbAbortRetryIgnore | vbCritical), title); },
         [&] { AppendErrorLogLine(logPath, ErrorLogLine(QDateTime::currentDateTime(), Rutina, message, answer)); },
     });
     return static_cast<int16_t>(answer);
+}
+
+QString DB_Dll::RutaLogErrores() const {
+    return VbTrim(gLogErr).isEmpty() ? ProgramFile(QStringLiteral("QZERR.LOG")) : gLogErr;
 }
 
 }  // namespace qz
