@@ -2,6 +2,7 @@
 
 #include "base/Text.h"
 #include "outside/components/FuncionesGenerales.h"
+#include "outside/data/SqlTokenizer.h"
 
 #include <algorithm>
 #include <array>
@@ -34,7 +35,7 @@ QString SQLValue(const Variant& valor, const QString& tipo) {
 }
 
 QString SqlTextLiteral(const QString& text) {
-    return u'\'' + QString(text).replace(u'\'', QStringLiteral("''")) + u'\'';
+    return sql::TextLiteral(text);
 }
 
 bool adodate(int qtype) { return In(kDateTypes, qtype); }
