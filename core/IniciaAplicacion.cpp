@@ -1,6 +1,5 @@
 #include "core/IniciaAplicacion.h"
 
-#include "db/AccesoDirecto.h"
 #include "base/Dialogs.h"
 #include "base/Program.h"
 #include "base/ProgramFolder.h"
@@ -16,6 +15,7 @@
 #include "core/Parametros.h"
 #include "core/Settings.h"
 #include "core/ValidaUsuario.h"
+#include "db/AccesoDirecto.h"
 #include "db/ConnectionHooks.h"
 #include "db/DB_Dll.h"
 #include "db/ErrorLog.h"

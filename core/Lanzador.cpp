@@ -1,6 +1,5 @@
 #include "core/Lanzador.h"
 
-#include "db/AccesoDirecto.h"
 #include "base/Dialogs.h"
 #include "base/ProgramFolder.h"
 #include "base/StepRunner.h"
@@ -9,6 +8,7 @@
 #include "core/AvisoAlOperador.h"
 #include "core/Globals.h"
 #include "core/Parametros.h"
+#include "db/AccesoDirecto.h"
 #include "db/DB_Dll.h"
 #include "outside/components/DatosEquipo.h"
 
