@@ -2,7 +2,7 @@
 #include "core/Skin.h"
 #include "db/EnganchesAcceso.h"
 #include "db/RegistroConexion.h"
-#include "outside/data/EmbeddedProcedures.h"
+#include "outside/demo/EmbeddedProcedures.h"
 #include "transfer/FrmMvPagos.h"
 
 #include <QApplication>

@@ -1,5 +1,5 @@
 #include "base/VbError.h"
-#include "outside/data/DemoDatabase.h"
+#include "outside/demo/DemoDatabase.h"
 
 #include <QCoreApplication>
 #include <QStringList>

@@ -3,13 +3,13 @@
 // reads, and a 40-row save batch with its counter update in one transaction.
 
 #include "base/Variant.h"
-#include "outside/data/AdoConstants.h"
-#include "outside/data/Connection.h"
-#include "outside/data/DemoData.h"
-#include "outside/data/DemoDatabase.h"
-#include "outside/data/LedgerQueries.h"
-#include "outside/data/Recordset.h"
-#include "outside/data/SqliteDialect.h"
+#include "outside/data/ado/AdoConstants.h"
+#include "outside/data/ado/Connection.h"
+#include "outside/data/ado/Recordset.h"
+#include "outside/data/dialect/SqliteDialect.h"
+#include "outside/demo/DemoData.h"
+#include "outside/demo/DemoDatabase.h"
+#include "outside/demo/LedgerQueries.h"
 
 #include <QDate>
 #include <QTemporaryDir>

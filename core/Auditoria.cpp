@@ -10,7 +10,7 @@
 #include "db/SqlLiterals.h"
 #include "outside/components/DatosEquipo.h"
 #include "outside/components/FuncionesGenerales.h"
-#include "outside/data/Recordset.h"
+#include "outside/data/ado/Recordset.h"
 
 #include <QDateTime>
 

@@ -9,7 +9,7 @@
 #include "db/DB_Dll.h"
 #include "db/SqlLiterals.h"
 #include "outside/components/FuncionesGenerales.h"
-#include "outside/data/Recordset.h"
+#include "outside/data/ado/Recordset.h"
 
 namespace qz {
 

@@ -23,7 +23,7 @@
 #include "outside/components/ArchivoIni.h"
 #include "outside/components/DatosEquipo.h"
 #include "outside/components/FuncionesGenerales.h"
-#include "outside/data/Connection.h"
+#include "outside/data/ado/Connection.h"
 
 #include <QCoreApplication>
 #include <QDateTime>

@@ -1,7 +1,7 @@
 #include "core/Periodos.h"
 
-#include "base/Dialogs.h"
 #include "base/DateText.h"
+#include "base/Dialogs.h"
 #include "base/StepRunner.h"
 #include "base/Text.h"
 #include "base/Variant.h"
@@ -9,8 +9,8 @@
 #include "core/Settings.h"
 #include "db/DB_Dll.h"
 #include "db/SqlLiterals.h"
-#include "outside/data/ColumnTypes.h"
-#include "outside/data/Recordset.h"
+#include "outside/data/ado/ColumnTypes.h"
+#include "outside/data/ado/Recordset.h"
 
 #include <QCoreApplication>
 

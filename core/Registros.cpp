@@ -8,7 +8,7 @@
 #include "db/KeyLookupSql.h"
 #include "db/SqlLiterals.h"
 #include "outside/components/FuncionesGenerales.h"
-#include "outside/data/Recordset.h"
+#include "outside/data/ado/Recordset.h"
 
 namespace qz {
 

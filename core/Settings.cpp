@@ -9,9 +9,9 @@
 #include "db/SqlLiterals.h"
 #include "outside/components/ArchivoIni.h"
 #include "outside/components/FuncionesGenerales.h"
-#include "outside/data/Connection.h"
-#include "outside/data/DemoDatabase.h"
-#include "outside/data/Recordset.h"
+#include "outside/data/ado/Connection.h"
+#include "outside/data/ado/Recordset.h"
+#include "outside/demo/DemoDatabase.h"
 
 #include <QDir>
 

@@ -10,9 +10,9 @@
 #include "core/AvisoAlOperador.h"
 #include "db/DB_Dll.h"
 #include "outside/components/FuncionesGenerales.h"
-#include "outside/data/AdoConstants.h"
-#include "outside/data/AdoError.h"
-#include "outside/data/Connection.h"
+#include "outside/data/ado/AdoConstants.h"
+#include "outside/data/ado/AdoError.h"
+#include "outside/data/ado/Connection.h"
 
 #include <QStringList>
 

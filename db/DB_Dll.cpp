@@ -6,7 +6,7 @@
 #include "db/SessionGlobals.h"
 #include "db/SqlLiterals.h"
 #include "db/Synonyms.h"
-#include "outside/data/Connection.h"
+#include "outside/data/ado/Connection.h"
 
 namespace qz {
 

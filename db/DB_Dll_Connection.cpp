@@ -7,7 +7,7 @@
 #include "db/SessionGlobals.h"
 #include "db/StepTail.h"
 #include "outside/components/DialogoArchivo.h"
-#include "outside/data/Connection.h"
+#include "outside/data/ado/Connection.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

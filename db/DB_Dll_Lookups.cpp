@@ -6,8 +6,8 @@
 #include "base/Text.h"
 #include "db/KeyLookupSql.h"
 #include "db/StepTail.h"
-#include "outside/data/Connection.h"
-#include "outside/data/Recordset.h"
+#include "outside/data/ado/Connection.h"
+#include "outside/data/ado/Recordset.h"
 
 namespace qz {
 

@@ -10,8 +10,8 @@
 #include "db/SessionGlobals.h"
 #include "db/StepTail.h"
 #include "db/Synonyms.h"
-#include "outside/data/Connection.h"
-#include "outside/data/Recordset.h"
+#include "outside/data/ado/Connection.h"
+#include "outside/data/ado/Recordset.h"
 
 #include <QCoreApplication>
 

@@ -9,8 +9,8 @@
 #include "db/SessionGlobals.h"
 #include "db/frmAcceso.h"
 #include "db/frmReconectar.h"
-#include "outside/data/AdoConstants.h"
-#include "outside/data/Connection.h"
+#include "outside/data/ado/AdoConstants.h"
+#include "outside/data/ado/Connection.h"
 
 #include <QComboBox>
 #include <QLineEdit>

@@ -1,8 +1,8 @@
 #include "db/ObjetoRecuperable.h"
 
 #include "db/DB_Dll.h"
-#include "outside/data/AdoConstants.h"
-#include "outside/data/Connection.h"
+#include "outside/data/ado/AdoConstants.h"
+#include "outside/data/ado/Connection.h"
 
 #include <map>
 

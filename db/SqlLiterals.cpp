@@ -2,7 +2,7 @@
 
 #include "base/Text.h"
 #include "outside/components/FuncionesGenerales.h"
-#include "outside/data/SqlTokenizer.h"
+#include "outside/data/dialect/SqlTokenizer.h"
 
 #include <algorithm>
 #include <array>

@@ -4,9 +4,9 @@
 #include "base/ProgramFolder.h"
 #include "db/DB_Dll.h"
 #include "db/SessionGlobals.h"
+#include "outside/data/ado/Connection.h"
+#include "outside/data/sqlite/SqliteEngine.h"
 #include "tests/support/ResetDatabase.h"
-#include "outside/data/Connection.h"
-#include "outside/data/SqliteEngine.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

@@ -10,8 +10,8 @@
 #include "db/DB_Dll.h"
 #include "db/SessionGlobals.h"
 #include "db/frmAcceso.h"
-#include "outside/data/AdoConstants.h"
-#include "outside/data/Connection.h"
+#include "outside/data/ado/AdoConstants.h"
+#include "outside/data/ado/Connection.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,7 +1,7 @@
 #include "DbFixture.h"
 
 #include "base/StepRunner.h"
-#include "outside/data/Recordset.h"
+#include "outside/data/ado/Recordset.h"
 
 namespace qz {
 namespace {

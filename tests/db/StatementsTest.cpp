@@ -2,7 +2,7 @@
 
 #include "base/StepRunner.h"
 #include "db/ConnectionHooks.h"
-#include "outside/data/Recordset.h"
+#include "outside/data/ado/Recordset.h"
 
 namespace qz {
 namespace {

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "outside/data/Connection.h"
-#include "outside/data/Recordset.h"
-#include "outside/data/SqliteEngine.h"
+#include "outside/data/ado/Connection.h"
+#include "outside/data/ado/Recordset.h"
+#include "outside/data/sqlite/SqliteEngine.h"
 
 #include <QTemporaryDir>
 

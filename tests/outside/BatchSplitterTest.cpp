@@ -1,4 +1,4 @@
-#include "outside/data/BatchSplitter.h"
+#include "outside/data/dialect/BatchSplitter.h"
 
 #include "tests/outside/QtPrinters.h"
 

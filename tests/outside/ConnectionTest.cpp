@@ -3,8 +3,8 @@
 
 #include "base/ProgramFolder.h"
 #include "base/VbError.h"
-#include "outside/data/ConnectionString.h"
-#include "outside/data/DataAccessSettings.h"
+#include "outside/data/ado/ConnectionString.h"
+#include "outside/data/ado/DataAccessSettings.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "AdoTestDatabase.h"
 
-#include "outside/data/SqliteDialect.h"
+#include "outside/data/dialect/SqliteDialect.h"
 #include "tests/outside/QtPrinters.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "base/VbError.h"
-#include "outside/data/Connection.h"
-#include "outside/data/Recordset.h"
+#include "outside/data/ado/Connection.h"
+#include "outside/data/ado/Recordset.h"
 
 #include <QTemporaryDir>
 

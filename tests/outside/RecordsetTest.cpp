@@ -2,7 +2,7 @@
 #include "tests/support/ErrorOf.h"
 
 #include "base/VbError.h"
-#include "outside/data/Command.h"
+#include "outside/data/ado/Command.h"
 
 #include <gtest/gtest.h>
 

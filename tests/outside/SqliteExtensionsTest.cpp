@@ -1,4 +1,4 @@
-#include "outside/data/SqliteDialect.h"
+#include "outside/data/dialect/SqliteDialect.h"
 #include "tests/outside/QtPrinters.h"
 
 #include <gtest/gtest.h>

@@ -2,12 +2,12 @@
 #include "base/Variant.h"
 #include "base/VbError.h"
 #include "outside/components/FuncionesGenerales.h"
-#include "outside/data/AdoConstants.h"
-#include "outside/data/Command.h"
-#include "outside/data/Connection.h"
-#include "outside/data/DemoDatabase.h"
-#include "outside/data/LedgerQueries.h"
-#include "outside/data/Recordset.h"
+#include "outside/data/ado/AdoConstants.h"
+#include "outside/data/ado/Command.h"
+#include "outside/data/ado/Connection.h"
+#include "outside/data/ado/Recordset.h"
+#include "outside/demo/DemoDatabase.h"
+#include "outside/demo/LedgerQueries.h"
 
 #include <QFile>
 #include <QTemporaryDir>

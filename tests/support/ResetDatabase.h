@@ -2,7 +2,7 @@
 
 #include "db/DB_Dll.h"
 #include "db/SessionGlobals.h"
-#include "outside/data/Connection.h"
+#include "outside/data/ado/Connection.h"
 
 namespace qz::test {
 

@@ -6,9 +6,9 @@
 #include "core/SkinFramework.h"
 #include "core/StatusBar.h"
 #include "outside/components/FuncionesGenerales.h"
-#include "outside/data/Connection.h"
-#include "outside/data/DemoDatabase.h"
-#include "outside/data/Recordset.h"
+#include "outside/data/ado/Connection.h"
+#include "outside/data/ado/Recordset.h"
+#include "outside/demo/DemoDatabase.h"
 
 #include <QFile>
 #include <QLabel>

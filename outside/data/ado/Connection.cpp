@@ -1,0 +1,185 @@
+#include "outside/data/ado/Connection.h"
+
+#include "base/VbError.h"
+#include "outside/data/ado/ConnectionString.h"
+#include "outside/data/ado/DataEngine.h"
+#include "outside/data/ado/Recordset.h"
+#include "outside/data/odbc/OdbcEngine.h"
+#include "outside/data/sqlite/SqliteEngine.h"
+
+namespace qz::ado {
+
+namespace {
+
+const QString kSource = QStringLiteral("ADODB.Connection");
+
+[[noreturn]] void raiseFirst(const ado::Errors& errors) {
+    const Error& first = errors.Item(0);
+    throw VbError(first.Number(), first.Description(), first.Source());
+}
+
+OdbcDialect dialectOf(const ConnectionTarget& t) {
+    if (t.engine == ConnectionTarget::Engine::Oracle) return OdbcDialect::Oracle;
+    if (SpeaksSqlite(t)) return OdbcDialect::Sqlite;
+    if (t.driver.contains(QStringLiteral("oracle"), Qt::CaseInsensitive)) return OdbcDialect::Oracle;
+    return OdbcDialect::SqlServer;
+}
+
+bool matches(const Variant& restriction, const Variant& value) {
+    if (restriction.isEmpty() || restriction.isNull()) return true;
+    return CStr(restriction).trimmed().compare(value.isNull() ? QString() : CStr(value).trimmed(),
+                                               Qt::CaseInsensitive) == 0;
+}
+
+}  // namespace
+
+Connection::Connection() = default;
+
+Connection::~Connection() {
+    if (engine_) engine_->close();
+}
+
+template <class Work>
+auto Connection::guarded(Work&& work) {
+    try {
+        return work();
+    } catch (const EngineFailure& failure) {
+        errors_.Assign(failure.errors);
+        raiseFirst(errors_);
+    }
+}
+
+DataEngine& Connection::engine() {
+    if (!engine_) RaiseAdoError(adErrInvalidConnection);
+    return *engine_;
+}
+
+void Connection::setConnectionString(const QString& text) {
+    if (engine_) RaiseAdoError(adErrObjectOpen);
+    connectionString_ = text;
+}
+
+void Connection::setCommandTimeout(int seconds) {
+    commandTimeout_ = seconds;
+    if (engine_) engine_->setCommandTimeout(seconds);
+}
+
+void Connection::setIsolationLevel(int level) {
+    isolationLevel_ = level;
+    if (engine_ && !engine_->inTransaction()) engine_->setIsolationLevel(level);
+}
+
+QString Connection::DefaultDatabase() const { return engine_ ? engine_->catalogName() : pendingDatabase_; }
+
+void Connection::setDefaultDatabase(const QString& name) {
+    if (!engine_) {
+        pendingDatabase_ = name;
+        return;
+    }
+    errors_.Clear();
+    guarded([&] { engine_->setCatalog(name); });
+}
+
+void Connection::Open(const QString& connectionString, const QString& userId, const QString& password, int) {
+    if (engine_) RaiseAdoError(adErrObjectOpen);
+    const QString text = connectionString.trimmed().isEmpty() ? connectionString_ : connectionString;
+    errors_.Clear();
+    openEngine(text, userId, password);
+    connectionString_ = text;
+}
+
+void Connection::openEngine(const QString& text, const QString& userId, const QString& password) {
+    ConnectionTarget target = ParseConnectionString(text);
+    if (!userId.isEmpty()) target.user = userId;
+    if (!password.isEmpty()) target.password = password;
+    // A connection must never wait for ever on a server that does not answer.
+    int loginTimeout = target.connectTimeout >= 0 ? target.connectTimeout : connectionTimeout_;
+    if (loginTimeout <= 0) loginTimeout = 15;
+    guarded([&] {
+        if (target.engine == ConnectionTarget::Engine::Embedded) {
+            engine_ = OpenSqliteEngine(target.file, target.database, commandTimeout_);
+        } else {
+            OdbcOpenRequest request;
+            request.connectionString = OdbcConnectionString(target);
+            request.dialect = dialectOf(target);
+            request.sourceName = QStringLiteral("qz.ado ODBC");
+            request.catalogName = target.database;
+            request.loginTimeoutSeconds = loginTimeout;
+            request.commandTimeoutSeconds = commandTimeout_;
+            engine_ = OpenOdbcEngine(request);
+        }
+    });
+    engine_->setIsolationLevel(isolationLevel_);
+    if (!pendingDatabase_.isEmpty()) {
+        const QString name = pendingDatabase_;
+        pendingDatabase_.clear();
+        setDefaultDatabase(name);
+    }
+}
+
+void Connection::Close() {
+    if (!engine_) RaiseAdoError(adErrObjectClosed);
+    std::unique_ptr<DataEngine> closing = std::move(engine_);
+    closing->close();
+}
+
+ExecOutcome Connection::run(const QString& text, const std::vector<Variant>& parameters) {
+    DataEngine& e = engine();
+    errors_.Clear();
+    return guarded([&] { return e.execute(text, parameters); });
+}
+
+std::shared_ptr<Recordset> Connection::Execute(const QString& commandText, long* recordsAffected, int) {
+    ExecOutcome outcome = run(commandText, {});
+    if (recordsAffected) *recordsAffected = outcome.recordsAffected;
+    auto rs = std::make_shared<Recordset>();
+    if (outcome.rows) rs->attach(std::move(*outcome.rows), weak_from_this().lock(), commandText, adOpenStatic, adLockReadOnly);
+    return rs;
+}
+
+long Connection::BeginTrans() {
+    if (!engine_) RaiseAdoError(adErrObjectClosed);
+    errors_.Clear();
+    guarded([&] { engine_->beginTrans(); });
+    return 1;
+}
+
+void Connection::CommitTrans() {
+    if (!engine_) RaiseAdoError(adErrObjectClosed);
+    if (!engine_->inTransaction()) RaiseAdoError(kErrNoTransaction);
+    errors_.Clear();
+    guarded([&] { engine_->commitTrans(); });
+}
+
+void Connection::RollbackTrans() {
+    if (!engine_) RaiseAdoError(adErrObjectClosed);
+    if (!engine_->inTransaction()) RaiseAdoError(kErrNoTransaction);
+    errors_.Clear();
+    guarded([&] { engine_->rollbackTrans(); });
+}
+
+std::shared_ptr<Recordset> Connection::OpenSchema(int schema, const std::vector<Variant>& restrictions) {
+    if (!engine_) RaiseAdoError(adErrObjectClosed);
+    if (schema != adSchemaTables && schema != adSchemaColumns) RaiseAdoError(adErrFeatureNotAvailable);
+    errors_.Clear();
+    auto restriction = [&](size_t i) { return i < restrictions.size() ? restrictions[i] : Variant(); };
+    RowSet rows = guarded([&] {
+        if (schema == adSchemaTables) return engine_->tables();
+        const Variant table = restriction(2);
+        return engine_->columns(table.isEmpty() || table.isNull() ? QString() : CStr(table));
+    });
+    // Restrictions follow the rowset's first columns; the tables rowset's
+    // fourth is TABLE_TYPE, the columns rowset's fourth COLUMN_NAME.
+    RowSet filtered;
+    filtered.columns = rows.columns;
+    for (auto& row : rows.rows) {
+        bool keep = true;
+        for (size_t i = 0; i < 4 && keep; ++i) keep = matches(restriction(i), row[i]);
+        if (keep) filtered.rows.push_back(std::move(row));
+    }
+    auto rs = std::make_shared<Recordset>();
+    rs->attach(std::move(filtered), weak_from_this().lock(), QStringLiteral("OpenSchema"), adOpenStatic, adLockReadOnly);
+    return rs;
+}
+
+}  // namespace qz::ado

@@ -1,0 +1,84 @@
+#pragma once
+
+#include "base/Variant.h"
+#include "outside/data/ado/AdoConstants.h"
+#include "outside/data/ado/AdoError.h"
+
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+namespace qz::ado {
+
+class DataEngine;
+class Recordset;
+struct ExecOutcome;
+
+// ADO's Connection over the embedded engine or ODBC (see ParseConnectionString
+// for how the legacy connection string chooses). Create it with
+// std::make_shared: recordsets keep their connection alive.
+// Failures throw VbError with ADO's number; provider errors also fill Errors().
+class Connection : public std::enable_shared_from_this<Connection> {
+public:
+    Connection();
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    // An empty connectionString opens with ConnectionString(); userId and
+    // password, when given, replace the string's.
+    void Open(const QString& connectionString = {}, const QString& userId = {}, const QString& password = {},
+              int options = -1);
+    // Rolls back a transaction left open.
+    void Close();
+    int State() const { return engine_ ? adStateOpen : adStateClosed; }
+
+    const QString& ConnectionString() const { return connectionString_; }
+    void setConnectionString(const QString& text);
+    int ConnectionTimeout() const { return connectionTimeout_; }
+    void setConnectionTimeout(int seconds) { connectionTimeout_ = seconds; }
+    int CommandTimeout() const { return commandTimeout_; }
+    void setCommandTimeout(int seconds);
+    int CursorLocation() const { return cursorLocation_; }
+    void setCursorLocation(int location) { cursorLocation_ = location; }
+    int IsolationLevel() const { return isolationLevel_; }
+    void setIsolationLevel(int level);
+    QString DefaultDatabase() const;
+    void setDefaultDatabase(const QString& name);
+
+    // Runs a statement or a batch. The recordset is open when the text
+    // returned rows, closed otherwise.
+    std::shared_ptr<Recordset> Execute(const QString& commandText, long* recordsAffected = nullptr, int options = -1);
+
+    long BeginTrans();
+    void CommitTrans();
+    void RollbackTrans();
+
+    // adSchemaTables (restrictions: catalog, schema, table, type) and
+    // adSchemaColumns (catalog, schema, table, column); Empty or Null = any.
+    std::shared_ptr<Recordset> OpenSchema(int schema, const std::vector<Variant>& restrictions = {});
+
+    ado::Errors& Errors() { return errors_; }
+
+    // Internal road of Recordset and Command: runs text with '?' parameters,
+    // filling Errors and throwing on failure.
+    ExecOutcome run(const QString& text, const std::vector<Variant>& parameters);
+    DataEngine& engine();  // 3709 when closed
+
+private:
+    template <class Work>
+    auto guarded(Work&& work);
+    void openEngine(const QString& connectionString, const QString& userId, const QString& password);
+
+    std::unique_ptr<DataEngine> engine_;
+    ado::Errors errors_;
+    QString connectionString_;
+    QString pendingDatabase_;
+    int connectionTimeout_ = 15;
+    int commandTimeout_ = 30;
+    int cursorLocation_ = adUseServer;
+    int isolationLevel_ = adXactReadCommitted;
+};
+
+}  // namespace qz::ado

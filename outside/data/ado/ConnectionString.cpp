@@ -1,0 +1,226 @@
+#include "outside/data/ado/ConnectionString.h"
+
+#include "base/VbError.h"
+#include "outside/data/ado/AdoConstants.h"
+#include "outside/data/ado/AdoError.h"
+#include "outside/data/ado/DataAccessSettings.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStringList>
+
+#include <algorithm>
+#include <map>
+
+namespace qz::ado {
+
+namespace {
+
+constexpr int32_t kErrBadInitString = -2147217805;  // string does not follow the expected form
+const QString kSource = QStringLiteral("ADODB.Connection");
+
+[[noreturn]] void raiseMalformed(const QString& why) {
+    throw VbError(kErrBadInitString,
+                  QStringLiteral("Format of the initialization string does not conform to the OLE DB "
+                                 "standard: %1")
+                      .arg(why),
+                  kSource);
+}
+
+// Splits at ';' outside values quoted with " or '.
+QStringList splitPairs(const QString& text) {
+    QStringList parts;
+    QString current;
+    QChar quote;
+    bool afterEquals = false;
+    for (int i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (!quote.isNull()) {
+            current += c;
+            if (c == quote) {
+                if (i + 1 < text.size() && text[i + 1] == quote) current += text[++i];
+                else quote = QChar();
+            }
+            continue;
+        }
+        if (c == u'=') afterEquals = true;
+        if (afterEquals && (c == u'"' || c == u'\'') && current.section(u'=', 1).trimmed().isEmpty()) {
+            quote = c;
+            current += c;
+        } else if (c == u';') {
+            parts << current;
+            current.clear();
+            afterEquals = false;
+        } else {
+            current += c;
+        }
+    }
+    if (!quote.isNull()) raiseMalformed(QStringLiteral("a quoted value has no closing quote"));
+    parts << current;
+    return parts;
+}
+
+QString unquoted(const QString& value) {
+    if (value.size() >= 2 && (value.front() == u'"' || value.front() == u'\'') && value.back() == value.front()) {
+        const QString q(value.front());
+        return value.mid(1, value.size() - 2).replace(q + q, q);
+    }
+    return value;
+}
+
+std::map<QString, QString> readPairs(const QString& text) {
+    std::map<QString, QString> pairs;
+    for (const QString& part : splitPairs(text)) {
+        if (part.trimmed().isEmpty()) continue;
+        const int eq = part.indexOf(u'=');
+        if (eq <= 0) raiseMalformed(QStringLiteral("\"%1\" is not a key=value pair").arg(part.trimmed()));
+        const QString key = part.left(eq).simplified().toLower();
+        // The first spelling of a key wins, so a value that smuggles in a
+        // later "Server=" cannot redirect the connection.
+        pairs.emplace(key, unquoted(part.mid(eq + 1).trimmed()));
+    }
+    return pairs;
+}
+
+QString firstOf(const std::map<QString, QString>& pairs, std::initializer_list<const char*> keys) {
+    for (const char* key : keys) {
+        const auto it = pairs.find(QString::fromLatin1(key));
+        if (it != pairs.end()) return it->second;
+    }
+    return {};
+}
+
+bool isSqlServerProvider(const QString& provider) {
+    const QString p = provider.trimmed().toUpper();
+    return p.isEmpty() || p.startsWith(u"SQLOLEDB") || p.startsWith(u"SQLNCLI") ||
+           p.startsWith(u"MSOLEDBSQL") || p.startsWith(u"MSDASQL");
+}
+
+QString embeddedPath(const QString& database) {
+    const QString name = database.trimmed();
+    if (name.isEmpty()) raiseMalformed(QStringLiteral("the embedded database has no name"));
+    if (name == u":memory:" || QDir::isAbsolutePath(name)) return name;
+    if (name.contains(u'/') || name.contains(u'\\') || name.contains(u".."))
+        raiseMalformed(QStringLiteral("the database name \"%1\" is not a plain name").arg(name));
+    const QString file = name.endsWith(u".db", Qt::CaseInsensitive) ? name : name + QStringLiteral(".db");
+    const QDir folder(EmbeddedDatabaseFolder());
+    // File names are matched without regard to case, as the suite spells them two ways.
+    for (const QString& entry : folder.entryList(QDir::Files))
+        if (entry.compare(file, Qt::CaseInsensitive) == 0) return folder.filePath(entry);
+    return folder.filePath(file);
+}
+
+int readTimeout(const std::map<QString, QString>& pairs) {
+    const QString text = firstOf(pairs, {"connect timeout", "connection timeout", "timeout"});
+    if (text.isEmpty()) return -1;
+    bool ok = false;
+    const int seconds = text.toInt(&ok);
+    if (!ok || seconds < 0) raiseMalformed(QStringLiteral("the connect time-out \"%1\" is not a number").arg(text));
+    return seconds;
+}
+
+}  // namespace
+
+ConnectionTarget ParseConnectionString(const QString& connectionString) {
+    if (connectionString.trimmed().isEmpty()) raiseMalformed(QStringLiteral("the connection string is empty"));
+    const auto pairs = readPairs(connectionString);
+    ConnectionTarget t;
+    const QString provider = firstOf(pairs, {"provider"});
+    t.user = firstOf(pairs, {"uid", "user id", "user"});
+    t.password = firstOf(pairs, {"pwd", "password"});
+    t.connectTimeout = readTimeout(pairs);
+    t.driver = unquoted(firstOf(pairs, {"driver"}));
+    if (t.driver.startsWith(u'{') && t.driver.endsWith(u'}')) t.driver = t.driver.mid(1, t.driver.size() - 2);
+    if (provider.contains(QStringLiteral("oracle"), Qt::CaseInsensitive)) {
+        t.engine = ConnectionTarget::Engine::Oracle;
+        t.database = firstOf(pairs, {"data source", "database"});
+        if (t.database.isEmpty()) raiseMalformed(QStringLiteral("the Oracle string names no data source"));
+        return t;
+    }
+    t.server = firstOf(pairs, {"server", "data source", "address", "addr", "network address"}).trimmed();
+    t.database = firstOf(pairs, {"database", "initial catalog"}).trimmed();
+    const bool odbcProvider = provider.isEmpty() || provider.startsWith(QStringLiteral("MSDASQL"), Qt::CaseInsensitive);
+    if (!t.driver.isEmpty() && odbcProvider) {
+        t.engine = ConnectionTarget::Engine::Odbc;
+        return t;
+    }
+    if (!isSqlServerProvider(provider))
+        throw VbError(adErrProviderNotFound,
+                      AdoErrorDescription(adErrProviderNotFound) + QStringLiteral(" (%1)").arg(provider), kSource);
+    if (t.server.compare(u"SQLITE", Qt::CaseInsensitive) == 0) {
+        t.engine = ConnectionTarget::Engine::Embedded;
+        t.file = embeddedPath(t.database);
+        return t;
+    }
+    if (t.server.isEmpty()) raiseMalformed(QStringLiteral("the connection string names no server"));
+    t.engine = ConnectionTarget::Engine::SqlServer;
+    return t;
+}
+
+QString OdbcQuoted(const QString& value) {
+    // Plain values go as they are: some drivers (SQLite's) do not read braces.
+    static const QString special = QStringLiteral(";{}=");
+    const bool plain = !value.isEmpty() && value.trimmed() == value &&
+                       std::none_of(value.begin(), value.end(), [](QChar c) { return special.contains(c); });
+    if (plain) return value;
+    QString v = value;
+    return QStringLiteral("{") + v.replace(u'}', QStringLiteral("}}")) + QStringLiteral("}");
+}
+
+namespace {
+
+void addAttribute(QString& out, const char* key, const QString& value) {
+    if (value.isEmpty()) return;
+    out += QString::fromLatin1(key) + u'=' + OdbcQuoted(value) + u';';
+}
+
+bool isFreeTds(const QString& driver) { return driver.contains(QStringLiteral("freetds"), Qt::CaseInsensitive) ||
+                                               driver.contains(QStringLiteral("tdsodbc"), Qt::CaseInsensitive); }
+
+void addSqlServerAddress(QString& out, const QString& driver, const QString& server) {
+    // FreeTDS takes the port as an attribute of its own; other drivers read "host,port".
+    const int comma = server.lastIndexOf(u',');
+    if (isFreeTds(driver) && comma > 0) {
+        addAttribute(out, "Server", server.left(comma).trimmed());
+        addAttribute(out, "Port", server.mid(comma + 1).trimmed());
+    } else {
+        addAttribute(out, "Server", server);
+    }
+    if (isFreeTds(driver)) addAttribute(out, "ClientCharset", QStringLiteral("UTF-8"));
+}
+
+}  // namespace
+
+QString OdbcConnectionString(const ConnectionTarget& t) {
+    const DataAccessSettings settings = CurrentDataAccessSettings();
+    QString out;
+    switch (t.engine) {
+    case ConnectionTarget::Engine::Oracle:
+        addAttribute(out, "DRIVER", settings.oracleDriver);
+        addAttribute(out, "DBQ", t.database);
+        break;
+    case ConnectionTarget::Engine::SqlServer:
+        addAttribute(out, "DRIVER", settings.sqlServerDriver);
+        addSqlServerAddress(out, settings.sqlServerDriver, t.server);
+        addAttribute(out, "Database", t.database);
+        break;
+    case ConnectionTarget::Engine::Odbc:
+        addAttribute(out, "DRIVER", t.driver);
+        addSqlServerAddress(out, t.driver, t.server);
+        addAttribute(out, "Database", t.database);
+        break;
+    case ConnectionTarget::Engine::Embedded:
+        return {};
+    }
+    addAttribute(out, "UID", t.user);
+    addAttribute(out, "PWD", t.password);
+    return out;
+}
+
+bool SpeaksSqlite(const ConnectionTarget& target) {
+    return target.engine == ConnectionTarget::Engine::Embedded ||
+           (target.engine == ConnectionTarget::Engine::Odbc &&
+            target.driver.contains(QStringLiteral("sqlite"), Qt::CaseInsensitive));
+}
+
+}  // namespace qz::ado

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "base/Variant.h"
+#include "outside/data/ado/AdoError.h"
+#include "outside/data/ado/ColumnTypes.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <vector>
+
+namespace qz::ado {
+
+struct ColumnInfo {
+    QString name;
+    ColumnType type;
+    QString baseTable;   // the table the column comes from, when the engine knows it
+    QString baseColumn;
+};
+
+// Rows fetched from an engine: the layer's cursors are client-side.
+struct RowSet {
+    std::vector<ColumnInfo> columns;
+    std::vector<std::vector<Variant>> rows;
+};
+
+struct ExecOutcome {
+    std::optional<RowSet> rows;  // the first result that has columns
+    long recordsAffected = 0;    // rows changed by the text's statements
+};
+
+// Thrown by an engine with the provider's error list.
+struct EngineFailure {
+    std::vector<Error> errors;
+};
+
+// A live session with one database: what Connection needs of an engine.
+class DataEngine {
+public:
+    virtual ~DataEngine() = default;
+    // Runs a SQL Server text (one statement or a batch); '?' marks parameters.
+    virtual ExecOutcome execute(const QString& sqlServerText, const std::vector<Variant>& parameters) = 0;
+    virtual void beginTrans() = 0;
+    virtual void commitTrans() = 0;
+    virtual void rollbackTrans() = 0;
+    virtual bool inTransaction() const = 0;
+    // Catalogue rows: TABLE_CATALOG, TABLE_SCHEMA, TABLE_NAME, TABLE_TYPE.
+    virtual RowSet tables() = 0;
+    // TABLE_CATALOG, TABLE_SCHEMA, TABLE_NAME, COLUMN_NAME, ORDINAL_POSITION,
+    // IS_NULLABLE, DATA_TYPE, CHARACTER_MAXIMUM_LENGTH.
+    virtual RowSet columns(const QString& table) = 0;
+    // The primary key's columns, else those of a unique index; empty when none.
+    virtual QStringList keyColumns(const QString& table) = 0;
+    virtual QString catalogName() const = 0;
+    virtual void setCatalog(const QString& name) = 0;
+    virtual void setCommandTimeout(int seconds) = 0;
+    virtual void setIsolationLevel(int adoLevel) = 0;
+    // Whether statements of this engine are written in SQLite's dialect.
+    virtual bool speaksSqlite() const = 0;
+    // Ends the session; an open transaction is rolled back.
+    virtual void close() = 0;
+};
+
+}  // namespace qz::ado

@@ -1,0 +1,241 @@
+#include "outside/data/dialect/SqlTokenizer.h"
+
+#include <algorithm>
+#include <iterator>
+
+namespace qz::sql {
+
+namespace {
+
+using Kind = SqlToken::Kind;
+
+bool IsWordStart(QChar c) { return c.isLetter() || c == u'_' || c == u'@' || c == u'#'; }
+bool IsWordPart(QChar c) { return c.isLetterOrNumber() || c == u'_' || c == u'@' || c == u'#' || c == u'$'; }
+
+// The tokenizer reads the text through a view: indexing a QString checks
+// for sharing on every access.
+using Text = QStringView;
+
+// Index just past a quoted run that starts at `open` and ends at `close`,
+// a doubled closing character standing for itself. Unterminated: the end.
+qsizetype SkipQuoted(Text s, qsizetype open, char16_t close) {
+    qsizetype i = open + 1;
+    const qsizetype n = s.size();
+    while (i < n) {
+        if (s[i].unicode() == close) {
+            if (i + 1 < n && s[i + 1].unicode() == close) {
+                i += 2;
+                continue;
+            }
+            return i + 1;
+        }
+        ++i;
+    }
+    return n;
+}
+
+qsizetype SkipNumber(Text s, qsizetype i) {
+    while (i < s.size() && s[i].isDigit()) ++i;
+    if (i < s.size() && s[i] == u'.') {
+        ++i;
+        while (i < s.size() && s[i].isDigit()) ++i;
+    }
+    if (i + 1 < s.size() && (s[i] == u'e' || s[i] == u'E')) {
+        qsizetype j = i + 1;
+        if (s[j] == u'+' || s[j] == u'-') ++j;
+        if (j < s.size() && s[j].isDigit()) {
+            while (j < s.size() && s[j].isDigit()) ++j;
+            i = j;
+        }
+    }
+    return i;
+}
+
+// <> <= >= != !< !> || ::
+qsizetype SkipSymbol(Text s, qsizetype i) {
+    if (i + 1 >= s.size()) return i + 1;
+    const char16_t a = s[i].unicode(), b = s[i + 1].unicode();
+    const bool two = (a == u'<' && (b == u'>' || b == u'=')) || (a == u'>' && b == u'=') ||
+                     (a == u'!' && (b == u'=' || b == u'<' || b == u'>')) || (a == u'|' && b == u'|') ||
+                     (a == u':' && b == u':');
+    return two ? i + 2 : i + 1;
+}
+
+// Where the token starting at i ends, and what it is.
+qsizetype ScanToken(Text s, qsizetype i, Kind& kind) {
+    const QChar c = s[i];
+    const QChar next = i + 1 < s.size() ? s[i + 1] : QChar();
+    if (c.isSpace()) {
+        kind = Kind::Blank;
+        while (i < s.size() && s[i].isSpace()) ++i;
+        return i;
+    }
+    if (c == u'-' && next == u'-') {
+        kind = Kind::Comment;
+        const qsizetype end = s.indexOf(u'\n', i);
+        return end < 0 ? s.size() : end;
+    }
+    if (c == u'/' && next == u'*') {
+        kind = Kind::Comment;
+        const qsizetype end = s.indexOf(QLatin1String("*/"), i + 2);
+        return end < 0 ? s.size() : end + 2;
+    }
+    if (c == u'\'') {
+        kind = Kind::Text;
+        return SkipQuoted(s, i, u'\'');
+    }
+    if ((c == u'N' || c == u'n') && next == u'\'') {
+        kind = Kind::NText;
+        return SkipQuoted(s, i + 1, u'\'');
+    }
+    if (c == u'[') {
+        kind = Kind::BracketName;
+        return SkipQuoted(s, i, u']');
+    }
+    if (c == u'"') {
+        kind = Kind::QuotedName;
+        return SkipQuoted(s, i, u'"');
+    }
+    if (c.isDigit() || (c == u'.' && next.isDigit())) {
+        kind = Kind::Number;
+        return SkipNumber(s, i);
+    }
+    if (IsWordStart(c)) {
+        kind = Kind::Word;
+        ++i;
+        while (i < s.size() && IsWordPart(s[i])) ++i;
+        return i;
+    }
+    kind = Kind::Symbol;
+    return SkipSymbol(s, i);
+}
+
+// Upper case of an ASCII word in `buffer`; false when the word is longer or
+// not ASCII, which the callers then read the slow way.
+bool AsciiUpper(QStringView text, char16_t* buffer, qsizetype capacity) {
+    if (text.size() > capacity) return false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        char16_t c = text[i].unicode();
+        if (c >= 0x80) return false;
+        if (c >= u'a' && c <= u'z') c = static_cast<char16_t>(c - u'a' + u'A');
+        buffer[i] = c;
+    }
+    return true;
+}
+
+qsizetype SkipBlanksAndComments(QStringView s, qsizetype i) {
+    while (i < s.size()) {
+        if (s[i].isSpace()) {
+            ++i;
+        } else if (s.mid(i).startsWith(u"--")) {
+            const qsizetype end = s.indexOf(u'\n', i);
+            i = end < 0 ? s.size() : end;
+        } else if (s.mid(i).startsWith(u"/*")) {
+            const qsizetype end = s.indexOf(u"*/", i + 2);
+            i = end < 0 ? s.size() : end + 2;
+        } else {
+            break;
+        }
+    }
+    return i;
+}
+
+}  // namespace
+
+bool SqlToken::isWord(const char* upperCaseWord) const {
+    return kind == Kind::Word && text.size() == qsizetype(qstrlen(upperCaseWord)) && text.compare(QLatin1String(upperCaseWord), Qt::CaseInsensitive) == 0;
+}
+
+bool SqlToken::isSymbol(const char* symbol) const {
+    return kind == Kind::Symbol && text == QLatin1String(symbol);
+}
+
+QVector<SqlToken> TokenizeSql(const QString& sql) {
+    QVector<SqlToken> tokens;
+    tokens.reserve(sql.size() / 3 + 4);
+    const Text s(sql);
+    qsizetype i = 0;
+    while (i < s.size()) {
+        Kind kind = Kind::Symbol;
+        const qsizetype end = ScanToken(s, i, kind);
+        tokens.append(SqlToken{kind, sql.mid(i, end - i)});
+        i = end;
+    }
+    return tokens;
+}
+
+const SqlToken& TokenAt(const QVector<SqlToken>& tokens, qsizetype i) {
+    static const SqlToken none;
+    return i >= 0 && i < tokens.size() ? tokens[i] : none;
+}
+
+QString UnquotedText(const SqlToken& token) {
+    QString t = token.text;
+    switch (token.kind) {
+    case Kind::NText:
+        t.remove(0, 1);
+        [[fallthrough]];
+    case Kind::Text:
+        if (t.size() >= 2 && t.endsWith(u'\'')) t.chop(1);
+        return t.mid(1).replace(QLatin1String("''"), QLatin1String("'"));
+    case Kind::BracketName:
+        if (t.size() >= 2 && t.endsWith(u']')) t.chop(1);
+        return t.mid(1).replace(QLatin1String("]]"), QLatin1String("]"));
+    case Kind::QuotedName:
+        if (t.size() >= 2 && t.endsWith(u'"')) t.chop(1);
+        return t.mid(1).replace(QLatin1String("\"\""), QLatin1String("\""));
+    default:
+        return t;
+    }
+}
+
+QString TextLiteral(const QString& text) {
+    return u'\'' + QString(text).replace(u'\'', QLatin1String("''")) + u'\'';
+}
+
+UpperCase::UpperCase(QStringView text) {
+    if (AsciiUpper(text, buffer_, std::size(buffer_))) size_ = text.size();
+    else fallback_ = text.toString().toUpper();
+}
+
+bool UpperCase::isIn(const QSet<QString>& upperCaseWords) const {
+    if (!fallback_.isNull()) return upperCaseWords.contains(fallback_);
+    return upperCaseWords.contains(QString::fromRawData(reinterpret_cast<const QChar*>(buffer_), size_));
+}
+
+QString LeadingKeyword(QStringView sql) {
+    const qsizetype start = SkipBlanksAndComments(sql, 0);
+    if (start >= sql.size() || !IsWordStart(sql[start])) return {};
+    if ((sql[start] == u'N' || sql[start] == u'n') && start + 1 < sql.size() && sql[start + 1] == u'\'') return {};
+    qsizetype end = start + 1;
+    while (end < sql.size() && IsWordPart(sql[end])) ++end;
+    return sql.mid(start, end - start).toString().toUpper();
+}
+
+qsizetype NextSignificant(const QVector<SqlToken>& tokens, qsizetype from) {
+    while (from < tokens.size() && tokens[from].isBlankOrComment()) ++from;
+    return from;
+}
+
+qsizetype PreviousSignificant(const QVector<SqlToken>& tokens, qsizetype from) {
+    if (from >= tokens.size()) from = tokens.size() - 1;
+    while (from >= 0 && tokens[from].isBlankOrComment()) --from;
+    return from;
+}
+
+QString JoinedText(const QVector<SqlToken>& tokens, qsizetype begin, qsizetype end) {
+    QString text;
+    for (qsizetype i = std::max<qsizetype>(begin, 0); i < end && i < tokens.size(); ++i) text += tokens[i].text;
+    return text;
+}
+
+qsizetype MatchingParen(const QVector<SqlToken>& tokens, qsizetype open) {
+    int depth = 0;
+    for (qsizetype i = open; i < tokens.size(); ++i) {
+        if (tokens[i].isSymbol('(')) ++depth;
+        else if (tokens[i].isSymbol(')') && --depth == 0) return i;
+    }
+    return tokens.size();
+}
+
+}  // namespace qz::sql

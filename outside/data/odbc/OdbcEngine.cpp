@@ -1,0 +1,594 @@
+#include "outside/data/odbc/OdbcEngine.h"
+
+#include "outside/data/ado/AdoConstants.h"
+#include "outside/data/dialect/SqliteDialect.h"
+#include "outside/data/sqlite/EngineErrors.h"
+#include "outside/data/sqlite/SchemaLayout.h"
+#include "outside/data/sqlite/SqliteBatchRunner.h"
+
+#include <sql.h>
+#include <sqlext.h>
+
+#include <cstring>
+#include <memory>
+
+namespace qz::ado {
+
+namespace {
+
+SQLWCHAR* wideMutable(QString& s) { return reinterpret_cast<SQLWCHAR*>(s.data()); }
+QString fromWide(const SQLWCHAR* text, qsizetype chars) { return QString(reinterpret_cast<const QChar*>(text), chars); }
+bool succeeded(SQLRETURN rc) { return rc == SQL_SUCCESS || rc == SQL_SUCCESS_WITH_INFO; }
+
+struct DiagRecord {
+    QString sqlState;
+    int32_t native = 0;
+    QString message;
+};
+
+std::vector<DiagRecord> readDiagnostics(SQLSMALLINT handleType, SQLHANDLE handle) {
+    std::vector<DiagRecord> records;
+    if (!handle) return records;
+    for (SQLSMALLINT i = 1;; ++i) {
+        SQLWCHAR state[6] = {};
+        SQLINTEGER native = 0;
+        SQLSMALLINT length = 0;
+        std::vector<SQLWCHAR> message(1024);
+        SQLRETURN rc = SQLGetDiagRecW(handleType, handle, i, state, &native, message.data(),
+                                      static_cast<SQLSMALLINT>(message.size()), &length);
+        if (rc == SQL_SUCCESS_WITH_INFO && length >= static_cast<SQLSMALLINT>(message.size())) {
+            message.resize(static_cast<size_t>(length) + 1);
+            rc = SQLGetDiagRecW(handleType, handle, i, state, &native, message.data(),
+                                static_cast<SQLSMALLINT>(message.size()), &length);
+        }
+        if (!succeeded(rc)) break;
+        records.push_back({fromWide(state, 5), native, fromWide(message.data(), length)});
+    }
+    return records;
+}
+
+bool isConnectionFailure(const QString& sqlState, bool connecting) {
+    return sqlState == u"08S01" || sqlState == u"08001" || sqlState == u"08003" || sqlState == u"08004" ||
+           (connecting && (sqlState == u"HYT00" || sqlState == u"HYT01"));
+}
+
+struct Handle {
+    SQLSMALLINT type;
+    SQLHANDLE handle = SQL_NULL_HANDLE;
+    explicit Handle(SQLSMALLINT t) : type(t) {}
+    ~Handle() {
+        if (handle) SQLFreeHandle(type, handle);
+    }
+    Handle(const Handle&) = delete;
+    Handle& operator=(const Handle&) = delete;
+};
+
+// One parameter's value, kept alive while its statement runs.
+struct BoundValue {
+    SQLSMALLINT cType = SQL_C_WCHAR;
+    SQLSMALLINT sqlType = SQL_WVARCHAR;
+    SQLULEN columnSize = 1;
+    SQLSMALLINT digits = 0;
+    QString text;
+    long long integer = 0;
+    double real = 0;
+    unsigned char bit = 0;
+    SQL_TIMESTAMP_STRUCT stamp{};
+    SQLLEN indicator = 0;
+
+    SQLPOINTER buffer() {
+        switch (cType) {
+        case SQL_C_SBIGINT: return &integer;
+        case SQL_C_DOUBLE: return &real;
+        case SQL_C_BIT: return &bit;
+        case SQL_C_TYPE_TIMESTAMP: return &stamp;
+        default: return text.data();
+        }
+    }
+};
+
+BoundValue boundValue(const Variant& v, bool datesAsText) {
+    BoundValue b;
+    auto asText = [&b](const QString& s, SQLSMALLINT sqlType) {
+        b.text = s;
+        b.cType = SQL_C_WCHAR;
+        b.sqlType = sqlType;
+        b.columnSize = static_cast<SQLULEN>(std::max<qsizetype>(s.size(), 1));
+        b.indicator = static_cast<SQLLEN>(s.size() * 2);
+    };
+    switch (v.type()) {
+    case VarType::Empty:
+    case VarType::Null:
+        asText(QString(), SQL_VARCHAR);
+        b.indicator = SQL_NULL_DATA;
+        break;
+    case VarType::Boolean:
+        b.cType = SQL_C_BIT;
+        b.sqlType = SQL_BIT;
+        b.bit = v.asBoolean() ? 1 : 0;
+        break;
+    case VarType::Integer:
+    case VarType::Long:
+        b.cType = SQL_C_SBIGINT;
+        b.sqlType = SQL_INTEGER;
+        b.integer = v.type() == VarType::Integer ? v.asInteger() : v.asLong();
+        b.columnSize = 10;
+        break;
+    case VarType::Double:
+        b.cType = SQL_C_DOUBLE;
+        b.sqlType = SQL_DOUBLE;
+        b.real = v.asDouble();
+        b.columnSize = 15;
+        break;
+    case VarType::Currency:
+        asText(v.asCurrency().toPlainString(), SQL_DECIMAL);
+        b.columnSize = 19;
+        b.digits = 4;
+        break;
+    case VarType::Date:
+        if (datesAsText) {
+            asText(sql::SqliteDateText(v.asDate()), SQL_VARCHAR);
+        } else {
+            const QDateTime d = v.asDate();
+            b.cType = SQL_C_TYPE_TIMESTAMP;
+            b.sqlType = SQL_TYPE_TIMESTAMP;
+            b.stamp = {static_cast<SQLSMALLINT>(d.date().year()), static_cast<SQLUSMALLINT>(d.date().month()),
+                       static_cast<SQLUSMALLINT>(d.date().day()), static_cast<SQLUSMALLINT>(d.time().hour()),
+                       static_cast<SQLUSMALLINT>(d.time().minute()), static_cast<SQLUSMALLINT>(d.time().second()),
+                       static_cast<SQLUINTEGER>(d.time().msec()) * 1000000u};
+            b.columnSize = 23;
+            b.digits = 3;
+        }
+        break;
+    case VarType::String: asText(v.asString(), SQL_WVARCHAR); break;
+    }
+    return b;
+}
+
+class OdbcEngine final : public DataEngine, private SqliteStatementSink {
+public:
+    explicit OdbcEngine(const OdbcOpenRequest& request)
+        : request_(request), catalog_(request.catalogName), commandTimeout_(request.commandTimeoutSeconds),
+          runner_(*this, false) {}  // the SQLite ODBC driver has none of our collations
+    ~OdbcEngine() override { close(); }
+
+    void connect();
+
+    ExecOutcome execute(const QString& text, const std::vector<Variant>& parameters) override {
+        requireOpen();
+        if (sqliteDialect()) return runner_.run(text, parameters);
+        return runDirect(text, parameters);
+    }
+    void beginTrans() override;
+    void commitTrans() override { endTransaction(SQL_COMMIT); }
+    void rollbackTrans() override { endTransaction(SQL_ROLLBACK); }
+    bool inTransaction() const override { return sqliteDialect() ? runner_.inTransaction() : apiTransaction_; }
+    RowSet tables() override;
+    RowSet columns(const QString& table) override;
+    QStringList keyColumns(const QString& table) override;
+    QString catalogName() const override { return catalog_; }
+    void setCatalog(const QString& name) override;
+    void setCommandTimeout(int seconds) override { commandTimeout_ = seconds; }
+    void setIsolationLevel(int adoLevel) override;
+    bool speaksSqlite() const override { return sqliteDialect(); }
+    void close() override;
+
+private:
+    bool sqliteDialect() const { return request_.dialect == OdbcDialect::Sqlite; }
+    StatementOutcome runStatement(const QString& statement, const std::vector<Variant>& parameters,
+                                  size_t& nextParameter, bool wantRows) override;
+    std::optional<bool> transactionOpen() const override { return std::nullopt; }
+
+    void requireOpen() const;
+    std::vector<Error> errorsOf(const std::vector<DiagRecord>& records, bool connecting,
+                                const QString& statement = {}) const;
+    [[noreturn]] void fail(SQLSMALLINT handleType, SQLHANDLE handle, bool connecting = false) const;
+    std::unique_ptr<Handle> newStatement();
+    void bindParameters(SQLHSTMT st, std::vector<BoundValue>& values);
+    ExecOutcome runDirect(const QString& text, const std::vector<Variant>& parameters);
+    void drainResults(SQLHSTMT st, SQLRETURN rc, ExecOutcome& outcome, bool wantRows);
+    RowSet fetchAll(SQLHSTMT st);
+    std::vector<ColumnInfo> describe(SQLHSTMT st);
+    Variant readValue(SQLHSTMT st, SQLUSMALLINT col, ValueKind kind);
+    QString readText(SQLHSTMT st, SQLUSMALLINT col, bool& isNull);
+    void endTransaction(SQLSMALLINT completion);
+
+    OdbcOpenRequest request_;
+    QString catalog_;
+    int commandTimeout_;
+    SqliteBatchRunner runner_;
+    Handle env_{SQL_HANDLE_ENV};
+    Handle dbc_{SQL_HANDLE_DBC};
+    bool connected_ = false;
+    bool apiTransaction_ = false;
+};
+
+std::vector<Error> OdbcEngine::errorsOf(const std::vector<DiagRecord>& records, bool connecting,
+                                        const QString& statement) const {
+    std::vector<Error> errors;
+    for (const DiagRecord& r : records) {
+        if (isConnectionFailure(r.sqlState, connecting)) {
+            errors.emplace_back(kErrUnspecified, r.message, request_.sourceName, r.sqlState, kNativeLostConnection);
+        } else if (sqliteDialect()) {
+            const int code = SqliteCodeFromMessage(r.native, r.message);
+            for (Error& e : ErrorsFromSqlite(code, r.message, request_.sourceName, statement)) errors.push_back(std::move(e));
+        } else {
+            errors.emplace_back(AdoNumberFor(r.sqlState, r.native), r.message, request_.sourceName, r.sqlState,
+                                r.native);
+        }
+    }
+    if (errors.empty())
+        errors.emplace_back(kErrUnspecified, QStringLiteral("The ODBC driver reported a failure without a description."),
+                            request_.sourceName, QStringLiteral("HY000"), 0);
+    return errors;
+}
+
+void OdbcEngine::fail(SQLSMALLINT handleType, SQLHANDLE handle, bool connecting) const {
+    throw EngineFailure{errorsOf(readDiagnostics(handleType, handle), connecting)};
+}
+
+void OdbcEngine::requireOpen() const {
+    if (!connected_)
+        throw EngineFailure{{ClosedConnectionError(request_.sourceName)}};
+}
+
+void OdbcEngine::connect() {
+    if (!succeeded(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env_.handle)))
+        throw EngineFailure{{Error(kErrUnspecified, QStringLiteral("The ODBC driver manager could not start."),
+                                   request_.sourceName, QStringLiteral("HY001"), 0)}};
+    SQLSetEnvAttr(env_.handle, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
+    if (!succeeded(SQLAllocHandle(SQL_HANDLE_DBC, env_.handle, &dbc_.handle))) fail(SQL_HANDLE_ENV, env_.handle, true);
+    // Without a login time-out some drivers wait for ever on a server that
+    // accepts the connection and never answers.
+    const auto timeout = static_cast<SQLULEN>(std::max(1, request_.loginTimeoutSeconds));
+    SQLSetConnectAttrW(dbc_.handle, SQL_ATTR_LOGIN_TIMEOUT, reinterpret_cast<SQLPOINTER>(timeout), 0);
+    SQLSetConnectAttrW(dbc_.handle, SQL_ATTR_CONNECTION_TIMEOUT, reinterpret_cast<SQLPOINTER>(timeout), 0);
+    QString in = request_.connectionString;
+    SQLWCHAR out[1024];
+    SQLSMALLINT outLength = 0;
+    const SQLRETURN rc = SQLDriverConnectW(dbc_.handle, nullptr, wideMutable(in), static_cast<SQLSMALLINT>(in.size()),
+                                           out, 1024, &outLength, SQL_DRIVER_NOPROMPT);
+    if (!succeeded(rc)) fail(SQL_HANDLE_DBC, dbc_.handle, true);
+    connected_ = true;
+    if (request_.dialect == OdbcDialect::SqlServer) runDirect(QStringLiteral("SET DATEFORMAT dmy"), {});
+}
+
+std::unique_ptr<Handle> OdbcEngine::newStatement() {
+    auto st = std::make_unique<Handle>(SQL_HANDLE_STMT);
+    if (!succeeded(SQLAllocHandle(SQL_HANDLE_STMT, dbc_.handle, &st->handle))) fail(SQL_HANDLE_DBC, dbc_.handle);
+    SQLSetStmtAttrW(st->handle, SQL_ATTR_QUERY_TIMEOUT,
+                    reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(std::max(0, commandTimeout_))), 0);
+    return st;
+}
+
+void OdbcEngine::bindParameters(SQLHSTMT st, std::vector<BoundValue>& values) {
+    for (size_t i = 0; i < values.size(); ++i) {
+        BoundValue& b = values[i];
+        const SQLLEN bufferLength = b.cType == SQL_C_WCHAR ? static_cast<SQLLEN>(b.text.size() * 2 + 2) : 0;
+        const SQLRETURN rc = SQLBindParameter(st, static_cast<SQLUSMALLINT>(i + 1), SQL_PARAM_INPUT, b.cType, b.sqlType,
+                                              b.columnSize, b.digits, b.buffer(), bufferLength, &b.indicator);
+        if (!succeeded(rc)) fail(SQL_HANDLE_STMT, st);
+    }
+}
+
+ExecOutcome OdbcEngine::runDirect(const QString& text, const std::vector<Variant>& parameters) {
+    auto st = newStatement();
+    std::vector<BoundValue> values;
+    for (const Variant& v : parameters) values.push_back(boundValue(v, false));
+    bindParameters(st->handle, values);
+    QString sql = text;
+    ExecOutcome outcome;
+    const SQLRETURN rc = SQLExecDirectW(st->handle, wideMutable(sql), static_cast<SQLINTEGER>(sql.size()));
+    drainResults(st->handle, rc, outcome, true);
+    return outcome;
+}
+
+// Walks every result of a batch, so that an error raised by a later
+// statement is never missed.
+void OdbcEngine::drainResults(SQLHSTMT st, SQLRETURN rc, ExecOutcome& outcome, bool wantRows) {
+    std::vector<Error> errors;
+    const auto collectErrors = [&] {
+        for (Error& e : errorsOf(readDiagnostics(SQL_HANDLE_STMT, st), false)) errors.push_back(std::move(e));
+    };
+    for (int guard = 0; guard < 100000; ++guard) {
+        if (rc == SQL_ERROR) {
+            collectErrors();
+        } else if (succeeded(rc)) {
+            SQLSMALLINT columns = 0;
+            SQLNumResultCols(st, &columns);
+            if (columns > 0) {
+                if (wantRows && !outcome.rows) {
+                    try {
+                        outcome.rows = fetchAll(st);
+                    } catch (const EngineFailure& f) {
+                        errors.insert(errors.end(), f.errors.begin(), f.errors.end());
+                    }
+                }
+            } else {
+                SQLLEN count = 0;
+                if (succeeded(SQLRowCount(st, &count)) && count > 0) outcome.recordsAffected += static_cast<long>(count);
+            }
+        } else if (rc != SQL_NO_DATA) {
+            break;
+        }
+        rc = SQLMoreResults(st);
+        if (rc == SQL_NO_DATA || rc == SQL_INVALID_HANDLE) break;
+        if (rc == SQL_ERROR && !errors.empty() && isConnectionFailure(errors.back().SQLState(), false)) {
+            collectErrors();
+            break;
+        }
+    }
+    if (!errors.empty()) throw EngineFailure{std::move(errors)};
+}
+
+std::vector<ColumnInfo> OdbcEngine::describe(SQLHSTMT st) {
+    SQLSMALLINT count = 0;
+    SQLNumResultCols(st, &count);
+    std::vector<ColumnInfo> cols;
+    for (SQLUSMALLINT c = 1; c <= count; ++c) {
+        SQLWCHAR name[256];
+        SQLSMALLINT nameLength = 0, sqlType = 0, digits = 0, nullable = 0;
+        SQLULEN size = 0;
+        SQLDescribeColW(st, c, name, 256, &nameLength, &sqlType, &size, &digits, &nullable);
+        auto attribute = [&](SQLUSMALLINT field) {
+            SQLWCHAR text[256];
+            SQLSMALLINT length = 0;
+            if (!succeeded(SQLColAttributeW(st, c, field, text, sizeof(text), &length, nullptr))) return QString();
+            return fromWide(text, std::min<qsizetype>(length / 2, 255));
+        };
+        ColumnInfo info;
+        info.name = fromWide(name, std::min<qsizetype>(nameLength, 255));
+        const QString typeName = attribute(SQL_DESC_TYPE_NAME);
+        std::optional<ColumnType> declared;
+        if (sqliteDialect()) declared = ColumnTypeFromDeclared(typeName);
+        info.type = declared.value_or(sqliteDialect() ? ColumnType{adVarChar, 8000, ValueKind::Unknown}
+                                                      : ColumnTypeFromOdbc(sqlType, static_cast<long long>(size), typeName));
+        info.baseTable = attribute(SQL_DESC_BASE_TABLE_NAME);
+        info.baseColumn = attribute(SQL_DESC_BASE_COLUMN_NAME);
+        cols.push_back(info);
+    }
+    return cols;
+}
+
+QString OdbcEngine::readText(SQLHSTMT st, SQLUSMALLINT col, bool& isNull) {
+    QString result;
+    isNull = false;
+    SQLWCHAR buffer[2048];
+    for (;;) {
+        SQLLEN indicator = 0;
+        const SQLRETURN rc = SQLGetData(st, col, SQL_C_WCHAR, buffer, sizeof(buffer), &indicator);
+        if (rc == SQL_NO_DATA) break;
+        if (!succeeded(rc)) fail(SQL_HANDLE_STMT, st);
+        if (indicator == SQL_NULL_DATA) {
+            isNull = true;
+            return {};
+        }
+        const qsizetype room = static_cast<qsizetype>(sizeof(buffer) / sizeof(SQLWCHAR)) - 1;
+        const qsizetype got = (indicator == SQL_NO_TOTAL || indicator / 2 > room) ? room : indicator / 2;
+        result += fromWide(buffer, got);
+        if (rc == SQL_SUCCESS) break;
+    }
+    return result;
+}
+
+Variant OdbcEngine::readValue(SQLHSTMT st, SQLUSMALLINT col, ValueKind kind) {
+    SQLLEN indicator = 0;
+    if (!sqliteDialect()) {
+        if (kind == ValueKind::Integer || kind == ValueKind::Long || kind == ValueKind::Boolean) {
+            long long v = 0;
+            if (!succeeded(SQLGetData(st, col, SQL_C_SBIGINT, &v, 0, &indicator))) fail(SQL_HANDLE_STMT, st);
+            return indicator == SQL_NULL_DATA ? Variant::Null() : VariantFromInteger(v, kind);
+        }
+        if (kind == ValueKind::Double) {
+            double v = 0;
+            if (!succeeded(SQLGetData(st, col, SQL_C_DOUBLE, &v, 0, &indicator))) fail(SQL_HANDLE_STMT, st);
+            return indicator == SQL_NULL_DATA ? Variant::Null() : Variant(v);
+        }
+        if (kind == ValueKind::Date) {
+            SQL_TIMESTAMP_STRUCT t{};
+            if (!succeeded(SQLGetData(st, col, SQL_C_TYPE_TIMESTAMP, &t, sizeof(t), &indicator)))
+                fail(SQL_HANDLE_STMT, st);
+            if (indicator == SQL_NULL_DATA) return Variant::Null();
+            return Variant(QDateTime(QDate(t.year, t.month, t.day),
+                                     QTime(t.hour, t.minute, t.second, static_cast<int>(t.fraction / 1000000))));
+        }
+    }
+    bool isNull = false;
+    const QString text = readText(st, col, isNull);
+    if (isNull) return Variant::Null();
+    if (kind == ValueKind::Unknown) {
+        // SQLite's expression columns carry no type: read the value's own.
+        bool ok = false;
+        const long long integer = text.toLongLong(&ok);
+        if (ok) return VariantFromInteger(integer, ValueKind::Long);
+        const double real = text.toDouble(&ok);
+        if (ok) return Variant(real);
+    }
+    return VariantFromText(text, kind);
+}
+
+RowSet OdbcEngine::fetchAll(SQLHSTMT st) {
+    RowSet set;
+    set.columns = describe(st);
+    for (;;) {
+        const SQLRETURN rc = SQLFetch(st);
+        if (rc == SQL_NO_DATA) break;
+        if (!succeeded(rc)) fail(SQL_HANDLE_STMT, st);
+        std::vector<Variant> row;
+        for (size_t c = 0; c < set.columns.size(); ++c)
+            row.push_back(readValue(st, static_cast<SQLUSMALLINT>(c + 1), set.columns[c].type.kind));
+        set.rows.push_back(std::move(row));
+    }
+    for (size_t c = 0; c < set.columns.size(); ++c) {
+        ColumnInfo& col = set.columns[c];
+        if (col.type.kind != ValueKind::Unknown) continue;
+        ValueKind seen = ValueKind::Unknown;
+        for (const auto& row : set.rows) {
+            const VarType t = row[c].type();
+            const ValueKind k = t == VarType::Long ? ValueKind::Long : t == VarType::Double ? ValueKind::Double
+                              : t == VarType::Date ? ValueKind::Date : t == VarType::String ? ValueKind::String
+                                                                                            : ValueKind::Unknown;
+            if (k == ValueKind::Unknown) continue;
+            if (seen == ValueKind::Unknown || seen == ValueKind::Long) seen = k;
+            else if (seen != k && !(seen == ValueKind::Double && k == ValueKind::Long)) seen = ValueKind::String;
+        }
+        col.type = ColumnTypeFromValues(seen);
+    }
+    return set;
+}
+
+StatementOutcome OdbcEngine::runStatement(const QString& statement, const std::vector<Variant>& parameters,
+                                          size_t& nextParameter, bool wantRows) {
+    requireOpen();
+    auto st = newStatement();
+    QString sql = statement;
+    if (!succeeded(SQLPrepareW(st->handle, wideMutable(sql), static_cast<SQLINTEGER>(sql.size()))))
+        fail(SQL_HANDLE_STMT, st->handle);
+    SQLSMALLINT wanted = 0;
+    SQLNumParams(st->handle, &wanted);
+    std::vector<BoundValue> values;
+    for (SQLSMALLINT i = 0; i < wanted; ++i) {
+        if (nextParameter >= parameters.size()) throw EngineFailure{{MissingParameterError(request_.sourceName)}};
+        values.push_back(boundValue(parameters[nextParameter++], true));
+    }
+    bindParameters(st->handle, values);
+    ExecOutcome outcome;
+    drainResults(st->handle, SQLExecute(st->handle), outcome, wantRows);
+    return StatementOutcome{std::move(outcome.rows), outcome.recordsAffected};
+}
+
+void OdbcEngine::beginTrans() {
+    requireOpen();
+    if (sqliteDialect()) {
+        runner_.begin();
+        return;
+    }
+    if (!succeeded(SQLSetConnectAttrW(dbc_.handle, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), 0)))
+        fail(SQL_HANDLE_DBC, dbc_.handle);
+    apiTransaction_ = true;
+}
+
+void OdbcEngine::endTransaction(SQLSMALLINT completion) {
+    requireOpen();
+    if (sqliteDialect()) {
+        completion == SQL_COMMIT ? runner_.commit() : runner_.rollback();
+        return;
+    }
+    if (!apiTransaction_)
+        throw EngineFailure{{Error(kErrNoTransaction, AdoErrorDescription(kErrNoTransaction), request_.sourceName,
+                                   QStringLiteral("25000"), 0)}};
+    apiTransaction_ = false;
+    const SQLRETURN rc = SQLEndTran(SQL_HANDLE_DBC, dbc_.handle, completion);
+    SQLSetConnectAttrW(dbc_.handle, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON), 0);
+    if (!succeeded(rc)) fail(SQL_HANDLE_DBC, dbc_.handle);
+}
+
+RowSet OdbcEngine::tables() {
+    requireOpen();
+    auto st = newStatement();
+    QString types = QStringLiteral("TABLE,VIEW");
+    if (!succeeded(SQLTablesW(st->handle, nullptr, 0, nullptr, 0, nullptr, 0, wideMutable(types),
+                              static_cast<SQLSMALLINT>(types.size()))))
+        fail(SQL_HANDLE_STMT, st->handle);
+    RowSet raw = fetchAll(st->handle);
+    RowSet out;
+    out.columns = SchemaTablesLayout();
+    for (auto& row : raw.rows) out.rows.push_back({row[0], row[1], row[2], row[3]});
+    return out;
+}
+
+RowSet OdbcEngine::columns(const QString& table) {
+    requireOpen();
+    auto st = newStatement();
+    QString name = table;
+    const SQLRETURN rc = SQLColumnsW(st->handle, nullptr, 0, nullptr, 0, table.isEmpty() ? nullptr : wideMutable(name),
+                                     table.isEmpty() ? 0 : static_cast<SQLSMALLINT>(name.size()), nullptr, 0);
+    if (!succeeded(rc)) fail(SQL_HANDLE_STMT, st->handle);
+    RowSet raw = fetchAll(st->handle);
+    RowSet out;
+    out.columns = SchemaColumnsLayout();
+    for (auto& row : raw.rows) {
+        const QString typeName = CStr(row[5]);
+        std::optional<ColumnType> declared = ColumnTypeFromDeclared(typeName);
+        const ColumnType type = sqliteDialect() && declared
+                                    ? *declared
+                                    : ColumnTypeFromOdbc(CLng(row[4]), row[6].isNull() ? 0 : CLng(row[6]), typeName);
+        const bool isText = type.kind == ValueKind::String;
+        out.rows.push_back({row[0], row[1], row[2], row[3], row.size() > 16 ? row[16] : Variant::Null(),
+                            Variant(!row[10].isNull() && CLng(row[10]) != SQL_NO_NULLS),
+                            Variant(static_cast<int16_t>(type.adoType)),
+                            isText ? Variant(static_cast<int32_t>(type.definedSize)) : Variant::Null()});
+    }
+    return out;
+}
+
+QStringList OdbcEngine::keyColumns(const QString& table) {
+    requireOpen();
+    QStringList keys;
+    QString name = table;
+    {
+        auto st = newStatement();
+        if (succeeded(SQLPrimaryKeysW(st->handle, nullptr, 0, nullptr, 0, wideMutable(name),
+                                      static_cast<SQLSMALLINT>(name.size())))) {
+            for (const auto& row : fetchAll(st->handle).rows) keys << CStr(row[3]);
+        }
+    }
+    if (!keys.isEmpty()) return keys;
+    auto st = newStatement();
+    if (!succeeded(SQLStatisticsW(st->handle, nullptr, 0, nullptr, 0, wideMutable(name),
+                                  static_cast<SQLSMALLINT>(name.size()), SQL_INDEX_UNIQUE, SQL_QUICK)))
+        return keys;
+    QString index;
+    for (const auto& row : fetchAll(st->handle).rows) {
+        if (row[6].isNull() || CLng(row[6]) == SQL_TABLE_STAT || row[8].isNull()) continue;
+        const QString rowIndex = CStr(row[5]);
+        if (!index.isEmpty() && rowIndex != index) break;
+        index = rowIndex;
+        keys << CStr(row[8]);
+    }
+    return keys;
+}
+
+void OdbcEngine::setCatalog(const QString& name) {
+    requireOpen();
+    if (request_.dialect == OdbcDialect::SqlServer && name.compare(catalog_, Qt::CaseInsensitive) != 0) {
+        QString value = name;
+        if (!succeeded(SQLSetConnectAttrW(dbc_.handle, SQL_ATTR_CURRENT_CATALOG, wideMutable(value),
+                                          static_cast<SQLINTEGER>(value.size() * 2))))
+            fail(SQL_HANDLE_DBC, dbc_.handle);
+    }
+    catalog_ = name;
+}
+
+void OdbcEngine::setIsolationLevel(int adoLevel) {
+    if (!connected_ || request_.dialect != OdbcDialect::SqlServer) return;
+    SQLULEN level = SQL_TXN_READ_COMMITTED;
+    if (adoLevel == adXactReadUncommitted) level = SQL_TXN_READ_UNCOMMITTED;
+    else if (adoLevel == adXactRepeatableRead) level = SQL_TXN_REPEATABLE_READ;
+    else if (adoLevel == adXactSerializable) level = SQL_TXN_SERIALIZABLE;
+    SQLSetConnectAttrW(dbc_.handle, SQL_ATTR_TXN_ISOLATION, reinterpret_cast<SQLPOINTER>(level), 0);
+}
+
+void OdbcEngine::close() {
+    if (!connected_) return;
+    if (sqliteDialect() && runner_.inTransaction()) {
+        try {
+            runner_.rollback();
+        } catch (const EngineFailure&) {
+        }
+    }
+    if (apiTransaction_) SQLEndTran(SQL_HANDLE_DBC, dbc_.handle, SQL_ROLLBACK);
+    apiTransaction_ = false;
+    SQLDisconnect(dbc_.handle);
+    connected_ = false;
+}
+
+}  // namespace
+
+std::unique_ptr<DataEngine> OpenOdbcEngine(const OdbcOpenRequest& request) {
+    auto engine = std::make_unique<OdbcEngine>(request);
+    engine->connect();
+    return engine;
+}
+
+}  // namespace qz::ado

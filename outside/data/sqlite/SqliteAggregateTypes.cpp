@@ -1,0 +1,107 @@
+#include "outside/data/sqlite/SqliteAggregateTypes.h"
+
+#include "outside/data/dialect/SqlTokenizer.h"
+
+#include <QSet>
+
+#include <sqlite3.h>
+
+namespace qz::ado {
+
+namespace {
+
+using Tokens = QVector<sql::SqlToken>;
+using Kind = sql::SqlToken::Kind;
+
+struct Range {
+    qsizetype begin = 0, end = 0;  // tokens [begin, end)
+};
+
+// The select list's items and the FROM clause (without its keyword) of the
+// query's top level; false when the text is not such a SELECT.
+bool SplitQuery(const Tokens& t, std::vector<Range>& items, Range& from) {
+    static const QSet<QString> clauseEnds{"WHERE", "GROUP", "HAVING", "ORDER", "LIMIT", "UNION", "EXCEPT",
+                                          "INTERSECT", "WINDOW"};
+    qsizetype i = sql::NextSignificant(t, 0);
+    if (!sql::TokenAt(t, i).isWord("SELECT")) return false;
+    i = sql::NextSignificant(t, i + 1);
+    if (sql::TokenAt(t, i).isWord("DISTINCT") || sql::TokenAt(t, i).isWord("ALL")) i = sql::NextSignificant(t, i + 1);
+    qsizetype itemStart = i;
+    for (; i < t.size(); ++i) {
+        const sql::SqlToken& tk = sql::TokenAt(t, i);
+        if (tk.isSymbol('(')) i = sql::MatchingParen(t, i);
+        else if (tk.isSymbol(',')) {
+            items.push_back({itemStart, i});
+            itemStart = i + 1;
+        } else if (tk.isWord("FROM")) {
+            items.push_back({itemStart, i});
+            break;
+        }
+    }
+    if (i >= t.size()) return false;
+    from.begin = i + 1;
+    for (from.end = from.begin; from.end < t.size(); ++from.end) {
+        const sql::SqlToken& tk = sql::TokenAt(t, from.end);
+        if (tk.isSymbol('(')) from.end = sql::MatchingParen(t, from.end);
+        else if (tk.kind == Kind::Word && sql::ContainsUpper(clauseEnds, tk.text)) break;
+        if (from.end >= t.size()) return false;
+    }
+    return true;
+}
+
+// AGG ( [DISTINCT] name[.name] ) [[AS] alias]: the column reference's text.
+QString AggregatedColumn(const Tokens& t, Range item) {
+    static const QSet<QString> aggregates{"SUM", "TOTAL", "MIN", "MAX", "AVG"};
+    qsizetype i = sql::NextSignificant(t, item.begin);
+    if (i >= item.end || sql::TokenAt(t, i).kind != Kind::Word || !sql::ContainsUpper(aggregates, sql::TokenAt(t, i).text))
+        return {};
+    const qsizetype open = sql::NextSignificant(t, i + 1);
+    if (!sql::TokenAt(t, open).isSymbol('(')) return {};
+    const qsizetype close = sql::MatchingParen(t, open);
+    if (close >= item.end) return {};
+    qsizetype k = sql::NextSignificant(t, open + 1);
+    if (sql::TokenAt(t, k).isWord("DISTINCT")) k = sql::NextSignificant(t, k + 1);
+    QString ref;
+    for (bool wantName = true; k < close; k = sql::NextSignificant(t, k + 1), wantName = !wantName) {
+        const sql::SqlToken& tk = sql::TokenAt(t, k);
+        if (wantName ? !tk.isName() : !tk.isSymbol('.')) return {};
+        ref += tk.text;
+    }
+    if (ref.isEmpty() || ref.endsWith(u'.')) return {};
+    // Only an alias may follow the call.
+    qsizetype after = sql::NextSignificant(t, close + 1);
+    if (sql::TokenAt(t, after).isWord("AS")) after = sql::NextSignificant(t, after + 1);
+    if (after < item.end && !sql::TokenAt(t, after).isName()) return {};
+    if (after < item.end && sql::NextSignificant(t, after + 1) < item.end) return {};
+    return ref;
+}
+
+QString DeclaredTypeOf(sqlite3* db, const QString& columnRef, const QString& fromClause) {
+    const QByteArray probe = ("SELECT " + columnRef + " FROM " + fromClause).toUtf8();
+    sqlite3_stmt* st = nullptr;
+    QString type;
+    if (sqlite3_prepare_v2(db, probe.constData(), static_cast<int>(probe.size()), &st, nullptr) == SQLITE_OK &&
+        sqlite3_column_count(st) == 1) {
+        if (const char* declared = sqlite3_column_decltype(st, 0)) type = QString::fromUtf8(declared);
+    }
+    sqlite3_finalize(st);
+    return type;
+}
+
+}  // namespace
+
+std::vector<QString> AggregateArgumentTypes(sqlite3* db, const QString& sqliteSelect, int columnCount) {
+    std::vector<QString> types(static_cast<size_t>(std::max(columnCount, 0)));
+    const Tokens t = sql::TokenizeSql(sqliteSelect);
+    std::vector<Range> items;
+    Range from;
+    if (!SplitQuery(t, items, from) || items.size() != types.size()) return types;
+    const QString fromClause = sql::JoinedText(t, from.begin, from.end);
+    for (size_t c = 0; c < items.size(); ++c) {
+        const QString ref = AggregatedColumn(t, items[c]);
+        if (!ref.isEmpty()) types[c] = DeclaredTypeOf(db, ref, fromClause);
+    }
+    return types;
+}
+
+}  // namespace qz::ado

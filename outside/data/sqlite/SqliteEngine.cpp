@@ -1,0 +1,359 @@
+#include "outside/data/sqlite/SqliteEngine.h"
+
+#include "base/VbError.h"
+#include "outside/data/ado/AdoConstants.h"
+#include "outside/data/dialect/SqlTokenizer.h"
+#include "outside/data/dialect/SqliteDialect.h"
+#include "outside/data/sqlite/EngineErrors.h"
+#include "outside/data/sqlite/SchemaLayout.h"
+#include "outside/data/sqlite/SqliteAggregateTypes.h"
+#include "outside/data/sqlite/SqliteBatchRunner.h"
+
+#include <QFileInfo>
+#include <QHash>
+#include <QSet>
+
+#include <sqlite3.h>
+
+#include <climits>
+
+namespace qz::ado {
+
+namespace {
+
+const QString kSource = QStringLiteral("qz.ado SQLite");
+
+class Statement {
+public:
+    Statement() = default;
+    ~Statement() { sqlite3_finalize(stmt_); }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+    sqlite3_stmt** out() { return &stmt_; }
+    sqlite3_stmt* get() const { return stmt_; }
+
+private:
+    sqlite3_stmt* stmt_ = nullptr;
+};
+
+QString columnText(sqlite3_stmt* st, int col) {
+    const void* text = sqlite3_column_text16(st, col);
+    const int bytes = sqlite3_column_bytes16(st, col);
+    return QString(static_cast<const QChar*>(text), bytes / 2);
+}
+
+QString nullableText(const char* text) { return text ? QString::fromUtf8(text) : QString(); }
+
+// A leading comment or a line end after the verb still counts its rows.
+bool isDataChange(const char* statementUtf8) {
+    static const QSet<QString> dataChanges{"INSERT", "UPDATE", "DELETE", "REPLACE"};
+    return dataChanges.contains(sql::LeadingKeyword(QString::fromUtf8(statementUtf8)));
+}
+
+void bindValue(sqlite3_stmt* st, int index, const Variant& v) {
+    switch (v.type()) {
+    case VarType::Empty:
+    case VarType::Null: sqlite3_bind_null(st, index); break;
+    case VarType::Boolean: sqlite3_bind_int(st, index, v.asBoolean() ? 1 : 0); break;
+    case VarType::Integer: sqlite3_bind_int(st, index, v.asInteger()); break;
+    case VarType::Long: sqlite3_bind_int(st, index, v.asLong()); break;
+    case VarType::Double: sqlite3_bind_double(st, index, v.asDouble()); break;
+    case VarType::Currency: {
+        const int64_t raw = v.asCurrency().raw();
+        if (raw % Currency::kScale == 0) sqlite3_bind_int64(st, index, raw / Currency::kScale);
+        else sqlite3_bind_double(st, index, v.asCurrency().toDouble());
+        break;
+    }
+    case VarType::Date: {
+        const QByteArray text = sql::SqliteDateText(v.asDate()).toUtf8();
+        sqlite3_bind_text(st, index, text.constData(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+        break;
+    }
+    case VarType::String: {
+        const QString s = v.asString();
+        sqlite3_bind_text16(st, index, s.utf16(), static_cast<int>(s.size() * 2), SQLITE_TRANSIENT);
+        break;
+    }
+    }
+}
+
+class SqliteEngine final : public DataEngine, private SqliteStatementSink {
+public:
+    SqliteEngine(sqlite3* db, QString catalog) : db_(db), catalog_(std::move(catalog)), runner_(*this, true) {}
+    ~SqliteEngine() override { close(); }
+
+    ExecOutcome execute(const QString& text, const std::vector<Variant>& parameters) override {
+        return runner_.run(text, parameters);
+    }
+    void beginTrans() override { runner_.begin(); }
+    void commitTrans() override { runner_.commit(); }
+    void rollbackTrans() override { runner_.rollback(); }
+    bool inTransaction() const override { return runner_.inTransaction(); }
+
+    RowSet tables() override;
+    RowSet columns(const QString& table) override;
+    QStringList keyColumns(const QString& table) override;
+    QString catalogName() const override { return catalog_; }
+    void setCatalog(const QString& name) override { catalog_ = name; }
+    void setCommandTimeout(int seconds) override {
+        // A statement waits for another process's lock as long as a command may run.
+        sqlite3_busy_timeout(db_, seconds <= 0 || seconds > INT_MAX / 1000 ? INT_MAX : seconds * 1000);
+    }
+    void setIsolationLevel(int) override {}
+    bool speaksSqlite() const override { return true; }
+    void close() override {
+        if (!db_) return;
+        if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close_v2(db_);
+        db_ = nullptr;
+    }
+
+private:
+    StatementOutcome runStatement(const QString& statement, const std::vector<Variant>& parameters,
+                                  size_t& nextParameter, bool wantRows) override;
+    std::optional<bool> transactionOpen() const override { return db_ && !sqlite3_get_autocommit(db_); }
+
+    [[noreturn]] void fail(const QString& statement = {}) const {
+        throw EngineFailure{ErrorsFromSqlite(sqlite3_extended_errcode(db_), QString::fromUtf8(sqlite3_errmsg(db_)),
+                                             kSource, statement)};
+    }
+    void requireOpen() const {
+        if (!db_) throw EngineFailure{{ClosedConnectionError(kSource)}};
+    }
+    RowSet query(const QString& sqliteText, const std::vector<Variant>& parameters = {}) {
+        size_t next = 0;
+        StatementOutcome out = runStatement(sqliteText, parameters, next, true);
+        return out.rows ? std::move(*out.rows) : RowSet{};
+    }
+    RowSet readRows(sqlite3_stmt* st);
+    std::vector<ColumnInfo> describe(sqlite3_stmt* st) const;
+    void typeMoneyAggregates(sqlite3_stmt* st, std::vector<ColumnInfo>& cols) const;
+
+    sqlite3* db_;
+    QString catalog_;
+    SqliteBatchRunner runner_;
+    mutable QHash<QString, std::vector<QString>> aggregateTypes_;  // by statement text
+};
+
+std::vector<ColumnInfo> SqliteEngine::describe(sqlite3_stmt* st) const {
+    std::vector<ColumnInfo> cols;
+    const int n = sqlite3_column_count(st);
+    bool anyUntyped = false;
+    for (int c = 0; c < n; ++c) {
+        ColumnInfo info;
+        info.name = nullableText(sqlite3_column_name(st, c));
+        info.type = ColumnTypeFromDeclared(nullableText(sqlite3_column_decltype(st, c))).value_or(ColumnType{});
+        info.baseTable = nullableText(sqlite3_column_table_name(st, c));
+        info.baseColumn = nullableText(sqlite3_column_origin_name(st, c));
+        anyUntyped = anyUntyped || info.type.kind == ValueKind::Unknown;
+        cols.push_back(info);
+    }
+    if (anyUntyped) typeMoneyAggregates(st, cols);
+    return cols;
+}
+
+// A sum of money stays money, as on SQL Server, rather than a double.
+void SqliteEngine::typeMoneyAggregates(sqlite3_stmt* st, std::vector<ColumnInfo>& cols) const {
+    const QString text = nullableText(sqlite3_sql(st));
+    auto it = aggregateTypes_.find(text);
+    if (it == aggregateTypes_.end()) {
+        if (aggregateTypes_.size() > 256) aggregateTypes_.clear();
+        it = aggregateTypes_.insert(text, AggregateArgumentTypes(db_, text, static_cast<int>(cols.size())));
+    }
+    for (size_t c = 0; c < cols.size() && c < it->size(); ++c) {
+        if (cols[c].type.kind != ValueKind::Unknown || it->at(c).isEmpty()) continue;
+        const auto type = ColumnTypeFromDeclared(it->at(c));
+        if (type && type->kind == ValueKind::Currency) cols[c].type = *type;
+    }
+}
+
+Variant readValue(sqlite3_stmt* st, int col, ValueKind kind) {
+    switch (sqlite3_column_type(st, col)) {
+    case SQLITE_NULL: return Variant::Null();
+    case SQLITE_INTEGER: return VariantFromInteger(sqlite3_column_int64(st, col), kind);
+    case SQLITE_FLOAT: return VariantFromReal(sqlite3_column_double(st, col), kind);
+    case SQLITE_BLOB: {
+        const auto* bytes = static_cast<const char*>(sqlite3_column_blob(st, col));
+        return Variant(QString::fromLatin1(QByteArray(bytes, sqlite3_column_bytes(st, col)).toHex()));
+    }
+    default: return VariantFromText(columnText(st, col), kind == ValueKind::Unknown ? ValueKind::String : kind);
+    }
+}
+
+// An expression column has no declared type: SQL Server would still type it
+// (MAX of a date is a date), so read it from what it holds.
+void typeExpressionColumns(RowSet& set) {
+    for (size_t c = 0; c < set.columns.size(); ++c) {
+        ColumnInfo& col = set.columns[c];
+        if (col.type.kind != ValueKind::Unknown) continue;
+        bool anyText = false, allDates = true, anyDouble = false, anyLong = false;
+        for (const auto& row : set.rows) {
+            const Variant& v = row[c];
+            if (v.type() == VarType::String) {
+                anyText = true;
+                allDates = allDates && ParseStoredDate(v.asString()).has_value();
+            } else if (v.type() == VarType::Double) {
+                anyDouble = true;
+            } else if (v.type() == VarType::Long) {
+                anyLong = true;
+            }
+        }
+        ValueKind seen = ValueKind::String;
+        if (anyText && allDates && !anyDouble && !anyLong) seen = ValueKind::Date;
+        else if (!anyText && anyDouble) seen = ValueKind::Double;
+        else if (!anyText && anyLong) seen = ValueKind::Long;
+        col.type = ColumnTypeFromValues(seen);
+        if (seen == ValueKind::Date)
+            for (auto& row : set.rows)
+                if (row[c].type() == VarType::String) row[c] = Variant(*ParseStoredDate(row[c].asString()));
+    }
+}
+
+RowSet SqliteEngine::readRows(sqlite3_stmt* st) {
+    RowSet set;
+    set.columns = describe(st);
+    const int n = static_cast<int>(set.columns.size());
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        std::vector<Variant> row;
+        row.reserve(static_cast<size_t>(n));
+        for (int c = 0; c < n; ++c) row.push_back(readValue(st, c, set.columns[static_cast<size_t>(c)].type.kind));
+        set.rows.push_back(std::move(row));
+    }
+    if (rc != SQLITE_DONE) fail();
+    typeExpressionColumns(set);
+    return set;
+}
+
+StatementOutcome SqliteEngine::runStatement(const QString& statement, const std::vector<Variant>& parameters,
+                                            size_t& nextParameter, bool wantRows) {
+    requireOpen();
+    StatementOutcome outcome;
+    const QByteArray utf8 = statement.toUtf8();
+    const char* pos = utf8.constData();
+    const char* end = pos + utf8.size();
+    while (pos < end) {
+        Statement st;
+        const char* tail = nullptr;
+        if (sqlite3_prepare_v2(db_, pos, static_cast<int>(end - pos), st.out(), &tail) != SQLITE_OK) fail(statement);
+        pos = tail ? tail : end;
+        if (!st.get()) continue;  // blanks or a comment
+        const int wanted = sqlite3_bind_parameter_count(st.get());
+        for (int i = 1; i <= wanted; ++i) {
+            if (nextParameter >= parameters.size()) throw EngineFailure{{MissingParameterError(kSource)}};
+            bindValue(st.get(), i, parameters[nextParameter++]);
+        }
+        const sqlite3_int64 totalBefore = sqlite3_total_changes64(db_);
+        if (sqlite3_column_count(st.get()) > 0) {
+            RowSet rows = readRows(st.get());
+            if (wantRows && !outcome.rows) outcome.rows = std::move(rows);
+            continue;
+        }
+        const int rc = sqlite3_step(st.get());
+        if (rc != SQLITE_DONE && rc != SQLITE_ROW) fail(statement);
+        if (isDataChange(sqlite3_sql(st.get()))) {
+            // Rows written through a view's INSTEAD OF trigger count as the statement's.
+            const sqlite3_int64 direct = sqlite3_changes64(db_);
+            outcome.changes += static_cast<long>(direct > 0 ? direct : sqlite3_total_changes64(db_) - totalBefore);
+        }
+    }
+    return outcome;
+}
+
+RowSet SqliteEngine::tables() {
+    RowSet raw = query(QStringLiteral("SELECT name, upper(type) FROM sqlite_schema WHERE type IN ('table','view') "
+                                      "AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY name"));
+    RowSet out;
+    out.columns = SchemaTablesLayout();
+    for (auto& row : raw.rows)
+        out.rows.push_back({Variant(catalog_), Variant::Null(), row[0], row[1]});
+    return out;
+}
+
+RowSet SqliteEngine::columns(const QString& table) {
+    RowSet out;
+    out.columns = SchemaColumnsLayout();
+    QStringList names;
+    if (table.isEmpty()) {
+        for (const auto& row : tables().rows) names << row[2].asString();
+    } else {
+        names << table;
+    }
+    for (const QString& name : names) {
+        const RowSet info = query(QStringLiteral("SELECT name, type, \"notnull\", cid FROM pragma_table_info(?)"),
+                                  {Variant(name)});
+        for (const auto& row : info.rows) {
+            const ColumnType type = ColumnTypeFromDeclared(CStr(row[1])).value_or(ColumnType{adVarChar, 8000, ValueKind::String});
+            const bool isText = type.kind == ValueKind::String;
+            out.rows.push_back({Variant(catalog_), Variant::Null(), Variant(name), row[0], Variant(CLng(row[3]) + 1),
+                                Variant(CLng(row[2]) == 0), Variant(static_cast<int16_t>(type.adoType)),
+                                isText ? Variant(static_cast<int32_t>(type.definedSize)) : Variant::Null()});
+        }
+    }
+    return out;
+}
+
+QStringList SqliteEngine::keyColumns(const QString& table) {
+    QStringList keys;
+    const RowSet pk = query(QStringLiteral("SELECT name FROM pragma_table_info(?) WHERE pk > 0 ORDER BY pk"),
+                            {Variant(table)});
+    for (const auto& row : pk.rows) keys << row[0].asString();
+    if (!keys.isEmpty()) return keys;
+    const RowSet indexes = query(QStringLiteral("SELECT name FROM pragma_index_list(?) WHERE \"unique\" = 1"),
+                                 {Variant(table)});
+    for (const auto& index : indexes.rows) {
+        const RowSet cols = query(QStringLiteral("SELECT name FROM pragma_index_info(?) ORDER BY seqno"), {index[0]});
+        for (const auto& row : cols.rows) {
+            if (row[0].isNull()) {  // an index on an expression cannot find a row
+                keys.clear();
+                break;
+            }
+            keys << row[0].asString();
+        }
+        if (!keys.isEmpty()) return keys;
+    }
+    return keys;
+}
+
+[[noreturn]] void failOpen(sqlite3* db, const QString& path, int rc) {
+    const QString why = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
+    if (db) sqlite3_close_v2(db);
+    throw EngineFailure{{Error(kErrUnspecified,
+                               QStringLiteral("Cannot open database \"%1\" requested by the login. The login "
+                                              "failed. (%2)")
+                                   .arg(path, why),
+                               kSource, QStringLiteral("42000"), 4060)}};
+}
+
+}  // namespace
+
+std::unique_ptr<DataEngine> OpenSqliteEngine(const QString& path, const QString& catalogName, int commandTimeoutSeconds) {
+    const bool inMemory = path == u":memory:";
+    if (!inMemory && !QFileInfo(path).isFile()) failOpen(nullptr, path, SQLITE_CANTOPEN);
+    sqlite3* db = nullptr;
+    const int flags = SQLITE_OPEN_READWRITE | (inMemory ? SQLITE_OPEN_CREATE : 0);
+    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db, flags, nullptr);
+    if (rc != SQLITE_OK) failOpen(db, path, rc);
+    sqlite3_extended_result_codes(db, 1);
+    // A misspelt column name in double quotes must fail, not read as a text.
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
+    if (sqlite3_exec(db, "PRAGMA foreign_keys = ON", nullptr, nullptr, nullptr) != SQLITE_OK) failOpen(db, path, rc);
+    if (!inMemory) sqlite3_exec(db, "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr);
+    sql::RegisterSqliteExtensions(db);
+    auto engine = std::make_unique<SqliteEngine>(db, catalogName);
+    engine->setCommandTimeout(commandTimeoutSeconds);
+    return engine;
+}
+
+void CreateEmbeddedDatabaseFile(const QString& path) {
+    sqlite3* db = nullptr;
+    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    const bool ok = rc == SQLITE_OK && sqlite3_exec(db, "PRAGMA user_version", nullptr, nullptr, nullptr) == SQLITE_OK;
+    const QString why = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
+    sqlite3_close_v2(db);
+    if (!ok) throw VbError(kErrUnspecified, QStringLiteral("Cannot create the database \"%1\": %2").arg(path, why),
+                           kSource);
+}
+
+}  // namespace qz::ado
