@@ -83,8 +83,8 @@ void FrmDatosTarjeta::creaControles() {
     lblTarjeta->setFont(letra);
     lblTarjeta->setStyleSheet(QStringLiteral("background-color: #c0e0ff; color: #000000;"));
     creaCajas();
-    CmdAceptar = boton(this, "CmdAceptar", QStringLiteral("&Aceptar"), PxRect(2520, 2100, 1695, 390));
-    CmdCancelar = boton(this, "CmdCancelar", QStringLiteral("[ESC] &Cancelar"), PxRect(4320, 2100, 1815, 390));
+    CmdAceptar = boton(this, "CmdAceptar", QStringLiteral("&Aceptar"), PxRect(2520, 2190, 1695, 360));
+    CmdCancelar = boton(this, "CmdCancelar", QStringLiteral("[ESC] &Cancelar"), PxRect(4320, 2190, 1815, 360));
     connect(CmdAceptar, &QPushButton::clicked, this, &FrmDatosTarjeta::CmdAceptar_Click);
     connect(CmdCancelar, &QPushButton::clicked, this, &FrmDatosTarjeta::CmdCancelar_Click);
 }
@@ -94,24 +94,24 @@ void FrmDatosTarjeta::creaCajas() {
     Frame1->setObjectName(QStringLiteral("Frame1"));
     Frame1->setFrameShape(QFrame::StyledPanel);
     Frame1->setFrameShadow(QFrame::Sunken);
-    Frame1->setGeometry(PxRect(105, 405, 6030, 1620));
+    Frame1->setGeometry(PxRect(105, 375, 6030, 1770));
     QWidget* f = Frame1;
-    Label5 = {etiqueta(f, 0, QStringLiteral("Tarjeta Nº"), PxRect(120, 105, 1275, 285)),
-              etiqueta(f, 1, QStringLiteral("Observaciones"), PxRect(120, 450, 1275, 285)),
-              etiqueta(f, 2, QStringLiteral("Cupón Nº"), PxRect(120, 915, 1275, 285)),
-              etiqueta(f, 3, QStringLiteral("Cuotas"), PxRect(3360, 915, 840, 285)),
-              etiqueta(f, 4, QStringLiteral("Autorización"), PxRect(120, 1260, 1275, 285))};
+    Label5 = {etiqueta(f, 0, QStringLiteral("Tarjeta Nº"), PxRect(120, 105, 1395, 285)),
+              etiqueta(f, 1, QStringLiteral("Observaciones"), PxRect(120, 450, 1395, 285)),
+              etiqueta(f, 2, QStringLiteral("Cupón Nº"), PxRect(120, 1080, 1395, 285)),
+              etiqueta(f, 3, QStringLiteral("Cuotas"), PxRect(3360, 1080, 840, 285)),
+              etiqueta(f, 4, QStringLiteral("Autorización"), PxRect(120, 1425, 1395, 285))};
 
-    QLineEdit* socio = cajaLinea(f, kSocio, kLargoSocioDiseno, PxRect(1440, 90, 4470, 315));
+    QLineEdit* socio = cajaLinea(f, kSocio, kLargoSocioDiseno, PxRect(1560, 90, 4350, 315));
     auto* notas = new QPlainTextEdit(f);
     notas->setObjectName(QStringLiteral("TxtFields_") + kObservaciones);
     notas->setProperty("DataField", kObservaciones);
-    notas->setGeometry(PxRect(1440, 435, 4470, 435));
+    notas->setGeometry(PxRect(1560, 435, 4350, 600));
     notas->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     notas->setTabChangesFocus(true);
-    QLineEdit* cupon = cajaLinea(f, kCupon, kLargoCodigos, PxRect(1440, 900, 1800, 315));
-    QLineEdit* cuotas = cajaLinea(f, kCuotas, 32767, PxRect(4200, 900, 1710, 315));
-    QLineEdit* autorizacion = cajaLinea(f, kAutorizacion, kLargoCodigos, PxRect(1440, 1245, 1800, 315));
+    QLineEdit* cupon = cajaLinea(f, kCupon, kLargoCodigos, PxRect(1560, 1065, 1680, 315));
+    QLineEdit* cuotas = cajaLinea(f, kCuotas, 32767, PxRect(4200, 1065, 1710, 315));
+    QLineEdit* autorizacion = cajaLinea(f, kAutorizacion, kLargoCodigos, PxRect(1560, 1410, 1680, 315));
     TxtFields = {socio, notas, cupon, cuotas, autorizacion};
     for (QWidget* caja : TxtFields) caja->installEventFilter(this);
     connect(notas, &QPlainTextEdit::textChanged, this, &FrmDatosTarjeta::TxtObservaciones_Change);
