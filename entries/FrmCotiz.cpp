@@ -7,6 +7,7 @@
 #include "db/DB_Dll.h"
 #include "entries/Cotizacion.h"
 #include "outside/components/ColoresCampo.h"
+#include "outside/components/CreaControl.h"
 #include "outside/components/FormLayout.h"
 #include "outside/components/FuncionesGenerales.h"
 #include "outside/components/TecladoNumerico.h"
@@ -28,27 +29,6 @@ namespace {
 constexpr int32_t kCelesteClaro = 0xFFFFC0;  // Windows colour number: light cyan
 constexpr int kTeclaEnter = 13;
 
-QLabel* etiqueta(QWidget* padre, const char* nombre, const QString& texto, QRect lugar) {
-    auto* l = new QLabel(texto, padre);
-    l->setObjectName(QLatin1String(nombre));
-    l->setGeometry(lugar);
-    return l;
-}
-
-QLineEdit* caja(QWidget* padre, const char* nombre, QRect lugar) {
-    auto* t = new QLineEdit(padre);
-    t->setObjectName(QLatin1String(nombre));
-    t->setGeometry(lugar);
-    return t;
-}
-
-QPushButton* boton(QWidget* padre, const char* nombre, const QString& texto, QRect lugar) {
-    auto* b = new QPushButton(texto, padre);
-    b->setObjectName(QLatin1String(nombre));
-    b->setGeometry(lugar);
-    return b;
-}
-
 }  // namespace
 
 FrmCotiz::FrmCotiz(QWidget* parent)
@@ -62,30 +42,29 @@ FrmCotiz::FrmCotiz(QWidget* parent)
 }
 
 void FrmCotiz::creaControles() {
-    Frame1 = new QFrame(this);
-    Frame1->setObjectName(QStringLiteral("Frame1"));
-    Frame1->setFrameShape(QFrame::StyledPanel);
-    Frame1->setFrameShadow(QFrame::Sunken);
-    Frame1->setGeometry(PxRect(120, 120, 3975, 2475));
+    Frame1 = CreaControl<QFrame>(this, QStringLiteral("Frame1"), QRect(120, 120, 3975, 2475));
+    Frame1->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
     QWidget* f = Frame1;
-    lblMoneda = etiqueta(f, "lblMoneda", QStringLiteral("Moneda:"), PxRect(120, 255, 1215, 315));
-    lblCotizacion = etiqueta(f, "lblCotizacion", QStringLiteral("Cotización:"), PxRect(120, 795, 1215, 315));
-    lblCantidad = etiqueta(f, "lblCantidad", QStringLiteral("Cantidad"), PxRect(120, 1335, 1215, 315));
-    lblImporte = etiqueta(f, "lblImporte", QStringLiteral("Importe"), PxRect(120, 1875, 1215, 315));
-    CmbMoneda = new QComboBox(f);
-    CmbMoneda->setObjectName(QStringLiteral("CmbMoneda"));
-    CmbMoneda->setGeometry(PxRect(1380, 225, 2475, 375));
-    TxtCotiz = caja(f, "TxtCotiz", PxRect(1380, 780, 2475, 345));
-    TxtCantidad = caja(f, "TxtCantidad", PxRect(1380, 1320, 2475, 345));
-    TxtImporte = caja(f, "TxtImporte", PxRect(1380, 1860, 2475, 345));
+    lblMoneda = CreaControl<QLabel>(f, QStringLiteral("lblMoneda"), QRect(120, 255, 1215, 315),
+                                    QStringLiteral("Moneda:"));
+    lblCotizacion = CreaControl<QLabel>(f, QStringLiteral("lblCotizacion"), QRect(120, 795, 1215, 315),
+                                        QStringLiteral("Cotización:"));
+    lblCantidad = CreaControl<QLabel>(f, QStringLiteral("lblCantidad"), QRect(120, 1335, 1215, 315),
+                                      QStringLiteral("Cantidad"));
+    lblImporte = CreaControl<QLabel>(f, QStringLiteral("lblImporte"), QRect(120, 1875, 1215, 315),
+                                     QStringLiteral("Importe"));
+    CmbMoneda = CreaControl<QComboBox>(f, QStringLiteral("CmbMoneda"), QRect(1380, 225, 2475, 375));
+    TxtCotiz = CreaControl<QLineEdit>(f, QStringLiteral("TxtCotiz"), QRect(1380, 780, 2475, 345));
+    TxtCantidad = CreaControl<QLineEdit>(f, QStringLiteral("TxtCantidad"), QRect(1380, 1320, 2475, 345));
+    TxtImporte = CreaControl<QLineEdit>(f, QStringLiteral("TxtImporte"), QRect(1380, 1860, 2475, 345));
     PintaCampo(TxtImporte, kCelesteClaro, 0);
     for (QLineEdit* t : {TxtCotiz, TxtCantidad, TxtImporte}) t->setAlignment(Qt::AlignRight);
 
-    CmdOK = boton(this, "CmdOK", QStringLiteral("&Aceptar"), PxRect(120, 2760, 1875, 450));
-    CmdCancelar = boton(this, "CmdCancelar", QStringLiteral("&Cancelar"), PxRect(2220, 2760, 1875, 450));
-    UCTecladoNum1 = new UCTecladoNum(this);
-    UCTecladoNum1->setObjectName(QStringLiteral("UCTecladoNum1"));
-    UCTecladoNum1->setGeometry(PxRect(4260, 120, 2505, 3090));
+    CmdOK = CreaControl<QPushButton>(this, QStringLiteral("CmdOK"), QRect(120, 2760, 1875, 450),
+                                     QStringLiteral("&Aceptar"));
+    CmdCancelar = CreaControl<QPushButton>(this, QStringLiteral("CmdCancelar"), QRect(2220, 2760, 1875, 450),
+                                           QStringLiteral("&Cancelar"));
+    UCTecladoNum1 = CreaControl<UCTecladoNum>(this, QStringLiteral("UCTecladoNum1"), QRect(4260, 120, 2505, 3090));
 }
 
 void FrmCotiz::conectaEventos() {

@@ -5,6 +5,7 @@
 #include "core/Skin.h"
 #include "entries/DatosTarjeta.h"
 #include "outside/components/ColoresCampo.h"
+#include "outside/components/CreaControl.h"
 #include "outside/components/FormLayout.h"
 #include "outside/components/FuncionesGenerales.h"
 #include "outside/components/UtilFormulario.h"
@@ -32,33 +33,29 @@ constexpr int kLargoSocioDiseno = 20;
 constexpr int kLargoSocio = 200;  // room for a whole swipe
 constexpr int kLargoObservaciones = 254;
 constexpr int kLargoCodigos = 20;
+constexpr int kSinLimite = 32767;  // a line box's own limit
 
 const QString kPreguntaObligatorios = QStringLiteral(
     "Los Campos Nº de Socio, Nº de Cupón, Cantidad de Cuotas y Autorización son Obligatorios, deberá "
     "completarlos antes de iniciar la grabación en caso contrario se abortará la misma. ¿Desea completarlos "
     "ahora?");
 
-QLabel* etiqueta(QWidget* padre, int indice, const QString& texto, QRect lugar) {
-    auto* l = new QLabel(texto, padre);
-    l->setObjectName(QStringLiteral("Label5_%1").arg(indice));
-    l->setGeometry(lugar);
-    return l;
+QLabel* etiqueta(QWidget* padre, int indice, const QString& texto, QRect twips) {
+    return CreaControl<QLabel>(padre, QStringLiteral("Label5_%1").arg(indice), twips, texto);
 }
 
-QLineEdit* cajaLinea(QWidget* padre, const QString& campo, int largo, QRect lugar) {
-    auto* t = new QLineEdit(padre);
-    t->setObjectName(QStringLiteral("TxtFields_") + campo);
-    t->setProperty("DataField", campo);
-    t->setMaxLength(largo);
-    t->setGeometry(lugar);
-    return t;
+// A box of the array TxtFields, bound to its column.
+template <class Caja>
+Caja* cajaDe(QWidget* padre, const QString& campo, QRect twips) {
+    auto* caja = CreaControl<Caja>(padre, QStringLiteral("TxtFields_") + campo, twips);
+    caja->setProperty("DataField", campo);
+    return caja;
 }
 
-QPushButton* boton(QWidget* padre, const char* nombre, const QString& texto, QRect lugar) {
-    auto* b = new QPushButton(texto, padre);
-    b->setObjectName(QLatin1String(nombre));
-    b->setGeometry(lugar);
-    return b;
+QLineEdit* cajaLinea(QWidget* padre, const QString& campo, int largo, QRect twips) {
+    auto* caja = cajaDe<QLineEdit>(padre, campo, twips);
+    caja->setMaxLength(largo);
+    return caja;
 }
 
 }  // namespace
@@ -73,9 +70,8 @@ FrmDatosTarjeta::FrmDatosTarjeta(QWidget* parent)
 }
 
 void FrmDatosTarjeta::creaControles() {
-    lblTarjeta = new QLabel(QStringLiteral("Tarjeta de Crédito - MASTER CARD"), this);
-    lblTarjeta->setObjectName(QStringLiteral("lblTarjeta"));
-    lblTarjeta->setGeometry(PxRect(0, 0, 6240, 330));
+    lblTarjeta = CreaControl<QLabel>(this, QStringLiteral("lblTarjeta"), QRect(0, 0, 6240, 330),
+                                     QStringLiteral("Tarjeta de Crédito - MASTER CARD"));
     lblTarjeta->setAlignment(Qt::AlignCenter);
     QFont letra = lblTarjeta->font();
     letra.setBold(true);
@@ -83,42 +79,35 @@ void FrmDatosTarjeta::creaControles() {
     lblTarjeta->setFont(letra);
     lblTarjeta->setStyleSheet(QStringLiteral("background-color: #c0e0ff; color: #000000;"));
     creaCajas();
-    CmdAceptar = boton(this, "CmdAceptar", QStringLiteral("&Aceptar"), PxRect(2520, 2190, 1695, 360));
-    CmdCancelar = boton(this, "CmdCancelar", QStringLiteral("[ESC] &Cancelar"), PxRect(4320, 2190, 1815, 360));
+    CmdAceptar = CreaControl<QPushButton>(this, QStringLiteral("CmdAceptar"), QRect(2520, 2190, 1695, 360),
+                                          QStringLiteral("&Aceptar"));
+    CmdCancelar = CreaControl<QPushButton>(this, QStringLiteral("CmdCancelar"), QRect(4320, 2190, 1815, 360),
+                                           QStringLiteral("[ESC] &Cancelar"));
     connect(CmdAceptar, &QPushButton::clicked, this, &FrmDatosTarjeta::CmdAceptar_Click);
     connect(CmdCancelar, &QPushButton::clicked, this, &FrmDatosTarjeta::CmdCancelar_Click);
 }
 
 void FrmDatosTarjeta::creaCajas() {
-    Frame1 = new QFrame(this);
-    Frame1->setObjectName(QStringLiteral("Frame1"));
-    Frame1->setFrameShape(QFrame::StyledPanel);
-    Frame1->setFrameShadow(QFrame::Sunken);
-    Frame1->setGeometry(PxRect(105, 375, 6030, 1770));
+    Frame1 = CreaControl<QFrame>(this, QStringLiteral("Frame1"), QRect(105, 375, 6030, 1770));
+    Frame1->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
     QWidget* f = Frame1;
-    Label5 = {etiqueta(f, 0, QStringLiteral("Tarjeta Nº"), PxRect(120, 105, 1395, 285)),
-              etiqueta(f, 1, QStringLiteral("Observaciones"), PxRect(120, 450, 1395, 285)),
-              etiqueta(f, 2, QStringLiteral("Cupón Nº"), PxRect(120, 1080, 1395, 285)),
-              etiqueta(f, 3, QStringLiteral("Cuotas"), PxRect(3360, 1080, 840, 285)),
-              etiqueta(f, 4, QStringLiteral("Autorización"), PxRect(120, 1425, 1395, 285))};
+    Label5 = {etiqueta(f, 0, QStringLiteral("Tarjeta Nº"), QRect(120, 105, 1395, 285)),
+              etiqueta(f, 1, QStringLiteral("Observaciones"), QRect(120, 450, 1395, 285)),
+              etiqueta(f, 2, QStringLiteral("Cupón Nº"), QRect(120, 1080, 1395, 285)),
+              etiqueta(f, 3, QStringLiteral("Cuotas"), QRect(3360, 1080, 840, 285)),
+              etiqueta(f, 4, QStringLiteral("Autorización"), QRect(120, 1425, 1395, 285))};
 
-    QLineEdit* socio = cajaLinea(f, kSocio, kLargoSocioDiseno, PxRect(1560, 90, 4350, 315));
-    auto* notas = new QPlainTextEdit(f);
-    notas->setObjectName(QStringLiteral("TxtFields_") + kObservaciones);
-    notas->setProperty("DataField", kObservaciones);
-    notas->setGeometry(PxRect(1560, 435, 4350, 600));
+    QLineEdit* socio = cajaLinea(f, kSocio, kLargoSocioDiseno, QRect(1560, 90, 4350, 315));
+    auto* notas = cajaDe<QPlainTextEdit>(f, kObservaciones, QRect(1560, 435, 4350, 600));
     notas->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     notas->setTabChangesFocus(true);
-    QLineEdit* cupon = cajaLinea(f, kCupon, kLargoCodigos, PxRect(1560, 1065, 1680, 315));
-    QLineEdit* cuotas = cajaLinea(f, kCuotas, 32767, PxRect(4200, 1065, 1710, 315));
-    QLineEdit* autorizacion = cajaLinea(f, kAutorizacion, kLargoCodigos, PxRect(1560, 1410, 1680, 315));
+    QLineEdit* cupon = cajaLinea(f, kCupon, kLargoCodigos, QRect(1560, 1065, 1680, 315));
+    QLineEdit* cuotas = cajaLinea(f, kCuotas, kSinLimite, QRect(4200, 1065, 1710, 315));
+    QLineEdit* autorizacion = cajaLinea(f, kAutorizacion, kLargoCodigos, QRect(1560, 1410, 1680, 315));
+    // Created in the order Tab and Enter walk them.
     TxtFields = {socio, notas, cupon, cuotas, autorizacion};
     for (QWidget* caja : TxtFields) caja->installEventFilter(this);
     connect(notas, &QPlainTextEdit::textChanged, this, &FrmDatosTarjeta::TxtObservaciones_Change);
-    setTabOrder(socio, notas);
-    setTabOrder(notas, cupon);
-    setTabOrder(cupon, cuotas);
-    setTabOrder(cuotas, autorizacion);
 }
 
 QWidget* FrmDatosTarjeta::Caja(const QString& campo) const {

@@ -1,31 +1,20 @@
 #include "entries/Cotizacion.h"
 
 #include "core/Globals.h"
-#include "outside/components/FuncionesGenerales.h"
+#include "tests/entries/LocaleArgentino.h"
 
 #include <gtest/gtest.h>
 
 namespace qz {
 namespace {
 
-// The rules read what an Argentine cashier types.
+// An Argentine cashier's workstation with two configured decimals.
 class RateRules : public ::testing::Test {
 protected:
-    void SetUp() override {
-        localePrevio_ = QLocale();
-        const QLocale argentina(QLocale::Spanish, QLocale::Argentina);
-        QLocale::setDefault(argentina);
-        gFuncionesGenerales().setLocale(argentina);
-        gCantidadDecimales = QStringLiteral("2");
-    }
-    void TearDown() override {
-        QLocale::setDefault(localePrevio_);
-        gFuncionesGenerales().setLocale(localePrevio_);
-        gCantidadDecimales.clear();
-    }
+    void SetUp() override { gCantidadDecimales = QStringLiteral("2"); }
+    void TearDown() override { gCantidadDecimales.clear(); }
 
-private:
-    QLocale localePrevio_;
+    LocaleArgentino locale_;
 };
 
 TEST_F(RateRules, ReadsAnyRateButZero) {

@@ -1,6 +1,7 @@
 #include "entries/FrmCotiz.h"
 
 #include "tests/core/CoreFixture.h"
+#include "tests/entries/LocaleArgentino.h"
 
 #include "base/StepRunner.h"
 #include "entries/Cotizacion.h"
@@ -18,23 +19,13 @@
 namespace qz {
 namespace {
 
-const QLocale kArgentina(QLocale::Spanish, QLocale::Argentina);
-
 // An Argentine workstation, two configured decimals, the demo's currencies
 // (1 PESOS, 2 DOLARES ESTADOUNIDENSES).
 class RateDialog : public CoreTest {
 protected:
     void SetUp() override {
         CoreTest::SetUp();
-        localePrevio_ = QLocale();
-        QLocale::setDefault(kArgentina);
-        gFuncionesGenerales().setLocale(kArgentina);
         gCantidadDecimales = QStringLiteral("2");
-    }
-    void TearDown() override {
-        QLocale::setDefault(localePrevio_);
-        gFuncionesGenerales().setLocale(localePrevio_);
-        CoreTest::TearDown();
     }
 
     // The dialog as a caller opens it, with the keyboard in its first field.
@@ -57,10 +48,8 @@ protected:
 
     void enter(QWidget* w) { QTest::keyClick(w, Qt::Key_Return); }
 
+    LocaleArgentino locale_;
     std::unique_ptr<FrmCotiz> f;
-
-private:
-    QLocale localePrevio_;
 };
 
 TEST_F(RateDialog, ListsTheCurrenciesInCodeOrderWithTheFirstChosenAndNoRate) {
