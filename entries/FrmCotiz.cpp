@@ -180,7 +180,8 @@ void FrmCotiz::UCTecladoNum1_Texto(const QString& texto) {
 }
 
 void FrmCotiz::UCTecladoNum1_Enter() {
-    gUtilFormulario().AvanzaFoco(kTeclaEnter);
+    // From this dialog's own focus, whichever window the application's is in.
+    if (QWidget* enfocado = focusWidget()) gUtilFormulario().AvanzaFoco(kTeclaEnter, enfocado);
     ObtieneTxtImporte();
 }
 
