@@ -151,26 +151,27 @@ void BusquedaCodigo::resizeEvent(QResizeEvent* event) {
 }
 
 void BusquedaCodigo::Distribuye() {
+    QSize tamanio = size();
     if (ModoFecha()) {
-        const QSize aFecha(Calendar->width(), TxtBusqueda->height() + Calendar->height());
+        // A resize asked for while the control is being shown may bring no
+        // second event: the layout goes on with the picker's size.
+        tamanio = QSize(Calendar->width(), TxtBusqueda->height() + Calendar->height());
         LstBusqueda->hide();
-        if (size() != aFecha) {
-            resize(aFecha);  // lays out again from the new size
-            return;
-        }
+        if (size() != tamanio) resize(tamanio);
     } else {
         Calendar->hide();
         LstBusqueda->show();
     }
-    const int ancho = width();
+    const int ancho = tamanio.width();
     TxtBusqueda->resize(ancho - (ImgX->width() + imgMas->width() + IMGOK->width() + Px(100)), TxtBusqueda->height());
     IMGOK->move(TxtBusqueda->geometry().right() + 1 + Px(10), IMGOK->y());
     imgMas->move(IMGOK->geometry().right() + 1 + Px(10), imgMas->y());
     ImgX->move(imgMas->geometry().right() + 1 + Px(10), ImgX->y());
     // The list ends at the control's edge, so its last line and scroll bar show.
     const int arriba = TxtBusqueda->geometry().bottom() + 1 + Px(20);
-    LstBusqueda->setGeometry(Px(20), arriba, ancho - Px(40), std::max(height() - arriba, 0));
-    LblFalla->setGeometry(Px(20), arriba, ancho - Px(40), std::min(std::max(height() - arriba, 0), Px(900)));
+    const int alto = std::max(tamanio.height() - arriba, 0);
+    LstBusqueda->setGeometry(Px(20), arriba, ancho - Px(40), alto);
+    LblFalla->setGeometry(Px(20), arriba, ancho - Px(40), std::min(alto, Px(900)));
 }
 
 // ---------------------------------------------------------------- connection
@@ -234,7 +235,8 @@ bool BusquedaCodigo::ReabreConexion() {
         cnnBusqueda_ = nueva;
         conectado_ = true;
     } catch (const VbError&) {
-        conectado_ = false;
+        // Still "opened once": the next searches try again quietly, and the
+        // control shows the failure instead of asking on every key.
         return false;
     }
     for (auto [clave, interruptor] : {std::pair{"DeshabilitaBusquedaCodigoArt", &DeshabilitarBCArticulos},

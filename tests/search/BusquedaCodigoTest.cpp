@@ -282,7 +282,14 @@ TEST_F(BusquedaEnFormulario, UnaFallaQuePersisteSeMuestraYNoSeConfundeConNoHalla
     EXPECT_TRUE(f->Lineas().isEmpty());
     EXPECT_TRUE(ctl.LblFalla->isVisible());  // broken
     EXPECT_TRUE(ctl.LblFalla->text().startsWith(QStringLiteral("No se pudo buscar en V_Ta_Cajas")));
+    // The host's next key opens the control again on the same failure, without asking.
+    f->textoConexion_ = ctl.gConnString;
+    ctl.hide();
+    QTest::keyClick(f->campo, Qt::Key_C);
+    EXPECT_TRUE(ctl.isVisible());
+    EXPECT_TRUE(ctl.LblFalla->isVisible());
     EXPECT_EQ(dialogos.count(), 0);
+    f->textoConexion_ = TextoConexion();
     ctl.gConnString = TextoConexion();
     QTest::keyClick(ctl.TxtBusqueda, Qt::Key_A);
     EXPECT_FALSE(ctl.LblFalla->isVisible());
@@ -447,6 +454,9 @@ TEST_F(SelectorDeFecha, UnDigitoEnUnCampoDeFechaAbreElCalendario) {
     EXPECT_EQ(ctl.TxtBusqueda->text(), QStringLiteral("1"));
     EXPECT_EQ(ctl.TxtBusqueda->cursorPosition(), 1);
     EXPECT_EQ(ctl.ConsultasEnviadas(), 0);
+    // The box and its images are laid out for the picker's width.
+    EXPECT_LE(ctl.ImgX->geometry().right(), ctl.width());
+    EXPECT_LT(ctl.TxtBusqueda->geometry().right(), ctl.IMGOK->x());
     const QDate hoy = QDate::currentDate();
     EXPECT_EQ(ctl.Calendar->CmbMes->currentText(), NombreMes(hoy.month()));
     EXPECT_EQ(ctl.Calendar->CmbAño->currentText(), QString::number(hoy.year()));
