@@ -1,8 +1,11 @@
 # One library per folder. Sources are picked up from the folder itself (and
 # its non-test subfolders listed in SUBDIRS), so adding a file needs no edit here.
 function(qz_warnings target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow=local
-                         -Wnon-virtual-dtor -Wno-unused-parameter)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wnon-virtual-dtor
+                         -Wno-unused-parameter)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${target} PRIVATE -Wshadow=local)
+  endif()
   if(QZ_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()
