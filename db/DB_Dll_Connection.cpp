@@ -164,6 +164,8 @@ void DB_Dll::OpenServerADODB(bool PideParametrosSQL, int32_t lCursor, const QStr
         BuildConnString();
         return AfterError::Retry;
     });
+    // Whatever road ended the call, the flag never calls a closed connection open.
+    if (gCnn->State() != ado::adStateOpen) gOpenFlag = false;
 }
 
 // The local database file, through the object's own file dialog; false when
@@ -205,9 +207,11 @@ void DB_Dll::OpenLocalADODB(const QString& ConnString, const QString& CadenaID, 
 
 // The recordset opener's and the connection check's error tail: a lost
 // connection goes to the recovery road, any other error to the error dialog.
-AfterError DB_Dll::LostConnectionTail(const VbError& error, int16_t& counter, const QString& routine) {
+AfterError DB_Dll::LostConnectionTail(const VbError& error, int16_t& counter, const QString& routine,
+                                      ReconnectGuard& guard) {
+    if (guard.Repeats(error)) return AfterAnswer(funciones_.DialogoError(error, routine));
     switch (CurrentConnectionHooks().roadB(*this, error.number, counter, routine)) {
-    case 1: return AfterError::Retry;
+    case 1: guard.ReconnectedOver(error); return AfterError::Retry;
     case 2: EndProgram();
     case 0: return AfterAnswer(funciones_.DialogoError(error, routine));
     default: return AfterError::Leave;
@@ -217,10 +221,13 @@ AfterError DB_Dll::LostConnectionTail(const VbError& error, int16_t& counter, co
 // A lost connection (native 11 first in the main connection's list, whichever
 // instance failed) goes to the recovery road, which reconnects this instance;
 // true when the failing step is to run again.
-bool DB_Dll::RoadAAsksRetry(RoadAVariant variant, int16_t& counter) {
+bool DB_Dll::RoadAAsksRetry(RoadAVariant variant, int16_t& counter, const VbError& error, ReconnectGuard& guard) {
     const ado::Errors& errors = gDB().gCnn->Errors();
-    return errors.Count() > 0 && errors.Item(0).NativeError() == ado::kNativeLostConnection &&
-           CurrentConnectionHooks().roadA(*this, variant, counter) == RoadAOutcome::RetryStatement;
+    if (errors.Count() == 0 || errors.Item(0).NativeError() != ado::kNativeLostConnection || guard.Repeats(error))
+        return false;
+    if (CurrentConnectionHooks().roadA(*this, variant, counter) != RoadAOutcome::RetryStatement) return false;
+    guard.ReconnectedOver(error);
+    return true;
 }
 
 bool DB_Dll::AsegurarConexion() {
@@ -231,8 +238,9 @@ bool DB_Dll::AsegurarConexion() {
         result = gOpenFlag;
         return true;
     }};
+    ReconnectGuard guard;
     RunTrappedSteps(steps, [&](const VbError& error) {
-        return LostConnectionTail(error, contadorConexion, QStringLiteral("AsegurarConexion"));
+        return LostConnectionTail(error, contadorConexion, QStringLiteral("AsegurarConexion"), guard);
     });
     return result;
 }

@@ -2,6 +2,7 @@
 
 #include "base/VbError.h"
 #include "outside/data/ado/AdoConstants.h"
+#include "outside/data/ado/DataAccessSettings.h"
 #include "outside/data/dialect/SqlTokenizer.h"
 #include "outside/data/dialect/SqliteDialect.h"
 #include "outside/data/sqlite/EngineErrors.h"
@@ -77,9 +78,52 @@ void bindValue(sqlite3_stmt* st, int index, const Variant& v) {
     }
 }
 
-class SqliteEngine final : public DataEngine, private SqliteStatementSink {
+// Rows changed by the statement just stepped: rows written through a view's
+// INSTEAD OF trigger count as the statement's.
+long changesSince(sqlite3* db, sqlite3_int64 totalBefore) {
+    const sqlite3_int64 direct = sqlite3_changes64(db);
+    return static_cast<long>(direct > 0 ? direct : sqlite3_total_changes64(db) - totalBefore);
+}
+
+// Leaves a kept statement ready for its next use, whatever happened to this one.
+class ResetOnExit {
 public:
-    SqliteEngine(sqlite3* db, QString catalog) : db_(db), catalog_(std::move(catalog)), runner_(*this, true) {}
+    explicit ResetOnExit(sqlite3_stmt* st) : st_(st) {}
+    ~ResetOnExit() {
+        sqlite3_reset(st_);
+        sqlite3_clear_bindings(st_);
+    }
+    ResetOnExit(const ResetOnExit&) = delete;
+    ResetOnExit& operator=(const ResetOnExit&) = delete;
+
+private:
+    sqlite3_stmt* st_;
+};
+
+// ?1, ?2... and nothing else: no name SQLite would also read as a parameter.
+bool onlyNumberedParameters(sqlite3_stmt* st, int parameters) {
+    if (sqlite3_bind_parameter_count(st) != parameters) return false;
+    for (int i = 1; i <= parameters; ++i) {
+        const char* name = sqlite3_bind_parameter_name(st, i);
+        if (!name || QByteArray(name) != "?" + QByteArray::number(i)) return false;
+    }
+    return true;
+}
+
+// What follows a statement holds no other one (blanks and comments at most).
+bool nothingButCommentsIn(sqlite3* db, const char* tail) {
+    if (!tail || !*tail) return true;
+    sqlite3_stmt* rest = nullptr;
+    const int rc = sqlite3_prepare_v2(db, tail, -1, &rest, nullptr);
+    const bool none = rc == SQLITE_OK && !rest;
+    sqlite3_finalize(rest);
+    return none;
+}
+
+class SqliteEngine final : public DataEngine, private SqliteStatementSink, private PreparedStatements {
+public:
+    SqliteEngine(sqlite3* db, QString catalog, QString file, bool preparedStatements)
+        : db_(db), catalog_(std::move(catalog)), file_(std::move(file)), runner_(*this, true, preparedStatements) {}
     ~SqliteEngine() override { close(); }
 
     ExecOutcome execute(const QString& text, const std::vector<Variant>& parameters) override {
@@ -103,6 +147,7 @@ public:
     bool speaksSqlite() const override { return true; }
     void close() override {
         if (!db_) return;
+        Forget();
         if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
         sqlite3_close_v2(db_);
         db_ = nullptr;
@@ -112,10 +157,18 @@ private:
     StatementOutcome runStatement(const QString& statement, const std::vector<Variant>& parameters,
                                   size_t& nextParameter, bool wantRows) override;
     std::optional<bool> transactionOpen() const override { return db_ && !sqlite3_get_autocommit(db_); }
+    PreparedStatements* preparedStatements() override { return this; }
+
+    bool Prepare(const QString& sqliteStatement, int parameters) override;
+    StatementOutcome RunPrepared(const QString& sqliteStatement, const std::vector<BoundLiteral>& values,
+                                 bool wantRows) override;
+    void Forget() override;
+    std::optional<qint64> SchemaVersion() override;
+    StatementOutcome step(sqlite3_stmt* st, bool dataChange, bool wantRows, const QString& statement);
 
     [[noreturn]] void fail(const QString& statement = {}) const {
         throw EngineFailure{ErrorsFromSqlite(sqlite3_extended_errcode(db_), QString::fromUtf8(sqlite3_errmsg(db_)),
-                                             kSource, statement)};
+                                             kSource, statement, file_)};
     }
     void requireOpen() const {
         if (!db_) throw EngineFailure{{ClosedConnectionError(kSource)}};
@@ -129,8 +182,17 @@ private:
     std::vector<ColumnInfo> describe(sqlite3_stmt* st) const;
     void typeMoneyAggregates(sqlite3_stmt* st, std::vector<ColumnInfo>& cols) const;
 
+    struct Kept {
+        sqlite3_stmt* st;
+        bool dataChange;
+    };
+    static constexpr qsizetype kMaxKept = 256;
+
     sqlite3* db_;
     QString catalog_;
+    QString file_;
+    QHash<QString, Kept> kept_;              // prepared statements, by their text
+    sqlite3_stmt* schemaVersion_ = nullptr;  // PRAGMA schema_version, kept too
     SqliteBatchRunner runner_;
     mutable QHash<QString, std::vector<QString>> aggregateTypes_;  // by statement text
 };
@@ -225,6 +287,79 @@ RowSet SqliteEngine::readRows(sqlite3_stmt* st) {
     return set;
 }
 
+// Steps a statement with its values bound: its rows, or the rows it changed.
+StatementOutcome SqliteEngine::step(sqlite3_stmt* st, bool dataChange, bool wantRows, const QString& statement) {
+    StatementOutcome outcome;
+    const sqlite3_int64 totalBefore = sqlite3_total_changes64(db_);
+    if (sqlite3_column_count(st) > 0) {
+        RowSet rows = readRows(st);
+        if (wantRows) outcome.rows = std::move(rows);
+        return outcome;
+    }
+    const int rc = sqlite3_step(st);
+    if (rc != SQLITE_DONE && rc != SQLITE_ROW) fail(statement);
+    if (dataChange) outcome.changes = changesSince(db_, totalBefore);
+    return outcome;
+}
+
+bool SqliteEngine::Prepare(const QString& sqliteStatement, int parameters) {
+    if (!db_) return false;
+    if (kept_.contains(sqliteStatement)) return true;
+    const QByteArray utf8 = sqliteStatement.toUtf8();
+    sqlite3_stmt* st = nullptr;
+    const char* tail = nullptr;
+    const int rc = sqlite3_prepare_v3(db_, utf8.constData(), static_cast<int>(utf8.size()), SQLITE_PREPARE_PERSISTENT,
+                                      &st, &tail);
+    if (rc != SQLITE_OK || !st || !nothingButCommentsIn(db_, tail) || !onlyNumberedParameters(st, parameters)) {
+        sqlite3_finalize(st);
+        return false;
+    }
+    if (kept_.size() >= kMaxKept) Forget();
+    kept_.insert(sqliteStatement, Kept{st, isDataChange(utf8.constData())});
+    return true;
+}
+
+StatementOutcome SqliteEngine::RunPrepared(const QString& sqliteStatement, const std::vector<BoundLiteral>& values,
+                                           bool wantRows) {
+    requireOpen();
+    auto it = kept_.constFind(sqliteStatement);
+    if (it == kept_.constEnd()) {
+        // Let go since it was planned (the cache was full): prepared again.
+        if (!Prepare(sqliteStatement, static_cast<int>(values.size()))) fail(sqliteStatement);
+        it = kept_.constFind(sqliteStatement);
+    }
+    sqlite3_stmt* st = it->st;
+    const bool dataChange = it->dataChange;
+    ResetOnExit ready(st);
+    for (int i = 0; i < static_cast<int>(values.size()); ++i) {
+        const BoundLiteral& v = values[static_cast<size_t>(i)];
+        if (v.kind == sql::LiteralClass::Integer) {
+            sqlite3_bind_int64(st, i + 1, v.integer);
+        } else {
+            sqlite3_bind_text16(st, i + 1, v.text.utf16(), static_cast<int>(v.text.size() * 2), SQLITE_STATIC);
+        }
+    }
+    return step(st, dataChange, wantRows, sqliteStatement);
+}
+
+void SqliteEngine::Forget() {
+    for (const Kept& k : std::as_const(kept_)) sqlite3_finalize(k.st);
+    kept_.clear();
+    sqlite3_finalize(schemaVersion_);
+    schemaVersion_ = nullptr;
+}
+
+std::optional<qint64> SqliteEngine::SchemaVersion() {
+    if (!db_) return std::nullopt;
+    if (!schemaVersion_ &&
+        sqlite3_prepare_v3(db_, "PRAGMA schema_version", -1, SQLITE_PREPARE_PERSISTENT, &schemaVersion_, nullptr) !=
+            SQLITE_OK)
+        return std::nullopt;
+    ResetOnExit ready(schemaVersion_);
+    if (sqlite3_step(schemaVersion_) != SQLITE_ROW) return std::nullopt;
+    return sqlite3_column_int64(schemaVersion_, 0);
+}
+
 StatementOutcome SqliteEngine::runStatement(const QString& statement, const std::vector<Variant>& parameters,
                                             size_t& nextParameter, bool wantRows) {
     requireOpen();
@@ -243,19 +378,9 @@ StatementOutcome SqliteEngine::runStatement(const QString& statement, const std:
             if (nextParameter >= parameters.size()) throw EngineFailure{{MissingParameterError(kSource)}};
             bindValue(st.get(), i, parameters[nextParameter++]);
         }
-        const sqlite3_int64 totalBefore = sqlite3_total_changes64(db_);
-        if (sqlite3_column_count(st.get()) > 0) {
-            RowSet rows = readRows(st.get());
-            if (wantRows && !outcome.rows) outcome.rows = std::move(rows);
-            continue;
-        }
-        const int rc = sqlite3_step(st.get());
-        if (rc != SQLITE_DONE && rc != SQLITE_ROW) fail(statement);
-        if (isDataChange(sqlite3_sql(st.get()))) {
-            // Rows written through a view's INSTEAD OF trigger count as the statement's.
-            const sqlite3_int64 direct = sqlite3_changes64(db_);
-            outcome.changes += static_cast<long>(direct > 0 ? direct : sqlite3_total_changes64(db_) - totalBefore);
-        }
+        StatementOutcome one = step(st.get(), isDataChange(sqlite3_sql(st.get())), wantRows && !outcome.rows, statement);
+        outcome.changes += one.changes;
+        if (one.rows) outcome.rows = std::move(one.rows);
     }
     return outcome;
 }
@@ -341,7 +466,7 @@ std::unique_ptr<DataEngine> OpenSqliteEngine(const QString& path, const QString&
     if (sqlite3_exec(db, "PRAGMA foreign_keys = ON", nullptr, nullptr, nullptr) != SQLITE_OK) failOpen(db, path, rc);
     if (!inMemory) sqlite3_exec(db, "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr);
     sql::RegisterSqliteExtensions(db);
-    auto engine = std::make_unique<SqliteEngine>(db, catalogName);
+    auto engine = std::make_unique<SqliteEngine>(db, catalogName, path, CurrentDataAccessSettings().preparedStatements);
     engine->setCommandTimeout(commandTimeoutSeconds);
     return engine;
 }
