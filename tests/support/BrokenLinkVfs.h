@@ -7,10 +7,9 @@
 namespace qz::test {
 
 // A file system under the embedded engine whose link to the files can be
-// broken, as a network share that goes away: reads of the files open at the
-// break fail with SQLITE_IOERR_READ, while files opened afterwards (a
-// reconnection) read well, unless the break is lasting. Installed as the
-// default file system for the life of the object.
+// broken, as a network share that goes away: reads fail with
+// SQLITE_IOERR_READ. Installed as the default file system for the life of
+// the object: every connection opened meanwhile must be closed before it goes.
 class BrokenLinkVfs {
 public:
     BrokenLinkVfs() {
@@ -29,16 +28,18 @@ public:
     BrokenLinkVfs(const BrokenLinkVfs&) = delete;
     BrokenLinkVfs& operator=(const BrokenLinkVfs&) = delete;
 
-    // The files open now stop reading; `lasting` also breaks those opened later.
-    void Break(bool lasting = false) {
-        brokenBefore_ = ++generation_;
-        lasting_ = lasting;
-    }
+    // The files open now stop reading; files opened afterwards read well.
+    void Break() { brokenBefore_ = ++generation_; }
+    // A fault reconnecting does not cure: every file, open now or later,
+    // still opens and reads its first page (the header and the schema), but
+    // no data past it, until `healAfter` more database files have been opened.
+    void BreakData(int healAfter) { healAt_ = databaseOpens_ + healAfter; }
     void Heal() {
         brokenBefore_ = 0;
-        lasting_ = false;
+        healAt_ = 0;
     }
-    int Opens() const { return opens_; }
+    // Database files opened (a connection, or its reopening), not their journals.
+    int DatabaseOpens() const { return databaseOpens_; }
 
 private:
     struct File {
@@ -51,7 +52,9 @@ private:
         sqlite3_file* Real() { return reinterpret_cast<sqlite3_file*>(this + 1); }
     };
 
-    bool Broken(const File& f) const { return lasting_ ? brokenBefore_ > 0 : f.generation < brokenBefore_; }
+    bool Broken(const File& f, sqlite3_int64 offset) const {
+        return f.generation < brokenBefore_ || (offset > 0 && databaseOpens_ < healAt_);
+    }
 
     static int Open(sqlite3_vfs* vfs, const char* name, sqlite3_file* file, int flags, int* outFlags) {
         auto* self = static_cast<BrokenLinkVfs*>(vfs->pAppData);
@@ -59,7 +62,7 @@ private:
         std::memset(f, 0, sizeof(File));
         const int rc = self->base_->xOpen(self->base_, name, f->Real(), flags, outFlags);
         if (rc != SQLITE_OK || !f->Real()->pMethods) return rc;
-        ++self->opens_;
+        if (flags & SQLITE_OPEN_MAIN_DB) ++self->databaseOpens_;
         f->real = f->Real()->pMethods;
         f->methods = *f->real;
         f->owner = self;
@@ -91,7 +94,7 @@ private:
 
     static int Close(sqlite3_file* file) { return Of(file)->real->xClose(R(file)); }
     static int Read(sqlite3_file* file, void* buffer, int amount, sqlite3_int64 offset) {
-        if (Of(file)->owner->Broken(*Of(file))) return SQLITE_IOERR_READ;
+        if (Of(file)->owner->Broken(*Of(file), offset)) return SQLITE_IOERR_READ;
         return Of(file)->real->xRead(R(file), buffer, amount, offset);
     }
     static int Write(sqlite3_file* file, const void* buffer, int amount, sqlite3_int64 offset) {
@@ -127,8 +130,8 @@ private:
     sqlite3_vfs vfs_{};
     int generation_ = 0;
     int brokenBefore_ = 0;
-    bool lasting_ = false;
-    int opens_ = 0;
+    int healAt_ = 0;
+    int databaseOpens_ = 0;
 };
 
 }  // namespace qz::test
