@@ -6,6 +6,7 @@
 #include "outside/data/ado/DataAccessSettings.h"
 #include "outside/data/ado/Recordset.h"
 #include "outside/demo/DemoDatabase.h"
+#include "tests/outside/QtPrinters.h"
 #include "tests/outside/SuiteStatements.h"
 
 #include <QFile>
@@ -200,6 +201,29 @@ TEST_F(StatementsBothWays, LiteralsThatAreSyntaxOrGluedStayWhatTheyAre) {
     ExpectSameRead(QStringLiteral("SELECT * FROM TA_CONFIGURACION ORDER BY CLAVE, GRUPO"));
     ExpectSameRead(QStringLiteral("SELECT Fecha, Detalle FROM MV_ASIENTOS WHERE NUMERO = '00000001' ORDER BY Secuencia"));
     ExpectSameRead(QStringLiteral("SELECT COUNT(*) FROM V_MV_CTROL_CPTE"));
+}
+
+// The kept shapes are the connection's, a bounded number of them: past the
+// bounds the oldest go, and every text still gives what it should.
+TEST_F(StatementsBothWays, ManyShapesStayRightPastTheBounds) {
+    for (int round = 0; round < 2; ++round)
+        for (int i = 0; i < 300; i += round + 1)
+            ExpectSameRead(QStringLiteral("SELECT COUNT(*) AS c%1 FROM MA_CUENTAS WHERE CODIGO > '%2'").arg(i).arg(i % 7));
+}
+
+// Another connection that changes a table changes what a kept shape must do:
+// a day/month/year text for what has become a date column is stored as a date.
+TEST_F(StatementsBothWays, AShapeIsPlannedAgainWhenAnotherConnectionChangesTheSchema) {
+    kept_->Execute(QStringLiteral("CREATE TABLE CAMBIA (Dato varchar(20) NULL)"));
+    kept_->Execute(QStringLiteral("INSERT INTO CAMBIA (Dato) VALUES ('01/06/2019')"));
+    auto other = std::make_shared<ado::Connection>();
+    other->Open(EmbeddedConnectionString(folder_->filePath(QStringLiteral("kept.db"))));
+    other->Execute(QStringLiteral("DROP TABLE CAMBIA CREATE TABLE CAMBIA (Dato datetime NULL)"));
+    other->Close();
+    kept_->Execute(QStringLiteral("INSERT INTO CAMBIA (Dato) VALUES ('02/06/2019')"));
+    auto rs = kept_->Execute(QStringLiteral("SELECT 'x' || Dato FROM CAMBIA"));
+    ASSERT_FALSE(rs->EOF_());
+    EXPECT_EQ(CStr(rs->Fields(0).Value()), QStringLiteral("x2019-06-02"));
 }
 
 }  // namespace
