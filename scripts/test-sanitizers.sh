@@ -10,9 +10,10 @@ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQZ_BUILD_T
   "-DCMAKE_EXE_LINKER_FLAGS=-fsanitize=address,undefined" >/dev/null
 cmake --build build-asan -j "$(nproc)"
 cd build-asan
-# Leaks are not checked: Qt's platform plugin, fontconfig and the ODBC driver
-# manager keep allocations for the life of the process that LeakSanitizer
-# reports at exit, and our own objects are owned by smart pointers.
-export ASAN_OPTIONS="detect_leaks=0:abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1"
+# Leaks are checked too: with the offscreen platform Qt, fontconfig and the
+# ODBC driver manager leave nothing LeakSanitizer reports. Should a library
+# of the system start to, its process-long allocations belong in a
+# suppressions file (LSAN_OPTIONS=suppressions=...), not in detect_leaks=0.
+export ASAN_OPTIONS="detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$(nproc)"
