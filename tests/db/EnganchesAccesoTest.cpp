@@ -12,6 +12,7 @@
 #include "db/frmAcceso.h"
 #include "outside/data/ado/AdoConstants.h"
 #include "outside/data/ado/Connection.h"
+#include "outside/data/sqlite/SqliteEngine.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -31,10 +32,9 @@
 namespace qz {
 namespace {
 
-// The embedded engine opens existing database files only; an empty file is one.
+// The embedded engine opens existing database files only.
 QString creaBase(const QString& archivo) {
-    QFile f(archivo);
-    f.open(QIODevice::WriteOnly);
+    ado::CreateEmbeddedDatabaseFile(archivo);
     return archivo;
 }
 
