@@ -5,6 +5,7 @@
 #include "core/AvisoAlOperador.h"
 #include "core/Globals.h"
 #include "core/Registros.h"
+#include "db/ConnectionStrings.h"
 #include "db/DB_Dll.h"
 #include "db/SqlLiterals.h"
 #include "outside/components/ArchivoIni.h"
@@ -117,7 +118,7 @@ QString ClaveEstadisticas() {
 // beside the main database file.
 QString NombreBaseEstadisticas() {
     const DB_Dll& principal = gDB();
-    if (EqualsText(VbTrim(principal.gServidor), QStringLiteral("SQLITE")) && QDir::isAbsolutePath(principal.gDBName))
+    if (IsEmbeddedServer(principal.gServidor) && QDir::isAbsolutePath(principal.gDBName))
         return demo::StatisticsPathFor(principal.gDBName);
     return kBaseEstadisticas;
 }
