@@ -70,7 +70,8 @@ QString SentenciaTareaAcceso(const QString& Usuario, const QString& Formulario) 
            QStringLiteral(") AND (TA_MENU.Proceso LIKE ") + SqlTextLiteral(u'%' + Formulario + u'%') + u')';
 }
 
-void RegistraAcceso(const QString& Proceso) {
+std::optional<QString> RegistraAcceso(const QString& Proceso) {
+    std::optional<QString> falla = QStringLiteral("No se pudo armar la fila de acceso.");
     QString formulario;
     QString tarea;
     auto rs = std::make_shared<ado::Recordset>();
@@ -110,9 +111,11 @@ void RegistraAcceso(const QString& Proceso) {
             int32_t nativo = 0;
             QString sqlOut;
             QString errorOut;
-            GActualizarDatoScript(sentencias, huboError, nativo, false, false, sqlOut, errorOut, true);
+            GActualizarDatoScript(sentencias, huboError, nativo, false, false, sqlOut, errorOut, false);
+            falla = huboError ? std::optional<QString>(errorOut) : std::nullopt;
         },
     });
+    return falla;
 }
 
 }  // namespace qz

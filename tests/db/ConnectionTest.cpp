@@ -5,6 +5,12 @@
 #include "outside/components/DialogoArchivo.h"
 
 #include <QDir>
+#include <QFile>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace qz {
 namespace {
@@ -56,9 +62,28 @@ TEST_F(Connection, TheLegacyTextIsKeptAndTheValuesTravelQuoted) {
     EXPECT_FALSE(gDB().ExisteTablaDB("TA_USUARIOS"));  // the new file, not the first database
 }
 
+// A local port that nothing listens on: bound by the system, then released.
+int FreePort() {
+    const int s = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    socklen_t length = sizeof address;
+    ::getsockname(s, reinterpret_cast<sockaddr*>(&address), &length);
+    ::close(s);
+    return ntohs(address.sin_port);
+}
+
+QByteArray ErrorLogText(const QString& folder) {
+    QFile log(folder + QStringLiteral("/QZERR.LOG"));
+    return log.open(QIODevice::ReadOnly) ? log.readAll() : QByteArray();
+}
+
 TEST_F(Connection, AFailureIsShownWithTheProvidersErrorAndCanBeDeclined) {
     gDB().gCnn->Close();
-    gDB().gDBName = folder.filePath(QStringLiteral("no_existe.db"));
+    gDB().gServidor = QStringLiteral("127.0.0.1,%1").arg(FreePort());
+    gDB().gDBName = QStringLiteral("EMPRESA");
     dialogs.answer(vbNo);
     gDB().OpenServerADODB(false, 3, QString(), true, true);
     EXPECT_FALSE(gDB().gOpenFlag);
@@ -71,6 +96,42 @@ TEST_F(Connection, AFailureIsShownWithTheProvidersErrorAndCanBeDeclined) {
     gDB().OpenServerADODB(false, 3, QString(), true, false);  // the statistics road: no message
     EXPECT_FALSE(gDB().gOpenFlag);
     EXPECT_EQ(dialogs.count(), 1);
+}
+
+// A database file that cannot be used: one box naming the file and the
+// cause, without the server's login hints, and its line in QZERR.LOG.
+TEST_F(Connection, AnUnusableDatabaseFileIsNamedWithItsCauseAndLogged) {
+    gDB().gCnn->Close();
+    const QString broken = folder.filePath(QStringLiteral("DEMO.db"));
+    QFile file(broken);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(5000, 'x'));
+    file.close();
+    gDB().gDBName = broken;
+    dialogs.answer(vbNo);
+    gDB().OpenServerADODB(false, 3, QString(), true, true);
+    EXPECT_FALSE(gDB().gOpenFlag);
+    ASSERT_EQ(dialogs.count(), 1);
+    const QString prompt = dialogs.lastPrompt();
+    EXPECT_TRUE(prompt.startsWith(QStringLiteral("El archivo \"") + broken + QStringLiteral("\" no es una base de datos")))
+        << prompt.toStdString();
+    EXPECT_FALSE(prompt.contains(QStringLiteral("instancia")));
+    EXPECT_TRUE(prompt.endsWith(QStringLiteral(" - Desea Intentarlo Nuevamente??? ")));
+    const QByteArray log = ErrorLogText(folder.path());
+    EXPECT_TRUE(log.contains("OpenServerADODB")) << log.constData();
+    EXPECT_TRUE(log.contains(broken.toUtf8()));
+    EXPECT_TRUE(log.contains("Respondi\xF3 : No"));
+}
+
+// A connection text the layer refuses leaves the object closed, not open.
+TEST_F(Connection, ARefusedConnectionTextLeavesTheObjectClosed) {
+    gDB().gCnn->Close();
+    gDB().gDBName = QStringLiteral("../../etc/passwd");
+    dialogs.answer(vbOK);
+    gDB().OpenServerADODB(false, 3, QString(), true, true);
+    EXPECT_FALSE(gDB().gOpenFlag);
+    EXPECT_EQ(dialogs.count(), 1);
+    EXPECT_TRUE(ErrorLogText(folder.path()).contains("etc/passwd"));
 }
 
 TEST_F(Connection, TheLoginDialogChoosesServerAndPlatform) {
