@@ -157,5 +157,43 @@ TEST_F(Enganches, CancelledLoginGivesNothing) {
     EXPECT_FALSE(CurrentConnectionHooks().loginDialog(LoginRequest{"E", "S", "", ""}));
 }
 
+// The retry offered by a failed registration asks for the login while the
+// dialog that started it is still open: however often the user says yes,
+// there is one dialog at a time.
+TEST_F(Enganches, OneLoginDialogAtATime) {
+    int dialogosAbiertos = 0;
+    int maximo = 0;
+    QTimer::singleShot(0, [&] {
+        auto* f = qobject_cast<frmAcceso*>(QApplication::activeModalWidget());
+        ASSERT_NE(f, nullptr);
+        f->TxtServidor->setText("SQLITE");
+        f->TxtDbName->setText("NOEXISTE");
+        f->TxtUserId->setText("ana");
+        QTest::mouseClick(f->bcAceptar, Qt::LeftButton);  // BASES.TXT is missing: it registers first
+    });
+    const auto cuenta = [&] {
+        dialogosAbiertos = 0;
+        for (auto* w : QApplication::topLevelWidgets())
+            if (qobject_cast<frmAcceso*>(w) && w->isVisible()) ++dialogosAbiertos;
+        maximo = std::max(maximo, dialogosAbiertos);
+        // A stacked dialog is cancelled, so that the test ends either way.
+        if (dialogosAbiertos > 1)
+            if (auto* encima = qobject_cast<frmAcceso*>(QApplication::activeModalWidget())) encima->bcCancelar->click();
+    };
+    ScriptedDialogs dialogos;
+    for (int i = 0; i < 20; ++i) dialogos.answer(vbYes);  // "Desea Intentarlo Nuevamente???", again and again
+    QTimer contador;
+    QObject::connect(&contador, &QTimer::timeout, cuenta);
+    contador.start(1);
+    try {
+        CurrentConnectionHooks().loginDialog(LoginRequest{"EMPRESA", "SQLITE", "ana", "pw"});
+    } catch (const UnscriptedDialog&) {
+    }
+    cuenta();
+    EXPECT_LE(maximo, 1);
+    EXPECT_EQ(dialogosAbiertos, 0);
+    EXPECT_LE(dialogos.count(), 2);  // the retry question, then the registration's own failure
+}
+
 } // namespace
 } // namespace qz
