@@ -16,6 +16,7 @@
 #include "core/Settings.h"
 #include "core/ValidaUsuario.h"
 #include "db/AccesoDirecto.h"
+#include "db/ClavesGuardadas.h"
 #include "db/ConnectionHooks.h"
 #include "db/DB_Dll.h"
 #include "db/ErrorLog.h"
@@ -358,13 +359,14 @@ void FijaEnlacesInicio(EnlacesInicio enlaces) { Enlaces() = std::move(enlaces); 
 QString TextoParametrosIni() {
     const QString seccion = PuestoEquipo() + QStringLiteral("BaseDeDatos");
     const ArchivoIni& ini = gArchivoIni();
-    const FuncionesGenerales& f = gFuncionesGenerales();
     const auto valor = [&](const char* clave) {
         return ini.LeeValor(kIniPuesto, seccion, QString::fromLatin1(clave)).remove(u'|');
     };
     // No user or password is built into the program: missing ones stay empty.
-    const QString usuario = f.DecodificaTexto(valor("Usuario")).remove(u'|');
-    const QString clave = f.DecodificaTexto(valor("UserPassWord")).remove(u'|');
+    const QString deLaSeccion = QStringLiteral(" de [") + seccion + QStringLiteral("] en kx000tm.ini");
+    const QString usuario = DescifraClaveGuardada(valor("Usuario"), QStringLiteral("Usuario") + deLaSeccion).remove(u'|');
+    const QString clave =
+        DescifraClaveGuardada(valor("UserPassWord"), QStringLiteral("UserPassWord") + deLaSeccion).remove(u'|');
     return QStringLiteral("@server=") + valor("Servidor") + QStringLiteral("; @dbname= ") + valor("DbName") +
            QStringLiteral("; @usuario= ") + usuario + QStringLiteral("; @Password= ") + clave +
            QStringLiteral("; @ParametroAdicional=; @Caja=1;") + QString::fromLatin1(kTokenLanzamiento);

@@ -5,6 +5,7 @@
 #include "core/AvisoAlOperador.h"
 #include "core/Globals.h"
 #include "core/Registros.h"
+#include "db/ClavesGuardadas.h"
 #include "db/ConnectionStrings.h"
 #include "db/DB_Dll.h"
 #include "db/SqlLiterals.h"
@@ -111,7 +112,8 @@ QString ValorInstalacion(const QString& clave) {
 QString UsuarioEstadisticas() { return ValorInstalacion(QStringLiteral("UsuarioEstadisticas")); }
 
 QString ClaveEstadisticas() {
-    return gFuncionesGenerales().DecodificaTexto(ValorInstalacion(QStringLiteral("ClaveEstadisticas")));
+    return DescifraClaveGuardada(ValorInstalacion(QStringLiteral("ClaveEstadisticas")),
+                                 QStringLiteral("ClaveEstadisticas de [Instalacion] en kx000tm.ini"));
 }
 
 // On the embedded engine the statistics database is a file of its own, kept

@@ -14,8 +14,8 @@ bool ValidaUsuario(const QString& Usuario, const QString& Clave);
 
 // Whether a typed password matches the scrambled one of a user's row (case
 // ignored; a blank stored text is the empty password). A stored text that
-// cannot be unscrambled matches nothing.
-bool ClaveCoincide(const QString& Clave, const QString& ClaveGuardada);
+// cannot be unscrambled matches nothing, and QZERR.LOG says so for Usuario.
+bool ClaveCoincide(const QString& Clave, const QString& ClaveGuardada, const QString& Usuario = {});
 
 // The suite's access log: one Control_Acceso row for this start (workstation,
 // user, program or Proceso, menu task). Each failing step is skipped and

@@ -1,6 +1,9 @@
 #include "core/ValidaUsuario.h"
 
 #include "StartupFixture.h"
+#include "base/Cp1252.h"
+
+#include <QFile>
 
 namespace qz {
 namespace {
@@ -103,6 +106,21 @@ TEST_F(ValidaUsuarioTest, ARefusedRowIsReportedNotShown) {
     EXPECT_TRUE(falla->contains(QStringLiteral("acceso cerrado"))) << falla->toStdString();
     EXPECT_EQ(dialogos.count(), 0);
     EXPECT_EQ(Cuenta(QStringLiteral("Control_Acceso")), 0);
+}
+
+// A stored password this installation's key cannot unscramble: refused as
+// any wrong password, and the error log tells the administrator why without
+// holding any password.
+TEST_F(ValidaUsuarioTest, AnUnreadableStoredPasswordIsLoggedNeverShown) {
+    EXPECT_FALSE(ValidaUsuario(QStringLiteral("ROTA"), QStringLiteral("tecleada")));
+    QFile log(carpeta.filePath(QStringLiteral("QZERR.LOG")));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QString lineas = FromCp1252(log.readAll());
+    EXPECT_TRUE(lineas.contains(QStringLiteral("No se pudo descifrar la clave guardada del usuario \"ROTA\"")))
+        << lineas.toStdString();
+    EXPECT_FALSE(lineas.contains(QStringLiteral("tecleada")));
+    EXPECT_FALSE(lineas.contains(QStringLiteral("QZ1.")));
+    EXPECT_EQ(dialogos.count(), 0);
 }
 
 TEST(SentenciaTareaAcceso, DoublesApostrophesOfUserAndProgram) {
