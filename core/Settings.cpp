@@ -87,13 +87,23 @@ void GrabaClave(DB_Dll& db, const QString& sql, const Escritura& e) {
                 rs->MoveFirst();
             }
         },
+        // Each field is a step of its own: one that fails (a Null value to
+        // trim, error 94) leaves the others set.
         [&] {
-            if (borrada) return;
-            rs->Fields(QStringLiteral("GRUPO")).setValue(Variant(e.grupo));
-            rs->Fields(QStringLiteral("CLAVE")).setValue(Variant(VbTrim(e.clave).toUpper()));
-            rs->Fields(QStringLiteral("VALOR")).setValue(e.recortar ? Variant(VbTrim(CStr(e.valor))) : e.valor);
-            rs->Fields(QStringLiteral("PoliticaNegocio")).setValue(Variant(e.politicaNegocio));
-            if (!e.valorAux.isEmpty())
+            if (!borrada) rs->Fields(QStringLiteral("GRUPO")).setValue(Variant(e.grupo));
+        },
+        [&] {
+            if (!borrada) rs->Fields(QStringLiteral("CLAVE")).setValue(Variant(VbTrim(e.clave).toUpper()));
+        },
+        [&] {
+            if (!borrada)
+                rs->Fields(QStringLiteral("VALOR")).setValue(e.recortar ? Variant(VbTrim(CStr(e.valor))) : e.valor);
+        },
+        [&] {
+            if (!borrada) rs->Fields(QStringLiteral("PoliticaNegocio")).setValue(Variant(e.politicaNegocio));
+        },
+        [&] {
+            if (!borrada && !e.valorAux.isEmpty())
                 rs->Fields(QStringLiteral("ValorAux")).setValue(Variant(e.recortarAux ? VbTrim(e.valorAux) : e.valorAux));
         },
         [&] {
