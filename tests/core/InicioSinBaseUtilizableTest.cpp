@@ -3,11 +3,11 @@
 #include "base/Cp1252.h"
 #include "core/Display.h"
 #include "core/MascarasConsultas.h"
+#include "tests/support/TestFiles.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
-#include <QRandomGenerator>
 
 #include <sqlite3.h>
 
@@ -21,14 +21,9 @@ namespace {
 // QZERR.LOG, then the login dialog or the end with a status that is not 0.
 class InicioSinBaseUtilizable : public IniciaAplicacionTest {
 protected:
-    QByteArray Log() const {
-        QFile f(carpeta.filePath(QStringLiteral("QZERR.LOG")));
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
+    QByteArray Log() const { return test::ReadFile(carpeta.filePath(QStringLiteral("QZERR.LOG"))); }
     static QByteArray Huella(const QString& archivo) {
-        QFile f(archivo);
-        return f.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256)
-                                           : QByteArray();
+        return QCryptographicHash::hash(test::ReadFile(archivo), QCryptographicHash::Sha256);
     }
     QString LineaCon(const QString& dbName, const QString& caja = QStringLiteral("2")) const {
         return QStringLiteral("@Server=SQLITE; @DbName=") + dbName +
@@ -43,31 +38,16 @@ struct ArchivoInservible {
     const char* causa;
 };
 
-void Reemplaza(const QString& archivo, const QByteArray& bytes) {
-    QFile f(archivo);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(bytes);
-}
-
-QByteArray AlAzar(int cuantos) {
-    QByteArray bytes(cuantos, '\0');
-    QRandomGenerator azar(7);
-    for (char& b : bytes) b = static_cast<char>(azar.bounded(256));
-    return bytes;
-}
-
 void DaniaEsquema(const QString& archivo) {
-    QFile f(archivo);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    QByteArray bytes = f.readAll();
-    f.close();
+    QByteArray bytes = test::ReadFile(archivo);
+    ASSERT_GT(bytes.size(), 4096);
     for (int i = 100; i < 4096; ++i) bytes[i] = static_cast<char>(0x5A);
-    Reemplaza(archivo, bytes);
+    test::WriteFile(archivo, bytes);
 }
 
 const ArchivoInservible kArchivosInservibles[] = {
-    {"random_bytes", [](const QString& a) { Reemplaza(a, AlAzar(200000)); }, "no es una base de datos"},
-    {"zero_length", [](const QString& a) { Reemplaza(a, {}); }, "está vacío"},
+    {"random_bytes", [](const QString& a) { test::WriteFile(a, test::RandomBytes(200000, 7)); }, "no es una base de datos"},
+    {"zero_length", [](const QString& a) { test::WriteFile(a, {}); }, "está vacío"},
     {"missing", [](const QString& a) { QFile::remove(a); }, "No se encuentra la base de datos"},
     {"damaged", DaniaEsquema, "está dañada"},
 };
@@ -94,7 +74,7 @@ INSTANTIATE_TEST_SUITE_P(Archivos, InicioConArchivoInservible, ::testing::Values
                          [](const auto& caso) { return std::string(caso.param.nombre); });
 
 TEST_F(InicioSinBaseUtilizable, AnsweringYesOpensTheLoginDialogOnce) {
-    Reemplaza(ruta, {});
+    test::WriteFile(ruta, {});
     dialogos.answer(vbYes);
     intentos.push_back(std::nullopt);  // the user cancels it
     EXPECT_EQ(Inicia(LineaCon(ruta)), kSalidaLoginCancelado);
@@ -172,11 +152,7 @@ TEST_F(InicioSinBaseUtilizable, NoEndDuringTheStartReportsSuccess) {
 TEST_F(InicioSinBaseUtilizable, ATornMaskFileIsReportedKeptAndWrittenAnew) {
     const QString mascaras = carpeta.filePath(QStringLiteral("consultas.qzd"));
     const QByteArray rota = QByteArray(3 * RegMascaraConsulta::kLargo + 500, 'z');
-    {
-        QFile f(mascaras);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(rota);
-    }
+    test::WriteFile(mascaras, rota);
     dialogos.answer(vbOK);
     EXPECT_EQ(Inicia(LineaCon(ruta)), std::nullopt);
     ASSERT_EQ(dialogos.count(), 1);
@@ -184,9 +160,7 @@ TEST_F(InicioSinBaseUtilizable, ATornMaskFileIsReportedKeptAndWrittenAnew) {
     EXPECT_EQ(QFileInfo(mascaras).size(), 11 * RegMascaraConsulta::kLargo);
     const QStringList copias = QDir(carpeta.path()).entryList({QStringLiteral("consultas.qzd.danado-*")});
     ASSERT_EQ(copias.size(), 1);
-    QFile copia(carpeta.filePath(copias.first()));
-    ASSERT_TRUE(copia.open(QIODevice::ReadOnly));
-    EXPECT_EQ(copia.readAll(), rota);
+    EXPECT_EQ(test::ReadFile(carpeta.filePath(copias.first())), rota);
     EXPECT_TRUE(dialogos.lastPrompt().contains(copias.first()));
     EXPECT_TRUE(Log().contains("consultas.qzd"));
 }

@@ -3,6 +3,7 @@
 #include "base/ProgramFolder.h"
 #include "base/Text.h"
 #include "outside/components/Scrambler.h"
+#include "tests/support/TestFiles.h"
 
 #include <QFile>
 #include <QRandomGenerator>
@@ -12,16 +13,8 @@
 namespace qz {
 namespace {
 
-QByteArray leer(const QString& ruta) {
-    QFile f(ruta);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void escribir(const QString& ruta, const QByteArray& bytes) {
-    QFile f(ruta);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
+QByteArray leer(const QString& ruta) { return test::ReadFile(ruta); }
+void escribir(const QString& ruta, const QByteArray& bytes) { test::WriteFile(ruta, bytes); }
 
 QStringList nombres(const LecturaBases& l) {
     QStringList n;

@@ -4,13 +4,9 @@
 #include "db/ConnectionHooks.h"
 #include "outside/components/DialogoArchivo.h"
 
-#include <QDir>
-#include <QFile>
+#include "tests/support/TestFiles.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
+#include <QDir>
 
 namespace qz {
 namespace {
@@ -62,27 +58,11 @@ TEST_F(Connection, TheLegacyTextIsKeptAndTheValuesTravelQuoted) {
     EXPECT_FALSE(gDB().ExisteTablaDB("TA_USUARIOS"));  // the new file, not the first database
 }
 
-// A local port that nothing listens on: bound by the system, then released.
-int FreePort() {
-    const int s = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    socklen_t length = sizeof address;
-    ::getsockname(s, reinterpret_cast<sockaddr*>(&address), &length);
-    ::close(s);
-    return ntohs(address.sin_port);
-}
-
-QByteArray ErrorLogText(const QString& folder) {
-    QFile log(folder + QStringLiteral("/QZERR.LOG"));
-    return log.open(QIODevice::ReadOnly) ? log.readAll() : QByteArray();
-}
+QByteArray ErrorLogText(const QString& folder) { return test::ReadFile(folder + QStringLiteral("/QZERR.LOG")); }
 
 TEST_F(Connection, AFailureIsShownWithTheProvidersErrorAndCanBeDeclined) {
     gDB().gCnn->Close();
-    gDB().gServidor = QStringLiteral("127.0.0.1,%1").arg(FreePort());
+    gDB().gServidor = QStringLiteral("127.0.0.1,%1").arg(test::FreePort());
     gDB().gDBName = QStringLiteral("EMPRESA");
     dialogs.answer(vbNo);
     gDB().OpenServerADODB(false, 3, QString(), true, true);
@@ -103,10 +83,7 @@ TEST_F(Connection, AFailureIsShownWithTheProvidersErrorAndCanBeDeclined) {
 TEST_F(Connection, AnUnusableDatabaseFileIsNamedWithItsCauseAndLogged) {
     gDB().gCnn->Close();
     const QString broken = folder.filePath(QStringLiteral("DEMO.db"));
-    QFile file(broken);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(QByteArray(5000, 'x'));
-    file.close();
+    test::WriteFile(broken, QByteArray(5000, 'x'));
     gDB().gDBName = broken;
     dialogs.answer(vbNo);
     gDB().OpenServerADODB(false, 3, QString(), true, true);

@@ -13,6 +13,7 @@
 #include "outside/data/ado/AdoConstants.h"
 #include "outside/data/ado/Connection.h"
 #include "outside/data/sqlite/SqliteEngine.h"
+#include "tests/support/TestFiles.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -24,10 +25,6 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 namespace qz {
 namespace {
@@ -40,19 +37,6 @@ QString creaBase(const QString& archivo) {
 
 QString textoSqlite(const QString& archivo) {
     return "PROVIDER=SQLOLEDB;Server=SQLITE;Database =" + archivo + ";UId=;Pwd=;";
-}
-
-// A local port that nothing listens on: bound by the system, then released.
-int puertoLibre() {
-    const int s = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in dir{};
-    dir.sin_family = AF_INET;
-    dir.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(s, reinterpret_cast<sockaddr*>(&dir), sizeof dir);
-    socklen_t largo = sizeof dir;
-    ::getsockname(s, reinterpret_cast<sockaddr*>(&dir), &largo);
-    ::close(s);
-    return ntohs(dir.sin_port);
 }
 
 class Enganches : public ::testing::Test {
@@ -96,7 +80,7 @@ TEST_F(Enganches, RefusedServerReachesTheReconnectQuestion) {
     DB_Dll db;
     db.gConnString = QStringLiteral("PROVIDER=SQLOLEDB;Server=127.0.0.1,%1;Database =EMPRESA;UId=sa;Pwd=x;"
                                     "Connect Timeout=3;")
-                         .arg(puertoLibre());
+                         .arg(test::FreePort());
     ScriptedDialogs dialogos;
     dialogos.answer(vbNo);
     ThrowOnEndProgram fin;

@@ -3,11 +3,11 @@
 #include "base/VbError.h"
 #include "outside/data/ado/Connection.h"
 #include "tests/outside/AdoTestDatabase.h"
+#include "tests/support/TestFiles.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
-#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -39,23 +39,9 @@ std::optional<Rechazo> Abre(const QString& archivo) {
     return std::nullopt;
 }
 
-QByteArray Contenido(const QString& archivo) {
-    QFile f(archivo);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void Escribe(const QString& archivo, const QByteArray& bytes) {
-    QFile f(archivo);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-
-QByteArray BytesAlAzar(int cuantos) {
-    QByteArray bytes(cuantos, '\0');
-    QRandomGenerator azar(12);
-    for (char& b : bytes) b = static_cast<char>(azar.bounded(256));
-    return bytes;
-}
+using qz::test::RandomBytes;
+using qz::test::ReadFile;
+using qz::test::WriteFile;
 
 // A database of another program: no write-ahead log, a table of its own.
 void BaseAjena(const QString& archivo) {
@@ -68,9 +54,9 @@ void BaseAjena(const QString& archivo) {
 // A database whose first page (the schema) is overwritten past the header.
 void BaseDaniada(const QString& archivo) {
     BaseAjena(archivo);
-    QByteArray bytes = Contenido(archivo);
+    QByteArray bytes = ReadFile(archivo);
     for (int i = 100; i < 4096 && i < bytes.size(); ++i) bytes[i] = static_cast<char>(0xA5);
-    Escribe(archivo, bytes);
+    WriteFile(archivo, bytes);
 }
 
 // Files the engine must refuse without writing a byte into them, and what
@@ -83,9 +69,9 @@ TEST(EmbeddedDatabaseFile, AFileThatCannotBeUsedIsRefusedUntouchedWithItsCause) 
     };
     const Caso casos[] = {
         {"missing", [](const QString&) {}, "No se encuentra la base de datos"},
-        {"zero length", [](const QString& a) { Escribe(a, {}); }, "está vacío: no es una base de datos"},
-        {"random bytes", [](const QString& a) { Escribe(a, BytesAlAzar(100000)); }, "no es una base de datos"},
-        {"a text file", [](const QString& a) { Escribe(a, "Servidor=SQLSRV01\r\n"); }, "no es una base de datos"},
+        {"zero length", [](const QString& a) { WriteFile(a, {}); }, "está vacío: no es una base de datos"},
+        {"random bytes", [](const QString& a) { WriteFile(a, RandomBytes(100000, 12)); }, "no es una base de datos"},
+        {"a text file", [](const QString& a) { WriteFile(a, "Servidor=SQLSRV01\r\n"); }, "no es una base de datos"},
         {"damaged schema page", BaseDaniada, "está dañada"},
         {"a folder", [](const QString& a) { QDir().mkpath(a); }, "no es un archivo de base de datos"},
     };
@@ -94,14 +80,14 @@ TEST(EmbeddedDatabaseFile, AFileThatCannotBeUsedIsRefusedUntouchedWithItsCause) 
         QTemporaryDir dir;
         const QString archivo = dir.filePath(QStringLiteral("DEMO.db"));
         c.prepara(archivo);
-        const QByteArray antes = Contenido(archivo);
+        const QByteArray antes = ReadFile(archivo);
         const QStringList entradas = QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries);
         const auto rechazo = Abre(archivo);
         ASSERT_TRUE(rechazo.has_value());
         EXPECT_TRUE(rechazo->descripcion.contains(archivo)) << rechazo->descripcion.toStdString();
         EXPECT_TRUE(rechazo->descripcion.contains(QString::fromUtf8(c.causa))) << rechazo->descripcion.toStdString();
         EXPECT_EQ(rechazo->nativo, 4060);  // a database the login cannot open, never a lost connection
-        EXPECT_EQ(Contenido(archivo), antes);
+        EXPECT_EQ(ReadFile(archivo), antes);
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), entradas);
     }
 }
@@ -126,25 +112,25 @@ TEST(EmbeddedDatabaseFile, OpeningAnotherProgramsDatabaseWritesNothing) {
     QTemporaryDir dir;
     const QString archivo = dir.filePath(QStringLiteral("ajena.db"));
     BaseAjena(archivo);
-    const QByteArray antes = QCryptographicHash::hash(Contenido(archivo), QCryptographicHash::Sha256);
+    const QByteArray antes = QCryptographicHash::hash(ReadFile(archivo), QCryptographicHash::Sha256);
     {
         Connection cn;
         cn.Open(textoConexion(archivo));
         cn.Execute(QStringLiteral("SELECT texto FROM notas"));
         cn.Close();
     }
-    EXPECT_EQ(QCryptographicHash::hash(Contenido(archivo), QCryptographicHash::Sha256), antes);
+    EXPECT_EQ(QCryptographicHash::hash(ReadFile(archivo), QCryptographicHash::Sha256), antes);
 }
 
 TEST(EmbeddedDatabaseFile, ANewDatabaseIsARealDatabaseFileAndNothingIsCreatedOverAFile) {
     QTemporaryDir dir;
     const QString nueva = dir.filePath(QStringLiteral("nueva.db"));
     CreateEmbeddedDatabaseFile(nueva);
-    EXPECT_TRUE(Contenido(nueva).startsWith("SQLite format 3"));
+    EXPECT_TRUE(ReadFile(nueva).startsWith("SQLite format 3"));
     EXPECT_FALSE(Abre(nueva).has_value());
 
     const QString vacia = dir.filePath(QStringLiteral("vacia.db"));
-    Escribe(vacia, {});
+    WriteFile(vacia, {});
     EXPECT_THROW(CreateEmbeddedDatabaseFile(vacia), VbError);
     EXPECT_EQ(QFileInfo(vacia).size(), 0);
 }
