@@ -154,7 +154,7 @@ public:
         Paso([&] { fallaAcceso = RegistraAcceso(QString()); });
         if (fallaAcceso)
             InicioImposible(QStringLiteral("No se pudo registrar el acceso en la base de datos \"") + gDB().gDBName +
-                            QStringLiteral("\":\r\n") + VbTrim(*fallaAcceso));
+                            QStringLiteral("\":\r\n") + fallaAcceso->trimmed());
         Paso([&] { gDisplay().CartelCerrar(); });
     }
 
