@@ -12,6 +12,7 @@
 #include <sqlite3.h>
 
 #include <functional>
+#include <ostream>
 
 namespace qz {
 namespace {
@@ -51,6 +52,8 @@ const ArchivoInservible kArchivosInservibles[] = {
     {"missing", [](const QString& a) { QFile::remove(a); }, "No se encuentra la base de datos"},
     {"damaged", DaniaEsquema, "está dañada"},
 };
+
+void PrintTo(const ArchivoInservible& archivo, std::ostream* salida) { *salida << archivo.nombre; }
 
 class InicioConArchivoInservible : public InicioSinBaseUtilizable,
                                    public ::testing::WithParamInterface<ArchivoInservible> {};
