@@ -4,12 +4,15 @@
 #include "base/Dialogs.h"
 #include "base/Program.h"
 #include "base/Text.h"
+#include "db/ConnectionStrings.h"
+#include "db/ErrorLog.h"
 #include "db/SessionGlobals.h"
 #include "db/StepTail.h"
 #include "outside/components/DialogoArchivo.h"
 #include "outside/data/ado/Connection.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QFileInfo>
 
 namespace qz {
@@ -34,6 +37,18 @@ QString ConnectionFailureText(const ado::Error& first) {
            gDB().gServidor + QStringLiteral("\\ZELOTEK") + kCrLf +
            QStringLiteral("3. Verifique si el inicio de sesion para el usuario ") + gDB().gUsuario +
            QStringLiteral(" existe") + kCrLf + kCrLf + kCrLf + QStringLiteral(" - Desea Intentarlo Nuevamente??? ");
+}
+
+// The same for an embedded database: the file and the cause are all there
+// is to say; the server's login hints do not apply to a file.
+QString EmbeddedFailureText(const ado::Error& first) {
+    return first.Description() + kCrLf + kCrLf + QStringLiteral(" - Desea Intentarlo Nuevamente??? ");
+}
+
+// Every box that says why the connection failed leaves its line in QZERR.LOG.
+void LogConnectionFailure(const DB_Dll& db, const VbError& error, int answer) {
+    AnotaErrorLog(db.RutaLogErrores(), ErrorLogLine(QDateTime::currentDateTime(), QStringLiteral("OpenServerADODB"),
+                                                    ErrorBoxMessage(error), answer));
 }
 
 }  // namespace
@@ -149,11 +164,16 @@ void DB_Dll::OpenServerADODB(bool PideParametrosSQL, int32_t lCursor, const QStr
             return AfterError::Leave;
         }
         if (gCnn->Errors().Count() == 0) {
-            MsgBox(error.description, vbOKOnly, ApplicationTitle());
+            const int answer = MsgBox(error.description, vbOKOnly, ApplicationTitle());
+            LogConnectionFailure(*this, error, answer);
+            // Only a connection that opened may be taken for open.
+            gOpenFlag = gCnn->State() == ado::adStateOpen;
             return AfterError::Leave;
         }
-        const int answer = MsgBox(ConnectionFailureText(gCnn->Errors().Item(0)), vbYesNo | vbCritical,
-                                  QStringLiteral(" Error de Conexion a Base de Datos"));
+        const ado::Error& first = gCnn->Errors().Item(0);
+        const int answer = MsgBox(IsEmbeddedServer(gServidor) ? EmbeddedFailureText(first) : ConnectionFailureText(first),
+                                  vbYesNo | vbCritical, QStringLiteral(" Error de Conexion a Base de Datos"));
+        LogConnectionFailure(*this, VbError(first.Number(), first.Description(), first.Source()), answer);
         if (answer != vbYes) {
             gOpenFlag = false;
             return AfterError::Leave;

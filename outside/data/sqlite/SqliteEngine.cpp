@@ -10,6 +10,7 @@
 #include "outside/data/sqlite/SqliteAggregateTypes.h"
 #include "outside/data/sqlite/SqliteBatchRunner.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
@@ -167,8 +168,17 @@ private:
     StatementOutcome step(sqlite3_stmt* st, bool dataChange, bool wantRows, const QString& statement);
 
     [[noreturn]] void fail(const QString& statement = {}) const {
-        throw EngineFailure{ErrorsFromSqlite(sqlite3_extended_errcode(db_), QString::fromUtf8(sqlite3_errmsg(db_)),
-                                             kSource, statement, file_)};
+        const int code = sqlite3_extended_errcode(db_);
+        const QString message = (code & 0xff) == SQLITE_READONLY ? readOnlyText() : QString::fromUtf8(sqlite3_errmsg(db_));
+        throw EngineFailure{ErrorsFromSqlite(code, message, kSource, statement, file_)};
+    }
+    // The engine's own words ("attempt to write a readonly database") name
+    // neither the file nor what to do about it.
+    QString readOnlyText() const {
+        const QString file = QString::fromUtf8(sqlite3_db_filename(db_, "main"));
+        return QStringLiteral("No se puede escribir en la base de datos \"%1\": el archivo o la carpeta \"%2\" es de "
+                              "sólo lectura.")
+            .arg(file, QFileInfo(file).absolutePath());
     }
     void requireOpen() const {
         if (!db_) throw EngineFailure{{ClosedConnectionError(kSource)}};
@@ -440,21 +450,58 @@ QStringList SqliteEngine::keyColumns(const QString& table) {
     return keys;
 }
 
-[[noreturn]] void failOpen(sqlite3* db, const QString& path, int rc) {
-    const QString why = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
+// Why an embedded database file cannot be used, in the user's words: the
+// file and the cause. The native number is SQL Server's for a database the
+// login cannot open, so no road takes it for a lost connection.
+[[noreturn]] void failOpen(const QString& description) {
+    throw EngineFailure{{Error(kErrUnspecified, description, kSource, QStringLiteral("42000"), 4060)}};
+}
+
+[[noreturn]] void failOpen(sqlite3* db, const QString& path, int code) {
+    const QString why = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(code));
     if (db) sqlite3_close_v2(db);
-    throw EngineFailure{{Error(kErrUnspecified,
-                               QStringLiteral("Cannot open database \"%1\" requested by the login. The login "
-                                              "failed. (%2)")
-                                   .arg(path, why),
-                               kSource, QStringLiteral("42000"), 4060)}};
+    const QString folder = QFileInfo(path).absolutePath();
+    switch (code & 0xff) {
+    case SQLITE_NOTADB:
+        failOpen(QStringLiteral("El archivo \"%1\" no es una base de datos de qzremes.").arg(path));
+    case SQLITE_CORRUPT:
+        failOpen(QStringLiteral("La base de datos \"%1\" está dañada (%2).").arg(path, why));
+    case SQLITE_READONLY:
+    case SQLITE_CANTOPEN:
+    case SQLITE_PERM:
+        if (!QFileInfo(folder).isWritable() || !QFileInfo(path).isWritable())
+            failOpen(QStringLiteral("No se puede abrir la base de datos \"%1\": la carpeta \"%2\" o el archivo "
+                                    "es de sólo lectura, y qzremes necesita escribir en ellos.")
+                         .arg(path, folder));
+        break;
+    default: break;
+    }
+    failOpen(QStringLiteral("No se puede abrir la base de datos \"%1\" (%2).").arg(path, why));
+}
+
+// The first bytes of every SQLite database file.
+constexpr char kSqliteHeader[] = "SQLite format 3";
+
+// Only a file that already is a SQLite database is handed to the engine:
+// opening anything else would let the engine write its header into it.
+void requireDatabaseFile(const QString& path) {
+    const QFileInfo info(path);
+    if (!info.exists()) failOpen(QStringLiteral("No se encuentra la base de datos \"%1\".").arg(path));
+    if (!info.isFile()) failOpen(QStringLiteral("\"%1\" no es un archivo de base de datos.").arg(path));
+    if (info.size() == 0)
+        failOpen(QStringLiteral("El archivo \"%1\" está vacío: no es una base de datos de qzremes.").arg(path));
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        failOpen(QStringLiteral("No se puede leer la base de datos \"%1\" (%2).").arg(path, file.errorString()));
+    if (file.read(sizeof kSqliteHeader) != QByteArray(kSqliteHeader, sizeof kSqliteHeader))
+        failOpen(QStringLiteral("El archivo \"%1\" no es una base de datos de qzremes.").arg(path));
 }
 
 }  // namespace
 
 std::unique_ptr<DataEngine> OpenSqliteEngine(const QString& path, const QString& catalogName, int commandTimeoutSeconds) {
     const bool inMemory = path == u":memory:";
-    if (!inMemory && !QFileInfo(path).isFile()) failOpen(nullptr, path, SQLITE_CANTOPEN);
+    if (!inMemory) requireDatabaseFile(path);
     sqlite3* db = nullptr;
     const int flags = SQLITE_OPEN_READWRITE | (inMemory ? SQLITE_OPEN_CREATE : 0);
     const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db, flags, nullptr);
@@ -463,8 +510,13 @@ std::unique_ptr<DataEngine> OpenSqliteEngine(const QString& path, const QString&
     // A misspelt column name in double quotes must fail, not read as a text.
     sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
     sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
-    if (sqlite3_exec(db, "PRAGMA foreign_keys = ON", nullptr, nullptr, nullptr) != SQLITE_OK) failOpen(db, path, rc);
-    if (!inMemory) sqlite3_exec(db, "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr);
+    if (sqlite3_exec(db, "PRAGMA foreign_keys = ON", nullptr, nullptr, nullptr) != SQLITE_OK)
+        failOpen(db, path, sqlite3_extended_errcode(db));
+    // The schema is read now, so that a damaged file or a folder the engine
+    // cannot work in is told at the opening, not at the first statement.
+    // Nothing here writes: the journal mode is set when the file is created.
+    if (sqlite3_exec(db, "SELECT count(*) FROM sqlite_schema", nullptr, nullptr, nullptr) != SQLITE_OK)
+        failOpen(db, path, sqlite3_extended_errcode(db));
     sql::RegisterSqliteExtensions(db);
     auto engine = std::make_unique<SqliteEngine>(db, catalogName, path, CurrentDataAccessSettings().preparedStatements);
     engine->setCommandTimeout(commandTimeoutSeconds);
@@ -472,13 +524,20 @@ std::unique_ptr<DataEngine> OpenSqliteEngine(const QString& path, const QString&
 }
 
 void CreateEmbeddedDatabaseFile(const QString& path) {
+    if (QFileInfo::exists(path))
+        throw VbError(kErrUnspecified, QStringLiteral("Ya existe un archivo en \"%1\": no se crea la base de datos.").arg(path),
+                      kSource);
     sqlite3* db = nullptr;
-    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    const bool ok = rc == SQLITE_OK && sqlite3_exec(db, "PRAGMA user_version", nullptr, nullptr, nullptr) == SQLITE_OK;
+    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db,
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    // Write-ahead logging lets readers go on while another process writes;
+    // it is kept in the file, whose header it writes.
+    const bool ok = rc == SQLITE_OK && sqlite3_exec(db, "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr) == SQLITE_OK;
     const QString why = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
     sqlite3_close_v2(db);
-    if (!ok) throw VbError(kErrUnspecified, QStringLiteral("Cannot create the database \"%1\": %2").arg(path, why),
-                           kSource);
+    if (!ok)
+        throw VbError(kErrUnspecified, QStringLiteral("No se puede crear la base de datos \"%1\": %2").arg(path, why),
+                      kSource);
 }
 
 }  // namespace qz::ado
