@@ -125,13 +125,13 @@ private:
 void AplicaDefaultsDeUsuario(const QString& tc, QString& sucursal, QString& letra) {
     if (!EsUnTipoDe(tc, {"OT", "FC", "NC", "ND"}) || !VbTrim(sucursal).isEmpty()) return;
     const auto rs = std::make_shared<ado::Recordset>();
-    if (!ExisteRegistro(QStringLiteral("TA_Usuarios"), gUsuarioLogeado, QStringLiteral("Nombre"), rs,
-                        Variant(int32_t{8}), QString(), true))
-        return;
-    const QString sucot = VbTrim(TextoCampo(*rs, QStringLiteral("sucot")));
-    if (!sucot.isEmpty() && sucot != QLatin1String("0000")) sucursal = u'*' + sucot;
-    const QString letot = TextoCampo(*rs, QStringLiteral("letot"));
-    if (!VbTrim(letot).isEmpty()) letra = letot;
+    if (ExisteRegistro(QStringLiteral("TA_Usuarios"), gUsuarioLogeado, QStringLiteral("Nombre"), rs,
+                       Variant(int32_t{8}), QString(), true)) {
+        const QString sucot = VbTrim(TextoCampo(*rs, QStringLiteral("sucot")));
+        if (!sucot.isEmpty() && sucot != QLatin1String("0000")) sucursal = u'*' + sucot;
+        const QString letot = TextoCampo(*rs, QStringLiteral("letot"));
+        if (!VbTrim(letot).isEmpty()) letra = letot;
+    }
     gDB().CierraRecordset(rs);
 }
 

@@ -1,9 +1,7 @@
 #pragma once
 
-#include "tests/support/ResetDatabase.h"
+#include "tests/core/DemoCopyFixture.h"
 
-#include "base/Dialogs.h"
-#include "base/ProgramFolder.h"
 #include "core/Globals.h"
 #include "core/StatementBatch.h"
 #include "db/DB_Dll.h"
@@ -16,8 +14,6 @@
 #include "outside/demo/DemoDatabase.h"
 #include "outside/demo/DemoSchema.h"
 
-#include <QDir>
-#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -52,64 +48,33 @@ struct Libro {
 // each test into a temporary program folder, with the shared database
 // object open on it and the administrator logged in. Every box must be
 // scripted by the test.
-class EntriesTest : public ::testing::Test {
+class EntriesTest : public DemoCopyTest {
 protected:
     static void SetUpTestSuite() {
         plantilla_ = new QTemporaryDir;
-        const QString ruta = plantilla_->filePath(QStringLiteral("empresa.db"));
-        ado::CreateEmbeddedDatabaseFile(ruta);
+        const QString archivo = plantilla_->filePath(QStringLiteral("DEMO.db"));
+        ado::CreateEmbeddedDatabaseFile(archivo);
         auto cn = std::make_shared<ado::Connection>();
-        cn->Open(demo::EmbeddedConnectionString(ruta));
+        cn->Open(demo::EmbeddedConnectionString(archivo));
         cn->BeginTrans();
         for (const QString& sentencia : demo::DemoSchemaStatements()) cn->Execute(sentencia);
         cn->CommitTrans();
         cn->Close();
     }
-    static void TearDownTestSuite() {
-        delete plantilla_;
-        plantilla_ = nullptr;
-    }
 
     void SetUp() override {
-        ASSERT_TRUE(carpeta.isValid());
-        ruta = carpeta.filePath(QStringLiteral("empresa.db"));
-        ASSERT_TRUE(QFile::copy(plantilla_->filePath(QStringLiteral("empresa.db")), ruta));
-        SetProgramFolderForTest(carpeta.path());
-        temp_ = qgetenv("TEMP");
-        qputenv("TEMP", carpeta.path().toLocal8Bit());
-        Reinicia();
-        gDB().gServidor = QStringLiteral("SQLITE");
-        gDB().gDBName = ruta;
-        gDB().OpenServerADODB(false, 3, QString(), false, false);
-        ASSERT_TRUE(gDB().gOpenFlag);
+        DemoCopyTest::SetUp();
+        Conecta();
         gUsuarioLogeado = QStringLiteral("ADMIN");
         Ejecuta(QStringLiteral("INSERT INTO TA_USUARIOS (NOMBRE) VALUES ('ADMIN')"));
     }
 
-    void TearDown() override {
-        Reinicia();
-        qputenv("TEMP", temp_);
-        SetProgramFolderForTest({});
-    }
-
-    static void Reinicia() {
-        test::ResetDatabaseObject(gDB());
+    void Reinicia() override {
+        DemoCopyTest::Reinicia();
         gUsuarioLogeado.clear();
         gTablaConfiguracion.clear();
         gCampos.clear();
         gTalonario = 0;
-    }
-
-    static void Ejecuta(const QString& sql) { gDB().gCnn->Execute(sql); }
-
-    static Variant Valor(const QString& sql) {
-        auto rs = std::make_shared<ado::Recordset>();
-        rs->Open(sql, gDB().gCnn, ado::adOpenForwardOnly, ado::adLockReadOnly, -1);
-        return rs->EOF_() ? Variant() : rs->Fields(0).Value();
-    }
-
-    static int Cuenta(const QString& tabla, const QString& condicion = QStringLiteral("1=1")) {
-        return CLng(Valor(QStringLiteral("SELECT COUNT(*) FROM ") + tabla + QStringLiteral(" WHERE ") + condicion));
     }
 
     static void Configura(const QString& clave, const QString& valor) {
@@ -150,14 +115,6 @@ protected:
                          SqlTextLiteral(sucursal), SqlTextLiteral(numero))
                     .arg(SqlTextLiteral(letra), SqlTextLiteral(tipoReg)));
     }
-
-    QTemporaryDir carpeta;
-    QString ruta;
-    ScriptedDialogs dialogos;
-
-private:
-    static inline QTemporaryDir* plantilla_ = nullptr;
-    QByteArray temp_;
 };
 
 }  // namespace qz
