@@ -23,6 +23,7 @@
 #include <cstdio>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -157,34 +158,48 @@ void BM_NumeroAsiento_Servicio(benchmark::State& state) {
 }
 BENCHMARK(BM_NumeroAsiento_Servicio)->Unit(benchmark::kMicrosecond);
 
+// The ledger opened read-only by the raw engine, with its statements prepared.
+class RawLedger {
+public:
+    RawLedger() {
+        check(sqlite3_open_v2(qPrintable(ledger().path()), &db_, SQLITE_OPEN_READONLY, nullptr), db_, "open");
+        sql::RegisterSqliteExtensions(db_);
+    }
+    ~RawLedger() {
+        for (sqlite3_stmt* st : statements_) sqlite3_finalize(st);
+        sqlite3_close(db_);
+    }
+    RawLedger(const RawLedger&) = delete;
+    RawLedger& operator=(const RawLedger&) = delete;
+
+    sqlite3_stmt* prepare(const char* sql) {
+        sqlite3_stmt* st = nullptr;
+        check(sqlite3_prepare_v2(db_, sql, -1, &st, nullptr), db_, "prepare");
+        statements_.push_back(st);
+        return st;
+    }
+    void step(sqlite3_stmt* st) { check(sqlite3_step(st), db_, "step"); }
+
+private:
+    sqlite3* db_ = nullptr;
+    std::vector<sqlite3_stmt*> statements_;
+};
+
 void BM_NumeroAsiento_Crudo(benchmark::State& state) {
-    sqlite3* db = nullptr;
-    check(sqlite3_open_v2(qPrintable(ledger().path()), &db, SQLITE_OPEN_READONLY, nullptr), db, "open");
-    sql::RegisterSqliteExtensions(db);
-    sqlite3_stmt* mayor = nullptr;
-    sqlite3_stmt* costo = nullptr;
-    check(sqlite3_prepare_v2(db,
-                             "SELECT MAX([NUMERO ASIENTO]) FROM MV_ASIENTOS WHERE MES_OPERATIVO = 11 AND "
-                             "TIPO_REG = 'AS' AND PERIODO = 6",
-                             -1, &mayor, nullptr),
-          db, "prepare");
-    check(sqlite3_prepare_v2(db,
-                             "SELECT [NUMERO ASIENTO] FROM MV_ASIENTOSCCOSTO WHERE MES_OPERATIVO = 11 AND "
-                             "TIPO_REG = 'AS' AND PERIODO = 6 AND [NUMERO ASIENTO] = ?1",
-                             -1, &costo, nullptr),
-          db, "prepare");
+    RawLedger raw;
+    sqlite3_stmt* mayor = raw.prepare("SELECT MAX([NUMERO ASIENTO]) FROM MV_ASIENTOS WHERE MES_OPERATIVO = 11 AND "
+                                      "TIPO_REG = 'AS' AND PERIODO = 6");
+    sqlite3_stmt* costo = raw.prepare("SELECT [NUMERO ASIENTO] FROM MV_ASIENTOSCCOSTO WHERE MES_OPERATIVO = 11 AND "
+                                      "TIPO_REG = 'AS' AND PERIODO = 6 AND [NUMERO ASIENTO] = ?1");
     for (auto _ : state) {
-        check(sqlite3_step(mayor), db, "max");
+        raw.step(mayor);
         const int candidato = sqlite3_column_int(mayor, 0) + 1;
         sqlite3_reset(mayor);
         sqlite3_bind_int(costo, 1, candidato);
-        benchmark::DoNotOptimize(sqlite3_step(costo));
+        raw.step(costo);
         sqlite3_reset(costo);
         benchmark::DoNotOptimize(candidato);
     }
-    sqlite3_finalize(mayor);
-    sqlite3_finalize(costo);
-    sqlite3_close(db);
 }
 BENCHMARK(BM_NumeroAsiento_Crudo)->Unit(benchmark::kMicrosecond);
 
@@ -195,24 +210,16 @@ void BM_ValidaCuentasConc_Servicio(benchmark::State& state) {
 BENCHMARK(BM_ValidaCuentasConc_Servicio)->Unit(benchmark::kMicrosecond);
 
 void BM_ValidaCuentasConc_Crudo(benchmark::State& state) {
-    sqlite3* db = nullptr;
-    check(sqlite3_open_v2(qPrintable(ledger().path()), &db, SQLITE_OPEN_READONLY, nullptr), db, "open");
-    sql::RegisterSqliteExtensions(db);
-    sqlite3_stmt* st = nullptr;
-    check(sqlite3_prepare_v2(db,
-                             "SELECT * FROM VT_CUENTAS_CONC WHERE CUENTA = ?1 AND FECHAD <= '2027-01-15' AND "
-                             "FECHAH >= '2027-01-15'",
-                             -1, &st, nullptr),
-          db, "prepare");
+    RawLedger raw;
+    sqlite3_stmt* st = raw.prepare("SELECT * FROM VT_CUENTAS_CONC WHERE CUENTA = ?1 AND FECHAD <= '2027-01-15' AND "
+                                   "FECHAH >= '2027-01-15'");
     for (auto _ : state) {
         for (int row = 1; row <= kBatchRows; ++row) {
             sqlite3_bind_text(st, 1, row % 2 ? "11101" : "11201", -1, SQLITE_STATIC);
-            benchmark::DoNotOptimize(sqlite3_step(st));
+            raw.step(st);
             sqlite3_reset(st);
         }
     }
-    sqlite3_finalize(st);
-    sqlite3_close(db);
 }
 BENCHMARK(BM_ValidaCuentasConc_Crudo)->Unit(benchmark::kMicrosecond);
 

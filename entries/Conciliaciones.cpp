@@ -14,7 +14,10 @@
 #include "outside/components/FuncionesGenerales.h"
 #include "outside/data/ado/Recordset.h"
 
+#include <algorithm>
+#include <map>
 #include <optional>
+#include <utility>
 
 namespace qz {
 
@@ -125,19 +128,27 @@ private:
     }
 
     // The reconciliation that covers the row's account on its day, if any.
-    static std::optional<Bloqueo> Busca(const Renglon& r) {
+    // A save's rows share a date and a few accounts: each pair is read once.
+    std::optional<Bloqueo> Busca(const Renglon& r) {
         const auto dia = ParseDmy(VbTrim(r.fecha));
         if (!dia) Ilegible(QStringLiteral("la fecha '%1' de la cuenta %2 no es una fecha").arg(r.fecha, VbTrim(r.cuenta)));
-        const QString fecha = SqlTextLiteral(FormatDmy(*dia));
+        const auto clave = std::make_pair(r.cuenta, *dia);
+        const auto leido = leidos_.find(clave);
+        if (leido != leidos_.end()) return leido->second;
+        return leidos_[clave] = Lee(r.cuenta, FormatDmy(*dia));
+    }
+
+    static std::optional<Bloqueo> Lee(const QString& cuenta, const QString& dia) {
+        const QString fecha = SqlTextLiteral(dia);
         DB_Dll& db = gDB();
         const auto rs = std::make_shared<ado::Recordset>();
         db.AbrirRecordset(QStringLiteral("SELECT * FROM VT_CUENTAS_CONC with(nolock) WHERE CUENTA = ") +
-                              SqlTextLiteral(r.cuenta) + QStringLiteral(" AND FECHAD <= ") + fecha +
+                              SqlTextLiteral(cuenta) + QStringLiteral(" AND FECHAD <= ") + fecha +
                               QStringLiteral(" AND FECHAH >= ") + fecha,
                           rs);
         std::optional<Bloqueo> bloqueo;
         if (!rs->EOF_())
-            bloqueo = Bloqueo{r.cuenta, CStr(ValorCampo(*rs, QStringLiteral("IDCONCILIACION"))),
+            bloqueo = Bloqueo{cuenta, CStr(ValorCampo(*rs, QStringLiteral("IDCONCILIACION"))),
                               ComoFecha(rs->Fields(QStringLiteral("FECHAD")).Value()),
                               ComoFecha(rs->Fields(QStringLiteral("FECHAH")).Value())};
         db.CierraRecordset(rs);
@@ -145,7 +156,7 @@ private:
     }
 
     // Whether the row may be written: false once the user was told why not.
-    static bool Libre(const Renglon& r) {
+    bool Libre(const Renglon& r) {
         std::optional<Bloqueo> bloqueo;
         if (!Corre([&] { bloqueo = Busca(r); })) return false;
         return bloqueo ? Rechaza(*bloqueo) : true;
@@ -201,6 +212,8 @@ private:
     static QString TextoDe(ado::Recordset& rs, const char* campo) {
         return CStr(ValorCampo(rs, QString::fromLatin1(campo)));
     }
+
+    std::map<std::pair<QString, QDate>, std::optional<Bloqueo>> leidos_;
 };
 
 }  // namespace
