@@ -20,7 +20,7 @@ struct ReadCase {
 
 inline const ReadCase kReads[] = {
     // Voucher books and the number proposal.
-    {"book choice by branch", "SELECT * FROM V_TA_CPTE WHERE CODIGO = 'RMCJ' AND A_SUC_DEFAULT = 0", 1, "TALONARIO",
+    {"book choice by branch", "SELECT * FROM V_TA_CPTE WHERE CODIGO = 'RMCJ' AND A_SUC_DEFAULT = 1", 1, "TALONARIO",
      "1"},
     {"book choice by letter", "SELECT * FROM V_TA_CPTE WHERE CODIGO = 'RMCJ' AND Letras LIKE '%x%' ORDER BY TALONARIO",
      1, "X_SUC_DEFAULT", "1"},
@@ -53,7 +53,7 @@ inline const ReadCase kReads[] = {
     {"branch check, external", "SELECT TOP 1 * FROM V_TA_CPTE with(nolock)  WHERE LTRIM(RTRIM(CODIGO)) ='RMCJ'", 1,
      "EXTERNO", "False"},
     {"branch check, unit",
-     "SELECT * FROM V_TA_CPTE with(nolock) WHERE CODIGO = 'RMCJ' AND A_SUC_DEFAULT = 0 "
+     "SELECT * FROM V_TA_CPTE with(nolock) WHERE CODIGO = 'RMCJ' AND A_SUC_DEFAULT = 1 "
      "AND (UNEGOCIO = '   1' OR UNEGOCIO IS NULL)",
      1, "", ""},
     {"entry-row search",
