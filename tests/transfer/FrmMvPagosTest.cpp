@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QProcess>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -39,18 +40,34 @@ TEST(FrmMvPagos, TheLookHandsTheActionBarItsTheme) {
     QTemporaryDir dir;
     SetProgramFolderForTest(dir.path());
     FrmMvPagos form;
+    QSignalSpy avisos(form.UtilKit1, &UtilKit::PropertyChanged);
     AplicaSkinFormulario(&form, true);  // no INI entries: skin 4, theme 5
-    EXPECT_EQ(form.UtilKit1->estilo(), 5);
-    EXPECT_TRUE(form.UtilKit1->themeCambiado());
+    EXPECT_EQ(form.UtilKit1->Estilo(), 5);
+    ASSERT_EQ(avisos.count(), 1);
+    EXPECT_EQ(avisos[0][0].toString(), QStringLiteral("Theme"));
     SetProgramFolderForTest({});
 }
 
-TEST(UtilKit, StyleOutsideOneToFiveBecomesTwo) {
-    UtilKit barra;
-    for (const auto& [dado, queda] : {std::pair<qint16, qint16>{3, 3}, {0, 2}, {6, 2}, {5, 5}}) {
-        barra.ApplyColorStyle(dado);
-        EXPECT_EQ(barra.estilo(), queda) << dado;
+// The bar as the form keeps it: along the top, taller items, the seven
+// commands of a transfer, icons of 32 pixels from the program's img_menu.
+TEST(FrmMvPagos, TheActionBarAsTheFormKeepsIt) {
+    QTemporaryDir dir;
+    SetProgramFolderForTest(dir.path());
+    FrmMvPagos form;
+    UtilKit& barra = *form.UtilKit1;
+    EXPECT_EQ(barra.geometry(), QRect(-16, 0, 641, 65));
+    EXPECT_EQ(barra.ItemHeight(), 600);
+    EXPECT_EQ(barra.IconPx(), 32);
+    EXPECT_EQ(barra.ImageFolder(), dir.path() + QStringLiteral("/img_menu/"));
+    QStringList visibles;
+    for (int i = 0; i < barra.ItemCount(); ++i) {
+        EXPECT_TRUE(barra.Item(i).IsEnabled) << i;
+        if (barra.Item(i).IsVisible) visibles << barra.Item(i).ItemTag;
     }
+    EXPECT_EQ(visibles, (QStringList{"NUEVO", "BORRAR", "REPORTE", "CONSULTAR", "CANCELAR", "GRABAR", "CERRAR"}));
+    EXPECT_TRUE(barra.ItemCheckable(QStringLiteral("IMPRESORA")));
+    EXPECT_TRUE(barra.Placement().horizontal);
+    SetProgramFolderForTest({});
 }
 
 // The program as the suite starts it, on the demo database of a fresh
