@@ -17,6 +17,7 @@ namespace {
 
 constexpr int kFirstHighestSlot = 18;
 constexpr double kCaptionPointSize = 8;
+const QString kNarrowFont = QStringLiteral("DejaVu Sans Condensed");
 
 struct Shortcut {
     int keyCode;
@@ -48,7 +49,9 @@ void UtilKit::Initialize() {
 }
 
 void UtilKit::ApplyCaptionFont() {
-    captionFont_.setFamily(BarCaptionFontName());
+    // The suite's fonts are narrow; where the named one is missing, a narrow
+    // one keeps the captions from being cut more than they were.
+    captionFont_.setFamilies({BarCaptionFontName(), kNarrowFont});
     captionFont_.setBold(false);
     captionFont_.setItalic(false);
 }

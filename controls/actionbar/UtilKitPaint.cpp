@@ -26,7 +26,8 @@ constexpr double kCaptionPadding = 20;
 double OrDefault(double twipsPerPixel) { return twipsPerPixel > 0 ? twipsPerPixel : kDefaultTwipsPerPixel; }
 
 QFont BadgeFont() {
-    QFont font(QStringLiteral("MS Sans Serif"));
+    QFont font;
+    font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("DejaVu Sans Condensed")});
     font.setPointSizeF(8.25);
     font.setBold(false);
     return font;
