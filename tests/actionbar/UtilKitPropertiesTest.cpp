@@ -276,6 +276,18 @@ TEST_F(UtilKitPropertiesTest, NamedItemProperties) {
     EXPECT_THROW(bar.ItemPropiedad(QStringLiteral("NadaEnabled")), VbError);
 }
 
+TEST_F(UtilKitPropertiesTest, AValueThatDoesNotConvertFailsTheReadButNotTheLayout) {
+    UtilKit bar;
+    try {
+        bar.ReadProperties(PropertyBag({{"ShowCaptions", QStringLiteral("quizas")}}));
+        FAIL() << "no type mismatch";
+    } catch (const VbError& e) {
+        EXPECT_EQ(e.number, kErrTypeMismatch);
+    }
+    bar.setPlanillaVisible(true);
+    EXPECT_TRUE(bar.Placement().items[4].shown);
+}
+
 TEST_F(UtilKitPropertiesTest, ContextNamesResolveTheStyleAgain) {
     Ini({"[ANAStyles]", "Styles=3", "[LUIS_MIDBStyles]", "Styles=2"});
     UtilKit bar;

@@ -108,6 +108,15 @@ TEST_F(UtilKitTest, ACheckableItemRaisesCheckClickBeforeClick) {
     EXPECT_EQ(events, QStringList{"click COMPARTIR"});
 }
 
+TEST_F(UtilKitTest, AddingThePrinterWithoutACheckMarkTurnsItsCheckOff) {
+    bar->setImpresoraChecked(true);
+    bar->AddItem(QStringLiteral("IMPRESORA"), QStringLiteral("Imprimir"));
+    EXPECT_FALSE(bar->ImpresoraCheckable());
+    EXPECT_FALSE(bar->ImpresoraChecked());
+    bar->AddItem(QStringLiteral("IMPRESORA"), QStringLiteral("Imprimir"), QString(), true);
+    EXPECT_TRUE(bar->ImpresoraCheckable());
+}
+
 TEST_F(UtilKitTest, CheckMarksByTag) {
     bar->SetItemChecked(QStringLiteral("NUEVO"), true);  // not checkable: nothing
     EXPECT_FALSE(bar->ItemChecked(QStringLiteral("NUEVO")));
