@@ -90,13 +90,18 @@ void UtilKit::LayoutBarItems() {
     update();
 }
 
+// Repaints the parts of one item only: hover and clicks change one or two.
 void UtilKit::RefreshBarItem(int slot) {
     if (!store_.InUse(slot) || !store_.at(slot).IsVisible) return;
-    if (slot < static_cast<int>(placement_.items.size()) && placement_.items[slot].shown) {
-        const BarItem& item = store_.at(slot);
-        PlaceItemBadge(placement_.items[slot], item.BadgeCount, item.Attention);
+    if (slot >= static_cast<int>(placement_.items.size()) || !placement_.items[slot].shown) {
+        update();
+        return;
     }
-    update();
+    ItemPlacement& placed = placement_.items[slot];
+    const QRectF before = placed.badge;
+    PlaceItemBadge(placed, store_.at(slot).BadgeCount, store_.at(slot).Attention);
+    const QRectF parts = placed.tile.united(placed.caption).united(placed.badge).united(before);
+    update(ToPixels(parts).toAlignedRect().adjusted(-1, -1, 1, 1));
 }
 
 void UtilKit::resizeEvent(QResizeEvent*) { LayoutBarItems(); }
