@@ -6,7 +6,6 @@
 #include "controls/actionbar/ModUtilKitBar.h"
 
 #include <QFileInfo>
-#include <QKeyEvent>
 #include <QPointer>
 
 #include <algorithm>
@@ -236,22 +235,6 @@ void UtilKit::KeyAnalisis(int KeyCode) {
         tag = QStringLiteral("CERRAR");
     }
     RaiseClick(tag);
-}
-
-void UtilKit::KeyAnalisis(const QKeyEvent& event) { KeyAnalisis(VbKeyCode(event)); }
-
-int UtilKit::VbKeyCode(const QKeyEvent& event) {
-    const int key = event.key();
-    if (key >= Qt::Key_F1 && key <= Qt::Key_F24) return 112 + (key - Qt::Key_F1);
-    switch (key) {
-    case Qt::Key_Escape: return 27;
-    case Qt::Key_Return:
-    case Qt::Key_Enter: return 13;
-    case Qt::Key_Tab: return 9;
-    default: break;
-    }
-    const bool letterOrDigit = (key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9);
-    return letterOrDigit ? key : 0;
 }
 
 void UtilKit::HandleItemClick(int slot) {

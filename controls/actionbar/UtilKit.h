@@ -11,8 +11,6 @@
 
 #include <cstdint>
 
-class QKeyEvent;
-
 // The enabled and visible properties of one named item.
 #define QZ_UTILKIT_ITEM(Prefijo)                                                                        \
     QVariant Prefijo##Enabled() { return ItemPropiedad(QStringLiteral(#Prefijo "Enabled")); }          \
@@ -114,10 +112,8 @@ public:
     // (121) raise `click` with CANCELAR (CERRAR when CANCELAR is not usable),
     // GRABAR, NUEVO, REPORTE, CONSULTAR, PLANILLA and BORRAR, each only while
     // its item is visible and enabled, whatever the bar's own Enabled.
+    // A host turns its Qt key events into these codes with KeyCodeVb.
     void KeyAnalisis(int KeyCode);
-    void KeyAnalisis(const QKeyEvent& event);
-    // A key of a Qt key event as the key-down code the suite's forms use.
-    static int VbKeyCode(const QKeyEvent& event);
 
     // --- Icons
     void LoadIconsFromFolder(const QString& zFolder);

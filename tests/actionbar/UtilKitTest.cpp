@@ -7,7 +7,6 @@
 #include "BarEnvironment.h"
 
 #include <QImage>
-#include <QKeyEvent>
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -176,17 +175,6 @@ TEST_F(UtilKitTest, KeysRaiseTheirUsableItem) {
         EXPECT_EQ(clicks[0][0].toString(), QString::fromLatin1(c.tag));
         EXPECT_EQ(fresh.ActiveIndex(), -1);  // a shortcut leaves the marks
     }
-}
-
-TEST_F(UtilKitTest, KeyEventsOfTheHost) {
-    QSignalSpy clicks(bar.get(), &UtilKit::click);
-    bar->KeyAnalisis(QKeyEvent(QEvent::KeyPress, Qt::Key_F2, Qt::NoModifier));
-    bar->KeyAnalisis(QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
-    bar->KeyAnalisis(QKeyEvent(QEvent::KeyPress, Qt::Key_Q, Qt::NoModifier));
-    ASSERT_EQ(clicks.count(), 2);
-    EXPECT_EQ(clicks[0][0].toString(), QStringLiteral("GRABAR"));
-    EXPECT_EQ(clicks[1][0].toString(), QStringLiteral("CANCELAR"));
-    EXPECT_EQ(UtilKit::VbKeyCode(QKeyEvent(QEvent::KeyPress, Qt::Key_F10, Qt::NoModifier)), 121);
 }
 
 TEST_F(UtilKitTest, AFailingHandlerDoesNotLeaveTheBar) {

@@ -2,6 +2,7 @@
 
 #include "base/ProgramFolder.h"
 #include "controls/actionbar/UtilKit.h"
+#include "controls/search/Rt_BusquedaCodigo.h"
 #include "core/Skin.h"
 #include "core/SkinFramework.h"
 #include "core/StatusBar.h"
@@ -11,6 +12,7 @@
 #include "outside/demo/DemoDatabase.h"
 
 #include <QFile>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QProcess>
 #include <QSignalSpy>
@@ -67,6 +69,13 @@ TEST(FrmMvPagos, TheActionBarAsTheFormKeepsIt) {
     EXPECT_EQ(visibles, (QStringList{"NUEVO", "BORRAR", "REPORTE", "CONSULTAR", "CANCELAR", "GRABAR", "CERRAR"}));
     EXPECT_TRUE(barra.ItemCheckable(QStringLiteral("IMPRESORA")));
     EXPECT_TRUE(barra.Placement().horizontal);
+    // The form's keys reach the bar as the suite's key codes.
+    QSignalSpy clicks(&barra, &UtilKit::click);
+    barra.KeyAnalisis(KeyCodeVb(QKeyEvent(QEvent::KeyPress, Qt::Key_F2, Qt::NoModifier)));
+    barra.KeyAnalisis(KeyCodeVb(QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier)));
+    ASSERT_EQ(clicks.count(), 2);
+    EXPECT_EQ(clicks[0][0].toString(), QStringLiteral("GRABAR"));
+    EXPECT_EQ(clicks[1][0].toString(), QStringLiteral("CANCELAR"));
     SetProgramFolderForTest({});
 }
 
