@@ -115,6 +115,14 @@ void Lib_FrmCons3Tree::showEvent(QShowEvent* evento) {
     }
 }
 
+void Lib_FrmCons3Tree::keyPressEvent(QKeyEvent* evento) {
+    if (evento->key() == Qt::Key_Escape && evento->modifiers() == Qt::NoModifier) {
+        CmdCancelar->click();
+        return;
+    }
+    QDialog::keyPressEvent(evento);
+}
+
 bool Lib_FrmCons3Tree::eventFilter(QObject* objeto, QEvent* evento) {
     if (objeto == CmbSearch && evento->type() == QEvent::KeyPress) {
         switch (static_cast<QKeyEvent*>(evento)->key()) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tests/outside/QtPrinters.h"
+
 #include "tests/support/ResetDatabase.h"
 
 #include "base/Dialogs.h"
@@ -59,14 +61,18 @@ protected:
         gDB().gDBName = carpeta.filePath(QStringLiteral("lookup.db"));
         gDB().OpenServerADODB(false, 3, QString(), false, false);
         ASSERT_TRUE(gDB().gOpenFlag);
+        gDB().gEsAdmin = true;  // statements run on the tables they name, without the users' copies
         gUsuarioLogeado = QStringLiteral("CAJERO1");
         localeAnterior_ = QLocale();
+        temp_ = qgetenv("TEMP");
+        qputenv("TEMP", carpeta.path().toLocal8Bit());  // the error dialog's log
     }
 
     void TearDown() override {
         SetModalShowForTest({});
         SetExecutableNameForTest({});
         QLocale::setDefault(localeAnterior_);
+        qputenv("TEMP", temp_);
         test::ResetDatabaseObject(gDB());
         gUsuarioLogeado.clear();
         SetProgramFolderForTest({});
@@ -122,6 +128,7 @@ protected:
 private:
     static inline QTemporaryDir* plantilla_ = nullptr;
     QLocale localeAnterior_;
+    QByteArray temp_;
 };
 
 }  // namespace qz

@@ -1,3 +1,5 @@
+#include "tests/outside/QtPrinters.h"
+
 #include "lookup/SentenciaConsulta.h"
 
 #include <gtest/gtest.h>
