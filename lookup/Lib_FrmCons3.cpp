@@ -26,6 +26,7 @@
 #include <QRegularExpression>
 #include <QScreen>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -277,6 +278,8 @@ void Lib_FrmCons3::Encolumnar() {
     } catch (const VbError& error) {
         if (error.number != kErrCajaExistente) MsgBox(error.description, vbOKOnly, QString());
     }
+    // In check mode the first column also holds the check box.
+    if (CheckBoxes && !anchos.empty()) anchos[0] += ListView1->style()->pixelMetric(QStyle::PM_IndicatorWidth) + Px(90);
     modelo_->reinicia(encabezados);
     for (int i = 0; i < static_cast<int>(anchos.size()); ++i) ListView1->setColumnWidth(i, anchos[static_cast<size_t>(i)]);
     for (size_t i = encabezados.size(); i < CmbSearch.size(); ++i)
