@@ -15,9 +15,9 @@
 #include "outside/data/ado/AdoConstants.h"
 #include "outside/data/ado/Recordset.h"
 
-#include <QApplication>
 #include <QFontMetrics>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -62,12 +62,8 @@ int CampoDeNombre(ado::Recordset& rs, const QString& nombre) {
 
 }  // namespace
 
-Lib_FrmCons3::Lib_FrmCons3(QWidget* parent)
-    : QDialog(parent ? parent : QApplication::activeWindow()), rs_(std::make_shared<ado::Recordset>()) {
+Lib_FrmCons3::Lib_FrmCons3(QWidget* parent) : DialogoConsulta(parent), rs_(std::make_shared<ado::Recordset>()) {
     setObjectName(QStringLiteral("Lib_FrmCons3"));
-    setWindowTitle(QStringLiteral("Consulta..."));
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    setSizeGripEnabled(true);
     creaControles();
     resize(Px(7245), Px(5115));
 }
@@ -365,8 +361,7 @@ void Lib_FrmCons3::CalcularAncho() {
     for (int i = 0; i < modelo_->columnCount(); ++i) total += ListView1->columnWidth(i);
     ubicaCajas();
     const int lista = total + Px(360) + 2 * ListView1->frameWidth();
-    const QScreen* pantalla = screen() ? screen() : QGuiApplication::primaryScreen();
-    const int anchoPantalla = pantalla ? pantalla->availableGeometry().width() : 1280;
+    const int anchoPantalla = anchoDePantalla();
     int ancho = lista + Px(360) >= anchoPantalla ? anchoPantalla - Px(480) : lista + Px(280);
     ancho = std::max(ancho, minimumSizeHint().width());
     resize(ancho, height());
@@ -400,13 +395,17 @@ void Lib_FrmCons3::CargaOpciones(const QString& Titulo, const QStringList& opcio
             if (modelo_->rowCount() > 0) seleccionaFila(0);
         },
         [&] {
-            const QScreen* pantalla = screen() ? screen() : QGuiApplication::primaryScreen();
-            const int anchoPantalla = pantalla ? pantalla->availableGeometry().width() : 1280;
+            const int anchoPantalla = anchoDePantalla();
             const int ancho = Px(120 * largoMayor);
             resize(ancho < anchoPantalla ? ancho : anchoPantalla, height());
             ubicaCajas();
         },
     });
+}
+
+int Lib_FrmCons3::anchoDePantalla() const {
+    const QScreen* pantalla = screen() ? screen() : QGuiApplication::primaryScreen();
+    return pantalla ? pantalla->availableGeometry().width() : Px(19200);
 }
 
 void Lib_FrmCons3::ubicaCajas() {

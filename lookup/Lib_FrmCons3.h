@@ -1,9 +1,9 @@
 #pragma once
 
 #include "base/Variant.h"
+#include "lookup/DialogoConsulta.h"
 #include "outside/components/FuncionesGenerales.h"
 
-#include <QDialog>
 #include <QStringList>
 
 #include <memory>
@@ -29,27 +29,16 @@ class ModeloConsulta;
 // search box over each column, and lets the user pick a row (or tick several
 // in check mode). The engine sets the public members, calls Form_Load, shows
 // it modally, reads the results once it hides, then calls Form_Unload.
-class Lib_FrmCons3 : public QDialog {
+class Lib_FrmCons3 : public DialogoConsulta {
     Q_OBJECT
 public:
     explicit Lib_FrmCons3(QWidget* parent = nullptr);
     ~Lib_FrmCons3() override;
 
-    // Public members, in the suite's order.
+    // Besides the shared members (an empty sql loads nothing; CampoDevuelto
+    // and CmpsDevueltos name columns by their headers):
     Variant StkNivel1, StkNivel2, StkNivel3, StkNivel4;  // row colours of the stock levels
     QString MuestraStock;                                // "SI" colours article rows
-    QString sql;                                         // empty: load nothing
-    QString CampoDevuelto;                               // header of the returned column
-    std::optional<QStringList> CmpsDevueltos;            // headers of further returned columns
-    bool CheckBoxes = false;
-    QString gConnString;  // stored only
-    QString ValorDevuelto;
-    QString FiltroInicial;  // first text of the first search box
-    QString CampoBusqueda;  // stored only
-    bool OrdenarPorLwv = false;  // the list sorts its rows itself
-    std::optional<QStringList> Valores;
-    std::optional<QStringList> Cantidades;  // a new empty list at every load; nothing is added
-    bool UsaCantidades = false;
     QString ValoresDefault;  // keys pre-ticked in check mode; "@10" widens every column
     bool CfgUsaConsultaLIKE = false;
     bool GrabarCfg = false;  // save the column widths when unloading
@@ -87,7 +76,6 @@ public:
     void OrdenarPorFecha(const QString& Cual);
 
     void CmdAceptar_Click();
-    void cmdCancelar_Click();
     void CmdNueva_Click();
     void CmdNuevo_Click();
     void CmdTodos_Click();
@@ -108,9 +96,9 @@ public:
 
 protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
-    void keyPressEvent(QKeyEvent* evento) override;
+    bool teclaPrevia(QKeyEvent* evento) override { return Form_KeyDown(evento); }
+    void alAbrir() override;
     void resizeEvent(QResizeEvent* evento) override;
-    void showEvent(QShowEvent* evento) override;
 
 private:
     void creaControles();
@@ -120,6 +108,7 @@ private:
     void LeerAnchosColumnas();
     void GrabarAnchosColumnas();
     void ubicaCajas();
+    int anchoDePantalla() const;
     void aplicaOrden();
     void seleccionaFila(int fila);
     QString celda(int fila, int columna1) const;

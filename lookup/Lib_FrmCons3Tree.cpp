@@ -12,13 +12,11 @@
 #include "outside/data/ado/AdoConstants.h"
 #include "outside/data/ado/Recordset.h"
 
-#include <QApplication>
 #include <QHBoxLayout>
 #include <QHash>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QShowEvent>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
@@ -62,11 +60,8 @@ QString SentenciaFamilias() {
                           "ORDER BY IdFamilia");
 }
 
-Lib_FrmCons3Tree::Lib_FrmCons3Tree(QWidget* parent) : QDialog(parent ? parent : QApplication::activeWindow()) {
+Lib_FrmCons3Tree::Lib_FrmCons3Tree(QWidget* parent) : DialogoConsulta(parent) {
     setObjectName(QStringLiteral("Lib_FrmCons3Tree"));
-    setWindowTitle(QStringLiteral("Consulta..."));
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    setSizeGripEnabled(true);
     creaControles();
     resize(Px(5910), Px(4755));
 }
@@ -107,20 +102,9 @@ void Lib_FrmCons3Tree::creaControles() {
     connect(CmbSearch, &QLineEdit::textChanged, this, [this] { CmbSearch_Change(); });
 }
 
-void Lib_FrmCons3Tree::showEvent(QShowEvent* evento) {
-    QDialog::showEvent(evento);
-    if (!evento->spontaneous()) {
-        CenterOnScreen(*this);
-        CmbSearch->setFocus();
-    }
-}
-
-void Lib_FrmCons3Tree::keyPressEvent(QKeyEvent* evento) {
-    if (evento->key() == Qt::Key_Escape && evento->modifiers() == Qt::NoModifier) {
-        CmdCancelar->click();
-        return;
-    }
-    QDialog::keyPressEvent(evento);
+void Lib_FrmCons3Tree::alAbrir() {
+    CenterOnScreen(*this);
+    CmbSearch->setFocus();
 }
 
 bool Lib_FrmCons3Tree::eventFilter(QObject* objeto, QEvent* evento) {
@@ -341,13 +325,6 @@ void Lib_FrmCons3Tree::CmdAceptar_Click() {
         }},
         PreguntaAviso(QStringLiteral("CmdAceptar_Click")));
     if (completo) done(QDialog::Accepted);
-}
-
-void Lib_FrmCons3Tree::cmdCancelar_Click() {
-    ValorDevuelto.clear();
-    CmpsDevueltos.reset();
-    Valores.reset();
-    done(QDialog::Rejected);
 }
 
 void Lib_FrmCons3Tree::CmdNueva_Click() {

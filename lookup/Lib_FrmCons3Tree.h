@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QDialog>
+#include "lookup/DialogoConsulta.h"
+
 #include <QStringList>
 
 #include <optional>
@@ -25,23 +26,12 @@ QString SentenciaFamilias();
 // "Consulta...": the rows of a query as a tree of codes. The engine sets
 // sql, CampoDevuelto and CheckBoxes, calls Form_Load, shows it modally and
 // reads ValorDevuelto (single mode) or Valores (check mode).
-class Lib_FrmCons3Tree : public QDialog {
+// CampoDevuelto is "IDFAMILIA", "IDPOSICION" or "CODIGO"; FiltroInicial,
+// CampoBusqueda, OrdenarPorLwv, Cantidades and UsaCantidades are not used.
+class Lib_FrmCons3Tree : public DialogoConsulta {
     Q_OBJECT
 public:
     explicit Lib_FrmCons3Tree(QWidget* parent = nullptr);
-
-    QString sql;
-    QString CampoDevuelto;  // "IDFAMILIA", "IDPOSICION" or "CODIGO"
-    std::optional<QStringList> CmpsDevueltos;
-    bool CheckBoxes = false;
-    QString gConnString;
-    QString ValorDevuelto;
-    QString FiltroInicial;
-    QString CampoBusqueda;
-    bool OrdenarPorLwv = false;
-    std::optional<QStringList> Valores;
-    std::optional<QStringList> Cantidades;
-    bool UsaCantidades = false;
 
     QLineEdit* CmbSearch = nullptr;
     QTreeWidget* TreeV = nullptr;
@@ -52,7 +42,6 @@ public:
     void Form_Load();
     void Form_Unload();
     void CmdAceptar_Click();
-    void cmdCancelar_Click();
     void CmdNueva_Click();
 
     // The node of a key ("A" + code), case ignored; nullptr when none.
@@ -61,8 +50,7 @@ public:
 
 protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
-    void keyPressEvent(QKeyEvent* evento) override;
-    void showEvent(QShowEvent* evento) override;
+    void alAbrir() override;
 
 private:
     void creaControles();

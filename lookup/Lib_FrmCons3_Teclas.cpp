@@ -12,18 +12,16 @@
 #include "db/SqlLiterals.h"
 #include "lookup/ModeloConsulta.h"
 #include "lookup/ReglasLista.h"
-#include "outside/components/FormLayout.h"
-
-#include <algorithm>
 
 #include <QDateTime>
-#include <QShowEvent>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
+
+#include <algorithm>
 
 namespace qz {
 
@@ -32,11 +30,6 @@ namespace {
 const QString kColumnaCantidad = QStringLiteral("**Cantidad**");
 
 bool EsEnter(int tecla) { return tecla == Qt::Key_Return || tecla == Qt::Key_Enter; }
-
-// The modifiers that count for the keys (the keypad flag does not).
-Qt::KeyboardModifiers Modificadores(const QKeyEvent* evento) {
-    return evento->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
-}
 
 }  // namespace
 
@@ -63,22 +56,8 @@ bool Lib_FrmCons3::eventFilter(QObject* objeto, QEvent* evento) {
     return QDialog::eventFilter(objeto, evento);
 }
 
-void Lib_FrmCons3::keyPressEvent(QKeyEvent* evento) {
-    if (evento->key() == Qt::Key_Escape && Modificadores(evento) == Qt::NoModifier) {
-        CmdCancelar->click();
-        return;
-    }
-    if (Form_KeyDown(evento)) return;
-    QDialog::keyPressEvent(evento);
-}
-
-void Lib_FrmCons3::showEvent(QShowEvent* evento) {
-    QDialog::showEvent(evento);
-    if (!evento->spontaneous()) {
-        if (parentWidget()) move(parentWidget()->window()->geometry().center() - rect().center());
-        else CenterOnScreen(*this);
-        CmbSearch[0]->setFocus();
-    }
+void Lib_FrmCons3::alAbrir() {
+    CmbSearch[0]->setFocus();
     ubicaCajas();
 }
 
@@ -302,13 +281,6 @@ void Lib_FrmCons3::CmdAceptar_Click() {
         }},
         PreguntaAviso(QStringLiteral("CmdAceptar_Click")));
     if (completo) done(QDialog::Accepted);
-}
-
-void Lib_FrmCons3::cmdCancelar_Click() {
-    ValorDevuelto.clear();
-    CmpsDevueltos.reset();
-    Valores.reset();
-    done(QDialog::Rejected);
 }
 
 void Lib_FrmCons3::CmdNueva_Click() {
