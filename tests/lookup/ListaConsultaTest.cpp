@@ -8,6 +8,7 @@
 #include "lookup/ModeloConsulta.h"
 #include "outside/components/DatosEquipo.h"
 
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
@@ -424,6 +425,23 @@ TEST_F(ListaConsulta, SavedColumnWidthsAreAppliedAndDamageIsReported) {
     EXPECT_NE(anchos[0], 200);
 }
 
+TEST_F(ListaConsulta, WidthsAreSavedOnlyWhenAskedTo) {
+    escribe("CONSULTASLEN.QZD", "\"OTRA\",\"15|\"\r\n");
+    for (const bool graba : {false, true}) {
+        Lib_FrmCons3 d;
+        d.GrabarCfg = graba;
+        d.sql = QStringLiteral("SELECT IdCajas, Descripcion FROM V_TA_Cajas");
+        d.Form_Load();
+        d.ListView1->setColumnWidth(0, 40);
+        d.ListView1->setColumnWidth(1, 300);
+        d.Form_Unload();
+        EXPECT_EQ(d.modelo().rowCount(), 0);
+    }
+    QFile f(archivo("CONSULTASLEN.QZD"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), "\"OTRA\",\"15|\"\r\n\"V_TA_Cajas\",\"600|4500|\"\r\n");
+}
+
 TEST_F(ListaConsulta, AStatementThatIsNotOneSelectIsNotRun) {
     Lib_FrmCons3 d;
     d.sql = QStringLiteral("SELECT IdCajas FROM V_TA_Cajas; DELETE FROM V_TA_Cajas");
@@ -433,6 +451,31 @@ TEST_F(ListaConsulta, AStatementThatIsNotOneSelectIsNotRun) {
     EXPECT_TRUE(dialogos.lastPrompt().startsWith("La consulta no es una única sentencia SELECT"));
     EXPECT_EQ(d.modelo().rowCount(), 0);
     EXPECT_EQ(Cuenta("V_TA_Cajas"), 3);
+}
+
+TEST_F(ListaConsulta, ColumnWidthsFollowTheFieldSizes) {
+    Configura("NOM_PCLASE1", "MAYORISTA");
+    const auto anchos = [](const QString& sql, const QString& valoresDefault, QStringList* titulos = nullptr) {
+        Lib_FrmCons3 d;
+        d.sql = sql;
+        d.ValoresDefault = valoresDefault;
+        d.Form_Load();
+        if (titulos) *titulos = d.modelo().encabezados();
+        return std::vector<int>{d.ListView1->columnWidth(0), d.ListView1->columnWidth(1)};
+    };
+    const QFontMetrics letra(Lib_FrmCons3().ListView1->font());
+    const auto x = [&](int n) { return letra.horizontalAdvance(QString(n, u'X')); };
+    // DESCRIPCION is VARCHAR(100): 60 letters; PRECIO1 is money: 12.
+    const std::vector<int> base = anchos("SELECT DESCRIPCION, PRECIO1 FROM MA_ARTICULOS", {});
+    const std::vector<int> anchas = anchos("SELECT DESCRIPCION, PRECIO1 FROM MA_ARTICULOS", "@10");
+    EXPECT_EQ(anchas[0] - base[0], x(70) - x(60));
+    EXPECT_EQ(anchas[1] - base[1], x(22) - x(12));
+    // An article statement keeps its widths and names its price lists.
+    QStringList titulos;
+    EXPECT_EQ(anchos("SELECT DESCRIPCION, PRECIO1 FROM V_MA_ARTICULOS", "@10", &titulos), base);
+    EXPECT_EQ(titulos, (QStringList{"DESCRIPCION", "MAYORISTA"}));
+    anchos("SELECT DESCRIPCION, PRECIO1 FROM MA_ARTICULOS", {}, &titulos);
+    EXPECT_EQ(titulos, (QStringList{"DESCRIPCION", "PRECIO1"}));
 }
 
 TEST_F(ListaConsulta, FindAndColumnHelpers) {
