@@ -38,7 +38,8 @@ constexpr int kErrCajaExistente = 360;
 const QString kAvisoOperador = QStringLiteral("Aviso al operador");
 
 bool EsSentenciaDeArticulos(const QString& sql) {
-    return InStrText(1, sql, QStringLiteral("V_MA_ARTICULOS")) > 0 || InStrText(1, sql, QStringLiteral("STK_MA_ARTICULOS")) > 0;
+    return InStrText(1, sql, QStringLiteral("V_MA_ARTICULOS")) > 0 ||
+           InStrText(1, sql, QStringLiteral("STK_MA_ARTICULOS")) > 0;
 }
 
 // A field's value as the list shows it: Null as "", numbers with the
@@ -389,8 +390,10 @@ void Lib_FrmCons3::CargaOpciones(const QString& Titulo, const QStringList& opcio
         },
         [&] {
             std::vector<ModeloConsulta::Fila> filas;
-            for (int i = 0; i < opciones.size(); ++i)
-                filas.push_back({{opciones[i]}, conMarcas && i < static_cast<int>(marcadas.size()) && marcadas[static_cast<size_t>(i)], {}});
+            for (int i = 0; i < opciones.size(); ++i) {
+                const bool marcada = conMarcas && i < static_cast<int>(marcadas.size()) && marcadas[size_t(i)];
+                filas.push_back({{opciones[i]}, marcada, {}});
+            }
             modelo_->agregaFilas(std::move(filas));
             if (modelo_->rowCount() > 0) seleccionaFila(0);
         },

@@ -65,7 +65,8 @@ void Lib_FrmCons3::alAbrir() {
 
 void Lib_FrmCons3::CmbSearch_GotFocus(int indice) {
     BusquedaActiva_ = indice;
-    CmbSearch[static_cast<size_t>(indice)]->setStyleSheet(QStringLiteral("QLineEdit { background-color: rgb(0,255,255); }"));
+    CmbSearch[static_cast<size_t>(indice)]->setStyleSheet(
+        QStringLiteral("QLineEdit { background-color: rgb(0,255,255); }"));
 }
 
 void Lib_FrmCons3::CmbSearch_LostFocus(int indice) {

@@ -61,8 +61,8 @@ Refinamiento RefinaSentencia(const QString& sql, const QString& sqlActual, const
         r.sqlActual = sql.left(grupo);
     }
     QString prefijo;
-    if (ContainsOutsideQuotes(r.sqlActual, QStringLiteral("stk_ma_articulos."))) prefijo = QStringLiteral("stk_ma_articulos.");
-    if (ContainsOutsideQuotes(r.sqlActual, QStringLiteral("v_ma_articulos."))) prefijo = QStringLiteral("v_ma_articulos.");
+    for (const char* tabla : {"stk_ma_articulos.", "v_ma_articulos."})  // the second wins
+        if (ContainsOutsideQuotes(r.sqlActual, QLatin1String(tabla))) prefijo = QLatin1String(tabla);
     QString patron;
     r.textoCaja = texto;
     if (usaLike) {

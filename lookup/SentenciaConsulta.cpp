@@ -29,8 +29,9 @@ bool TieneControles(const QString& texto) {
 }
 
 bool EsNombre(const QString& nombre) {
-    static const QRegularExpression nombreSql(QStringLiteral(
-        R"(^(?:\[[^\]\x00-\x1f]+\]|[\p{L}_@#][\p{L}\p{N}_@#$]*)(?:\.(?:\[[^\]\x00-\x1f]+\]|[\p{L}_@#][\p{L}\p{N}_@#$]*))*$)"));
+    // A plain name or a [bracketed] one, in dotted parts.
+    static const QString parte = QStringLiteral(R"((?:\[[^\]\x00-\x1f]+\]|[\p{L}_@#][\p{L}\p{N}_@#$]*))");
+    static const QRegularExpression nombreSql(u'^' + parte + QStringLiteral(R"((?:\.)") + parte + QStringLiteral(")*$"));
     return nombreSql.match(nombre).hasMatch();
 }
 
