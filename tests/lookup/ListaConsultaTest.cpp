@@ -1,6 +1,7 @@
 // The list lookup driven from the keyboard over a small database, through
 // the engine and the per-table defaults the transfer form calls.
 #include "tests/lookup/LookupFixture.h"
+#include "tests/entries/LocaleArgentino.h"
 
 #include "lookup/Def_QConsulta.h"
 #include "lookup/Lib_ClsCons3.h"
@@ -314,7 +315,7 @@ TEST_F(ListaConsulta, F12OutsideArticleListsIsLeftToTheFocusedControl) {
 }
 
 TEST_F(ListaConsulta, QuantityKeysReadTheSeparatorTheyShow) {
-    QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Argentina));
+    const LocaleArgentino argentino;
     Ejecuta("INSERT INTO MA_ARTICULOS (IDARTICULO, DESCRIPCION) VALUES ('YERBA1KG', 'YERBA 1 KG')");
     Lib_ClsCons3 motor;
     motor.UsaCantidades = true;

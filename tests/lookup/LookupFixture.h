@@ -21,7 +21,6 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
-#include <QLocale>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -63,7 +62,6 @@ protected:
         ASSERT_TRUE(gDB().gOpenFlag);
         gDB().gEsAdmin = true;  // statements run on the tables they name, without the users' copies
         gUsuarioLogeado = QStringLiteral("CAJERO1");
-        localeAnterior_ = QLocale();
         temp_ = qgetenv("TEMP");
         qputenv("TEMP", carpeta.path().toLocal8Bit());  // the error dialog's log
     }
@@ -71,7 +69,6 @@ protected:
     void TearDown() override {
         SetModalShowForTest({});
         SetExecutableNameForTest({});
-        QLocale::setDefault(localeAnterior_);
         qputenv("TEMP", temp_);
         test::ResetDatabaseObject(gDB());
         gUsuarioLogeado.clear();
@@ -127,7 +124,6 @@ protected:
 
 private:
     static inline QTemporaryDir* plantilla_ = nullptr;
-    QLocale localeAnterior_;
     QByteArray temp_;
 };
 
