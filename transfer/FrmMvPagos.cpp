@@ -6,6 +6,7 @@
 #include "core/Skin.h"
 #include "core/SkinFramework.h"
 #include "core/StatusBar.h"
+#include "entries/ImpresionReportes.h"
 #include "lookup/Lib_ClsCons3.h"
 
 #include <QVBoxLayout>
@@ -40,7 +41,7 @@ void FrmMvPagos::Form_Load() {
                            gConsulta().gUsarMascarasConsultas = true;
                            gConsulta().gRutaMascaraConsultas = rutaMascaras;
                        },
-                       {}});
+                       [](const QString& rutaApp) { gImpresionReportes().setRutaReportes(rutaApp); }});
     QString connString;
     IniciaAplicacion(false, QString(), connString, 3);
     ConfiguraBarraEstado(*sbStatusBar, QString());
