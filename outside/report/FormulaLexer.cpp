@@ -154,6 +154,10 @@ Variant NumberValue(const QString& formula, const FormulaToken& token, bool nega
     return Variant(*amount);
 }
 
+void FormulaCursor::fail(const FormulaToken& at, const QString& what) const {
+    RaiseFormulaError(formula_, at.position, what);
+}
+
 void RaiseFormulaError(const QString& formula, int position, const QString& what) {
     constexpr int kShown = 160;
     const QString shown = formula.size() > kShown ? formula.left(kShown) + QStringLiteral("…") : formula;

@@ -35,6 +35,27 @@ struct FormulaToken {
 // not a plain table and column name raises kErrReportFormula naming the spot.
 std::vector<FormulaToken> TokenizeFormula(const QString& formula);
 
+// Walks the tokens of a formula for a parser: the next token, taking it
+// (the end is never passed), and failing at a token.
+class FormulaCursor {
+public:
+    explicit FormulaCursor(const QString& formula) : formula_(formula), tokens_(TokenizeFormula(formula)) {}
+
+    const QString& formula() const { return formula_; }
+    const FormulaToken& peek() const { return tokens_[next_]; }
+    const FormulaToken& take() {
+        const FormulaToken& t = tokens_[next_];
+        if (t.kind != FormulaToken::Kind::End) ++next_;
+        return t;
+    }
+    [[noreturn]] void fail(const FormulaToken& at, const QString& what) const;
+
+private:
+    QString formula_;
+    std::vector<FormulaToken> tokens_;
+    size_t next_ = 0;
+};
+
 // A number token as a value: a whole number that fits 32 bits as Long,
 // anything else as Currency (four decimals).
 Variant NumberValue(const QString& formula, const FormulaToken& token, bool negative);

@@ -54,9 +54,9 @@ namespace {
 
 using NodePtr = std::shared_ptr<const Expression::Node>;
 
-class ExpressionParser {
+class ExpressionParser : private FormulaCursor {
 public:
-    explicit ExpressionParser(const QString& text) : text_(text), tokens_(TokenizeFormula(text)) {}
+    explicit ExpressionParser(const QString& text) : FormulaCursor(text) {}
 
     NodePtr run() {
         if (peek().kind == Kind::End) fail(peek(), QStringLiteral("la expresión está vacía"));
@@ -94,7 +94,7 @@ private:
         auto node = std::make_shared<Expression::Node>();
         switch (t.kind) {
         case Kind::Text: node->value = Variant(t.text); return node;
-        case Kind::Number: node->value = NumberValue(text_, t, false); return node;
+        case Kind::Number: node->value = NumberValue(formula(), t, false); return node;
         case Kind::Field:
             node->op = Op::Field;
             node->field = t.field;
@@ -106,7 +106,7 @@ private:
         case Kind::Word: return word(t, node);
         case Kind::Symbol:
             if (t.text == u"-" && peek().kind == Kind::Number) {
-                node->value = NumberValue(text_, take(), true);
+                node->value = NumberValue(formula(), take(), true);
                 return node;
             }
             if (t.text == u"(") {
@@ -163,21 +163,6 @@ private:
         default: return t.text;
         }
     }
-
-    const FormulaToken& peek() const { return tokens_[next_]; }
-    const FormulaToken& take() {
-        const FormulaToken& t = tokens_[next_];
-        if (t.kind != Kind::End) ++next_;
-        return t;
-    }
-
-    [[noreturn]] void fail(const FormulaToken& at, const QString& what) const {
-        RaiseFormulaError(text_, at.position, what);
-    }
-
-    const QString& text_;
-    std::vector<FormulaToken> tokens_;
-    size_t next_ = 0;
 };
 
 bool IsNumberKind(const Variant& v) {

@@ -38,14 +38,72 @@ struct BandInstance {
     ReportPage content;
 };
 
+PlacedText EvaluateText(const ReportItem& item, const ReportDefinition& def, const Scope& scope) {
+    PlacedText text;
+    text.box = item.box;
+    text.text = DisplayText(item.content.Evaluate(scope));
+    text.font = QFont(def.fontFamily);
+    text.font.setPointSizeF(item.fontSize > 0 ? item.fontSize : def.fontSize);
+    text.font.setBold(item.bold);
+    text.font.setItalic(item.italic);
+    text.alignment = item.alignment;
+    text.wrap = item.wrap;
+    return text;
+}
+
+// A band evaluated for one scope. A wrapped text that needs more room than
+// its box grows, and pushes down whatever stands below it as far as it grew;
+// the band grows with it. An empty wrapped text keeps its own height, so a
+// line that only sometimes has something to say takes no room when it has
+// nothing.
+BandInstance LayOutBand(const ReportBand& band, const ReportDefinition& def, const Scope& scope) {
+    struct Growth {
+        size_t text;
+        double bottom;
+        double delta;
+    };
+    std::vector<Growth> growths;
+    std::vector<PlacedText> texts;
+    for (const ReportItem& item : band.items) {
+        if (item.kind != ReportItem::Kind::Text) continue;
+        PlacedText text = EvaluateText(item, def, scope);
+        if (item.wrap && !text.text.isEmpty()) {
+            const double needed = TextHeightMm(text.font, item.box.width(), text.text);
+            if (needed > item.box.height()) {
+                growths.push_back({texts.size(), item.box.bottom(), needed - item.box.height()});
+                text.box.setHeight(needed);
+            }
+        }
+        texts.push_back(std::move(text));
+    }
+    constexpr size_t kNoText = static_cast<size_t>(-1);
+    const auto shiftAt = [&](double top, size_t self) {
+        double shift = 0;
+        for (const Growth& g : growths)
+            if (g.text != self && g.bottom <= top + 1e-6) shift += g.delta;
+        return shift;
+    };
+    BandInstance out;
+    out.height = band.height + shiftAt(band.height, kNoText);
+    for (size_t i = 0; i < texts.size(); ++i) {
+        texts[i].box.translate(0, shiftAt(texts[i].box.top(), i));
+        out.height = std::max(out.height, texts[i].box.bottom());
+        out.content.texts.push_back(std::move(texts[i]));
+    }
+    for (const ReportItem& item : band.items) {
+        if (item.kind != ReportItem::Kind::Line) continue;
+        const QRectF box = item.box.translated(0, shiftAt(item.box.top(), kNoText));
+        out.content.lines.push_back({box});
+        out.height = std::max(out.height, box.bottom());
+    }
+    return out;
+}
+
 // One report (the main one or the subreport) with its formulas settled.
 class SourceEvaluator {
 public:
     SourceEvaluator(const ReportSource& source, const LayoutInput& input) : source_(source), input_(input) {
         for (const NamedFormula& f : source.definition->formulas) formulas_.insert(f.name, f.expression);
-        if (source_.definition != input.main.definition)
-            for (const NamedFormula& f : input.main.definition->formulas)
-                if (!formulas_.contains(f.name)) formulas_.insert(f.name, f.expression);
         for (const NamedFormula& f : input.formulas) formulas_.insert(f.name, f.expression);
     }
 
@@ -63,59 +121,7 @@ public:
         scope.page = page;
         scope.pages = pages;
         scope.now = input_.now;
-        // A wrapped text that grows pushes down whatever stands below it, as
-        // far as it grew; the band grows with it.
-        struct Growth {
-            size_t text;
-            double bottom;
-            double delta;
-        };
-        std::vector<Growth> growths;
-        std::vector<PlacedText> texts;
-        for (const ReportItem& item : band.items) {
-            if (item.kind != ReportItem::Kind::Text) continue;
-            PlacedText text;
-            text.box = item.box;
-            text.text = DisplayText(item.content.Evaluate(scope));
-            text.font = QFont(def.fontFamily);
-            text.font.setPointSizeF(item.fontSize > 0 ? item.fontSize : def.fontSize);
-            text.font.setBold(item.bold);
-            text.font.setItalic(item.italic);
-            text.alignment = item.alignment;
-            text.wrap = item.wrap;
-            // An empty wrapped text keeps its own height, so a line that only
-            // sometimes has something to say takes no room when it has nothing.
-            if (item.wrap && !text.text.isEmpty()) {
-                const double needed = TextHeightMm(text.font, item.box.width(), text.text);
-                if (needed > item.box.height()) {
-                    growths.push_back({texts.size(), item.box.bottom(), needed - item.box.height()});
-                    text.box.setHeight(needed);
-                }
-            }
-            texts.push_back(std::move(text));
-        }
-        constexpr size_t kNoText = static_cast<size_t>(-1);
-        const auto shiftAt = [&](double top, size_t self) {
-            double shift = 0;
-            for (const Growth& g : growths)
-                if (g.text != self && g.bottom <= top + 1e-6) shift += g.delta;
-            return shift;
-        };
-        BandInstance out;
-        out.height = band.height + shiftAt(band.height, kNoText);
-        for (size_t i = 0; i < texts.size(); ++i) {
-            PlacedText& text = texts[i];
-            text.box.translate(0, shiftAt(text.box.top(), i));
-            out.height = std::max(out.height, text.box.bottom());
-            out.content.texts.push_back(std::move(text));
-        }
-        for (const ReportItem& item : band.items) {
-            if (item.kind != ReportItem::Kind::Line) continue;
-            const QRectF box = item.box.translated(0, shiftAt(item.box.top(), kNoText));
-            out.content.lines.push_back({box});
-            out.height = std::max(out.height, box.bottom());
-        }
-        return out;
+        return LayOutBand(band, def, scope);
     }
 
 private:
@@ -150,42 +156,57 @@ public:
         const ReportDefinition& def = main_.definition();
         flowing_ = flow();
         const int lastRow = std::max(0, main_.rowCount() - 1);
-        const double headerH = def.band(BandKind::PageHeader).present ? main_.instance(BandKind::PageHeader, 0).height : 0;
-        const double footerH = def.band(BandKind::PageFooter).present ? main_.instance(BandKind::PageFooter, lastRow).height : 0;
+        headerHeight_ = def.band(BandKind::PageHeader).present ? main_.instance(BandKind::PageHeader, 0).height : 0;
+        footerHeight_ = def.band(BandKind::PageFooter).present ? main_.instance(BandKind::PageFooter, lastRow).height : 0;
         ReportDocument doc;
         doc.title = def.title.isEmpty() ? def.name : def.title;
         doc.paper = def.paper;
         if (def.isRoll()) {
-            double content = 0;
+            double content = def.margins.top() + headerHeight_ + footerHeight_ + def.margins.bottom();
             for (const Flowing& f : flowing_) content += f.band.height;
-            doc.paper.setHeight(std::min(kMaxRollLength, def.margins.top() + headerH + content + footerH + def.margins.bottom()));
+            doc.paper.setHeight(std::min(kMaxRollLength, content));
         }
-        const double limit = doc.paper.height() - def.margins.bottom() - footerH;
-        std::vector<std::vector<std::pair<const Flowing*, double>>> pages(1);
-        double y = def.margins.top() + headerH;
-        for (const Flowing& f : flowing_) {
-            if (y + f.band.height > limit && !pages.back().empty()) {
-                pages.emplace_back();
-                y = def.margins.top() + headerH;
-            }
-            pages.back().emplace_back(&f, y);
-            y += f.band.height;
-        }
-        const int count = static_cast<int>(pages.size());
+        const double footerTop = doc.paper.height() - def.margins.bottom() - footerHeight_;
+        const auto slices = paginate(footerTop);
+        const int count = static_cast<int>(slices.size());
         for (int p = 0; p < count; ++p) {
+            const Slice& slice = slices[static_cast<size_t>(p)];
             ReportPage page;
-            const int firstRow = pages[p].empty() ? 0 : pages[p].front().first->row;
-            const int pageLastRow = pages[p].empty() ? lastRow : pages[p].back().first->row;
-            if (headerH > 0) Place(page, main_.instance(BandKind::PageHeader, firstRow, p + 1, count), def.margins.left(), def.margins.top());
-            for (const auto& [f, top] : pages[p]) Place(page, f->band, def.margins.left(), top);
-            if (footerH > 0)
-                Place(page, main_.instance(BandKind::PageFooter, pageLastRow, p + 1, count), def.margins.left(), limit);
+            const int firstRow = slice.empty() ? 0 : slice.front().first->row;
+            const int pageLastRow = slice.empty() ? lastRow : slice.back().first->row;
+            if (headerHeight_ > 0)
+                Place(page, main_.instance(BandKind::PageHeader, firstRow, p + 1, count), def.margins.left(),
+                      def.margins.top());
+            for (const auto& [f, top] : slice) Place(page, f->band, def.margins.left(), top);
+            if (footerHeight_ > 0)
+                Place(page, main_.instance(BandKind::PageFooter, pageLastRow, p + 1, count), def.margins.left(),
+                      footerTop);
             doc.pages.push_back(std::move(page));
         }
         return doc;
     }
 
 private:
+    // The bands of one page, each with its top.
+    using Slice = std::vector<std::pair<const Flowing*, double>>;
+
+    // A band that does not fit in what is left of a page starts the next
+    // one; a band taller than a whole page gets a page of its own.
+    std::vector<Slice> paginate(double footerTop) const {
+        const double top = main_.definition().margins.top() + headerHeight_;
+        std::vector<Slice> slices(1);
+        double y = top;
+        for (const Flowing& f : flowing_) {
+            if (y + f.band.height > footerTop && !slices.back().empty()) {
+                slices.emplace_back();
+                y = top;
+            }
+            slices.back().emplace_back(&f, y);
+            y += f.band.height;
+        }
+        return slices;
+    }
+
     std::vector<Flowing> flow() const {
         std::vector<Flowing> out;
         append(out, main_, std::nullopt);
@@ -212,6 +233,8 @@ private:
     SourceEvaluator main_;
     std::optional<SourceEvaluator> sub_;
     std::vector<Flowing> flowing_;
+    double headerHeight_ = 0;
+    double footerHeight_ = 0;
 };
 
 }  // namespace

@@ -117,8 +117,8 @@ void PrintOn(const ReportDocument& document, const QPrinterInfo& info, ProgressN
 
 void PaintReport(const ReportDocument& document, QPagedPaintDevice& device, ProgressNotice* progress) {
     if (auto* printer = dynamic_cast<QPrinter*>(&device)) printer->setFullPage(true);
-    if (!device.setPageLayout(LayoutFor(document)))
-        RaiseOutput(QStringLiteral("El dispositivo de impresión no acepta el papel del reporte."));
+    // A printer that cannot take the report's paper prints it on its own.
+    device.setPageLayout(LayoutFor(document));
     QPainter painter;
     if (!painter.begin(&device)) RaiseOutput(QStringLiteral("No se pudo empezar a imprimir el reporte «%1».").arg(document.title));
     const int pages = static_cast<int>(document.pages.size());

@@ -7,9 +7,9 @@ namespace {
 
 using Kind = FormulaToken::Kind;
 
-class SelectionParser {
+class SelectionParser : private FormulaCursor {
 public:
-    explicit SelectionParser(const QString& formula) : formula_(formula), tokens_(TokenizeFormula(formula)) {}
+    explicit SelectionParser(const QString& formula) : FormulaCursor(formula) {}
 
     std::vector<SelectionCondition> run() {
         if (peek().kind == Kind::End) fail(peek(), QStringLiteral("la fórmula de selección está vacía"));
@@ -37,27 +37,12 @@ private:
         const FormulaToken& t = take();
         if (t.kind == Kind::End) fail(t, QStringLiteral("falta el valor de %1").arg(field.braced()));
         if (t.kind == Kind::Text) return Variant(t.text);
-        if (t.kind == Kind::Number) return NumberValue(formula_, t, false);
+        if (t.kind == Kind::Number) return NumberValue(formula(), t, false);
         if (t.kind == Kind::Symbol && t.text == u"-" && peek().kind == Kind::Number)
-            return NumberValue(formula_, take(), true);
+            return NumberValue(formula(), take(), true);
         if (t.kind == Kind::Word && EqualsText(t.text, QStringLiteral("NULL"))) return Variant::Null();
         fail(t, QStringLiteral("%1 no se compara con un texto entre comillas, un número o NULL").arg(field.braced()));
     }
-
-    const FormulaToken& peek() const { return tokens_[next_]; }
-    const FormulaToken& take() {
-        const FormulaToken& t = tokens_[next_];
-        if (t.kind != Kind::End) ++next_;
-        return t;
-    }
-
-    [[noreturn]] void fail(const FormulaToken& at, const QString& what) const {
-        RaiseFormulaError(formula_, at.position, what);
-    }
-
-    const QString& formula_;
-    std::vector<FormulaToken> tokens_;
-    size_t next_ = 0;
 };
 
 }  // namespace
