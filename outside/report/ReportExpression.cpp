@@ -38,6 +38,9 @@ constexpr FunctionInfo kFunctions[] = {
 
 // Formulas may use one another; a chain this deep can only be a loop.
 constexpr int kMaxFormulaDepth = 32;
+// Parentheses and calls nest no deeper than this: a text that tries to is
+// refused rather than allowed to exhaust the stack.
+constexpr int kMaxNesting = 64;
 
 }  // namespace
 
@@ -67,26 +70,31 @@ public:
 
 private:
     NodePtr comparison() {
-        NodePtr left = concatenation();
+        if (++nesting_ > kMaxNesting) fail(peek(), QStringLiteral("la expresión anida demasiados paréntesis"));
+        NodePtr node = concatenation();
         if (isSymbol(u"=") || isSymbol(u"<>")) {
-            auto node = std::make_shared<Expression::Node>();
-            node->op = take().text == u"=" ? Op::Equal : Op::NotEqual;
-            node->args = {left, concatenation()};
-            return node;
+            auto compare = std::make_shared<Expression::Node>();
+            compare->op = take().text == u"=" ? Op::Equal : Op::NotEqual;
+            compare->args = {node, concatenation()};
+            node = compare;
         }
-        return left;
+        --nesting_;
+        return node;
     }
 
+    // One node for the whole chain a & b & c, so that a long chain does not
+    // nest.
     NodePtr concatenation() {
-        NodePtr left = primary();
+        NodePtr first = primary();
+        if (!isSymbol(u"&")) return first;
+        auto node = std::make_shared<Expression::Node>();
+        node->op = Op::Concat;
+        node->args.push_back(first);
         while (isSymbol(u"&")) {
             take();
-            auto node = std::make_shared<Expression::Node>();
-            node->op = Op::Concat;
-            node->args = {left, primary()};
-            left = node;
+            node->args.push_back(primary());
         }
-        return left;
+        return node;
     }
 
     NodePtr primary() {
@@ -163,6 +171,8 @@ private:
         default: return t.text;
         }
     }
+
+    int nesting_ = 0;
 };
 
 bool IsNumberKind(const Variant& v) {
@@ -206,7 +216,11 @@ public:
         case Op::Formula: return formula(n.name);
         case Op::Equal: return Variant(SameValue(eval(*n.args[0]), eval(*n.args[1])));
         case Op::NotEqual: return Variant(!SameValue(eval(*n.args[0]), eval(*n.args[1])));
-        case Op::Concat: return ConcatVar(eval(*n.args[0]), eval(*n.args[1]));
+        case Op::Concat: {
+            Variant joined = eval(*n.args[0]);
+            for (size_t i = 1; i < n.args.size(); ++i) joined = ConcatVar(joined, eval(*n.args[i]));
+            return joined;
+        }
         case Op::Call: return call(n);
         }
         return {};
