@@ -216,11 +216,7 @@ public:
         case Op::Formula: return formula(n.name);
         case Op::Equal: return Variant(SameValue(eval(*n.args[0]), eval(*n.args[1])));
         case Op::NotEqual: return Variant(!SameValue(eval(*n.args[0]), eval(*n.args[1])));
-        case Op::Concat: {
-            Variant joined = eval(*n.args[0]);
-            for (size_t i = 1; i < n.args.size(); ++i) joined = ConcatVar(joined, eval(*n.args[i]));
-            return joined;
-        }
+        case Op::Concat: return concat(n);
         case Op::Call: return call(n);
         }
         return {};
@@ -271,6 +267,18 @@ private:
         }
         }
         return {};
+    }
+
+    // As VB's &: Null only when every part is Null.
+    Variant concat(const Expression::Node& n) const {
+        QString joined;
+        bool allNull = true;
+        for (const auto& part : n.args) {
+            const Variant v = eval(*part);
+            allNull = allNull && v.isNull();
+            joined += TextOf(v);
+        }
+        return allNull ? Variant::Null() : Variant(joined);
     }
 
     Variant sum(const Expression::Node& term) const {
