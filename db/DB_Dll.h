@@ -66,6 +66,10 @@ public:
     QString pSQLOLEDB() const { return kProviderSqlServer; }
     bool AsegurarConexion();
     bool ReintentaConectar();
+    // What a connection opened on this object's connection text is handed:
+    // the same values quoted, so no value can add attributes. Other texts
+    // come back unchanged.
+    QString TextToOpen(const QString& text) const;
 
     // Recordsets and statements. The statement text comes back rewritten.
     void AbrirRecordset(QString& SentenciaSQL, const RecordsetPtr& LRCS, const ConnectionPtr& Conexionactiva = {},
@@ -149,7 +153,6 @@ private:
     bool ChooseDatabaseFile();
     void BuildConnString();
     void OpenConnection(const QString& text);
-    QString TextToOpen(const QString& text) const;
     bool IsOracleConnection() const;
     void ReadAdministratorFlag();
     bool LookupRow(bool ownConnection, const QString& text, const RecordsetPtr& LRCS, bool SoloLectura);
