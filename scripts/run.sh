@@ -12,6 +12,7 @@ export QZREMES_HOME="${QZREMES_HOME:-$PWD/build-run/home}"
 mkdir -p "$QZREMES_HOME"
 # The skins are read from the program folder.
 [[ -d "$QZREMES_HOME/Styles" ]] || cp -r Styles "$QZREMES_HOME/"
+[[ -d "$QZREMES_HOME/Reportes" ]] || cp -r Reportes "$QZREMES_HOME/"  # report definitions, adjustable there
 build-run/app/qzdemo --ensure
 if [[ $# -eq 0 ]]; then
   set -- "@Server=SQLITE;" "@DbName=DEMO;" "@Usuario=CAJERO;" "@Password=cajero;" "@Caja=2;"

@@ -8,6 +8,7 @@
 #include "core/Skin.h"
 #include "core/SkinFramework.h"
 #include "core/StatusBar.h"
+#include "entries/ImpresionReportes.h"
 #include "lookup/Lib_ClsCons3.h"
 #include "outside/components/FormLayout.h"
 
@@ -75,7 +76,7 @@ void FrmMvPagos::Form_Load() {
                            gConsulta().gUsarMascarasConsultas = true;
                            gConsulta().gRutaMascaraConsultas = rutaMascaras;
                        },
-                       {}});
+                       [](const QString& rutaApp) { gImpresionReportes().setRutaReportes(rutaApp); }});
     QString connString;
     IniciaAplicacion(false, QString(), connString, 3);
     ConfiguraBarraEstado(*sbStatusBar, QString());
