@@ -4,6 +4,7 @@
 #include "base/VbError.h"
 #include "db/ConnectionHooks.h"
 #include "db/ConnectionStrings.h"
+#include "db/ReconnectGuard.h"
 #include "db/StepTail.h"
 #include "outside/components/FuncionesGenerales.h"
 
@@ -148,7 +149,8 @@ public:
     bool preguntaEnPantalla = false;
 
 private:
-    AfterError LostConnectionTail(const VbError& error, int16_t& counter, const QString& routine);
+    AfterError LostConnectionTail(const VbError& error, int16_t& counter, const QString& routine,
+                                  ReconnectGuard& guard);
     void LoginSubroutine();
     bool ChooseDatabaseFile();
     void BuildConnString();
@@ -156,7 +158,7 @@ private:
     bool IsOracleConnection() const;
     void ReadAdministratorFlag();
     bool LookupRow(bool ownConnection, const QString& text, const RecordsetPtr& LRCS, bool SoloLectura);
-    bool RoadAAsksRetry(RoadAVariant variant, int16_t& counter);
+    bool RoadAAsksRetry(RoadAVariant variant, int16_t& counter, const VbError& error, ReconnectGuard& guard);
     Variant FirstRowNumber(const QString& text, const QString& column);
 
     FuncionesGenerales funciones_;
