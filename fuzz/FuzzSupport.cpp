@@ -35,7 +35,6 @@ void PreparaProceso() {
     setDialogAdapter(&contesta);
     if (!carpetaTemporal().isValid()) Falla("no temporary folder");
     SetProgramFolderForTest(Carpeta());
-    QDir::setCurrent(Carpeta());
 }
 
 QString Carpeta() { return carpetaTemporal().path(); }

@@ -11,8 +11,7 @@
 namespace qz::fuzz {
 
 // Points the program folder (INI, BASES.TXT, the installation key, logs) at
-// a temporary folder of this process, which is also made the current folder,
-// and answers every message box with OK and every input box with its default.
+// a temporary folder of this process, and answers every message box with OK and every input box with its default.
 // Call once, first.
 void PreparaProceso();
 

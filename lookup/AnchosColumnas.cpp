@@ -145,7 +145,11 @@ void GrabaAnchosColumnas(const QString& ruta, const QString& rutaAuxiliar, const
             const Partes partes = Separa(linea);
             if (partes.tabla && EqualsText(VbTrim(*partes.tabla), VbTrim(tabla))) continue;
             // A line that cannot be read is kept as it stands: nothing is lost.
-            contenido += partes.tabla && partes.anchos
+            // So is one whose bare fields hold a quote, which the quoted form
+            // cannot carry (a quote inside is not doubled).
+            const bool reescribible = partes.tabla && partes.anchos && !partes.tabla->contains(u'"') &&
+                                      !partes.anchos->contains(u'"');
+            contenido += reescribible
                              ? ToCp1252(u'"' + *partes.tabla + QStringLiteral("\",\"") + *partes.anchos +
                                         QStringLiteral("\"\r\n"))
                              : ToCp1252(linea + QStringLiteral("\r\n"));

@@ -166,6 +166,18 @@ TEST_F(ArchivosConsulta, SavingWidthsKeepsTheOtherTablesAndEndsWithTheTablesLine
               (std::vector<std::optional<int>>{15}));
 }
 
+// A bare table name with a quote in it cannot be written between quotes:
+// rewritten so, it would read as a damaged line of another table.
+TEST_F(ArchivosConsulta, SavingWidthsKeepsALineTheQuotedFormCannotCarry) {
+    escribe("CONSULTASLEN.QZD", "A_CUENTAS\",\"1220|2115|\"\r\n\"B\",\"1|\"\r\n");
+    GrabaAnchosColumnas(ruta("CONSULTASLEN.QZD"), ruta("CONSULTASLEN.AUX"), "MA_CUENTAS", {900});
+    EXPECT_EQ(lee("CONSULTASLEN.QZD"),
+              "A_CUENTAS\",\"1220|2115|\"\r\n\"B\",\"1|\"\r\n\"MA_CUENTAS\",\"900|\"\r\n");
+    const AnchosLeidos otra = LeeAnchosColumnas(ruta("CONSULTASLEN.QZD"), "A_CUENTAS", 2);
+    EXPECT_EQ(otra.problema, "");
+    EXPECT_EQ(otra.anchos, (std::vector<std::optional<int>>{std::nullopt, std::nullopt}));
+}
+
 TEST_F(ArchivosConsulta, AWidthFileThatCannotBeReplacedIsLeftWhole) {
     escribe("CONSULTASLEN.QZD", "\"A\",\"5|\"\r\n");
     ASSERT_TRUE(QDir().mkdir(ruta("CONSULTASLEN.AUX")));  // the copy cannot be written

@@ -175,12 +175,17 @@ TEST(EngineErrorClasses, ADamagedFileIsReportedAsDamagedNamingTheFile) {
     text.write(QByteArray("esto no es una base de datos, es un texto cualquiera de prueba ").repeated(40));
     text.close();
 
-    for (const QString& path : {damaged, notADatabase}) {
-        SCOPED_TRACE(path.toStdString());
-        const Error e = FirstErrorOf(path);
-        EXPECT_EQ(e.NativeError(), 824);
-        EXPECT_NE(e.Number(), kErrUnspecified);
-        EXPECT_TRUE(e.Description().contains(path)) << e.Description().toStdString();
+    // A damaged page is found by the statement that reads it; a file that is
+    // no database at all is refused at the opening, as a database the login
+    // cannot open: neither ever reads as a lost connection.
+    struct Case { const QString& path; int native; bool atTheOpening; };
+    const Case cases[] = {{damaged, 824, false}, {notADatabase, 4060, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        const Error e = FirstErrorOf(c.path);
+        EXPECT_EQ(e.NativeError(), c.native);
+        EXPECT_EQ(e.Number() == kErrUnspecified, c.atTheOpening);
+        EXPECT_TRUE(e.Description().contains(c.path)) << e.Description().toStdString();
     }
 }
 
