@@ -7,11 +7,38 @@
 #include "transfer/FrmMvPagos.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QTimer>
+
+#include <optional>
+
+namespace {
+
+// Closes the form once it has been painted and the events pending then have
+// run: the moment a cashier could start typing.
+class CierraAlQuedarListo : public QObject {
+public:
+    explicit CierraAlQuedarListo(QWidget& form) : form_(form) { form.installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            form_.removeEventFilter(this);
+            QTimer::singleShot(0, &form_, &QWidget::close);
+        }
+        return false;
+    }
+
+private:
+    QWidget& form_;
+};
+
+}  // namespace
 
 // The suite starts the program with its parameter string as arguments; the
 // working form's load runs the start-up with them. QZREMES_CIERRA_AL_INICIAR=1
-// closes the form as soon as the start-up has finished (checks of a start).
+// closes the form as soon as it is ready for typing (checks and timings of a
+// start).
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("qzremes"));
@@ -27,8 +54,9 @@ int main(int argc, char** argv) {
     };
 
     qz::FrmMvPagos form;
+    std::optional<CierraAlQuedarListo> cierre;
+    if (qEnvironmentVariableIntValue("QZREMES_CIERRA_AL_INICIAR") == 1) cierre.emplace(form);
     form.Form_Load();
     form.show();
-    if (qEnvironmentVariableIntValue("QZREMES_CIERRA_AL_INICIAR") == 1) QTimer::singleShot(0, &form, &QWidget::close);
     return app.exec();
 }

@@ -4,11 +4,30 @@
 
 struct sqlite3;
 
-// The benchmarks' database: the demo database's schema and rows with its
-// ledger replaced by a million generated rows, built once per run in a
-// temporary folder.
+// The benchmarks' databases: the demo database's schema and rows with its
+// ledger replaced by generated rows. Each size is generated once and kept in
+// the build folder under a name made of its parameters (and of the schema
+// it was built with), so later runs only open it.
 namespace qz::bench {
 
+// Ledger sizes the benchmarks compare.
+inline constexpr int kMillion = 1'000'000;
+inline constexpr int kFiveMillion = 5'000'000;
+
+// Two boxes are measured. Box 1 holds a fixed number of rows whatever the
+// ledger's size; box 2 a fixed share of the ledger. The other boxes share
+// the rest. Every box's rows are spread evenly over three years.
+inline constexpr int kFixedBoxRows = 50'000;
+inline constexpr int kSharedBoxPercent = 5;
+inline constexpr int kFixedBox = 1;
+inline constexpr int kSharedBox = 2;
+
+// The kept ledger of `rows` rows, generated on first use. Only read it:
+// its file is shared by every later run.
+QString CachedLedger(int rows);
+
+// A private copy of the million-row ledger for this run, which the
+// benchmarks that save write into.
 const QString& LedgerPath();
 
 // Fails the run on a SQLite error.
@@ -16,9 +35,10 @@ void Check(int rc, sqlite3* db, const char* what);
 
 // A raw connection as the layer opens one: its collation and functions
 // registered, foreign keys enforced.
-sqlite3* OpenRaw();
+sqlite3* OpenRaw(const QString& path = LedgerPath());
 
-// The month of one box the balance load reads.
+// The month of one box the balance load reads, and the accounting date its
+// current balances go up to.
 inline constexpr const char* kFrom = "01/11/2026";
 inline constexpr const char* kTo = "30/11/2026";
 

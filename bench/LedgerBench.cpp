@@ -1,6 +1,10 @@
-// The origin box's balance load on a ledger of a million rows: our data
-// layer against the raw SQLite C API doing the same reads. (The save of a
-// transfer: SaveBench.cpp.)
+// The origin box's balance load: the month's debit and credit totals per
+// account, currency and rate, then each account's current balance (both
+// sides) up to the accounting date. Our data layer against the raw SQLite C
+// API doing the same reads, on ledgers of one and five million rows, for a
+// box that holds a fixed 50,000 rows and for one that holds a fixed 5 % of
+// the ledger: the cost should follow the box's rows, not the ledger's.
+// (The save of a transfer: SaveBench.cpp.)
 
 #include "base/Variant.h"
 #include "bench/BenchLedger.h"
@@ -15,6 +19,9 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <QSet>
+
+#include <array>
 #include <memory>
 
 namespace {
@@ -24,69 +31,126 @@ using bench::Check;
 using bench::kFrom;
 using bench::kTo;
 
-const QString& totalsQuery(char side) {
-    static const QString debit = qz::demo::BalanceTotalsQuery(qz::demo::BoxCode(1), kFrom, kTo, 'D');
-    static const QString credit = qz::demo::BalanceTotalsQuery(qz::demo::BoxCode(1), kFrom, kTo, 'H');
-    return side == 'D' ? debit : credit;
+// One measured case: the ledger's size and the box read.
+struct Case {
+    int ledgerRows;
+    int box;
+};
+
+int boxRows(const Case& c) {
+    return c.box == bench::kFixedBox ? bench::kFixedBoxRows : c.ledgerRows / 100 * bench::kSharedBoxPercent;
 }
 
-// Both totals queries of the load, each read to its end with every field the
-// load uses.
-void BM_BalanceLoad_Layer(benchmark::State& state) {
-    auto cn = std::make_shared<ado::Connection>();
-    cn->Open(qz::demo::EmbeddedConnectionString(bench::LedgerPath()));
-    int64_t groups = 0;
-    for (auto _ : state) {
-        for (const char side : {'D', 'H'}) {
-            auto rs = std::make_shared<ado::Recordset>();
-            rs->Open(totalsQuery(side), cn, ado::adOpenForwardOnly, ado::adLockReadOnly, -1);
-            const QString sum = side == 'D' ? QStringLiteral("ImporteD") : QStringLiteral("ImporteH");
-            for (; !rs->EOF_(); rs->MoveNext()) {
-                benchmark::DoNotOptimize(rs->Fields(QStringLiteral("Codigo")).Value());
-                benchmark::DoNotOptimize(rs->Fields(QStringLiteral("Descripcion")).Value());
-                benchmark::DoNotOptimize(rs->Fields(sum).Value());
-                benchmark::DoNotOptimize(rs->Fields(QStringLiteral("Moneda")).Value());
-                benchmark::DoNotOptimize(rs->Fields(QStringLiteral("Cotizacion")).Value());
-                benchmark::DoNotOptimize(rs->Fields(QStringLiteral("MedioDePago")).Value());
-                ++groups;
-            }
-            rs->Close();
-        }
-    }
+void addCounters(benchmark::State& state, const Case& c, int64_t groups, int64_t balances) {
+    state.counters["ledgerRows"] = c.ledgerRows;
+    state.counters["boxRows"] = boxRows(c);
     state.counters["groups"] = benchmark::Counter(static_cast<double>(groups), benchmark::Counter::kAvgIterations);
+    state.counters["balances"] = benchmark::Counter(static_cast<double>(balances), benchmark::Counter::kAvgIterations);
+}
+
+QString totalsQuery(int box, char side) { return qz::demo::BalanceTotalsQuery(qz::demo::BoxCode(box), kFrom, kTo, side); }
+
+QString balanceQuery(int box, const QString& account, char side) {
+    return qz::demo::CurrentBalanceQuery(qz::demo::BoxCode(box), account, kTo, side);
+}
+
+void BM_BalanceLoad_Layer(benchmark::State& state, Case c) {
+    auto cn = std::make_shared<ado::Connection>();
+    cn->Open(qz::demo::EmbeddedConnectionString(bench::CachedLedger(c.ledgerRows)));
+    const auto read = [&](const QString& sql, const QString& sum, auto&& eachRow) {
+        auto rs = std::make_shared<ado::Recordset>();
+        rs->Open(sql, cn, ado::adOpenForwardOnly, ado::adLockReadOnly, -1);
+        for (; !rs->EOF_(); rs->MoveNext()) {
+            benchmark::DoNotOptimize(rs->Fields(sum).Value());
+            benchmark::DoNotOptimize(rs->Fields(QStringLiteral("Moneda")).Value());
+            benchmark::DoNotOptimize(rs->Fields(QStringLiteral("Cotizacion")).Value());
+            eachRow(*rs);
+        }
+        rs->Close();
+    };
+    int64_t groups = 0;
+    int64_t balances = 0;
+    for (auto _ : state) {
+        QSet<QString> accounts;
+        for (const char side : {'D', 'H'}) {
+            read(totalsQuery(c.box, side), side == 'D' ? QStringLiteral("ImporteD") : QStringLiteral("ImporteH"),
+                 [&](ado::Recordset& rs) {
+                     accounts.insert(CStr(rs.Fields(QStringLiteral("Codigo")).Value()));
+                     benchmark::DoNotOptimize(rs.Fields(QStringLiteral("Descripcion")).Value());
+                     benchmark::DoNotOptimize(rs.Fields(QStringLiteral("MedioDePago")).Value());
+                     ++groups;
+                 });
+        }
+        for (const QString& account : accounts)
+            for (const char side : {'D', 'H'})
+                read(balanceQuery(c.box, account, side), side == 'D' ? QStringLiteral("ImporteD") : QStringLiteral("ImporteH"),
+                     [&](ado::Recordset&) { ++balances; });
+    }
+    addCounters(state, c, groups, balances);
     cn->Close();
 }
-BENCHMARK(BM_BalanceLoad_Layer)->Unit(benchmark::kMillisecond);
 
-// The same two queries, translated once, through the C API.
-void BM_BalanceLoad_Raw(benchmark::State& state) {
-    sqlite3* db = nullptr;
-    Check(sqlite3_open_v2(qPrintable(bench::LedgerPath()), &db, SQLITE_OPEN_READWRITE, nullptr), db, "open");
-    sql::RegisterSqliteExtensions(db);
-    const QByteArray debit = sql::TranslateToSqlite(totalsQuery('D')).toUtf8();
-    const QByteArray credit = sql::TranslateToSqlite(totalsQuery('H')).toUtf8();
+// The same reads, each text translated once, prepared and stepped through
+// the C API.
+void BM_BalanceLoad_Raw(benchmark::State& state, Case c) {
+    sqlite3* db = bench::OpenRaw(bench::CachedLedger(c.ledgerRows));
+    const QByteArray totals[] = {sql::TranslateToSqlite(totalsQuery(c.box, 'D')).toUtf8(),
+                                 sql::TranslateToSqlite(totalsQuery(c.box, 'H')).toUtf8()};
+    QHash<QString, std::array<QByteArray, 2>> balanceTexts;
+    const auto stepAll = [&](const QByteArray& text, int sumColumn, auto&& eachRow) {
+        sqlite3_stmt* st = nullptr;
+        Check(sqlite3_prepare_v2(db, text.constData(), -1, &st, nullptr), db, "prepare");
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            benchmark::DoNotOptimize(sqlite3_column_double(st, sumColumn));
+            benchmark::DoNotOptimize(sqlite3_column_int(st, sumColumn + 2));
+            benchmark::DoNotOptimize(sqlite3_column_double(st, sumColumn + 3));
+            eachRow(st);
+        }
+        sqlite3_finalize(st);
+    };
     int64_t groups = 0;
+    int64_t balances = 0;
     for (auto _ : state) {
-        for (const QByteArray* text : {&debit, &credit}) {
-            sqlite3_stmt* st = nullptr;
-            Check(sqlite3_prepare_v2(db, text->constData(), -1, &st, nullptr), db, "prepare");
-            while (sqlite3_step(st) == SQLITE_ROW) {
-                benchmark::DoNotOptimize(sqlite3_column_text(st, 0));
+        QSet<QString> accounts;
+        for (const QByteArray& text : totals)
+            stepAll(text, 4, [&](sqlite3_stmt* st) {
+                accounts.insert(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))));
                 benchmark::DoNotOptimize(sqlite3_column_text(st, 1));
-                benchmark::DoNotOptimize(sqlite3_column_double(st, 4));
-                benchmark::DoNotOptimize(sqlite3_column_int(st, 6));
-                benchmark::DoNotOptimize(sqlite3_column_double(st, 7));
                 benchmark::DoNotOptimize(sqlite3_column_text(st, 2));
                 ++groups;
+            });
+        for (const QString& account : accounts) {
+            auto texts = balanceTexts.find(account);
+            if (texts == balanceTexts.end()) {
+                // Translated once, outside the measured time.
+                state.PauseTiming();
+                texts = balanceTexts.insert(account, {sql::TranslateToSqlite(balanceQuery(c.box, account, 'D')).toUtf8(),
+                                                      sql::TranslateToSqlite(balanceQuery(c.box, account, 'H')).toUtf8()});
+                state.ResumeTiming();
             }
-            sqlite3_finalize(st);
+            for (const QByteArray& text : *texts) stepAll(text, 2, [&](sqlite3_stmt*) { ++balances; });
         }
     }
-    state.counters["groups"] = benchmark::Counter(static_cast<double>(groups), benchmark::Counter::kAvgIterations);
+    addCounters(state, c, groups, balances);
     sqlite3_close(db);
 }
-BENCHMARK(BM_BalanceLoad_Raw)->Unit(benchmark::kMillisecond);
+
+// Each case's layer run beside its raw twin: 1M then 5M rows, the fixed
+// box then the box that grows with the ledger.
+const int kRegistered = [] {
+    for (const int rows : {bench::kMillion, bench::kFiveMillion})
+        for (const int box : {bench::kFixedBox, bench::kSharedBox}) {
+            const Case c{rows, box};
+            const QString name = QStringLiteral("%1M/%2")
+                                     .arg(rows / bench::kMillion)
+                                     .arg(box == bench::kFixedBox ? QStringLiteral("box50k")
+                                                                  : QStringLiteral("box%1pct").arg(bench::kSharedBoxPercent));
+            benchmark::RegisterBenchmark(qPrintable(QStringLiteral("BM_BalanceLoad_Layer/") + name), BM_BalanceLoad_Layer, c)
+                ->Unit(benchmark::kMillisecond);
+            benchmark::RegisterBenchmark(qPrintable(QStringLiteral("BM_BalanceLoad_Raw/") + name), BM_BalanceLoad_Raw, c)
+                ->Unit(benchmark::kMillisecond);
+        }
+    return 0;
+}();
 
 }  // namespace
-
-BENCHMARK_MAIN();

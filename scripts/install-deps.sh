@@ -9,6 +9,7 @@ packages=(
   libsqlite3-dev sqlite3 unixodbc-dev tdsodbc libsqliteodbc
   libsodium-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  clang libclang-rt-14-dev
   fonts-dejavu-core poppler-utils
 )
 

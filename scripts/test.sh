@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything with warnings as errors and
 # runs the whole test suite; then the tests again, built with the address
-# and undefined-behaviour sanitizers (scripts/test-sanitizers.sh, build-asan/).
+# and undefined-behaviour sanitizers (scripts/test-sanitizers.sh, build-asan/);
+# then every fuzz target for about a minute in all (scripts/fuzz.sh,
+# build-fuzz/, built with clang).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -9,3 +11,4 @@ scripts/build.sh -DQZ_WERROR=ON -DQZ_BUILD_TESTS=ON -DQZ_BUILD_BENCH=ON
 cd build
 QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$(nproc)"
 "$OLDPWD/scripts/test-sanitizers.sh"
+"$OLDPWD/scripts/fuzz.sh"
