@@ -1,3 +1,4 @@
+#include "base/TraduccionesQt.h"
 #include "core/AvisoAlOperador.h"
 #include "core/Skin.h"
 #include "db/EnganchesAcceso.h"
@@ -15,6 +16,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("qzremes"));
     QApplication::setApplicationVersion(QStringLiteral("1.0.0"));
+    qz::InstalaTraduccionesQt();  // the standard buttons in Spanish, whatever the machine's language
 
     qz::ado::RegisterEmbeddedProcedures();
     qz::InstalaAccesoYReconexion();

@@ -27,6 +27,8 @@ std::optional<QDate> ParseDmy(const QString& text) {
 
 QString FormatDmy(const QDate& date) { return date.toString(QStringLiteral("dd/MM/yyyy")); }
 
+QString FormatSqlMoment(const QDateTime& moment) { return moment.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")); }
+
 QString FormatStamp(const QDateTime& stamp) { return stamp.toString(QStringLiteral("dd/MM/yy HH:mm")); }
 
 }  // namespace qz

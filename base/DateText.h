@@ -13,5 +13,9 @@ namespace qz {
 std::optional<QDate> ParseDmy(const QString& text);
 QString FormatDmy(const QDate& date);           // "dd/MM/yyyy"
 QString FormatStamp(const QDateTime& stamp);    // "dd/MM/yy hh:mm"
+// A moment as SQL text, day first with a four-digit year ("dd/MM/yyyy HH:mm:ss"):
+// the data layer reads it unambiguously (day/month/year on the embedded engine,
+// DATEFORMAT dmy on SQL Server), whatever the workstation's regional form.
+QString FormatSqlMoment(const QDateTime& moment);
 
 }  // namespace qz

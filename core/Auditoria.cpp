@@ -1,5 +1,6 @@
 #include "core/Auditoria.h"
 
+#include "base/DateText.h"
 #include "base/StepRunner.h"
 #include "base/Text.h"
 #include "core/Globals.h"
@@ -25,11 +26,6 @@ QString TipoAccion(bool Alta, bool Modifica, bool EsError) {
     return QStringLiteral("B");
 }
 
-// Day first with a four-digit year: the database layer reads it unambiguously
-// (day/month/year on the embedded engine, DATEFORMAT dmy on SQL Server),
-// whatever the workstation's regional form.
-QString FechaHoraSql(const QDateTime& momento) { return momento.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")); }
-
 }  // namespace
 
 QString SentenciaAccionCpte(const QString& TC, const QString& IdCpte, const QString& IdComplemento, bool Alta,
@@ -42,7 +38,7 @@ QString SentenciaAccionCpte(const QString& TC, const QString& IdCpte, const QStr
         // Read as a number, so no text can reach the statement unquoted.
         {QStringLiteral("IdComplemento"), gDB().SQLValue(Variant(complemento), QStringLiteral("@"))},
         {QStringLiteral("Tipo_accion"), SqlTextLiteral(TipoAccion(Alta, Modifica, EsError))},
-        {QStringLiteral("FECHAHORA"), SqlTextLiteral(FechaHoraSql(FechaServidor()))},
+        {QStringLiteral("FECHAHORA"), SqlTextLiteral(FormatSqlMoment(FechaServidor()))},
         {QStringLiteral("Usuario"), SqlTextLiteral(gUsuarioLogeado)},
         {QStringLiteral("PC"), SqlTextLiteral(gDatosEquipo().NombreEquipo())},
         {QStringLiteral("SYSTEMUSER"), SqlTextLiteral(VbTrim(fg.LargoFijo(Texto, 255)))},

@@ -3,11 +3,9 @@
 #include "base/Dialogs.h"
 #include "base/Text.h"
 #include "db/ErrorLog.h"
-#include "outside/components/DatosEquipo.h"
 #include "outside/components/FuncionesGenerales.h"
 
 #include <QDateTime>
-#include <QFile>
 
 namespace qz {
 
@@ -15,7 +13,9 @@ QString CarpetaLogAviso() {
     QString carpeta = qEnvironmentVariable("TEMP");
     if (carpeta.isEmpty()) carpeta = qEnvironmentVariable("TMP");
     carpeta = VbTrim(carpeta);
-    if (carpeta.isEmpty()) carpeta = gDatosEquipo().CarpetaTemporal();
+    // The workstation's temporary folder is shared by every user: the log
+    // goes to the user's own state folder instead.
+    if (carpeta.isEmpty()) carpeta = CarpetaLogRespaldo();
     carpeta = gFuncionesGenerales().AgregaBarra(carpeta);
     if (!carpeta.endsWith(u'/') && !carpeta.endsWith(u'\\')) carpeta += u'/';
     return carpeta;
@@ -30,25 +30,20 @@ QString TituloAviso(const VbError& error, const std::optional<QString>& rutina) 
 
 int16_t AvisoAlOperador(const VbError& CodErr, std::optional<int> Botones, std::optional<QString> Rutina) {
     QString ruta;
-    QFile log;
     int respuesta = 0;
     const QString mensaje = ErrorBoxMessage(CodErr);
     // Every step goes on past its own failure: the answer always reaches the caller.
     RunStepsGoingOn({
         [&] { ruta = RutaLogAviso(); },
         // Opened before the box, so that even an error numbered 0 leaves the log in place.
-        [&] {
-            log.setFileName(ruta);
-            log.open(QIODevice::WriteOnly | QIODevice::Append);
-        },
+        [&] { CreaLogSiFalta(ruta); },
         [&] {
             if (CodErr.number != 0)
                 respuesta = MsgBox(mensaje, Botones.value_or(vbAbortRetryIgnore | vbCritical), TituloAviso(CodErr, Rutina));
         },
         [&] {
-            log.close();
             if (CodErr.number != 0)
-                AppendErrorLogLine(ruta, ErrorLogLine(QDateTime::currentDateTime(), Rutina, mensaje, respuesta));
+                AnotaErrorLog(ruta, ErrorLogLine(QDateTime::currentDateTime(), Rutina, mensaje, respuesta));
         },
     });
     return static_cast<int16_t>(respuesta);

@@ -22,7 +22,7 @@ int16_t AvisoAlOperador(const VbError& CodErr, std::optional<int> Botones = std:
 ErrorAnswer PreguntaAviso(const QString& rutina);
 
 // The folder of the log: TEMP when not empty, else TMP, trimmed; when that is
-// blank, the workstation's temporary folder. Ends with a separator.
+// blank, the user's own state folder (CarpetaLogRespaldo). Ends with a separator.
 QString CarpetaLogAviso();
 QString RutaLogAviso();
 

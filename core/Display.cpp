@@ -52,8 +52,10 @@ QString TextoSinNulo(const Variant& valor) {
 
 }  // namespace
 
-Lbf_CtrlDisplay::Lbf_CtrlDisplay(QWidget* parent)
-    : QWidget(parent, Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::Tool) {
+// An ordinary window: neither on top nor a tool window, which window
+// managers keep above the program's other windows. The dialogs the start-up
+// opens while the notice shows (the login, the messages) come above it.
+Lbf_CtrlDisplay::Lbf_CtrlDisplay(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWindowHint) {
     setObjectName(QStringLiteral("Lbf_CtrlDisplay"));
     setWindowTitle(QStringLiteral("Procesando Datos"));
     setFixedSize(Px(7845), Px(2790));

@@ -1,5 +1,6 @@
 #include "core/Helpers.h"
 
+#include "base/CurrencyText.h"
 #include "base/DateText.h"
 #include "base/Text.h"
 #include "base/VbError.h"
@@ -21,29 +22,6 @@ bool EsUnaDe(const QString& texto, std::initializer_list<const char*> palabras) 
     for (const char* palabra : palabras)
         if (EqualsText(texto, QString::fromLatin1(palabra))) return true;
     return false;
-}
-
-QString Agrupado(const QString& digitos, const QString& separador) {
-    QString texto;
-    for (int i = 0; i < digitos.size(); ++i) {
-        if (i > 0 && (digitos.size() - i) % 3 == 0) texto += separador;
-        texto += digitos.at(i);
-    }
-    return texto;
-}
-
-// The amount with exactly `decimales` decimal digits; Currency holds four, so
-// any further ones are zeros.
-QString TextoMonto(const Currency& monto, int decimales, bool miles, const QLocale& locale) {
-    const int64_t raw = monto.raw();
-    const uint64_t absoluto = raw < 0 ? static_cast<uint64_t>(-(raw + 1)) + 1 : static_cast<uint64_t>(raw);
-    const QString entero = QString::number(absoluto / 10000);
-    QString fraccion = QStringLiteral("%1").arg(absoluto % 10000, 4, 10, QLatin1Char('0'));
-    fraccion = decimales <= 4 ? fraccion.left(decimales) : fraccion + QString(decimales - 4, u'0');
-    QString texto = raw < 0 ? QStringLiteral("-") : QString();
-    texto += miles ? Agrupado(entero, locale.groupSeparator()) : entero;
-    if (decimales > 0) texto += locale.decimalPoint() + fraccion;
-    return texto;
 }
 
 int DecimalesDe(int Decimales, const QLocale& locale) {
@@ -99,7 +77,7 @@ QString FmtMoneda(const QString& Valor, int Decimales, bool Miles, int16_t& Anch
     if (Decimales == -3) return Valor;
     const int d = DecimalesDe(Decimales, locale);
     const Currency monto = FuncionesGenerales(locale).ConvierteMoneda(Valor).round(std::min(d, 4));
-    QString texto = TextoMonto(monto, d, Miles, locale);
+    QString texto = CurrencyText(monto, d, Miles, locale);
     if (Ancho > 0) {
         if (Ancho > 25) Ancho = 25;
         texto = gFuncionesGenerales().AjustaAncho(texto, Ancho);

@@ -16,6 +16,7 @@
 #include "core/Settings.h"
 #include "core/ValidaUsuario.h"
 #include "db/AccesoDirecto.h"
+#include "db/ClavesGuardadas.h"
 #include "db/ConnectionHooks.h"
 #include "db/DB_Dll.h"
 #include "db/ErrorLog.h"
@@ -23,6 +24,7 @@
 #include "outside/components/ArchivoIni.h"
 #include "outside/components/DatosEquipo.h"
 #include "outside/components/FuncionesGenerales.h"
+#include "outside/data/ado/AdoConstants.h"
 #include "outside/data/ado/Connection.h"
 
 #include <QCoreApplication>
@@ -33,16 +35,12 @@ namespace qz {
 
 namespace {
 
-// Ending the program from the road: the notice goes first.
-[[noreturn]] void TerminaPrograma(int codigo) {
-    gDisplay().CartelCerrar();
-    EndProgram(codigo);
-}
-
 const QString kIniPuesto = QStringLiteral("KX000tm.INI");
 const QString kRutina = QStringLiteral("IniciaAplicacion");
 constexpr int kIntentosLogin = 3;
 constexpr int kLeerNoConfirmado = 256;  // read uncommitted
+// A box code is stored right-aligned in four characters.
+constexpr int kLargoCodigoCaja = 4;
 
 EnlacesInicio& Enlaces() {
     static EnlacesInicio enlaces;
@@ -56,20 +54,50 @@ QString PuestoEquipo() {
     return gDatosEquipo().NombreEquipo().toUpper() + u'|' + gDatosEquipo().UsuarioEquipo().toUpper();
 }
 
-// A failure the road does not overcome: the notice closes, the user learns
-// why and the error log keeps it, then the program ends. Error 5 skips the
-// failing step instead. No message or log line holds a password: errors
-// carry the failing operation and the engine's text, never the parameters.
+// Ending the program from the road: the notice goes first.
+[[noreturn]] void TerminaPrograma(int codigo) {
+    gDisplay().CartelCerrar();
+    EndProgram(codigo);
+}
+
+void AnotaEnLog(const QString& mensaje, int respuesta) {
+    AnotaErrorLog(gDB().RutaLogErrores(), ErrorLogLine(QDateTime::currentDateTime(), kRutina, mensaje, respuesta));
+}
+
+// A start that cannot complete: the notice closes, the user reads why, the
+// error log keeps it, and the program ends with a status that says so.
+[[noreturn]] void InicioImposible(const QString& mensaje) {
+    gDisplay().CartelCerrar();
+    const QString texto = mensaje + QStringLiteral("\r\n\r\nNo se puede iniciar ") + ExecutableName() + u'.';
+    const int respuesta = MsgBox(texto, vbCritical, TituloAplicacion());
+    AnotaEnLog(texto.simplified(), respuesta);
+    EndProgram(kSalidaInicioFallido);
+}
+
+// A failure the road does not overcome. Error 5 skips the failing step
+// instead. No message or log line holds a password: errors carry the
+// failing operation and the engine's text, never the parameters.
 void FallaDeInicio(const VbError& error) {
     gDisplay().CartelCerrar();
     if (error.number == 5) return;
-    const QString mensaje = ErrorBoxMessage(error);
-    const QString log = gDB().RutaLogErrores();
-    AppendErrorLogLine(log, ErrorLogLine(QDateTime::currentDateTime(), kRutina, mensaje, vbOK));
-    MsgBox(mensaje + QStringLiteral("\r\n\r\nNo se puede iniciar ") + ExecutableName() + u'.', vbCritical,
-           TituloAplicacion());
-    EndProgram(1);
+    InicioImposible(ErrorBoxMessage(error));
 }
+
+// While the road runs, no way out of the program reports success: a lost
+// connection given up, or any other end asked for with status 0.
+class FinNoExitoso {
+public:
+    FinNoExitoso()
+        : anterior_(setEndProgramHandler([this](int codigo) {
+              anterior_(codigo == 0 ? kSalidaInicioFallido : codigo);
+          })) {}
+    ~FinNoExitoso() { setEndProgramHandler(std::move(anterior_)); }
+    FinNoExitoso(const FinNoExitoso&) = delete;
+    FinNoExitoso& operator=(const FinNoExitoso&) = delete;
+
+private:
+    EndProgramHandler anterior_;
+};
 
 void Paso(const std::function<void()>& paso) {
     try {
@@ -79,12 +107,34 @@ void Paso(const std::function<void()>& paso) {
     }
 }
 
+// Notes whether the user cancelled a login dialog the database object
+// opened while connecting: "Cancelar" ends the start with its own status.
+class LoginObservado {
+public:
+    explicit LoginObservado(bool& cancelado) : anteriores_(CurrentConnectionHooks()) {
+        ConnectionHooks observados = anteriores_;
+        observados.loginDialog = [this, &cancelado](const LoginRequest& pedido) {
+            auto respuesta = anteriores_.loginDialog ? anteriores_.loginDialog(pedido) : std::nullopt;
+            if (!respuesta) cancelado = true;
+            return respuesta;
+        };
+        SetConnectionHooks(std::move(observados));
+    }
+    ~LoginObservado() { SetConnectionHooks(anteriores_); }
+    LoginObservado(const LoginObservado&) = delete;
+    LoginObservado& operator=(const LoginObservado&) = delete;
+
+private:
+    ConnectionHooks anteriores_;
+};
+
 class CaminoInicio {
 public:
     CaminoInicio(bool leerIni, const QString& parametros, QString& connString, int32_t cursor)
         : leerIni_(leerIni), parametros_(parametros), connString_(connString), cursor_(cursor) {}
 
     void Recorre() {
+        const FinNoExitoso finNoExitoso;
         Paso([&] { AbreAviso(); });
         Paso([&] { rutaApp_ = gFuncionesGenerales().AgregaBarra(ProgramFolder()); });
         Paso([&] { gArchivoAyuda = rutaApp_ + QStringLiteral("htmlhelp/zeruvoraruz/index.html"); });
@@ -100,7 +150,11 @@ public:
         }
         PreparaBase();
         ValidaConLogin();
-        Paso([&] { RegistraAcceso(QString()); });
+        std::optional<QString> fallaAcceso;
+        Paso([&] { fallaAcceso = RegistraAcceso(QString()); });
+        if (fallaAcceso)
+            InicioImposible(QStringLiteral("No se pudo registrar el acceso en la base de datos \"") + gDB().gDBName +
+                            QStringLiteral("\":\r\n") + fallaAcceso->trimmed());
         Paso([&] { gDisplay().CartelCerrar(); });
     }
 
@@ -135,6 +189,7 @@ private:
         if (p.password) gClaveUsuario = *p.password;
         const QString password = p.password.value_or(QString());
         gCaja = p.caja.value_or(QStringLiteral("1"));
+        RevisaCodigoCaja(gCaja);
         const QString servidor = VbTrim(servidor_);
         if (servidor.startsWith(u'#')) {
             servidor_ = servidor.mid(1);
@@ -142,6 +197,16 @@ private:
                 connString_ = QStringLiteral("Provider=OraOLEDB.Oracle.1;Data Source=") + dbName_ +
                               QStringLiteral(";User Id=") + usuario_ + QStringLiteral(";Password=") + password + u';';
         }
+    }
+
+    // A box code longer than the column cannot name a box: the program must
+    // not run on another box than the one the suite meant.
+    static void RevisaCodigoCaja(const QString& caja) {
+        if (VbTrim(caja).size() <= kLargoCodigoCaja) return;
+        const QString muestra = caja.size() > 20 ? caja.left(20) + QStringLiteral("...") : caja;
+        InicioImposible(QStringLiteral("El código de caja \"") + muestra +
+                        QStringLiteral("\" (@Caja) no es válido: un código de caja tiene a lo sumo ") +
+                        QString::number(kLargoCodigoCaja) + QStringLiteral(" caracteres."));
     }
 
     // Opens the main connection; a return of the login loop keeps the
@@ -157,8 +222,19 @@ private:
         // The dialog is asked for when the server or the application user is
         // missing; a user named only by @UsuarioLogeado is a user.
         const bool pide = VbTrim(servidor_).isEmpty() || VbTrim(gUsuarioLogeado).isEmpty();
-        gDB().OpenServerADODB(pide, cursor_, connString_, true, true);
-        if (!gDB().gOpenFlag) TerminaPrograma(1);  // the database object has told the user why
+        bool cancelado = false;
+        {
+            const LoginObservado observado(cancelado);
+            gDB().OpenServerADODB(pide, cursor_, connString_, true, true);
+        }
+        // The database object has told the user why; nothing more may run
+        // over a connection that did not open.
+        if (!gDB().gOpenFlag || gDB().gCnn->State() != ado::adStateOpen)
+            TerminaPrograma(cancelado ? kSalidaLoginCancelado : kSalidaInicioFallido);
+        if (!gDB().ExisteTablaDB(QStringLiteral("TA_USUARIOS")))
+            InicioImposible(QStringLiteral("La base de datos \"") + gDB().gDBName +
+                            QStringLiteral("\" no es una base de datos de qzremes: no tiene la tabla de usuarios "
+                                           "TA_USUARIOS."));
         ConectaEstadisticas();
         gDB().gCnn->setCommandTimeout(gTimeOut);
         gDB().gCnn->setIsolationLevel(kLeerNoConfirmado);
@@ -183,16 +259,29 @@ private:
     }
 
     // Lookups work without the file, so a file that cannot be written is
-    // reported and the start goes on.
+    // reported and the start goes on. A torn file (a write cut short by an
+    // older version) is kept aside and written anew from the defaults.
     static void CreaMascarasSiFaltan(const QString& ruta) {
-        if (QFileInfo(ruta).isFile()) return;
+        const EstadoMascaras estado = RevisaMascaraConsultas(ruta);
+        if (estado == EstadoMascaras::Entero) return;
+        const qint64 largo = QFileInfo(ruta).size();
         try {
+            const QString copia = estado == EstadoMascaras::Danado ? ApartaMascaraDanada(ruta) : QString();
             CreaMascaraConsultas(ruta);
+            if (estado == EstadoMascaras::Danado)
+                Avisa(QStringLiteral("El archivo de consultas \"") + ruta + QStringLiteral("\" estaba dañado (") +
+                      QString::number(largo) + QStringLiteral(" bytes, que no son registros enteros de ") +
+                      QString::number(RegMascaraConsulta::kLargo) + QStringLiteral(" bytes). Se guardó una copia en \"") +
+                      copia + QStringLiteral("\" y se volvió a crear con las consultas predeterminadas."));
         } catch (const VbError& error) {
-            MsgBox(QStringLiteral("No se pudo crear el archivo de consultas ") + ruta + QStringLiteral("\r\n") +
-                       error.description,
-                   vbExclamation, TituloAplicacion());
+            Avisa(QStringLiteral("No se pudo crear el archivo de consultas ") + ruta + QStringLiteral("\r\n") +
+                  error.description);
         }
+    }
+
+    static void Avisa(const QString& mensaje) {
+        const int respuesta = MsgBox(mensaje, vbExclamation, TituloAplicacion());
+        AnotaEnLog(mensaje.simplified(), respuesta);
     }
 
     void CargaConfiguracionDelUsuario() {
@@ -218,7 +307,7 @@ private:
                 MsgBox(QStringLiteral("Demasiados intentos para iniciar sesión!\r\nComuniquese con el administrador de "
                                       "sistemas"),
                        vbCritical, QStringLiteral("Atencion!"));
-                TerminaPrograma(1);
+                TerminaPrograma(kSalidaInicioFallido);
             }
         }
     }
@@ -229,7 +318,7 @@ private:
         for (int intento = 1; intento <= kIntentosLogin; ++intento) {
             const auto respuesta = CurrentConnectionHooks().loginDialog(
                 LoginRequest{gDB().gDBName, gDB().gServidor, gUsuarioLogeado, gClaveUsuario});
-            if (!respuesta) TerminaPrograma(0);
+            if (!respuesta) TerminaPrograma(kSalidaLoginCancelado);
             bool valido = false;
             Paso([&] { valido = ValidaUsuario(gUsuarioLogeado, gClaveUsuario); });
             if (valido) {
@@ -270,13 +359,14 @@ void FijaEnlacesInicio(EnlacesInicio enlaces) { Enlaces() = std::move(enlaces); 
 QString TextoParametrosIni() {
     const QString seccion = PuestoEquipo() + QStringLiteral("BaseDeDatos");
     const ArchivoIni& ini = gArchivoIni();
-    const FuncionesGenerales& f = gFuncionesGenerales();
     const auto valor = [&](const char* clave) {
         return ini.LeeValor(kIniPuesto, seccion, QString::fromLatin1(clave)).remove(u'|');
     };
     // No user or password is built into the program: missing ones stay empty.
-    const QString usuario = f.DecodificaTexto(valor("Usuario")).remove(u'|');
-    const QString clave = f.DecodificaTexto(valor("UserPassWord")).remove(u'|');
+    const QString deLaSeccion = QStringLiteral(" de [") + seccion + QStringLiteral("] en kx000tm.ini");
+    const QString usuario = DescifraClaveGuardada(valor("Usuario"), QStringLiteral("Usuario") + deLaSeccion).remove(u'|');
+    const QString clave =
+        DescifraClaveGuardada(valor("UserPassWord"), QStringLiteral("UserPassWord") + deLaSeccion).remove(u'|');
     return QStringLiteral("@server=") + valor("Servidor") + QStringLiteral("; @dbname= ") + valor("DbName") +
            QStringLiteral("; @usuario= ") + usuario + QStringLiteral("; @Password= ") + clave +
            QStringLiteral("; @ParametroAdicional=; @Caja=1;") + QString::fromLatin1(kTokenLanzamiento);

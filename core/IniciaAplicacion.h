@@ -17,11 +17,17 @@ struct EnlacesInicio {
 };
 void FijaEnlacesInicio(EnlacesInicio enlaces);
 
+// Exit statuses of a start that did not complete; a start that completed
+// ends, when the user closes the program, with 0.
+inline constexpr int kSalidaInicioFallido = 1;   // the database, the command line, the access row, an error
+inline constexpr int kSalidaLoginCancelado = 2;  // "Cancelar" in the login dialog
+
 // The start-up road: progress notice, parameter string (Parametros, or the
 // program's arguments joined by blanks when empty), connection, statistics
 // connection, settings, user validation with up to three login attempts and
 // the access row. It returns only when all of that is done; otherwise it
-// ends the program, telling the user why unless the user chose to leave.
+// ends the program with one of the statuses above, telling the user why (and
+// QZERR.LOG) unless the user chose to leave.
 // ConnString receives the Oracle connection text it builds.
 void IniciaAplicacion(bool LeerIni, const QString& Parametros, QString& ConnString, int32_t lCursor);
 

@@ -3,7 +3,10 @@
 #include "base/Cp1252.h"
 #include "base/VbError.h"
 
+#include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
 
 #include <array>
 
@@ -39,7 +42,7 @@ const std::array<MascaraPorDefecto, 11> kMascaras{{
     {"DEPOSITO", "V_TA_DEPOSITO", "|Descripcion|IdDeposito|"},
 }};
 
-[[noreturn]] void FallaArchivo(const QFile& archivo) {
+[[noreturn]] void FallaArchivo(const QFileDevice& archivo) {
     throw VbError(75, QStringLiteral("Error de acceso a la ruta o el archivo: ") + archivo.fileName() +
                           QStringLiteral(" (") + archivo.errorString() + u')',
                   QStringLiteral("CreaMascaraConsultas"));
@@ -69,22 +72,51 @@ RegMascaraConsulta RegMascaraConsulta::desdeBytes(const QByteArray& registro) {
     return m;
 }
 
+namespace {
+
+// The whole records a file at the path already holds; a partial one after
+// them is left out, as the masks go after the last whole record.
+QByteArray RegistrosEnteros(const QString& ruta) {
+    QFile existente(ruta);
+    if (!QFileInfo(ruta).isFile()) return {};
+    if (!existente.open(QIODevice::ReadOnly)) FallaArchivo(existente);
+    const QByteArray bytes = existente.readAll();
+    return bytes.left(bytes.size() / RegMascaraConsulta::kLargo * RegMascaraConsulta::kLargo);
+}
+
+}  // namespace
+
 void CreaMascaraConsultas(const QString& ruta) {
-    QFile archivo(ruta);
-    if (!archivo.open(QIODevice::ReadWrite)) FallaArchivo(archivo);
+    const QByteArray previos = RegistrosEnteros(ruta);
+    QSaveFile archivo(ruta);
+    if (!archivo.open(QIODevice::WriteOnly) || archivo.write(previos) != previos.size()) FallaArchivo(archivo);
     RegMascaraConsulta registro;  // one buffer, filled before each write
     for (const MascaraPorDefecto& m : kMascaras) {
-        const qint64 numero = archivo.size() / RegMascaraConsulta::kLargo + 1;
         registro.TituloMascara = QString::fromLatin1(m.titulo).trimmed();
         registro.TablaMascara = QString::fromLatin1(m.tabla);
         registro.CamposMascara = QString::fromLatin1(m.campos).trimmed();
         registro.CondicionMascara = QString();
         registro.FinRegistroMascara = QStringLiteral("\r\n");
         const QByteArray bytes = registro.bytes();
-        if (!archivo.seek((numero - 1) * RegMascaraConsulta::kLargo) || archivo.write(bytes) != bytes.size())
-            FallaArchivo(archivo);
+        if (archivo.write(bytes) != bytes.size()) FallaArchivo(archivo);
     }
-    if (!archivo.flush()) FallaArchivo(archivo);
+    if (!archivo.commit()) FallaArchivo(archivo);
+}
+
+EstadoMascaras RevisaMascaraConsultas(const QString& ruta) {
+    const QFileInfo info(ruta);
+    if (!info.isFile()) return EstadoMascaras::Falta;
+    const qint64 largo = info.size();
+    return largo > 0 && largo % RegMascaraConsulta::kLargo == 0 ? EstadoMascaras::Entero : EstadoMascaras::Danado;
+}
+
+QString ApartaMascaraDanada(const QString& ruta) {
+    const QString copia =
+        ruta + QStringLiteral(".danado-") + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QFile::remove(copia);
+    QFile original(ruta);
+    if (!original.rename(copia)) FallaArchivo(original);
+    return copia;
 }
 
 }  // namespace qz

@@ -28,8 +28,21 @@ struct RegMascaraConsulta {
 };
 
 // Writes the eleven default masks into the file at `ruta`, each after the
-// last whole record the file holds (a new file gets records 1 to 11).
-// Raises VbError when the file cannot be opened or written.
+// last whole record the file holds (a new file gets records 1 to 11). The
+// file is written whole into a temporary file beside it and renamed into
+// place, so a kill mid-write never leaves a short file. Raises VbError when
+// the file cannot be written; whatever was there then stays as it was.
 void CreaMascaraConsultas(const QString& ruta);
+
+// What the start-up finds at the file's path. A file whose size is not a
+// whole number of records (an empty one included) is damaged: a write was
+// cut short, and the records after the cut cannot be trusted.
+enum class EstadoMascaras { Falta, Entero, Danado };
+EstadoMascaras RevisaMascaraConsultas(const QString& ruta);
+
+// Moves a damaged file aside, to its name followed by ".danado-" and the date
+// and time, so that the masks can be written anew; returns the copy's path.
+// Raises VbError when it cannot.
+QString ApartaMascaraDanada(const QString& ruta);
 
 }  // namespace qz

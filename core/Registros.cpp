@@ -37,7 +37,7 @@ QString ExisteRegistroSql(const QString& Tabla, const QString& Valor, const QStr
     switch (KeyTypeOf(Tipo)) {
     case kKeyText:
         return cabeza + QStringLiteral("LTRIM(RTRIM(") + Campo + QStringLiteral(")) =") + SqlTextLiteral(Valor);
-    case kKeyDate: return cabeza + Campo + QStringLiteral(" = ") + VbTrim(Valor) + u' ';
+    case kKeyDate: return cabeza + DateKeyComparison(Campo, Valor);
     case kKeyLong:
     case kKeySingle:
     case kKeyDouble: return cabeza + Campo + QStringLiteral(" = ") + NumericKeyText(Valor);

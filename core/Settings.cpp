@@ -5,6 +5,8 @@
 #include "core/AvisoAlOperador.h"
 #include "core/Globals.h"
 #include "core/Registros.h"
+#include "db/ClavesGuardadas.h"
+#include "db/ConnectionStrings.h"
 #include "db/DB_Dll.h"
 #include "db/SqlLiterals.h"
 #include "outside/components/ArchivoIni.h"
@@ -85,13 +87,23 @@ void GrabaClave(DB_Dll& db, const QString& sql, const Escritura& e) {
                 rs->MoveFirst();
             }
         },
+        // Each field is a step of its own: one that fails (a Null value to
+        // trim, error 94) leaves the others set.
         [&] {
-            if (borrada) return;
-            rs->Fields(QStringLiteral("GRUPO")).setValue(Variant(e.grupo));
-            rs->Fields(QStringLiteral("CLAVE")).setValue(Variant(VbTrim(e.clave).toUpper()));
-            rs->Fields(QStringLiteral("VALOR")).setValue(e.recortar ? Variant(VbTrim(CStr(e.valor))) : e.valor);
-            rs->Fields(QStringLiteral("PoliticaNegocio")).setValue(Variant(e.politicaNegocio));
-            if (!e.valorAux.isEmpty())
+            if (!borrada) rs->Fields(QStringLiteral("GRUPO")).setValue(Variant(e.grupo));
+        },
+        [&] {
+            if (!borrada) rs->Fields(QStringLiteral("CLAVE")).setValue(Variant(VbTrim(e.clave).toUpper()));
+        },
+        [&] {
+            if (!borrada)
+                rs->Fields(QStringLiteral("VALOR")).setValue(e.recortar ? Variant(VbTrim(CStr(e.valor))) : e.valor);
+        },
+        [&] {
+            if (!borrada) rs->Fields(QStringLiteral("PoliticaNegocio")).setValue(Variant(e.politicaNegocio));
+        },
+        [&] {
+            if (!borrada && !e.valorAux.isEmpty())
                 rs->Fields(QStringLiteral("ValorAux")).setValue(Variant(e.recortarAux ? VbTrim(e.valorAux) : e.valorAux));
         },
         [&] {
@@ -110,14 +122,15 @@ QString ValorInstalacion(const QString& clave) {
 QString UsuarioEstadisticas() { return ValorInstalacion(QStringLiteral("UsuarioEstadisticas")); }
 
 QString ClaveEstadisticas() {
-    return gFuncionesGenerales().DecodificaTexto(ValorInstalacion(QStringLiteral("ClaveEstadisticas")));
+    return DescifraClaveGuardada(ValorInstalacion(QStringLiteral("ClaveEstadisticas")),
+                                 QStringLiteral("ClaveEstadisticas de [Instalacion] en kx000tm.ini"));
 }
 
 // On the embedded engine the statistics database is a file of its own, kept
 // beside the main database file.
 QString NombreBaseEstadisticas() {
     const DB_Dll& principal = gDB();
-    if (EqualsText(VbTrim(principal.gServidor), QStringLiteral("SQLITE")) && QDir::isAbsolutePath(principal.gDBName))
+    if (IsEmbeddedServer(principal.gServidor) && QDir::isAbsolutePath(principal.gDBName))
         return demo::StatisticsPathFor(principal.gDBName);
     return kBaseEstadisticas;
 }

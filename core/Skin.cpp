@@ -132,6 +132,12 @@ ArchivoSkin SkinDeEstilo(int16_t estilo) {
     }
 }
 
+int16_t EstiloDelUsuario() {
+    const QString estilo = gArchivoIni().LeeValor(kIni, SeccionUsuario(QStringLiteral("Styles")),
+                                                  QStringLiteral("Styles"), QStringLiteral("4"));
+    return CInt(Variant(Val(estilo)));
+}
+
 int16_t TemaDeEstilo(int16_t estilo) {
     if (estilo >= 0 && estilo <= 4) return static_cast<int16_t>(estilo + 1);
     return 2;
@@ -148,9 +154,7 @@ void AplicaSkinFormulario(QWidget* formulario, bool plano) {
                                      QStringLiteral("Segoe UI")));
         tamano = VbTrim(ini.LeeValor(kIni, SeccionUsuario(QStringLiteral("FontSize")), QStringLiteral("FontSize"),
                                      QStringLiteral("9")));
-        const QString estilo =
-            ini.LeeValor(kIni, SeccionUsuario(QStringLiteral("Styles")), QStringLiteral("Styles"), QStringLiteral("4"));
-        gEstilo = CInt(Variant(Val(estilo)));
+        gEstilo = EstiloDelUsuario();
     }});
     auto* skin = formulario->findChild<SkinFramework*>(QStringLiteral("SkinFramework1"));
     const int16_t tema = TemaDeEstilo(gEstilo);

@@ -16,6 +16,10 @@ struct ArchivoSkin {
 };
 ArchivoSkin SkinDeEstilo(int16_t estilo);
 
+// The skin number the workstation's user chose for the current database: the
+// key "Styles" of the section USER_DBStyles of kx000tm.ini, 4 when missing.
+int16_t EstiloDelUsuario();
+
 // The action bar's colour theme for a skin number.
 int16_t TemaDeEstilo(int16_t estilo);
 

@@ -31,6 +31,15 @@ void VerificaLargo(std::size_t elementos) {
     if (elementos > kMaxElementos) throw VbError(kErrOverflow);
 }
 
+// A list that names no column (never started, emptied, or the single empty
+// pair a statement leaves) would build "INSERT INTO T () VALUES ()": it is
+// refused as a list that was never started is.
+void VerificaCampos(const ListaCampos& campos) {
+    const bool algunaColumna =
+        std::any_of(campos.begin(), campos.end(), [](const TCampoValor& par) { return !VbTrim(par.Campo).isEmpty(); });
+    if (!algunaColumna) throw VbError(kErrSubscriptOutOfRange);
+}
+
 QString ListaDe(const ListaCampos& campos, QString TCampoValor::*miembro, const QString& separador) {
     QStringList partes;
     for (const auto& par : campos) partes << par.*miembro;
@@ -117,6 +126,7 @@ void AgregaCampoValor(const QString& Campo, const QString& Valor, const QString&
 
 void ArmaSentencia(ListaCampos& Campos, ListaSentencias& Sentencias, const QString& Tabla, bool EsUpdate,
                    QString& Condicion, bool Conservar) {
+    VerificaCampos(Campos);
     QString texto;
     if (EsUpdate) {
         if (InStrText(1, Condicion, QStringLiteral("WHERE")) == 0) Condicion = QStringLiteral(" WHERE ") + Condicion;
@@ -137,6 +147,7 @@ void ArmaSentencia(ListaCampos& Campos, ListaSentencias& Sentencias, const QStri
 }
 
 void ArmaInsertValores(QString& Sql, ListaCampos& Campos, bool Borrar) {
+    VerificaCampos(Campos);
     Sql += TextoInsert(Campos);
     if (Borrar) Campos.clear();
 }

@@ -37,12 +37,14 @@ void AgregaCampoValor(const QString& Campo, const QString& Valor, const QString&
 // Appends one INSERT (or UPDATE) of Tabla built from Campos to Sentencias,
 // then one empty element. An UPDATE condition without WHERE gets " WHERE "
 // put before it, in the caller's variable. Campos becomes one empty pair
-// unless Conservar.
+// unless Conservar. VbError 9, with nothing changed, when Campos names no
+// column (never started, emptied, or the empty pair a statement leaves).
 void ArmaSentencia(ListaCampos& Campos, ListaSentencias& Sentencias, const QString& Tabla, bool EsUpdate,
                    QString& Condicion, bool Conservar);
 void ArmaSentencia(ListaCampos& Campos, ListaSentencias& Sentencias, const QString& Tabla);
 
 // Appends "(columns) VALUES (values)" to Sql; Borrar erases Campos altogether.
+// VbError 9, with nothing changed, when Campos names no column.
 void ArmaInsertValores(QString& Sql, ListaCampos& Campos, bool Borrar);
 
 // A "SELECT TOP n * ..." text rewritten with ROWNUM when the main connection

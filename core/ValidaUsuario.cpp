@@ -6,6 +6,7 @@
 #include "core/Helpers.h"
 #include "core/Registros.h"
 #include "core/StatementBatch.h"
+#include "db/ClavesGuardadas.h"
 #include "db/DB_Dll.h"
 #include "db/SqlLiterals.h"
 #include "outside/components/DatosEquipo.h"
@@ -34,10 +35,11 @@ bool EsVerdadero(const Variant& v) {
 
 }  // namespace
 
-bool ClaveCoincide(const QString& Clave, const QString& ClaveGuardada) {
+bool ClaveCoincide(const QString& Clave, const QString& ClaveGuardada, const QString& Usuario) {
     if (VbTrim(ClaveGuardada).isEmpty()) return Clave.isEmpty();
     bool ok = true;
-    const QString guardada = gFuncionesGenerales().DecodificaTexto(ClaveGuardada, &ok);
+    const QString guardada = DescifraClaveGuardada(
+        ClaveGuardada, QStringLiteral("del usuario \"") + VbTrim(Usuario) + QStringLiteral("\" en TA_USUARIOS"), &ok);
     // A stored text this installation cannot unscramble matches no password,
     // not even the empty one it would otherwise read as.
     return ok && EqualsText(Clave, guardada);
@@ -54,7 +56,7 @@ bool ValidaUsuario(const QString& Usuario, const QString& Clave) {
         return false;
     }
     gUsuarioLogeado = Usuario;
-    const bool coincide = ClaveCoincide(Clave, TextoCampo(*rs, QStringLiteral("PassWord")));
+    const bool coincide = ClaveCoincide(Clave, TextoCampo(*rs, QStringLiteral("PassWord")), Usuario);
     // The administrator's rights go only with the administrator's password.
     gEsAdministrador = coincide && EsVerdadero(rs->Fields(QStringLiteral("Administrador")).Value());
     gDB().gEsAdmin = gEsAdministrador;
@@ -70,7 +72,8 @@ QString SentenciaTareaAcceso(const QString& Usuario, const QString& Formulario) 
            QStringLiteral(") AND (TA_MENU.Proceso LIKE ") + SqlTextLiteral(u'%' + Formulario + u'%') + u')';
 }
 
-void RegistraAcceso(const QString& Proceso) {
+std::optional<QString> RegistraAcceso(const QString& Proceso) {
+    std::optional<QString> falla = QStringLiteral("No se pudo armar la fila de acceso.");
     QString formulario;
     QString tarea;
     auto rs = std::make_shared<ado::Recordset>();
@@ -110,9 +113,11 @@ void RegistraAcceso(const QString& Proceso) {
             int32_t nativo = 0;
             QString sqlOut;
             QString errorOut;
-            GActualizarDatoScript(sentencias, huboError, nativo, false, false, sqlOut, errorOut, true);
+            GActualizarDatoScript(sentencias, huboError, nativo, false, false, sqlOut, errorOut, false);
+            falla = huboError ? std::optional<QString>(errorOut) : std::nullopt;
         },
     });
+    return falla;
 }
 
 }  // namespace qz

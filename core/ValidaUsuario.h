@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <optional>
+
 namespace qz {
 
 // True when the user has a row of this suite in TA_USUARIOS and the
@@ -12,12 +14,14 @@ bool ValidaUsuario(const QString& Usuario, const QString& Clave);
 
 // Whether a typed password matches the scrambled one of a user's row (case
 // ignored; a blank stored text is the empty password). A stored text that
-// cannot be unscrambled matches nothing.
-bool ClaveCoincide(const QString& Clave, const QString& ClaveGuardada);
+// cannot be unscrambled matches nothing, and QZERR.LOG says so for Usuario.
+bool ClaveCoincide(const QString& Clave, const QString& ClaveGuardada, const QString& Usuario = {});
 
 // The suite's access log: one Control_Acceso row for this start (workstation,
-// user, program or Proceso, menu task). Each failing step is skipped.
-void RegistraAcceso(const QString& Proceso);
+// user, program or Proceso, menu task). Each failing step is skipped and
+// nothing is shown: the result is why the row was not written (the server's
+// error list), nullopt when it was.
+std::optional<QString> RegistraAcceso(const QString& Proceso);
 
 // The task lookup RegistraAcceso sends.
 QString SentenciaTareaAcceso(const QString& Usuario, const QString& Formulario);

@@ -68,9 +68,15 @@ QString ExecEntradaEscritorio(const QString& programa, const QStringList& argume
 
 namespace {
 
-// The whole text of the desktop entry (UTF-8 when written).
+// The whole text of the desktop entry (UTF-8 when written). A program folder
+// goes into the environment through env, the one way an Exec line can set it.
 QString TextoEntradaEscritorio(const QString& nombre, const QString& programa,
-                               const QStringList& argumentos) {
+                               const QStringList& argumentos, const QString& carpetaPrograma) {
+    const QString exec = carpetaPrograma.isEmpty()
+                             ? ExecEntradaEscritorio(programa, argumentos)
+                             : ExecEntradaEscritorio(QStringLiteral("/usr/bin/env"),
+                                                     QStringList{QStringLiteral("QZREMES_HOME=") + carpetaPrograma,
+                                                                 programa} + argumentos);
     return QStringLiteral("[Desktop Entry]\n"
                           "Type=Application\n"
                           "Version=1.0\n"
@@ -78,8 +84,7 @@ QString TextoEntradaEscritorio(const QString& nombre, const QString& programa,
                           "Exec=%2\n"
                           "Path=%3\n"
                           "Terminal=false\n")
-        .arg(valorCadena(nombre), ExecEntradaEscritorio(programa, argumentos),
-             valorCadena(QFileInfo(programa).absolutePath()));
+        .arg(valorCadena(nombre), exec, valorCadena(QFileInfo(programa).absolutePath()));
 }
 
 } // namespace
@@ -89,16 +94,23 @@ QString TituloAccesoDirecto(const QString& tituloAplicacion, const QString& nomb
     return titulo.isEmpty() ? VbTrim(nombrePrograma) : titulo;
 }
 
+QString CarpetaProgramaDelEntorno() {
+    const QString carpeta = qEnvironmentVariable("QZREMES_HOME").trimmed();
+    return carpeta.isEmpty() ? QString() : QDir::cleanPath(QFileInfo(carpeta).absoluteFilePath());
+}
+
 bool CrearAccesoDirecto(const QString& carpetaEscritorio, const QString& titulo,
                         const QString& programa, const QString& servidor,
-                        const QString& baseDatos, const QString& usuario) {
+                        const QString& baseDatos, const QString& usuario,
+                        const QString& carpetaPrograma) {
     const QString ruta = QDir(carpetaEscritorio).filePath(titulo + QStringLiteral(".desktop"));
     if (QFileInfo::exists(ruta)) {
         MsgBox(QStringLiteral("El acceso directo ya existe."), vbInformation, kTituloMensaje);
         return false;
     }
     const QByteArray texto =
-        TextoEntradaEscritorio(titulo, programa, {ArgumentosAccesoDirecto(servidor, baseDatos, usuario)})
+        TextoEntradaEscritorio(titulo, programa, {ArgumentosAccesoDirecto(servidor, baseDatos, usuario)},
+                               carpetaPrograma)
             .toUtf8();
     QFile archivo(ruta);
     const bool escrito = QDir().mkpath(carpetaEscritorio) && archivo.open(QIODevice::NewOnly) &&

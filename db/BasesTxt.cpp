@@ -41,6 +41,18 @@ public:
     }
     bool alFinal() const { return pos_ >= bytes_.size(); }
     int linea() const { return linea_; }
+    // The last field ran to the end of the file, no comma or line end after it.
+    bool ultimoSinSeparador() const { return ultimoSinSeparador_; }
+
+    // Before a record: empty lines, and what a trailing comma leaves at the
+    // end of a line, begin no record (a hand-edited file often has them).
+    void saltaLineasVacias() {
+        while (pos_ < bytes_.size() && (esBlanco(bytes_[pos_]) || esFinDeLinea(bytes_[pos_]))) {
+            if (bytes_[pos_] == '\n' || (bytes_[pos_] == '\r' && (pos_ + 1 >= bytes_.size() || bytes_[pos_ + 1] != '\n')))
+                ++linea_;
+            ++pos_;
+        }
+    }
 
     // The next field; nullopt when an opening quote is never closed.
     std::optional<QString> siguiente() {
@@ -57,6 +69,7 @@ public:
             while (pos_ < bytes_.size() && bytes_[pos_] != ',' && !esFinDeLinea(bytes_[pos_])) ++pos_;
             valor = bytes_.mid(inicio, pos_ - inicio);
         }
+        ultimoSinSeparador_ = pos_ >= bytes_.size();
         consumeSeparador();
         return FromCp1252(valor);
     }
@@ -72,6 +85,7 @@ private:
     const QByteArray& bytes_;
     qsizetype pos_ = 0;
     int linea_ = 1;
+    bool ultimoSinSeparador_ = false;
 };
 
 RegistroBase registroDe(const QStringList& campos) {
@@ -83,13 +97,15 @@ bool terminaEnLinea(const QByteArray& contenido) {
 }
 
 // The writer's rule: a lone CR goes before the new record when the file's last
-// line holds more than blanks. A file already ended by a lone CR or LF needs
-// none: a second line end would read as an empty field and shift every record.
-bool necesitaCrPrevio(const QByteArray& contenido) {
+// line holds more than blanks, and when the last record's last field runs to
+// the end of the file (a last line of blanks after a field cut short by its
+// line end): the new record would otherwise be read as that field. A file
+// already ended by a line end needs none.
+bool necesitaCrPrevio(const QByteArray& contenido, const LecturaBases& lectura) {
     if (terminaEnLinea(contenido)) return false;
     const qsizetype ultimoCrLf = contenido.lastIndexOf("\r\n");
     const QByteArray ultimaLinea = ultimoCrLf < 0 ? contenido : contenido.mid(ultimoCrLf + 2);
-    return !ultimaLinea.trimmed().isEmpty();
+    return !ultimaLinea.trimmed().isEmpty() || lectura.ultimoAbierto;
 }
 
 QByteArray campoParaArchivo(const QString& valor) {
@@ -104,8 +120,10 @@ QByteArray campoParaArchivo(const QString& valor) {
         throw errorBases(kErrLlamadaInvalida,
                          QStringLiteral("El valor \"%1\" tiene caracteres que BASES.TXT no puede guardar.")
                              .arg(valor));
-    // Commas would split the field; the readers accept a quoted field.
-    return valor.contains(QLatin1Char(',')) ? '"' + bytes + '"' : bytes;
+    // Commas would split the field and leading blanks would be skipped; the
+    // readers take a quoted field whole.
+    const bool entreComillas = valor.contains(QLatin1Char(',')) || (!bytes.isEmpty() && esBlanco(bytes.front()));
+    return entreComillas ? '"' + bytes + '"' : bytes;
 }
 
 // Host part of a server text: trimmed, upper-cased, up to its first ":".
@@ -122,9 +140,9 @@ QByteArray TextoRegistro(const RegistroBase& r) {
     const QList<QString> campos = {VbTrim(r.nombre), VbTrim(r.baseDatos), VbTrim(r.usuario),
                                    VbTrim(r.claveCodificada), VbTrim(r.servidor)};
     QByteArray texto;
-    for (const auto& campo : campos) {
-        if (!texto.isEmpty()) texto += ',';
-        texto += campoParaArchivo(campo);
+    for (qsizetype i = 0; i < campos.size(); ++i) {
+        if (i > 0) texto += ',';  // by position: a blank first field still has its comma
+        texto += campoParaArchivo(campos[i]);
     }
     return texto + "\r\n";
 }
@@ -146,6 +164,7 @@ LecturaBases ParseBases(const QByteArray& contenido) {
     LecturaBases lectura;
     LectorCampos lector(contenido);
     while (lector.quedaContenido()) {
+        lector.saltaLineasVacias();
         const int lineaInicial = lector.linea();
         QStringList campos;
         while (campos.size() < kCamposPorRegistro) {
@@ -171,6 +190,7 @@ LecturaBases ParseBases(const QByteArray& contenido) {
             campos << *campo;
         }
         lectura.registros << registroDe(campos);
+        lectura.ultimoAbierto = lector.ultimoSinSeparador();
     }
     return lectura;
 }
@@ -208,7 +228,8 @@ void AgregarBaseAlArchivo(const QString& ruta, const QString& nombre, const QStr
     const QString sufijo = instancia.isEmpty() ? QString() : QLatin1Char('/') + instancia + QLatin1Char(':');
     const QString servidorEscrito = (esOracle ? QStringLiteral("#") : QString()) + VbTrim(servidor) + sufijo;
     const QByteArray actual = leeArchivo(ruta);
-    if (const auto falla = ParseBases(actual).falla)
+    const LecturaBases lectura = ParseBases(actual);
+    if (const auto& falla = lectura.falla)
         throw errorBases(falla->number,
                          falla->description + QStringLiteral(" No se agrega la conexión."));
     const QByteArray registro = TextoRegistro(
@@ -218,7 +239,7 @@ void AgregarBaseAlArchivo(const QString& ruta, const QString& nombre, const QStr
     if (!archivo.open(QIODevice::WriteOnly | QIODevice::Append))
         throw errorBases(kErrAccesoArchivo, QStringLiteral("No se pudo escribir %1: %2")
                                                 .arg(ruta, archivo.errorString()));
-    const QByteArray texto = (necesitaCrPrevio(actual) ? QByteArray("\r") : QByteArray()) + registro;
+    const QByteArray texto = (necesitaCrPrevio(actual, lectura) ? QByteArray("\r") : QByteArray()) + registro;
     if (archivo.write(texto) != texto.size() || !archivo.flush())
         throw errorBases(kErrAccesoArchivo, QStringLiteral("No se pudo escribir %1: %2")
                                                 .arg(ruta, archivo.errorString()));

@@ -25,11 +25,16 @@ struct RegistroBase {
 struct LecturaBases {
     QList<RegistroBase> registros;
     std::optional<VbError> falla;
+    // The last record's last field runs to the end of the file.
+    bool ultimoAbierto = false;
 };
 
 // The registry's path: "BASES.TXT" in the program folder, any case.
 QString RutaBases();
 
+// Empty lines between records, and the empty field a trailing comma leaves
+// at a line's end, begin no record. Whatever this reader accepts, the writer
+// below appends to so that every record reads back.
 LecturaBases ParseBases(const QByteArray& contenido);
 // A missing file reads as an empty registry; an unreadable one as a failure.
 LecturaBases LeerBases(const QString& ruta);

@@ -16,6 +16,10 @@ ServerLogin QuotedValues(ServerLogin login) {
 
 bool IsOracleServer(const QString& servidor) { return servidor.contains(u'#'); }
 
+bool IsEmbeddedServer(const QString& servidor) {
+    return servidor.trimmed().compare(QLatin1String("SQLITE"), Qt::CaseInsensitive) == 0;
+}
+
 QString QuotedConnValue(const QString& value) {
     return u'"' + QString(value).replace(u'"', QStringLiteral("\"\"")) + u'"';
 }

@@ -17,6 +17,9 @@ inline const QString kProviderSqlServer = QStringLiteral("SQLOLEDB");
 inline const QString kProviderOracle = QStringLiteral("OraOLEDB.Oracle.1");
 
 bool IsOracleServer(const QString& servidor);
+// The server "SQLITE" (any case, blanks around it) names the embedded engine,
+// whose database is a file.
+bool IsEmbeddedServer(const QString& servidor);
 
 // A value in double quotes, inner ones doubled: the data layer's reader takes
 // it whole, so no typed ';' or '=' can end the attribute and add another.

@@ -4,6 +4,7 @@
 #include "base/VbError.h"
 #include "db/ConnectionHooks.h"
 #include "db/ConnectionStrings.h"
+#include "db/ReconnectGuard.h"
 #include "db/StepTail.h"
 #include "outside/components/FuncionesGenerales.h"
 
@@ -66,6 +67,10 @@ public:
     QString pSQLOLEDB() const { return kProviderSqlServer; }
     bool AsegurarConexion();
     bool ReintentaConectar();
+    // What a connection opened on this object's connection text is handed:
+    // the same values quoted, so no value can add attributes. Other texts
+    // come back unchanged.
+    QString TextToOpen(const QString& text) const;
 
     // Recordsets and statements. The statement text comes back rewritten.
     void AbrirRecordset(QString& SentenciaSQL, const RecordsetPtr& LRCS, const ConnectionPtr& Conexionactiva = {},
@@ -144,16 +149,16 @@ public:
     bool preguntaEnPantalla = false;
 
 private:
-    AfterError LostConnectionTail(const VbError& error, int16_t& counter, const QString& routine);
+    AfterError LostConnectionTail(const VbError& error, int16_t& counter, const QString& routine,
+                                  ReconnectGuard& guard);
     void LoginSubroutine();
     bool ChooseDatabaseFile();
     void BuildConnString();
     void OpenConnection(const QString& text);
-    QString TextToOpen(const QString& text) const;
     bool IsOracleConnection() const;
     void ReadAdministratorFlag();
     bool LookupRow(bool ownConnection, const QString& text, const RecordsetPtr& LRCS, bool SoloLectura);
-    bool RoadAAsksRetry(RoadAVariant variant, int16_t& counter);
+    bool RoadAAsksRetry(RoadAVariant variant, int16_t& counter, const VbError& error, ReconnectGuard& guard);
     Variant FirstRowNumber(const QString& text, const QString& column);
 
     FuncionesGenerales funciones_;

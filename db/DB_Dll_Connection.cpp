@@ -4,12 +4,15 @@
 #include "base/Dialogs.h"
 #include "base/Program.h"
 #include "base/Text.h"
+#include "db/ConnectionStrings.h"
+#include "db/ErrorLog.h"
 #include "db/SessionGlobals.h"
 #include "db/StepTail.h"
 #include "outside/components/DialogoArchivo.h"
 #include "outside/data/ado/Connection.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QFileInfo>
 
 namespace qz {
@@ -34,6 +37,18 @@ QString ConnectionFailureText(const ado::Error& first) {
            gDB().gServidor + QStringLiteral("\\ZELOTEK") + kCrLf +
            QStringLiteral("3. Verifique si el inicio de sesion para el usuario ") + gDB().gUsuario +
            QStringLiteral(" existe") + kCrLf + kCrLf + kCrLf + QStringLiteral(" - Desea Intentarlo Nuevamente??? ");
+}
+
+// The same for an embedded database: the file and the cause are all there
+// is to say; the server's login hints do not apply to a file.
+QString EmbeddedFailureText(const ado::Error& first) {
+    return first.Description() + kCrLf + kCrLf + QStringLiteral(" - Desea Intentarlo Nuevamente??? ");
+}
+
+// Every box that says why the connection failed leaves its line in QZERR.LOG.
+void LogConnectionFailure(const DB_Dll& db, const VbError& error, int answer) {
+    AnotaErrorLog(db.RutaLogErrores(), ErrorLogLine(QDateTime::currentDateTime(), QStringLiteral("OpenServerADODB"),
+                                                    ErrorBoxMessage(error), answer));
 }
 
 }  // namespace
@@ -149,11 +164,16 @@ void DB_Dll::OpenServerADODB(bool PideParametrosSQL, int32_t lCursor, const QStr
             return AfterError::Leave;
         }
         if (gCnn->Errors().Count() == 0) {
-            MsgBox(error.description, vbOKOnly, ApplicationTitle());
+            const int answer = MsgBox(error.description, vbOKOnly, ApplicationTitle());
+            LogConnectionFailure(*this, error, answer);
+            // Only a connection that opened may be taken for open.
+            gOpenFlag = gCnn->State() == ado::adStateOpen;
             return AfterError::Leave;
         }
-        const int answer = MsgBox(ConnectionFailureText(gCnn->Errors().Item(0)), vbYesNo | vbCritical,
-                                  QStringLiteral(" Error de Conexion a Base de Datos"));
+        const ado::Error& first = gCnn->Errors().Item(0);
+        const int answer = MsgBox(IsEmbeddedServer(gServidor) ? EmbeddedFailureText(first) : ConnectionFailureText(first),
+                                  vbYesNo | vbCritical, QStringLiteral(" Error de Conexion a Base de Datos"));
+        LogConnectionFailure(*this, VbError(first.Number(), first.Description(), first.Source()), answer);
         if (answer != vbYes) {
             gOpenFlag = false;
             return AfterError::Leave;
@@ -164,6 +184,8 @@ void DB_Dll::OpenServerADODB(bool PideParametrosSQL, int32_t lCursor, const QStr
         BuildConnString();
         return AfterError::Retry;
     });
+    // Whatever road ended the call, the flag never calls a closed connection open.
+    if (gCnn->State() != ado::adStateOpen) gOpenFlag = false;
 }
 
 // The local database file, through the object's own file dialog; false when
@@ -205,9 +227,11 @@ void DB_Dll::OpenLocalADODB(const QString& ConnString, const QString& CadenaID, 
 
 // The recordset opener's and the connection check's error tail: a lost
 // connection goes to the recovery road, any other error to the error dialog.
-AfterError DB_Dll::LostConnectionTail(const VbError& error, int16_t& counter, const QString& routine) {
+AfterError DB_Dll::LostConnectionTail(const VbError& error, int16_t& counter, const QString& routine,
+                                      ReconnectGuard& guard) {
+    if (guard.Repeats(error)) return AfterAnswer(funciones_.DialogoError(error, routine));
     switch (CurrentConnectionHooks().roadB(*this, error.number, counter, routine)) {
-    case 1: return AfterError::Retry;
+    case 1: guard.ReconnectedOver(error); return AfterError::Retry;
     case 2: EndProgram();
     case 0: return AfterAnswer(funciones_.DialogoError(error, routine));
     default: return AfterError::Leave;
@@ -217,10 +241,13 @@ AfterError DB_Dll::LostConnectionTail(const VbError& error, int16_t& counter, co
 // A lost connection (native 11 first in the main connection's list, whichever
 // instance failed) goes to the recovery road, which reconnects this instance;
 // true when the failing step is to run again.
-bool DB_Dll::RoadAAsksRetry(RoadAVariant variant, int16_t& counter) {
+bool DB_Dll::RoadAAsksRetry(RoadAVariant variant, int16_t& counter, const VbError& error, ReconnectGuard& guard) {
     const ado::Errors& errors = gDB().gCnn->Errors();
-    return errors.Count() > 0 && errors.Item(0).NativeError() == ado::kNativeLostConnection &&
-           CurrentConnectionHooks().roadA(*this, variant, counter) == RoadAOutcome::RetryStatement;
+    if (errors.Count() == 0 || errors.Item(0).NativeError() != ado::kNativeLostConnection || guard.Repeats(error))
+        return false;
+    if (CurrentConnectionHooks().roadA(*this, variant, counter) != RoadAOutcome::RetryStatement) return false;
+    guard.ReconnectedOver(error);
+    return true;
 }
 
 bool DB_Dll::AsegurarConexion() {
@@ -231,8 +258,9 @@ bool DB_Dll::AsegurarConexion() {
         result = gOpenFlag;
         return true;
     }};
+    ReconnectGuard guard;
     RunTrappedSteps(steps, [&](const VbError& error) {
-        return LostConnectionTail(error, contadorConexion, QStringLiteral("AsegurarConexion"));
+        return LostConnectionTail(error, contadorConexion, QStringLiteral("AsegurarConexion"), guard);
     });
     return result;
 }

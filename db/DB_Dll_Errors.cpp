@@ -24,7 +24,7 @@ int16_t DB_Dll::TratamientoErrores(const VbError& CodErr, std::optional<int> Bot
             logPath = RutaLogErrores();
         },
         [&] { answer = MsgBox(message, Botones.value_or(vbAbortRetryIgnore | vbCritical), title); },
-        [&] { AppendErrorLogLine(logPath, ErrorLogLine(QDateTime::currentDateTime(), Rutina, message, answer)); },
+        [&] { AnotaErrorLog(logPath, ErrorLogLine(QDateTime::currentDateTime(), Rutina, message, answer)); },
     });
     return static_cast<int16_t>(answer);
 }

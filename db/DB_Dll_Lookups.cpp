@@ -68,8 +68,9 @@ bool DB_Dll::ExisteEnTabla(const QString& Tabla, const QString& ValorBuscado, co
         // The caller's recordset is translated for Oracle too: the text keeps no TOP or table hint there.
         [&] { found = LookupRow(true, ORACLE_Dicc(text), LRCS, SoloLectura); return true; },
     };
+    ReconnectGuard guard;
     RunTrappedSteps(steps, [&](const VbError& error) {
-        if (RoadAAsksRetry(RoadAVariant::CountsReconnects, counter)) return AfterError::Retry;
+        if (RoadAAsksRetry(RoadAVariant::CountsReconnects, counter, error, guard)) return AfterError::Retry;
         return OwnErrorBox(error);
     });
     return found;
@@ -84,8 +85,9 @@ bool DB_Dll::ExisteEnTablaST(const QString& Tabla, const QString& ValorBuscado, 
         found = LookupRow(false, ExisteEnTablaSTSql(Tabla, ValorBuscado, Campo, Tipodato, Condicion), LRCS, SoloLectura);
         return true;
     }};
+    ReconnectGuard guard;
     RunTrappedSteps(steps, [&](const VbError& error) {
-        if (RoadAAsksRetry(RoadAVariant::CountsReconnects, counter)) return AfterError::Retry;
+        if (RoadAAsksRetry(RoadAVariant::CountsReconnects, counter, error, guard)) return AfterError::Retry;
         return OwnErrorBox(error);
     });
     return found;
@@ -131,12 +133,13 @@ Variant DB_Dll::DatosTabla(const QString& Tabla, const QString& ValorBuscado, co
         [&] { CierraRecordset(rs); return true; },
     };
     bool abandoned = false;
+    ReconnectGuard guard;
     RunTrappedSteps(steps, [&](const VbError& error) {
         if (IgnoraError) {
             abandoned = true;
             return AfterError::Leave;
         }
-        if (RoadAAsksRetry(RoadAVariant::CountsFailedTries, counter)) return AfterError::Retry;
+        if (RoadAAsksRetry(RoadAVariant::CountsFailedTries, counter, error, guard)) return AfterError::Retry;
         return OwnErrorBox(error);
     });
     if (abandoned) {

@@ -114,8 +114,9 @@ void DB_Dll::AbrirRecordset(QString& SentenciaSQL, const RecordsetPtr& LRCS, con
         },
         [&] { DoEvents(); return true; },
     };
+    ReconnectGuard guard;
     RunTrappedSteps(steps, [&](const VbError& error) {
-        return LostConnectionTail(error, contadorRecordset, QStringLiteral("AbrirRecordset"));
+        return LostConnectionTail(error, contadorRecordset, QStringLiteral("AbrirRecordset"), guard);
     });
 }
 
@@ -157,10 +158,12 @@ void DB_Dll::EjecutaConsultaSQL(QString& SentenciaSQL, int32_t* RecordsAffected,
             return true;
         },
     };
+    ReconnectGuard guard;
     RunTrappedSteps(steps, [&](const VbError& error) {
         KeepInErrorList(gCnn->Errors(), error);
         if (HoldsTrans(SentenciaSQL)) return AfterError::Leave;
-        return RoadAAsksRetry(RoadAVariant::CountsFailedTries, reconnections) ? AfterError::Retry : AfterError::Leave;
+        return RoadAAsksRetry(RoadAVariant::CountsFailedTries, reconnections, error, guard) ? AfterError::Retry
+                                                                                          : AfterError::Leave;
     });
 }
 

@@ -15,6 +15,8 @@
 #include <QComboBox>
 #include <QLineEdit>
 
+#include <memory>
+
 namespace qz {
 namespace {
 
@@ -71,7 +73,19 @@ public:
     }
 };
 
+// "Conectar" may register the typed connection, and a failed registration
+// offers a retry that asks for the login again while the dialog is still
+// open. The open dialog is where the user corrects the values: a second one
+// is never stacked on it, the request counts as cancelled.
+bool& loginAbierto() {
+    static bool abierto = false;
+    return abierto;
+}
+
 std::optional<LoginAnswer> muestraLogin(const LoginRequest& pedido) {
+    if (loginAbierto()) return std::nullopt;
+    loginAbierto() = true;
+    const std::unique_ptr<bool, void (*)(bool*)> cierra(&loginAbierto(), [](bool* abierto) { *abierto = false; });
     frmAcceso dialogo;
     dialogo.TxtDbName->setText(pedido.dbName);
     dialogo.TxtServidor->setText(pedido.servidor);

@@ -4,7 +4,12 @@
 #include "base/StepRunner.h"
 #include "base/Text.h"
 
+#include <QDir>
 #include <QFile>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace qz {
 
@@ -39,11 +44,66 @@ QString ErrorLogLine(const QDateTime& when, const std::optional<QString>& rutina
            QStringLiteral(" Respondió : ") + AnswerWord(answer);
 }
 
+QString CarpetaLogRespaldo() {
+    QString base = qEnvironmentVariable("XDG_STATE_HOME");
+    if (base.isEmpty() || !QDir::isAbsolutePath(base)) base = QDir::homePath() + QStringLiteral("/.local/state");
+    return QDir::cleanPath(base + QStringLiteral("/qzremes"));
+}
+
+QString RutaLogRespaldo() { return CarpetaLogRespaldo() + QStringLiteral("/QZERR.LOG"); }
+
+namespace {
+
+bool EsLogRespaldo(const QString& path) { return QDir::cleanPath(path) == RutaLogRespaldo(); }
+
+// The fall-back log holds one user's errors: its folder and the file are the
+// user's alone, and a link planted in its place is not followed.
+int AbreLogPrivado() {
+    const QByteArray carpeta = QFile::encodeName(CarpetaLogRespaldo());
+    if (!QDir().mkpath(CarpetaLogRespaldo())) return -1;
+    ::chmod(carpeta.constData(), S_IRWXU);
+    return ::open(QFile::encodeName(RutaLogRespaldo()).constData(),
+                  O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, S_IRUSR | S_IWUSR);
+}
+
+bool EscribeTodo(int fd, const QByteArray& bytes) {
+    qsizetype hecho = 0;
+    while (hecho < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.constData() + hecho, static_cast<size_t>(bytes.size() - hecho));
+        if (n <= 0) return false;
+        hecho += n;
+    }
+    return true;
+}
+
+}  // namespace
+
 bool AppendErrorLogLine(const QString& path, const QString& line) {
+    const QByteArray bytes = ToCp1252(line) + QByteArrayLiteral("\r\n");
+    if (EsLogRespaldo(path)) {
+        const int fd = AbreLogPrivado();
+        if (fd < 0) return false;
+        const bool escrito = EscribeTodo(fd, bytes);
+        ::close(fd);
+        return escrito;
+    }
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) return false;
-    const QByteArray bytes = ToCp1252(line) + QByteArrayLiteral("\r\n");
     return file.write(bytes) == bytes.size();
+}
+
+bool AnotaErrorLog(const QString& path, const QString& line) {
+    return AppendErrorLogLine(path, line) || (!EsLogRespaldo(path) && AppendErrorLogLine(RutaLogRespaldo(), line));
+}
+
+bool CreaLogSiFalta(const QString& path) {
+    if (EsLogRespaldo(path)) {
+        const int fd = AbreLogPrivado();
+        if (fd >= 0) ::close(fd);
+        return fd >= 0;
+    }
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Append);
 }
 
 }  // namespace qz

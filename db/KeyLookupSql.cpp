@@ -1,7 +1,10 @@
 #include "db/KeyLookupSql.h"
 
+#include "base/DateText.h"
 #include "base/Text.h"
 #include "db/SqlLiterals.h"
+
+#include <QTime>
 
 #include <cmath>
 
@@ -30,14 +33,45 @@ std::optional<double> NumericCode(const Variant& v) {
 
 bool IsNumericKey(int code) { return code == kKeyLong || code == kKeyDouble || code == kKeySingle; }
 
+// "hh:mm" or "hh:mm:ss".
+std::optional<QTime> TimeOfDay(const QString& text) {
+    for (const char* format : {"H:mm:ss", "H:mm"}) {
+        const QTime time = QTime::fromString(text, QLatin1String(format));
+        if (time.isValid()) return time;
+    }
+    return std::nullopt;
+}
+
 // The key road of the row lookups, for every code but text.
 QString KeyComparison(const QString& campo, const QString& valorBuscado, int code) {
-    if (code == kKeyDate) return campo + QStringLiteral(" = ") + VbTrim(valorBuscado) + u' ';
+    if (code == kKeyDate) return DateKeyComparison(campo, valorBuscado);
     if (IsNumericKey(code)) return campo + QStringLiteral(" = ") + NumericKeyText(valorBuscado);
     return campo + QStringLiteral(" = ") + valorBuscado;
 }
 
 }  // namespace
+
+std::optional<QString> DateKeyLiteral(const QString& valorBuscado) {
+    QString value = VbTrim(valorBuscado);
+    const bool delimited = value.size() >= 2 && (value.front() == u'\'' || value.front() == u'#') &&
+                           value.back() == value.front();
+    if (delimited) value = VbTrim(value.mid(1, value.size() - 2));
+    const qsizetype blank = value.indexOf(u' ');
+    const auto date = ParseDmy(blank < 0 ? value : value.left(blank));
+    if (!date) return std::nullopt;
+    QString literal = FormatDmy(*date);
+    if (blank >= 0) {
+        const auto time = TimeOfDay(VbTrim(value.mid(blank)));
+        if (!time) return std::nullopt;
+        literal += u' ' + time->toString(QStringLiteral("HH:mm:ss"));
+    }
+    return u'\'' + literal + u'\'';
+}
+
+QString DateKeyComparison(const QString& campo, const QString& valorBuscado) {
+    if (const auto literal = DateKeyLiteral(valorBuscado)) return campo + QStringLiteral(" = ") + *literal + u' ';
+    return QStringLiteral("1 = 0 ");
+}
 
 int KeyTypeOf(const Variant& tipodato) {
     const auto code = NumericCode(tipodato);

@@ -18,10 +18,17 @@ int KeyTypeOf(const Variant& tipodato);
 // The number a key value begins with, written plainly with '.' ("12abc" -> "12").
 QString NumericKeyText(const QString& value);
 
+// A date key as the date roads write it: the caller's literal ('31/01/2024',
+// also bare or between #) when it reads as a day/month/year date, with an
+// optional time of day, in the quoted day/month/year form; nullopt otherwise.
+std::optional<QString> DateKeyLiteral(const QString& valorBuscado);
+// "campo = '<date>' " for a date key; a value that is no date is never pasted
+// into the text: the comparison then finds no row.
+QString DateKeyComparison(const QString& campo, const QString& valorBuscado);
+
 // The lookups' query texts. `ValorBuscado` is quoted on the text and date
-// roads and read as a number on the numeric ones; on the "other" road, the
-// date road of ExisteEnTabla, and in `Condicion` it is SQL written by the
-// program itself (an expression or a whole literal), never outside text.
+// roads and read as a number on the numeric ones; on the "other" road and in
+// `Condicion` it is SQL written by the program itself, never outside text.
 QString ExisteEnTablaSql(const QString& tabla, const QString& valorBuscado, const QString& campo,
                          const Variant& tipodato, const QString& condicion);
 QString ExisteEnTablaSTSql(const QString& tabla, const QString& valorBuscado, const QString& campo,

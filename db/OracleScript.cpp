@@ -50,8 +50,13 @@ int NextKeyword(const QString& masked, int from) {
     return best;
 }
 
-// The subquery of "IF NOT EXISTS (subquery)", when the guard has that shape.
-std::optional<QString> GuardSubquery(const QString& guard) {
+// "IF NOT EXISTS (subquery)" read up to its closing parenthesis.
+struct GuardParts {
+    QString subquery;
+    QString trailing;  // what follows the condition in the same statement
+};
+
+std::optional<GuardParts> ReadGuard(const QString& guard) {
     const QString masked = MaskQuoted(guard);
     const int exist = masked.indexOf(QLatin1String("EXIST"), 0, Qt::CaseInsensitive);
     const int open = masked.indexOf(u'(', exist);
@@ -59,20 +64,27 @@ std::optional<QString> GuardSubquery(const QString& guard) {
     int depth = 0;
     for (int i = open; i < masked.size(); ++i) {
         if (masked[i] == u'(') ++depth;
-        if (masked[i] == u')' && --depth == 0) return guard.mid(open + 1, i - open - 1);
+        if (masked[i] == u')' && --depth == 0)
+            return GuardParts{guard.mid(open + 1, i - open - 1), VbTrim(guard.mid(i + 1))};
     }
     return std::nullopt;
 }
 
-enum class Guard { None, Holds, Fails, Unknown };
+enum class Guard { None, Holds, Fails, Unknown, GuardsItsOwnText };
 
 // Oracle has no IF; the guard is asked as a query so the statement it guards
-// runs only when SQL Server would have run it.
-Guard CheckGuard(const QString& statement, OracleScriptTarget& target) {
+// runs only when SQL Server would have run it. A guard is asked only when it
+// guards the statement that follows it: one whose own text goes on after the
+// condition (a procedure call, which the runner does not run) guards that text.
+Guard CheckGuard(const QString& statement, OracleScriptTarget& target, QString& guarded) {
     if (!ContainsOutsideQuotes(statement, QStringLiteral("IF NOT EXIST"))) return Guard::None;
-    const auto subquery = GuardSubquery(statement);
-    if (!subquery) return Guard::Unknown;
-    const QString probe = TranslateToOracle(QStringLiteral("SELECT 1 FROM DUAL WHERE EXISTS (") + *subquery + u')');
+    const auto parts = ReadGuard(statement);
+    if (!parts) return Guard::Unknown;
+    if (!parts->trailing.isEmpty()) {
+        guarded = parts->trailing;
+        return Guard::GuardsItsOwnText;
+    }
+    const QString probe = TranslateToOracle(QStringLiteral("SELECT 1 FROM DUAL WHERE EXISTS (") + parts->subquery + u')');
     return target.ReturnsRows(probe) ? Guard::Fails : Guard::Holds;
 }
 
@@ -103,10 +115,15 @@ void EjecutaScriptOracle(QString& script, int32_t& rows, OracleScriptTarget& tar
         const int end = next < 0 ? static_cast<int>(script.size()) : next;
         const QString statement = VbTrim(script.mid(start, end - start));
 
-        const Guard guard = CheckGuard(statement, target);
+        QString guarded;
+        const Guard guard = CheckGuard(statement, target, guarded);
         if (guard == Guard::None) {
             if (pendingGuard == Guard::Unknown) target.ReportSkipped(guardText, statement);
             if (pendingGuard == Guard::None || pendingGuard == Guard::Holds) RunStatement(statement, rows, target);
+            pendingGuard = Guard::None;
+        } else if (guard == Guard::GuardsItsOwnText) {
+            // Dropped as a guard is on Oracle; the next statement owes it nothing.
+            target.ReportSkipped(VbTrim(statement.left(statement.size() - guarded.size())), guarded);
             pendingGuard = Guard::None;
         } else {
             pendingGuard = guard;

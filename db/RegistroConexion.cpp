@@ -4,6 +4,7 @@
 #include "base/ProgramFolder.h"
 #include "base/StepRunner.h"
 #include "base/Text.h"
+#include "db/ClavesGuardadas.h"
 #include "db/ConnectionStrings.h"
 #include "outside/components/ArchivoIni.h"
 #include "outside/components/DatosEquipo.h"
@@ -146,7 +147,8 @@ private:
 
 LoginBaseDatos LoginInstalacion() {
     return {LeeInstalacion(QStringLiteral("UsuarioBaseDeDatos")),
-            gFuncionesGenerales().DecodificaTexto(LeeInstalacion(QStringLiteral("ClaveBaseDeDatos")))};
+            DescifraClaveGuardada(LeeInstalacion(QStringLiteral("ClaveBaseDeDatos")),
+                                  QStringLiteral("ClaveBaseDeDatos de [Instalacion] en kx000tm.ini"))};
 }
 
 ContextoAcceso& ContextoAccesoActual() {

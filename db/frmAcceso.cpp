@@ -300,7 +300,7 @@ void frmAcceso::CmdLineaComando_Click() {
     const QString titulo =
         TituloAccesoDirecto(QGuiApplication::applicationDisplayName(), QFileInfo(programa).completeBaseName());
     CrearAccesoDirecto(QStandardPaths::writableLocation(QStandardPaths::DesktopLocation), titulo, programa,
-                       TxtServidor->text(), TxtDbName->text(), TxtUserId->text());
+                       TxtServidor->text(), TxtDbName->text(), TxtUserId->text(), CarpetaProgramaDelEntorno());
 }
 
 void frmAcceso::lstBases_DblClick() {

@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # Builds the demo database anew (DEMO.db and QZ_ESTADISTICAS.db) in the program
-# folder, or at the path given. Demo logins: ADMIN / admin, CAJERO / cajero.
+# folder (build-run/home unless QZREMES_HOME names another), or at the path
+# given. Demo logins: ADMIN / admin, CAJERO / cajero.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-if [[ -f build/build.ninja ]]; then
-  cmake --build build --target qzdemo >/dev/null
+if [[ -f build-run/build.ninja ]]; then
+  cmake --build build-run --target qzdemo >/dev/null
 else
-  scripts/build.sh -DQZ_BUILD_TESTS=OFF -DQZ_BUILD_BENCH=OFF
+  QZ_BUILD_DIR=build-run scripts/build.sh -DQZ_BUILD_TESTS=OFF -DQZ_BUILD_BENCH=OFF
 fi
-export QZREMES_HOME="${QZREMES_HOME:-$PWD/build/home}"
+export QZREMES_HOME="${QZREMES_HOME:-$PWD/build-run/home}"
 mkdir -p "$QZREMES_HOME"
-exec build/app/qzdemo --recreate "$@"
+exec build-run/app/qzdemo --recreate "$@"

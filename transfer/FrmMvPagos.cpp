@@ -4,6 +4,7 @@
 #include "base/Program.h"
 #include "base/StepRunner.h"
 #include "base/Text.h"
+#include "controls/actionbar/PropertyBag.h"
 #include "controls/actionbar/UtilKit.h"
 #include "controls/search/BusquedaCodigo.h"
 #include "core/BarraEstado.h"
@@ -17,6 +18,7 @@
 #include "core/SkinFramework.h"
 #include "core/StatusBar.h"
 #include "db/SqlLiterals.h"
+#include "entries/ImpresionReportes.h"
 #include "lookup/Lib_ClsCons3.h"
 #include "outside/components/ArchivoIni.h"
 #include "outside/components/DatosEquipo.h"
@@ -35,6 +37,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QToolButton>
+
+#include <algorithm>
 
 namespace qz {
 namespace {
@@ -86,6 +90,35 @@ QLabel* Unidad(QWidget* padre, const QString& nombre, QRect lugar) {
     return etiqueta;
 }
 
+// What the form keeps of its action bar: a taller item, the seven commands of
+// a transfer shown and every item enabled but those of the four items no
+// default set holds. The style, colours and image folder saved with it are
+// not read back: they come from the workstation.
+PropertyBag GuardadoUtilKit1() {
+    QMap<QString, QVariant> valores{
+        {QStringLiteral("ItemHeight"), 600.0f},
+        {QStringLiteral("Estilo"), QVariant::fromValue<qint16>(5)},
+        {QStringLiteral("Theme"), QVariant::fromValue<qint16>(5)},
+        {QStringLiteral("NormalBackColor"), VbRgb(122, 122, 122)},
+        {QStringLiteral("ActiveBackColor"), VbRgb(88, 88, 88)},
+        {QStringLiteral("ActiveBarColor"), VbRgb(212, 212, 212)},
+        {QStringLiteral("ImageFolder"), QStringLiteral("C:\\Zelo\\img_menu\\")},
+    };
+    const char* visibles[] = {"Nuevo", "Borrar", "Reporte", "Consultar", "Cancelar", "Grabar", "Cerrar"};
+    const char* sinItem[] = {"Caja", "Cambiar", "Change", "Caus"};
+    for (const char* prefijo : {"Nuevo", "Borrar", "Reporte", "Consultar", "Planilla", "Cancelar", "Grabar",
+                                "Cerrar", "Cliente", "Pedido", "Remito", "Cajero", "Caja", "UnidadNegocio",
+                                "Importar", "ProcesarIA", "Pantalla", "Impresora", "Compartir", "Ajustes",
+                                "Cambiar", "Change", "Caus"}) {
+        const auto es = [prefijo](const auto& lista) {
+            return std::any_of(std::begin(lista), std::end(lista), [prefijo](const char* p) { return !qstrcmp(p, prefijo); });
+        };
+        valores.insert(QString::fromLatin1(prefijo) + QStringLiteral("Enabled"), !es(sinItem));
+        valores.insert(QString::fromLatin1(prefijo) + QStringLiteral("Visible"), es(visibles));
+    }
+    return PropertyBag(valores);
+}
+
 QString FechaDeHoy() { return FormatDmy(FechaServidor().date()); }
 
 }  // namespace
@@ -111,6 +144,7 @@ void FrmMvPagos::creaControles() {
     UtilKit1 = new UtilKit(area);
     UtilKit1->setObjectName(QStringLiteral("UtilKit1"));
     UtilKit1->setGeometry(PxRect(-240, 0, 9615, 975));
+    UtilKit1->ReadProperties(GuardadoUtilKit1());
 
     const char* opciones[] = {"&Proforma", "&No proforma", "&Ambos"};
     for (int i = 0; i < 3; ++i) {
@@ -303,18 +337,12 @@ void FrmMvPagos::Form_Load() {
                                     gConsulta().gUsarMascarasConsultas = true;
                                     gConsulta().gRutaMascaraConsultas = rutaMascaras;
                                 },
-                                {}});
+                                [](const QString& rutaApp) { gImpresionReportes().setRutaReportes(rutaApp); }});
              IniciaAplicacion(false, QString(), connString, 3);
          },
          [&] { ConfiguraBarraEstado(*sbStatusBar, QString()); },
          [&] { BusquedaCodigo1->hide(); },
-         [&] {
-             const QString seccion = gDatosEquipo().UsuarioEquipo().toUpper() + QLatin1Char('_')
-                                     + gDB().gDBName.toUpper() + QStringLiteral("Styles");
-             const QString estilo = gArchivoIni().LeeValor(QStringLiteral("kx000tm.ini"), seccion,
-                                                            QStringLiteral("Styles"), QStringLiteral("4"));
-             UtilKit1->setEstilo(static_cast<int16_t>(std::lround(Val(estilo))));
-         },
+         [&] { UtilKit1->setEstilo(EstiloDelUsuario()); },
          [&] { AplicaSkinFormulario(this, true); },
          [&] { gFuncionesGenerales().PreparaFormulario(this, false); },
          [&] { AsignaIconoFormulario(this); },

@@ -11,6 +11,11 @@
 #include <optional>
 #include <vector>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace qz {
 namespace {
 
@@ -118,13 +123,57 @@ bool hasLineBreak(const QString& text) {
     return text.contains(QLatin1Char('\r')) || text.contains(QLatin1Char('\n'));
 }
 
+// The file is Windows-1252: a text it cannot hold would be stored as '?'.
+bool fitsTheCodePage(const QString& text) {
+    return FromCp1252(ToCp1252(text)) == text;
+}
+
 bool acceptableForWriting(const QString& seccion, const QString& clave, const QString& valor) {
     if (hasLineBreak(seccion) || hasLineBreak(clave) || hasLineBreak(valor))
         return false;
     if (seccion.contains(QLatin1Char(']')) || clave.contains(QLatin1Char('=')))
         return false;
-    return !clave.trimmed().isEmpty();
+    // A line starting with '[' reads as a section, one starting with ';' as
+    // a comment: such a key could never be read back.
+    const QString key = clave.trimmed();
+    if (key.isEmpty() || key.startsWith(QLatin1Char('[')) || key.startsWith(QLatin1Char(';')))
+        return false;
+    return fitsTheCodePage(seccion) && fitsTheCodePage(clave) && fitsTheCodePage(valor);
 }
+
+// An exclusive advisory lock on the file for one read-change-replace, so
+// that the suite's programs writing settings at once each see the others'
+// writes. The file is replaced by a rename: once the lock is held, the path
+// must still name the file locked, else the new file is locked instead.
+class FileLock {
+public:
+    explicit FileLock(const QString& path) {
+        const QByteArray name = QFile::encodeName(path);
+        for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
+            const int fd = ::open(name.constData(), O_RDONLY | O_CREAT | O_CLOEXEC, 0666);
+            if (fd < 0)
+                return;
+            struct stat locked {};
+            struct stat named {};
+            if (::flock(fd, LOCK_EX) == 0 && ::fstat(fd, &locked) == 0 && ::stat(name.constData(), &named) == 0
+                && locked.st_dev == named.st_dev && locked.st_ino == named.st_ino) {
+                fd_ = fd;
+            } else {
+                ::close(fd);
+            }
+        }
+    }
+    ~FileLock() {
+        if (fd_ >= 0)
+            ::close(fd_);  // closing the descriptor releases the lock
+    }
+    FileLock(const FileLock&) = delete;
+    FileLock& operator=(const FileLock&) = delete;
+    bool held() const { return fd_ >= 0; }
+
+private:
+    int fd_ = -1;
+};
 
 void ensureLastLineEnded(std::vector<Line>& lines) {
     if (!lines.empty() && lines.back().end.isEmpty())
@@ -191,6 +240,9 @@ bool ArchivoIni::GrabaValor(const QString& archivo, const QString& seccion, cons
     if (!acceptableForWriting(seccion, clave, valor))
         return false;
     const QString path = ProgramFile(archivo);
+    const FileLock lock(path);
+    if (!lock.held())
+        return false;
     auto lines = readLines(path);
     if (!lines)
         return false;

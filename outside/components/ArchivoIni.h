@@ -17,10 +17,14 @@ public:
                      const QString& porDefecto = {}) const;
 
     // Stores one value and keeps every other line of the file as it was.
-    // Creates the file or the section when missing. Returns false, writing
-    // nothing, when the file cannot be written or when a name or the value
-    // holds a line break (it would add lines of its own to the file), a
-    // section name holds "]" or a key holds "=".
+    // Creates the file or the section when missing. The read, the change and
+    // the replacement of the file happen under an advisory lock on it, so
+    // programs writing at once lose none of each other's writes. Returns
+    // false, writing nothing, when the file cannot be written or when a name
+    // or the value holds a line break (it would add lines of its own to the
+    // file), a section name holds "]", a key holds "=" or begins with "[" or
+    // ";" (it would read as a section or a comment), or a text holds a
+    // character Windows-1252 cannot hold.
     bool GrabaValor(const QString& archivo, const QString& seccion, const QString& clave,
                     const QString& valor) const;
 };

@@ -8,6 +8,7 @@
 #include <QCalendarWidget>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QVBoxLayout>
 
@@ -178,25 +179,47 @@ ErrorAnswer FuncionesGenerales::PreguntaError(const QString& rutina) const {
 }
 
 QString FuncionesGenerales::CodificaTexto(const QString& texto) const {
-    const Scrambler scrambler(Scrambler::defaultKeyFile());
-    const auto scrambled = scrambler.scramble(texto);
-    if (!scrambled) {
+    const QString keyFile = Scrambler::defaultKeyFile();
+    Scrambler::Failure why = Scrambler::Failure::None;
+    const auto scrambled = Scrambler(keyFile).scramble(texto, &why);
+    if (scrambled)
+        return *scrambled;
+    if (why == Scrambler::Failure::KeyLostWithScrambledTexts) {
+        const QStringList files = Scrambler::filesWithScrambledTexts(QFileInfo(keyFile).absolutePath());
         throw VbError(kErrPathFileAccess,
-                      QStringLiteral("No se pudo crear ni leer la clave de esta instalación: ")
-                          + Scrambler::defaultKeyFile(),
+                      QStringLiteral("Falta la clave de esta instalación (%1) y %2 guarda valores cifrados con "
+                                     "ella: no se crea una clave nueva, que los dejaría ilegibles. Restaure la "
+                                     "clave desde su copia de seguridad, o vuelva a ingresar esos valores.")
+                          .arg(keyFile, files.join(QStringLiteral(" y "))),
                       QStringLiteral("FuncionesGenerales.CodificaTexto"));
     }
-    return *scrambled;
+    throw VbError(kErrPathFileAccess, QStringLiteral("No se pudo crear ni leer la clave de esta instalación: ") + keyFile,
+                  QStringLiteral("FuncionesGenerales.CodificaTexto"));
 }
 
-QString FuncionesGenerales::DecodificaTexto(const QString& texto, bool* ok) const {
+QString FuncionesGenerales::DecodificaTexto(const QString& texto, bool* ok, QString* motivo) const {
     if (ok)
         *ok = true;
     if (texto.trimmed().isEmpty())
         return {};
-    const auto plain = Scrambler(Scrambler::defaultKeyFile()).unscramble(texto);
+    const QString keyFile = Scrambler::defaultKeyFile();
+    Scrambler::Failure why = Scrambler::Failure::None;
+    const auto plain = Scrambler(keyFile).unscramble(texto, &why);
     if (ok)
         *ok = plain.has_value();
+    if (motivo) {
+        switch (why) {
+        case Scrambler::Failure::None: motivo->clear(); break;
+        case Scrambler::Failure::NotScrambled: *motivo = QStringLiteral("no es un texto cifrado"); break;
+        case Scrambler::Failure::NotThisKey:
+            *motivo = QStringLiteral("no se cifró con la clave de esta instalación (%1), o fue alterado").arg(keyFile);
+            break;
+        case Scrambler::Failure::NoKey:
+        case Scrambler::Failure::KeyLostWithScrambledTexts:
+            *motivo = QStringLiteral("falta la clave de esta instalación (%1)").arg(keyFile);
+            break;
+        }
+    }
     return plain.value_or(QString());
 }
 

@@ -95,10 +95,12 @@ public:
 
     // The scrambling pair for stored passwords (see Scrambler.h).
     // CodificaTexto raises VbError 75 when the installation key cannot be
-    // created or read. DecodificaTexto returns "" for a blank text; for a
-    // text it cannot unscramble it returns "" and sets *ok false.
+    // created or read, and when it is missing while the program folder's
+    // files hold texts scrambled under it. DecodificaTexto returns "" for a
+    // blank text; for a text it cannot unscramble it returns "", sets *ok
+    // false and puts the cause, in Spanish, into *motivo.
     QString CodificaTexto(const QString& texto) const;
-    QString DecodificaTexto(const QString& texto, bool* ok = nullptr) const;
+    QString DecodificaTexto(const QString& texto, bool* ok = nullptr, QString* motivo = nullptr) const;
 
     // Tests answer the date picker instead of a user.
     using DateAsker = std::function<std::optional<QDate>(const QDate&)>;

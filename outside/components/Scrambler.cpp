@@ -4,7 +4,9 @@
 
 #include <QByteArray>
 #include <QFile>
+#include <QFileInfo>
 #include <QMutex>
+#include <QRegularExpression>
 
 #include <sodium.h>
 
@@ -80,16 +82,30 @@ void createKey(const QString& path) {
     ::unlink(temp.constData());
 }
 
-std::optional<Key> loadKey(const QString& path, bool createWhenMissing) {
+std::optional<Key> loadKey(const QString& path, bool createWhenMissing, Scrambler::Failure* why) {
     QMutexLocker lock(&gKeyMutex);
     if (const auto it = keyCache().find(path); it != keyCache().end())
         return it->second;
-    if (createWhenMissing && !QFile::exists(path))
+    if (createWhenMissing && !QFile::exists(path)) {
+        if (!Scrambler::filesWithScrambledTexts(QFileInfo(path).absolutePath()).isEmpty()) {
+            if (why)
+                *why = Scrambler::Failure::KeyLostWithScrambledTexts;
+            return std::nullopt;
+        }
         createKey(path);
+    }
     auto key = readKey(path);
     if (key)
         keyCache()[path] = *key;
+    else if (why)
+        *why = Scrambler::Failure::NoKey;
     return key;
+}
+
+// What a scrambled text looks like: the prefix and at least a nonce and a tag.
+const QRegularExpression& scrambledText() {
+    static const QRegularExpression pattern(QStringLiteral("QZ1\\.[A-Za-z0-9_-]{54,}"));
+    return pattern;
 }
 
 const unsigned char* bytesOf(const QByteArray& a) {
@@ -104,10 +120,23 @@ QString Scrambler::defaultKeyFile() {
     return ProgramFile(QString::fromLatin1(kKeyFileName));
 }
 
-std::optional<QString> Scrambler::scramble(const QString& plain) const {
+QStringList Scrambler::filesWithScrambledTexts(const QString& folder) {
+    QStringList found;
+    for (const char* name : {"kx000tm.ini", "BASES.TXT"}) {
+        QFile file(FindFileIgnoringCase(folder + QLatin1Char('/') + QLatin1String(name)));
+        if (file.open(QIODevice::ReadOnly)
+            && scrambledText().match(QString::fromLatin1(file.readAll())).hasMatch())
+            found << file.fileName();
+    }
+    return found;
+}
+
+std::optional<QString> Scrambler::scramble(const QString& plain, Failure* why) const {
+    if (why)
+        *why = Failure::None;
     if (!sodiumReady())
         return std::nullopt;
-    const auto key = loadKey(keyFile_, true);
+    const auto key = loadKey(keyFile_, true, why);
     if (!key)
         return std::nullopt;
     const QByteArray message = plain.toUtf8();
@@ -125,16 +154,23 @@ std::optional<QString> Scrambler::scramble(const QString& plain) const {
     return QString::fromLatin1(kPrefix + encoded);
 }
 
-std::optional<QString> Scrambler::unscramble(const QString& scrambled) const {
+std::optional<QString> Scrambler::unscramble(const QString& scrambled, Failure* why) const {
+    const auto fail = [why](Failure failure) -> std::optional<QString> {
+        if (why)
+            *why = failure;
+        return std::nullopt;
+    };
+    if (why)
+        *why = Failure::None;
     const QString text = scrambled.trimmed();
     if (!sodiumReady() || !text.startsWith(QLatin1String(kPrefix)))
-        return std::nullopt;
+        return fail(Failure::NotScrambled);
     const QByteArray body = text.mid(kPrefix.size()).toLatin1();
     const auto decoded = QByteArray::fromBase64Encoding(
         body, QByteArray::Base64UrlEncoding | QByteArray::AbortOnBase64DecodingErrors);
     if (!decoded || static_cast<std::size_t>(decoded.decoded.size()) < kNonceSize + kTagSize)
-        return std::nullopt;
-    const auto key = loadKey(keyFile_, false);
+        return fail(Failure::NotScrambled);
+    const auto key = loadKey(keyFile_, false, why);
     if (!key)
         return std::nullopt;
     const QByteArray& sealed = decoded.decoded;
@@ -146,7 +182,7 @@ std::optional<QString> Scrambler::unscramble(const QString& scrambled) const {
             bytesOf(sealed) + kNonceSize, cipherSize, bytesOf(kPrefix), kPrefix.size(),
             bytesOf(sealed), key->data())
         != 0)
-        return std::nullopt;
+        return fail(Failure::NotThisKey);
     message.resize(static_cast<qsizetype>(messageSize));
     return QString::fromUtf8(message);
 }

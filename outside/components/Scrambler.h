@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -16,15 +17,30 @@ class Scrambler {
 public:
     explicit Scrambler(QString keyFile);
 
-    // nullopt when the key file cannot be created or read.
-    std::optional<QString> scramble(const QString& plain) const;
+    // Why a text could not be scrambled or unscrambled.
+    enum class Failure {
+        None,
+        NoKey,                      // no key file, or one that cannot be read or made
+        KeyLostWithScrambledTexts,  // no key file, and the folder's files hold texts scrambled under one
+        NotScrambled,               // not a scrambled text at all
+        NotThisKey                  // scrambled under another key, or altered
+    };
+
+    // nullopt when the key file cannot be created or read. A missing key is
+    // not made anew when the key's folder holds texts scrambled under a key
+    // (kx000tm.ini, BASES.TXT): a new key would leave them unreadable for good.
+    std::optional<QString> scramble(const QString& plain, Failure* why = nullptr) const;
 
     // nullopt for a text this key did not scramble, an altered text, or no
     // key file: the caller never receives garbage as a password.
-    std::optional<QString> unscramble(const QString& scrambled) const;
+    std::optional<QString> unscramble(const QString& scrambled, Failure* why = nullptr) const;
 
     // The key file of the program folder.
     static QString defaultKeyFile();
+
+    // The files of `folder` (kx000tm.ini, BASES.TXT, any case) that hold a
+    // scrambled text.
+    static QStringList filesWithScrambledTexts(const QString& folder);
 
 private:
     QString keyFile_;

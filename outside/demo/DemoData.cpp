@@ -15,6 +15,8 @@ const char* const kTipoReg = "AS";
 // characters: the numbering looks books up by the type fitted to four
 // characters right-aligned, while entry rows keep the type as typed.
 const char* const kRemesa = "RMCJ";
+// Proforma collections the point of sale has numbered.
+const int kProformaCollections = 4;
 
 QString quoted(const QString& text) { return sql::TextLiteral(text); }
 
@@ -46,7 +48,8 @@ private:
 };
 
 // Ledger accounts. Codes are plain numbers: the save writes the account code
-// back as a number, dropping leading zeros.
+// back as a number, dropping leading zeros. Most accounts repeat the main code
+// as their optional code; the deferred cheques carry one of their own.
 struct Account {
     const char* code;
     const char* description;
@@ -54,6 +57,7 @@ struct Account {
     const char* viewType;
     int heading;
     int cashAndBank;
+    const char* optionalCode = nullptr;  // the main code when null
 };
 
 const Account kAccounts[] = {
@@ -64,6 +68,7 @@ const Account kAccounts[] = {
     {"11103", "Cheques de terceros en cartera", "CH", "", 0, 1},
     {"11104", "Cupones de tarjetas a cobrar", "TJ", "", 0, 1},
     {"11105", "Debitos bancarios a acreditar", "DB", "", 0, 1},
+    {"11106", "Valores a depositar diferidos", "CH", "", 0, 1, "VADIF"},
     {"11201", "Banco de la Nacion Argentina cta. cte.", "CH", "BC", 0, 1},
     {"11301", "Retenciones de Ingresos Brutos sufridas", "RI", "", 0, 0},
     {"11302", "Retenciones de Ganancias sufridas", "RG", "", 0, 0},
@@ -80,6 +85,7 @@ const char* const kCashDollars = "11102";
 const char* const kCheques = "11103";
 const char* const kCards = "11104";
 const char* const kDebits = "11105";
+const char* const kDeferredCheques = "11106";
 const char* const kBank = "11201";
 const char* const kSales = "41101";
 const char* const kExpenses = "51101";
@@ -114,13 +120,14 @@ struct Line {
 };
 
 // Writes entries into MV_ASIENTOS, numbering them per period, month and
-// register type as the program does, and the vouchers they carry.
+// register type as the program does, and the vouchers they carry. Returns
+// the entry's number.
 class Ledger {
 public:
     explicit Ledger(QStringList& out) : out_(out) {}
 
-    void entry(const QDate& date, const QString& tc, const QString& letter, const QString& detail,
-               const std::vector<Line>& lines) {
+    int entry(const QDate& date, const QString& tc, const QString& letter, const QString& detail,
+              const std::vector<Line>& lines) {
         const int month = date.month();
         const int period = DemoPeriodOf(date);
         const int number = ++entryNumbers_[{period, month}];
@@ -152,6 +159,7 @@ public:
         if (tc == QLatin1String(kRemesa))
             out_ << insert(QStringLiteral("V_MV_CTROL_CPTE"), QStringLiteral("TC,SUCURSAL,NUMERO,LETRA"),
                            {quoted(tc), quoted(QStringLiteral("0001")), quoted(numero), quoted(letter)});
+        return number;
     }
 
     // The next number each voucher type and letter would issue.
@@ -187,12 +195,11 @@ void businessUnitsAndBoxes(QStringList& out) {
 
 void accountsAndCurrencies(QStringList& out, int64_t lastRateCents) {
     for (const auto& a : kAccounts) {
-        // The grid's cheque test looks accounts up by their optional code, so
-        // it repeats the main code.
         out << insert("MA_CUENTAS",
                       "CODIGO,CodigoOpcional,DESCRIPCION,MedioDePago,TipoVista,TITULO,CAJAYBANCO,Dada_De_Baja",
-                      {quoted(a.code), quoted(a.code), quoted(a.description), quoted(a.paymentMeans),
-                       quoted(a.viewType), QString::number(a.heading), QString::number(a.cashAndBank), "0"});
+                      {quoted(a.code), quoted(a.optionalCode ? a.optionalCode : a.code), quoted(a.description),
+                       quoted(a.paymentMeans), quoted(a.viewType), QString::number(a.heading),
+                       QString::number(a.cashAndBank), "0"});
     }
     out << insert("MA_CUENTASADIC", "Codigo,IVA", {quoted(kSales), "1"});
     out << insert("TA_CUENTASIVA", "CFI_RETPERC,CFI_RETIGAN,CFI_RETIBTOS",
@@ -257,35 +264,87 @@ void settings(QStringList& out, const QDate& today) {
         out << setting(QString::fromLatin1(key), value);
 }
 
-// The five columns of one letter of a voucher book.
+// The columns of one letter of a voucher book.
 struct LetterRange {
     const char* letter;
     int branch;
     int next;
+    int from = 1;
+    int to = 99999999;
 };
 
-void voucherBook(QStringList& out, const char* code, const char* description, const char* letters,
-                 bool modifiable, const std::vector<LetterRange>& ranges) {
+// One row of V_TA_CPTE: a book of a voucher type.
+struct VoucherBook {
+    const char* code;
+    int book;
+    const char* description;
+    const char* letters;
+    bool modifiable;
+    const char* unit;  // NULL: every unit
+    std::vector<LetterRange> ranges;
+};
+
+void voucherBook(QStringList& out, const VoucherBook& b) {
     QString columns = "CODIGO,TALONARIO,Descripcion,Sistema,UNEGOCIO,Letras,EXTERNO,Modificanumeracion";
-    QStringList values = {quoted(code), "1", quoted(description), quoted("Contable"), "NULL",
-                          quoted(letters), "0", modifiable ? "1" : "0"};
-    for (const auto& r : ranges) {
+    QStringList values = {quoted(b.code), QString::number(b.book), quoted(b.description), quoted("Contable"),
+                          b.unit ? quoted(b.unit) : QStringLiteral("NULL"), quoted(b.letters), "0",
+                          b.modifiable ? "1" : "0"};
+    bool letterA = false;
+    for (const auto& r : b.ranges) {
         columns += QStringLiteral(",%1_SUC_DEFAULT,%1_ULTIMO_NRO,%1_NRO_DESDE,%1_NRO_HASTA")
                        .arg(QLatin1String(r.letter));
-        values << QString::number(r.branch) << QString::number(r.next) << QStringLiteral("1")
-               << QStringLiteral("99999999");
+        values << QString::number(r.branch) << QString::number(r.next) << QString::number(r.from)
+               << QString::number(r.to);
+        letterA = letterA || QLatin1String(r.letter) == QLatin1String("A");
+    }
+    // The suite keeps a book's branch in the group of letter A whatever
+    // letters it issues: the branch check of a voucher reads it there.
+    if (!letterA) {
+        columns += QStringLiteral(",A_SUC_DEFAULT");
+        values << QString::number(b.ranges.front().branch);
     }
     out << insert("V_TA_CPTE", columns, values);
-    out << insert("MA_SUBDIARIOSCOMPROBANTES", "TC,SUBDIARIO", {quoted(code), quoted(kTipoReg)});
 }
 
+// The books of each voucher type, and the sub-journal of its entries. The
+// proforma transfers' first book is used up (its next number is its upper
+// one), so their numbers come from the second; the sales of the Rosario unit
+// have a book of their own.
 void voucherBooks(QStringList& out, const Ledger& ledger) {
-    voucherBook(out, kRemesa, "REMESA ENTRE CAJAS", "X", true, {{"X", 1, ledger.nextVoucher(kRemesa, "X")}});
-    voucherBook(out, "PGFP", "REMESA PROFORMA", "X", true, {{"X", 1, 1}});
-    voucherBook(out, "CBFP", "COBRANZA PROFORMA", "X", true, {{"X", 1, 1}});
-    voucherBook(out, "FC", "FACTURA DE VENTA", "AB", false,
-                {{"A", 1, ledger.nextVoucher("FC", "A")}, {"B", 1, ledger.nextVoucher("FC", "B")}});
-    voucherBook(out, "PG", "PAGO DE GASTOS", "X", true, {{"X", 1, ledger.nextVoucher("PG", "X")}});
+    const VoucherBook books[] = {
+        {kRemesa, 1, "REMESA ENTRE CAJAS", "X", true, nullptr, {{"X", 1, ledger.nextVoucher(kRemesa, "X")}}},
+        {"PGFP", 1, "REMESA PROFORMA", "X", true, nullptr, {{"X", 1, 50, 1, 50}}},
+        {"PGFP", 2, "REMESA PROFORMA", "X", true, nullptr, {{"X", 1, 51, 51}}},
+        {"CBFP", 1, "COBRANZA PROFORMA", "X", true, nullptr, {{"X", 1, kProformaCollections + 1}}},
+        {"FC", 1, "FACTURA DE VENTA", "AB", false, nullptr,
+         {{"A", 1, ledger.nextVoucher("FC", "A")}, {"B", 1, ledger.nextVoucher("FC", "B")}}},
+        {"FC", 2, "FACTURA DE VENTA", "AB", false, "   2", {{"A", 2, 1}, {"B", 2, 1}}},
+        {"PG", 1, "PAGO DE GASTOS", "X", true, nullptr, {{"X", 1, ledger.nextVoucher("PG", "X")}}},
+    };
+    for (const auto& b : books) {
+        voucherBook(out, b);
+        if (b.book == 1)
+            out << insert("MA_SUBDIARIOSCOMPROBANTES", "TC,SUBDIARIO", {quoted(b.code), quoted(kTipoReg)});
+    }
+}
+
+// Vouchers other movements numbered: collections of the point of sale, trips,
+// stock adjustments and purchase orders. Identifiers are branch, number and
+// letter written together.
+void numberedMovements(QStringList& out, const QDate& today) {
+    const auto id = [](int branch, int number, const char* letter) {
+        return QStringLiteral("%1%2%3").arg(branch, 4, 10, QLatin1Char('0')).arg(number, 8, 10, QLatin1Char('0'))
+            .arg(QLatin1String(letter));
+    };
+    for (int n = 1; n <= kProformaCollections; ++n)
+        out << insert("V_MV_CPTE", "TC,IDCOMPROBANTE,Fecha", {quoted("CBFP"), quoted(id(1, n, "X")), dmy(today.addDays(-n))});
+    for (int n = 1; n <= 2; ++n) {
+        out << insert("MV_VIAJES", "TC,IDCOMPROBANTE,Fecha", {quoted("VJ"), quoted(id(2, n, "X")), dmy(today.addDays(-n))});
+        out << insert("V_MV_STOCK", "TC,IDCOMPROBANTE,Fecha", {quoted("AJP"), quoted(id(1, n, "X")), dmy(today.addDays(-n))});
+        out << insert("C_MV_CPTE", "TC,IDCOMPROBANTE,SUCURSAL,NUMERO,LETRA,Fecha",
+                      {quoted("OC"), quoted(id(1, n, "X")), quoted("0001"), quoted(QStringLiteral("%1").arg(n, 8, 10, QLatin1Char('0'))), quoted("X"),
+                       dmy(today.addDays(-n))});
+    }
 }
 
 void usersAndTasks(QStringList& out, const PasswordScrambler& scramble) {
@@ -335,6 +394,25 @@ void lookupRows(QStringList& out) {
     out << insert("V_TA_FAMILIAS", "IdFamilia,Descripcion", {quoted("01"), quoted("ALMACEN")});
 }
 
+// The expenses of the history's first month are distributed to the
+// administration's cost centre, under their entries' numbers.
+void costCentreRow(QStringList& out, const QDate& date, int entryNumber, int64_t cents) {
+    out << insert("MV_ASIENTOSCCOSTO", "MES_OPERATIVO,TIPO_REG,PERIODO,[NUMERO ASIENTO],Secuencia,CCOSTO,Importe",
+                  {QString::number(date.month()), quoted(kTipoReg), QString::number(DemoPeriodOf(date)),
+                   QString::number(entryNumber), "1", quoted(BoxCode(1)), money(cents)});
+}
+
+// A sale the Rosario box took in a deferred cheque, days ago: its line can
+// only move to another box whole.
+void deferredChequeSale(Ledger& ledger, const QDate& today) {
+    QDate day = today.addDays(-5);
+    if (day.dayOfWeek() == Qt::Sunday)
+        day = day.addDays(-1);
+    const int64_t cents = 18500000;
+    ledger.entry(day, "FC", "A", "VENTA CON VALOR DIFERIDO",
+                 {{kDeferredCheques, 'D', cents, 3}, {kSales, 'H', cents, 3}});
+}
+
 // Months of trading ending on `today`: sales by every payment means, a few
 // expenses, weekly transfers of each box's cash and cheques to the treasury,
 // and the treasury's deposits in the bank.
@@ -378,8 +456,10 @@ void history(QStringList& out, Ledger& ledger, const QDate& today, int months) {
             }
             if (dice.below(6) == 0) {
                 const int64_t g = dice.cents(2000, 15000);
-                ledger.entry(d, "PG", "X", "GASTOS MENORES DE CAJA",
-                             {{kExpenses, 'D', g, b.code}, {kCashPesos, 'H', g, b.code}});
+                const int number = ledger.entry(d, "PG", "X", "GASTOS MENORES DE CAJA",
+                                                {{kExpenses, 'D', g, b.code}, {kCashPesos, 'H', g, b.code}});
+                if (d.year() == first.year() && d.month() == first.month())
+                    costCentreRow(out, d, number, g);
                 cash[b.code] -= g;
             }
         }
@@ -453,7 +533,9 @@ QStringList DemoDataStatements(const QDate& today, const PasswordScrambler& scra
     lookupRows(out);
     Ledger ledger(out);
     history(out, ledger, today, months);
+    deferredChequeSale(ledger, today);
     voucherBooks(out, ledger);
+    numberedMovements(out, today);
     reconciliations(out, today, months);
     return out;
 }

@@ -2,6 +2,7 @@
 #include "base/Dialogs.h"
 #include "base/StepRunner.h"
 #include "core/AvisoAlOperador.h"
+#include "db/ErrorLog.h"
 #include "outside/components/DatosEquipo.h"
 
 #include <QDir>
@@ -34,7 +35,8 @@ QString ConBarra(const QString& carpeta) { return carpeta.endsWith(u'/') ? carpe
 
 TEST(AvisoAlOperador, ChoosesTheLogFolder) {
     QTemporaryDir a, b;
-    const QString libreria = ConBarra(gDatosEquipo().CarpetaTemporal());
+    // Never the temporary folder every user shares.
+    const QString propia = ConBarra(CarpetaLogRespaldo());
     struct Case {
         const char* name;
         QString temp, tmp, esperado;
@@ -42,8 +44,8 @@ TEST(AvisoAlOperador, ChoosesTheLogFolder) {
     const Case kCases[] = {
         {"TEMP wins over TMP", a.path(), b.path(), ConBarra(a.path())},
         {"TMP when TEMP is empty", QString(), b.path(), ConBarra(b.path())},
-        {"blank values: the library's folder", QStringLiteral("  "), QString(), libreria},
-        {"both empty: the library's folder", QString(), QString(), libreria},
+        {"blank values: the user's state folder", QStringLiteral("  "), QString(), propia},
+        {"both empty: the user's state folder", QString(), QString(), propia},
         {"a trailing separator is not doubled", a.path() + u'/', QString(), ConBarra(a.path())},
         {"blanks around the value are trimmed", u' ' + a.path() + u' ', QString(), ConBarra(a.path())},
     };
@@ -53,6 +55,24 @@ TEST(AvisoAlOperador, ChoosesTheLogFolder) {
         EXPECT_EQ(CarpetaLogAviso(), c.esperado);
         EXPECT_EQ(RutaLogAviso(), c.esperado + QStringLiteral("QZERR.LOG"));
     }
+}
+
+TEST(AvisoAlOperador, WithoutTempFoldersTheLogIsTheUsersOwn) {
+    QTemporaryDir estado;
+    const QByteArray anterior = qgetenv("XDG_STATE_HOME");
+    qputenv("XDG_STATE_HOME", estado.path().toLocal8Bit());
+    {
+        Entorno entorno{QString(), QString()};
+        ScriptedDialogs dialogos;
+        dialogos.answer(vbAbort);
+        AvisoAlOperador(VbError(-5, QStringLiteral("falla"), QStringLiteral("src")), std::nullopt, QStringLiteral("Cfg"));
+    }
+    qputenv("XDG_STATE_HOME", anterior);
+    const QString log = estado.filePath(QStringLiteral("qzremes/QZERR.LOG"));
+    ASSERT_TRUE(QFile::exists(log));
+    EXPECT_EQ(QFile::permissions(log) & (QFileDevice::ReadOther | QFileDevice::ReadGroup | QFileDevice::WriteOther |
+                                         QFileDevice::WriteGroup),
+              0);
 }
 
 TEST(AvisoAlOperador, Title) {

@@ -93,8 +93,11 @@ protected:
     QString ruta;
     ScriptedDialogs dialogos;
 
-private:
+    // The folder every test's copy comes from; a suite that wants another
+    // database builds its own "DEMO.db" there.
     static inline QTemporaryDir* plantilla_ = nullptr;
+
+private:
     QByteArray temp_;
 };
 

@@ -1,6 +1,9 @@
 #include "core/Display.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QImage>
+#include <QLineEdit>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -12,7 +15,7 @@ namespace {
 
 QString Linea(const Dll_Display& d, int i) { return d.ventana()->LblCtrol[static_cast<std::size_t>(i)]->text(); }
 
-TEST(Display, OpensModelessOnTopAndSemiTransparent) {
+TEST(Display, OpensModelessAndSemiTransparentButNotOnTop) {
     Dll_Display d;
     d.CartelInicio(QStringLiteral("Conectando Base de Datos"), false);
     Lbf_CtrlDisplay* v = d.ventana();
@@ -20,7 +23,11 @@ TEST(Display, OpensModelessOnTopAndSemiTransparent) {
     EXPECT_TRUE(v->isVisible());
     EXPECT_EQ(v->windowTitle(), QStringLiteral("Conectando Base de Datos"));
     EXPECT_TRUE(v->windowFlags() & Qt::FramelessWindowHint);
-    EXPECT_TRUE(v->windowFlags() & Qt::WindowStaysOnTopHint);
+    // On top only when a caller asks (Siempre_Visible); a tool window would be
+    // kept above the program's other windows by the window manager.
+    EXPECT_FALSE(v->windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_NE(v->windowType(), Qt::Tool);
+    EXPECT_EQ(v->windowModality(), Qt::NonModal);
     EXPECT_NEAR(v->windowOpacity(), 200.0 / 255.0, 0.01);
     EXPECT_TRUE(v->Timer1->isActive());
     EXPECT_EQ(v->Timer1->interval(), 100);
@@ -80,10 +87,37 @@ TEST(Display, FramesRunOneToTwelveAndStartAgain) {
     EXPECT_EQ(v.cuadroMostrado(), 1);
 }
 
+// The start-up opens the login dialog and its messages while the notice
+// shows: the dialog is the active window and takes what the user types.
+TEST(Display, AModalDialogOpenedWhileItShowsIsUsableAboveIt) {
+    Dll_Display d;
+    d.CartelInicio(QStringLiteral("Conectando Base de Datos"), false);
+    QDialog dialogo;
+    auto* usuario = new QLineEdit(&dialogo);
+    bool activo = false;
+    bool modal = false;
+    QTimer::singleShot(0, &dialogo, [&] {
+        modal = QApplication::activeModalWidget() == &dialogo;
+        activo = QTest::qWaitForWindowActive(&dialogo);
+        usuario->setFocus();
+        if (QWidget* foco = QApplication::focusWidget()) QTest::keyClicks(foco, QStringLiteral("CAJERO"));
+        dialogo.accept();
+    });
+    dialogo.exec();
+    EXPECT_TRUE(modal);
+    EXPECT_TRUE(activo);
+    EXPECT_EQ(usuario->text(), QStringLiteral("CAJERO"));
+    EXPECT_TRUE(d.ventana()->isVisible());
+    d.CartelCerrar();
+}
+
 TEST(Display, AlwaysOnTopKeepsPlaceAndSize) {
     Dll_Display d;
     d.CartelInicio(QStringLiteral("t"), false);
     const QRect antes = d.ventana()->geometry();
+    d.setSiempre_Visible(true);
+    EXPECT_TRUE(d.ventana()->windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_EQ(d.ventana()->geometry(), antes);
     d.setSiempre_Visible(false);
     EXPECT_FALSE(d.ventana()->windowFlags() & Qt::WindowStaysOnTopHint);
     EXPECT_EQ(d.ventana()->geometry(), antes);

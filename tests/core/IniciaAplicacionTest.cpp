@@ -1,6 +1,6 @@
 #include "core/IniciaAplicacion.h"
 
-#include "StartupFixture.h"
+#include "tests/core/InicioFixture.h"
 #include "base/Program.h"
 #include "core/Configuracion.h"
 #include "core/Display.h"
@@ -19,77 +19,6 @@
 
 namespace qz {
 namespace {
-
-// What the login dialog is scripted to do on one attempt: the user and
-// password "Conectar" writes, and the database and server it hands back;
-// nullopt for "Cancelar".
-struct Intento {
-    QString usuario;
-    QString clave;
-    QString dbName;  // empty: the database in use
-};
-
-class IniciaAplicacionTest : public StartupTest {
-protected:
-    void SetUp() override {
-        StartupTest::SetUp();
-        SetExecutableNameForTest(QStringLiteral("qzremes"));
-        demo_ = carpeta.filePath(QStringLiteral("DEMO.db"));
-        ConnectionHooks hooks;
-        hooks.loginDialog = [this](const LoginRequest& pedido) -> std::optional<LoginAnswer> {
-            pedidos.push_back(pedido);
-            if (intentos.empty()) return std::nullopt;
-            const std::optional<Intento> i = intentos.front();
-            intentos.erase(intentos.begin());
-            if (!i) return std::nullopt;
-            gUsuarioLogeado = i->usuario;
-            gClaveUsuario = i->clave;
-            return LoginAnswer{i->dbName.isEmpty() ? pedido.dbName : i->dbName, pedido.servidor, 0};
-        };
-        anteriores_ = SetConnectionHooks(std::move(hooks));
-        FijaEnlacesInicio({[this](const QString&, const QString& ruta) { rutaMascaras = ruta; }, {}});
-    }
-    void TearDown() override {
-        SetConnectionHooks(anteriores_);
-        FijaEnlacesInicio({});
-        SetExecutableNameForTest({});
-        StartupTest::TearDown();
-    }
-
-    // The suite's parameter string for the demo database of this test.
-    QString Linea(const QString& usuario, const QString& clave, const QString& resto = QStringLiteral("@Caja=2;")) {
-        return QStringLiteral("@Server=SQLITE; @DbName=") + demo_ + QStringLiteral("; @Usuario=") + usuario +
-               QStringLiteral("; @Password=") + clave + QStringLiteral("; ") + resto;
-    }
-    // Runs the start-up; the code the program ended with, or nullopt.
-    std::optional<int> Inicia(const QString& linea) {
-        ThrowOnEndProgram fin;
-        QString conn;
-        try {
-            IniciaAplicacion(false, linea, conn, 3);
-        } catch (const ProgramEnded& e) {
-            return e.code;
-        }
-        return std::nullopt;
-    }
-    int FilasAcceso(const QString& condicion = QStringLiteral("1=1")) {
-        return Cuenta(QStringLiteral("Control_Acceso"), condicion);
-    }
-    int IntentosFallidos() {
-        return Cuenta(QStringLiteral("V_MV_CPTEACCIONES"), QStringLiteral("SYSTEMUSER = 'Intento de inicio de sesion fallido'"));
-    }
-    void NadieVioLaClave(const QString& clave) {
-        for (const ShownDialog& d : dialogos.shown()) EXPECT_FALSE(d.prompt.contains(clave)) << d.prompt.toStdString();
-    }
-
-    std::vector<std::optional<Intento>> intentos;
-    std::vector<LoginRequest> pedidos;
-    QString rutaMascaras;
-
-private:
-    QString demo_;
-    ConnectionHooks anteriores_;
-};
 
 TEST_F(IniciaAplicacionTest, ValidCommandLineStartsAndLogsTheAccess) {
     EXPECT_EQ(Inicia(Linea(QStringLiteral("CAJERO"), QStringLiteral("CAJERO"))), std::nullopt);  // case ignored
@@ -194,7 +123,7 @@ TEST_F(IniciaAplicacionTest, NoticeStaysOpenWithItsLinesWhileTheLoginDialogIsSho
     };
     const ConnectionHooks anteriores = SetConnectionHooks(std::move(hooks));
     dialogos.answer(vbOK);
-    EXPECT_EQ(Inicia(Linea(QStringLiteral("CAJERO"), QStringLiteral("otra"))), 0);
+    EXPECT_EQ(Inicia(Linea(QStringLiteral("CAJERO"), QStringLiteral("otra"))), kSalidaLoginCancelado);
     SetConnectionHooks(anteriores);
     EXPECT_TRUE(visible);
     EXPECT_EQ(titulo, QStringLiteral("Conectando Base de Datos"));
@@ -234,7 +163,7 @@ TEST_F(IniciaAplicacionTest, ThreeWrongPasswordsLeaveThreeAuditRowsAndEndTheProg
 TEST_F(IniciaAplicacionTest, CancelEndsWithoutAnAuditRow) {
     intentos.push_back(std::nullopt);
     dialogos.answer(vbOK);
-    EXPECT_EQ(Inicia(Linea(QStringLiteral("CAJERO"), QStringLiteral("otra"))), 0);
+    EXPECT_EQ(Inicia(Linea(QStringLiteral("CAJERO"), QStringLiteral("otra"))), kSalidaLoginCancelado);
     EXPECT_EQ(dialogos.count(), 1);
     EXPECT_EQ(IntentosFallidos(), 0);
     EXPECT_EQ(FilasAcceso(), 0);
@@ -270,7 +199,7 @@ TEST_F(IniciaAplicacionTest, UserKnownOnlyToTheChosenDatabaseIsRefusedOnTheCurre
     intentos.push_back(Intento{QStringLiteral("NUEVO"), QString(), otra});
     intentos.push_back(std::nullopt);
     for (int i = 0; i < 2; ++i) dialogos.answer(vbOK);
-    EXPECT_EQ(Inicia(Linea(QStringLiteral("CAJERO"), QStringLiteral("otra"))), 0);
+    EXPECT_EQ(Inicia(Linea(QStringLiteral("CAJERO"), QStringLiteral("otra"))), kSalidaLoginCancelado);
     ASSERT_EQ(dialogos.count(), 2);
     EXPECT_EQ(dialogos.lastPrompt(), QStringLiteral("Usuario o Clave incorrecta"));
     EXPECT_EQ(gDB().gDBName, demo);  // no switch

@@ -119,6 +119,22 @@ TEST_F(SettingsTest, GrabaDfgStoresUpdatesAndDeletes) {
     EXPECT_EQ(dialogos.count(), 0);
 }
 
+// A Null value to trim fails its own step only (error 94): the other fields
+// are still set in the row that is saved.
+TEST_F(SettingsTest, GrabaDfgSetsEveryFieldItCan) {
+    gTablaConfiguracion = QStringLiteral("ta_configuracion");
+    GrabaDfg(QStringLiteral("nula"), Variant::Null(), QStringLiteral(" aux "), true, QStringLiteral("DATOS"), true,
+             false);
+    auto rs = Consulta(QStringLiteral("SELECT CLAVE, GRUPO, VALOR, ValorAux, PoliticaNegocio FROM TA_CONFIGURACION "
+                                      "WHERE CLAVE = 'NULA'"));
+    ASSERT_FALSE(rs->EOF_());
+    EXPECT_EQ(CStr(rs->Fields(1).Value()), QStringLiteral("DATOS"));
+    EXPECT_TRUE(rs->Fields(2).Value().isNull());
+    EXPECT_EQ(CStr(rs->Fields(3).Value()), QStringLiteral("aux"));
+    EXPECT_TRUE(CBool(rs->Fields(4).Value()));
+    EXPECT_EQ(dialogos.count(), 0);
+}
+
 TEST_F(SettingsTest, GrabaDfgFindsDatosKeysByKeyAloneAndOtherGroupsByBoth) {
     gTablaConfiguracion = QStringLiteral("ta_configuracion");
     Ejecuta(QStringLiteral("INSERT INTO TA_CONFIGURACION (CLAVE, GRUPO, VALOR) VALUES ('OTRA', 'G1', 'x')"));

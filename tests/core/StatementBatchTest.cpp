@@ -3,6 +3,7 @@
 #include "base/StepRunner.h"
 #include "base/Text.h"
 #include "core/StatementBatch.h"
+#include "tests/support/ErrorOf.h"
 
 #include <sqlite3.h>
 
@@ -47,6 +48,32 @@ TEST(StatementBatchText, AppendingToAListNeverStartedIsASubscriptError) {
         FAIL() << "no error";
     } catch (const VbError& e) {
         EXPECT_EQ(e.number, 9);
+    }
+}
+
+// A list that names no column builds no statement: "INSERT INTO T () VALUES
+// ()" would reach the server. The list and the statements stay as they were.
+TEST(StatementBatchText, BuildingFromAListWithoutColumnsIsASubscriptError) {
+    struct Caso {
+        const char* nombre;
+        ListaCampos campos;
+    };
+    const Caso casos[] = {
+        {"never started or emptied", {}},
+        {"the empty pair a statement leaves", {TCampoValor{}}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        ListaCampos campos = c.campos;
+        ListaSentencias sentencias{QStringLiteral("UPDATE X SET A = 1")};
+        QString condicion;
+        QString sql = QStringLiteral("INSERT INTO V ");
+        EXPECT_EQ(ErrorOf([&] { ArmaSentencia(campos, sentencias, QStringLiteral("T")); }), 9);
+        EXPECT_EQ(ErrorOf([&] { ArmaSentencia(campos, sentencias, QStringLiteral("T"), true, condicion, false); }), 9);
+        EXPECT_EQ(ErrorOf([&] { ArmaInsertValores(sql, campos, true); }), 9);
+        EXPECT_EQ(sentencias, ListaSentencias{QStringLiteral("UPDATE X SET A = 1")});
+        EXPECT_EQ(sql, QStringLiteral("INSERT INTO V "));
+        EXPECT_EQ(campos.size(), c.campos.size());
     }
 }
 

@@ -1,6 +1,9 @@
 #include "core/ValidaUsuario.h"
 
 #include "StartupFixture.h"
+#include "base/Cp1252.h"
+
+#include <QFile>
 
 namespace qz {
 namespace {
@@ -72,7 +75,7 @@ TEST_F(ValidaUsuarioTest, AccessRowWithItsTask) {
         Ejecuta(QStringLiteral("DELETE FROM Control_Acceso"));
         gUsuarioLogeado = QString::fromUtf8(c.logeado);
         gDB().gUsuario = QString::fromUtf8(c.login);
-        RegistraAcceso(QString::fromUtf8(c.proceso));
+        EXPECT_EQ(RegistraAcceso(QString::fromUtf8(c.proceso)), std::nullopt);
         auto rs = Consulta(QStringLiteral("SELECT Usuario, Formulario, Tarea, NombreUsuario, Ingreso, Maquina FROM Control_Acceso"));
         ASSERT_FALSE(rs->EOF_());
         EXPECT_EQ(CStr(rs->Fields(0).Value()), QString::fromUtf8(c.usuario));
@@ -90,6 +93,34 @@ TEST_F(ValidaUsuarioTest, LoginNamedLikeTheDatabaseGetsTheProgramAsTask) {
     gDB().gUsuario = gDB().gDBName;
     RegistraAcceso(QStringLiteral("otro"));
     EXPECT_EQ(CStr(Valor(QStringLiteral("SELECT Tarea FROM Control_Acceso"))), QStringLiteral("QZREMES"));
+}
+
+// The start-up decides what a refused row means: nothing is shown here, the
+// server's words come back.
+TEST_F(ValidaUsuarioTest, ARefusedRowIsReportedNotShown) {
+    Ejecuta(QStringLiteral("CREATE TRIGGER NiUnAcceso BEFORE INSERT ON Control_Acceso "
+                           "BEGIN SELECT RAISE(ABORT, 'acceso cerrado'); END"));
+    gUsuarioLogeado = QStringLiteral("CAJERO");
+    const std::optional<QString> falla = RegistraAcceso(QString());
+    ASSERT_TRUE(falla.has_value());
+    EXPECT_TRUE(falla->contains(QStringLiteral("acceso cerrado"))) << falla->toStdString();
+    EXPECT_EQ(dialogos.count(), 0);
+    EXPECT_EQ(Cuenta(QStringLiteral("Control_Acceso")), 0);
+}
+
+// A stored password this installation's key cannot unscramble: refused as
+// any wrong password, and the error log tells the administrator why without
+// holding any password.
+TEST_F(ValidaUsuarioTest, AnUnreadableStoredPasswordIsLoggedNeverShown) {
+    EXPECT_FALSE(ValidaUsuario(QStringLiteral("ROTA"), QStringLiteral("tecleada")));
+    QFile log(carpeta.filePath(QStringLiteral("QZERR.LOG")));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QString lineas = FromCp1252(log.readAll());
+    EXPECT_TRUE(lineas.contains(QStringLiteral("No se pudo descifrar la clave guardada del usuario \"ROTA\"")))
+        << lineas.toStdString();
+    EXPECT_FALSE(lineas.contains(QStringLiteral("tecleada")));
+    EXPECT_FALSE(lineas.contains(QStringLiteral("QZ1.")));
+    EXPECT_EQ(dialogos.count(), 0);
 }
 
 TEST(SentenciaTareaAcceso, DoublesApostrophesOfUserAndProgram) {

@@ -3,6 +3,7 @@
 #include "base/Dialogs.h"
 #include "base/StepRunner.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -68,6 +69,28 @@ TEST(AccesoDirecto, CreatesTheEntryOnceAndSaysSo) {
     EXPECT_EQ(dialogos.shown()[1].prompt, "El acceso directo ya existe.");
     archivo.seek(0);
     EXPECT_EQ(QString::fromUtf8(archivo.readAll()), texto);
+}
+
+// A program folder named by QZREMES_HOME goes with the shortcut: started
+// from the desktop, the program would otherwise look in its own folder.
+TEST(AccesoDirecto, AProgramFolderFromTheEnvironmentGoesWithTheEntry) {
+    const QByteArray anterior = qgetenv("QZREMES_HOME");
+    qputenv("QZREMES_HOME", "build/home");
+    const QString carpeta = CarpetaProgramaDelEntorno();
+    qunsetenv("QZREMES_HOME");
+    EXPECT_EQ(CarpetaProgramaDelEntorno(), QString());
+    if (!anterior.isNull()) qputenv("QZREMES_HOME", anterior);
+    EXPECT_EQ(carpeta, QDir::currentPath() + "/build/home");
+
+    QTemporaryDir dir;
+    ScriptedDialogs dialogos;
+    dialogos.answer(vbOK);
+    ASSERT_TRUE(CrearAccesoDirecto(dir.path(), "T", "/opt/qz/qzremes", "SQLITE", "DEMO", "ana", "/srv/mi caja"));
+    QFile archivo(dir.filePath("T.desktop"));
+    ASSERT_TRUE(archivo.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(archivo.readAll())
+                    .contains("Exec=/usr/bin/env \"QZREMES_HOME=/srv/mi caja\" /opt/qz/qzremes \" ; @server=SQLITE; "))
+        << "entry";
 }
 
 TEST(AccesoDirecto, FailureIsNotReportedAsSuccess) {

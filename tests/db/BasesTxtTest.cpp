@@ -1,25 +1,20 @@
 #include "db/BasesTxt.h"
 
 #include "base/ProgramFolder.h"
+#include "base/Text.h"
 #include "outside/components/Scrambler.h"
+#include "tests/support/TestFiles.h"
 
 #include <QFile>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace qz {
 namespace {
 
-QByteArray leer(const QString& ruta) {
-    QFile f(ruta);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void escribir(const QString& ruta, const QByteArray& bytes) {
-    QFile f(ruta);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
+QByteArray leer(const QString& ruta) { return test::ReadFile(ruta); }
+void escribir(const QString& ruta, const QByteArray& bytes) { test::WriteFile(ruta, bytes); }
 
 QStringList nombres(const LecturaBases& l) {
     QStringList n;
@@ -163,6 +158,127 @@ TEST_F(BasesTxtWriter, DamagedFileIsRefusedAndKept) {
         EXPECT_TRUE(e.description.contains("BASES.TXT"));
     }
     EXPECT_EQ(leer(ruta()), dañado);
+}
+
+// Files the reader accepts that the writer used to spoil: the new record's
+// fields shifted (the scrambled password read as the server) and every later
+// append refused.
+TEST_F(BasesTxtWriter, AppendsKeepEveryFileTheReaderAcceptsReadable) {
+    struct Caso {
+        const char* nombre;
+        QByteArray antes;
+        QStringList nombresAntes;
+    };
+    const Caso casos[] = {
+        {"an empty line before the end", "A / S,a,u,p,s\r\n\r\n", {"A / S"}},
+        {"an empty line between records", "A / S,a,u,p,s\r\n\r\nB / T,b,u,p,t\r\n", {"A / S", "B / T"}},
+        {"a trailing comma", "A / S,a,u,p,s,\r\n", {"A / S"}},
+        {"a trailing comma at the end of the file", "A / S,a,u,p,s,", {"A / S"}},
+        {"a last field cut by its line end", "A / S,a,u,p\r\n   ", {"A / S"}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        escribir(ruta(), c.antes);
+        ASSERT_FALSE(ParseBases(c.antes).falla);
+        EXPECT_EQ(nombres(ParseBases(c.antes)), c.nombresAntes);
+        agregar("NUEVA / SRV", "srv9");
+        agregar("OTRA / SRV", "srv8");
+        const LecturaBases l = LeerBases(ruta());
+        EXPECT_FALSE(l.falla) << leer(ruta()).toStdString();
+        EXPECT_EQ(nombres(l), c.nombresAntes + QStringList({"NUEVA / SRV", "OTRA / SRV"}));
+        EXPECT_EQ(l.registros.last().servidor, "srv8");
+        EXPECT_EQ(Scrambler(Scrambler::defaultKeyFile()).unscramble(l.registros.last().claveCodificada),
+                  QString("secreto"));
+    }
+}
+
+TEST_F(BasesTxtWriter, ABlankFirstFieldKeepsItsComma) {
+    AgregarBaseAlArchivo(ruta(), "  ", "db", "sa", "secreto", "srv");
+    agregar("NUEVA / SRV");
+    const LecturaBases l = LeerBases(ruta());
+    EXPECT_FALSE(l.falla);
+    ASSERT_EQ(l.registros.size(), 2);
+    EXPECT_EQ(l.registros[0].nombre, "");
+    EXPECT_EQ(l.registros[0].baseDatos, "db");
+    EXPECT_EQ(l.registros[0].servidor, "srv");
+    EXPECT_EQ(l.registros[1].nombre, "NUEVA / SRV");
+}
+
+// Reader and writer agree: from any file the reader accepts, appends keep
+// it readable and a round trip through append and read gives every field back.
+TEST_F(BasesTxtWriter, RoundTripFromAnyAcceptedFile) {
+    QRandomGenerator azar(2024);
+    const auto uno = [&](const auto& opciones) { return opciones[azar.bounded(static_cast<int>(std::size(opciones)))]; };
+    // Records as people and programs leave them (any line end, blank lines,
+    // trailing commas, quoted fields, blanks), and now and then bytes at random.
+    const auto archivoAlAzar = [&] {
+        static const char* const campos[] = {"", "A", "b c", " x", "\"q, r\"", "\xF1", "\t"};
+        static const char* const separadores[] = {",", ",", ",", ", ", "\r\n", "\r"};
+        static const char* const finales[] = {"\r\n", "\r\n", "\r", "\n", ",\r\n", "\r\n\r\n", "  \r\n", ",", "", "  "};
+        static const char* const sueltos[] = {"A", ",", " ", "\t", "\r", "\n", "\"", "\xF1"};
+        QByteArray bytes;
+        if (azar.bounded(4) == 0) {
+            const int largo = static_cast<int>(azar.bounded(30));
+            for (int i = 0; i < largo; ++i) bytes += uno(sueltos);
+            return bytes;
+        }
+        const int registros = static_cast<int>(azar.bounded(4));
+        for (int r = 0; r < registros; ++r) {
+            for (int f = 0; f < 5; ++f) bytes += QByteArray(uno(campos)) + (f < 4 ? uno(separadores) : "");
+            bytes += uno(finales);
+        }
+        return bytes;
+    };
+    const QString alfabetoCampo = QString::fromUtf8("Xy, \tñ\"");
+    const auto campoAlAzar = [&] {
+        QString texto;
+        const int largo = static_cast<int>(azar.bounded(6));
+        for (int i = 0; i < largo; ++i) texto += alfabetoCampo[static_cast<int>(azar.bounded(alfabetoCampo.size()))];
+        return texto;
+    };
+    const Scrambler clave(Scrambler::defaultKeyFile());
+    int aceptados = 0;
+    for (int vuelta = 0; vuelta < 1500; ++vuelta) {
+        const QByteArray inicio = archivoAlAzar();
+        const LecturaBases antes = ParseBases(inicio);
+        if (antes.falla) continue;
+        ++aceptados;
+        escribir(ruta(), inicio);
+        QList<RegistroBase> esperados = antes.registros;
+        for (int n = 0; n < 3; ++n) {
+            const RegistroBase nuevo{campoAlAzar(), campoAlAzar(), campoAlAzar(), campoAlAzar(), campoAlAzar()};
+            const QByteArray previo = leer(ruta());
+            try {
+                AgregarBaseAlArchivo(ruta(), nuevo.nombre, nuevo.baseDatos, nuevo.usuario, nuevo.claveCodificada,
+                                     nuevo.servidor);
+            } catch (const VbError&) {
+                ASSERT_TRUE(nuevo.nombre.contains(u'"') || nuevo.baseDatos.contains(u'"') ||
+                            nuevo.usuario.contains(u'"') || nuevo.servidor.contains(u'"'));
+                ASSERT_EQ(leer(ruta()), previo);  // a refused record writes nothing
+                continue;
+            }
+            // The password is scrambled as given; the scrambled text holds no blanks.
+            esperados << RegistroBase{VbTrim(nuevo.nombre), VbTrim(nuevo.baseDatos), VbTrim(nuevo.usuario),
+                                      nuevo.claveCodificada, VbTrim(nuevo.servidor)};
+        }
+        const LecturaBases despues = LeerBases(ruta());
+        const std::string traza = leer(ruta()).toStdString();
+        ASSERT_FALSE(despues.falla) << traza;
+        ASSERT_EQ(despues.registros.size(), esperados.size()) << traza;
+        for (qsizetype i = 0; i < esperados.size(); ++i) {
+            const RegistroBase& e = esperados[i];
+            const RegistroBase& r = despues.registros[i];
+            ASSERT_EQ(r.nombre, e.nombre) << traza;
+            ASSERT_EQ(r.baseDatos, e.baseDatos) << traza;
+            ASSERT_EQ(r.usuario, e.usuario) << traza;
+            ASSERT_EQ(r.servidor, e.servidor) << traza;
+            if (i >= antes.registros.size()) {
+                ASSERT_EQ(clave.unscramble(r.claveCodificada).value_or(QStringLiteral("?")), e.claveCodificada)
+                    << traza;
+            }
+        }
+    }
+    EXPECT_GT(aceptados, 900);  // the generator reaches the reader's accepted files
 }
 
 TEST_F(BasesTxtWriter, RegistryPathIgnoresCase) {

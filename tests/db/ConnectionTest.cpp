@@ -4,6 +4,8 @@
 #include "db/ConnectionHooks.h"
 #include "outside/components/DialogoArchivo.h"
 
+#include "tests/support/TestFiles.h"
+
 #include <QDir>
 
 namespace qz {
@@ -56,9 +58,12 @@ TEST_F(Connection, TheLegacyTextIsKeptAndTheValuesTravelQuoted) {
     EXPECT_FALSE(gDB().ExisteTablaDB("TA_USUARIOS"));  // the new file, not the first database
 }
 
+QByteArray ErrorLogText(const QString& folder) { return test::ReadFile(folder + QStringLiteral("/QZERR.LOG")); }
+
 TEST_F(Connection, AFailureIsShownWithTheProvidersErrorAndCanBeDeclined) {
     gDB().gCnn->Close();
-    gDB().gDBName = folder.filePath(QStringLiteral("no_existe.db"));
+    gDB().gServidor = QStringLiteral("127.0.0.1,%1").arg(test::FreePort());
+    gDB().gDBName = QStringLiteral("EMPRESA");
     dialogs.answer(vbNo);
     gDB().OpenServerADODB(false, 3, QString(), true, true);
     EXPECT_FALSE(gDB().gOpenFlag);
@@ -71,6 +76,39 @@ TEST_F(Connection, AFailureIsShownWithTheProvidersErrorAndCanBeDeclined) {
     gDB().OpenServerADODB(false, 3, QString(), true, false);  // the statistics road: no message
     EXPECT_FALSE(gDB().gOpenFlag);
     EXPECT_EQ(dialogs.count(), 1);
+}
+
+// A database file that cannot be used: one box naming the file and the
+// cause, without the server's login hints, and its line in QZERR.LOG.
+TEST_F(Connection, AnUnusableDatabaseFileIsNamedWithItsCauseAndLogged) {
+    gDB().gCnn->Close();
+    const QString broken = folder.filePath(QStringLiteral("DEMO.db"));
+    test::WriteFile(broken, QByteArray(5000, 'x'));
+    gDB().gDBName = broken;
+    dialogs.answer(vbNo);
+    gDB().OpenServerADODB(false, 3, QString(), true, true);
+    EXPECT_FALSE(gDB().gOpenFlag);
+    ASSERT_EQ(dialogs.count(), 1);
+    const QString prompt = dialogs.lastPrompt();
+    EXPECT_TRUE(prompt.startsWith(QStringLiteral("El archivo \"") + broken + QStringLiteral("\" no es una base de datos")))
+        << prompt.toStdString();
+    EXPECT_FALSE(prompt.contains(QStringLiteral("instancia")));
+    EXPECT_TRUE(prompt.endsWith(QStringLiteral(" - Desea Intentarlo Nuevamente??? ")));
+    const QByteArray log = ErrorLogText(folder.path());
+    EXPECT_TRUE(log.contains("OpenServerADODB")) << log.constData();
+    EXPECT_TRUE(log.contains(broken.toUtf8()));
+    EXPECT_TRUE(log.contains("Respondi\xF3 : No"));
+}
+
+// A connection text the layer refuses leaves the object closed, not open.
+TEST_F(Connection, ARefusedConnectionTextLeavesTheObjectClosed) {
+    gDB().gCnn->Close();
+    gDB().gDBName = QStringLiteral("../../etc/passwd");
+    dialogs.answer(vbOK);
+    gDB().OpenServerADODB(false, 3, QString(), true, true);
+    EXPECT_FALSE(gDB().gOpenFlag);
+    EXPECT_EQ(dialogs.count(), 1);
+    EXPECT_TRUE(ErrorLogText(folder.path()).contains("etc/passwd"));
 }
 
 TEST_F(Connection, TheLoginDialogChoosesServerAndPlatform) {

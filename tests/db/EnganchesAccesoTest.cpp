@@ -12,6 +12,8 @@
 #include "db/frmAcceso.h"
 #include "outside/data/ado/AdoConstants.h"
 #include "outside/data/ado/Connection.h"
+#include "outside/data/sqlite/SqliteEngine.h"
+#include "tests/support/TestFiles.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -23,36 +25,18 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 namespace qz {
 namespace {
 
-// The embedded engine opens existing database files only; an empty file is one.
+// The embedded engine opens existing database files only.
 QString creaBase(const QString& archivo) {
-    QFile f(archivo);
-    f.open(QIODevice::WriteOnly);
+    ado::CreateEmbeddedDatabaseFile(archivo);
     return archivo;
 }
 
 QString textoSqlite(const QString& archivo) {
     return "PROVIDER=SQLOLEDB;Server=SQLITE;Database =" + archivo + ";UId=;Pwd=;";
-}
-
-// A local port that nothing listens on: bound by the system, then released.
-int puertoLibre() {
-    const int s = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in dir{};
-    dir.sin_family = AF_INET;
-    dir.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(s, reinterpret_cast<sockaddr*>(&dir), sizeof dir);
-    socklen_t largo = sizeof dir;
-    ::getsockname(s, reinterpret_cast<sockaddr*>(&dir), &largo);
-    ::close(s);
-    return ntohs(dir.sin_port);
 }
 
 class Enganches : public ::testing::Test {
@@ -96,7 +80,7 @@ TEST_F(Enganches, RefusedServerReachesTheReconnectQuestion) {
     DB_Dll db;
     db.gConnString = QStringLiteral("PROVIDER=SQLOLEDB;Server=127.0.0.1,%1;Database =EMPRESA;UId=sa;Pwd=x;"
                                     "Connect Timeout=3;")
-                         .arg(puertoLibre());
+                         .arg(test::FreePort());
     ScriptedDialogs dialogos;
     dialogos.answer(vbNo);
     ThrowOnEndProgram fin;
@@ -155,6 +139,44 @@ TEST_F(Enganches, CancelledLoginGivesNothing) {
         QTest::mouseClick(f->bcCancelar, Qt::LeftButton);
     });
     EXPECT_FALSE(CurrentConnectionHooks().loginDialog(LoginRequest{"E", "S", "", ""}));
+}
+
+// The retry offered by a failed registration asks for the login while the
+// dialog that started it is still open: however often the user says yes,
+// there is one dialog at a time.
+TEST_F(Enganches, OneLoginDialogAtATime) {
+    int dialogosAbiertos = 0;
+    int maximo = 0;
+    QTimer::singleShot(0, [&] {
+        auto* f = qobject_cast<frmAcceso*>(QApplication::activeModalWidget());
+        ASSERT_NE(f, nullptr);
+        f->TxtServidor->setText("SQLITE");
+        f->TxtDbName->setText("NOEXISTE");
+        f->TxtUserId->setText("ana");
+        QTest::mouseClick(f->bcAceptar, Qt::LeftButton);  // BASES.TXT is missing: it registers first
+    });
+    const auto cuenta = [&] {
+        dialogosAbiertos = 0;
+        for (auto* w : QApplication::topLevelWidgets())
+            if (qobject_cast<frmAcceso*>(w) && w->isVisible()) ++dialogosAbiertos;
+        maximo = std::max(maximo, dialogosAbiertos);
+        // A stacked dialog is cancelled, so that the test ends either way.
+        if (dialogosAbiertos > 1)
+            if (auto* encima = qobject_cast<frmAcceso*>(QApplication::activeModalWidget())) encima->bcCancelar->click();
+    };
+    ScriptedDialogs dialogos;
+    for (int i = 0; i < 20; ++i) dialogos.answer(vbYes);  // "Desea Intentarlo Nuevamente???", again and again
+    QTimer contador;
+    QObject::connect(&contador, &QTimer::timeout, cuenta);
+    contador.start(1);
+    try {
+        CurrentConnectionHooks().loginDialog(LoginRequest{"EMPRESA", "SQLITE", "ana", "pw"});
+    } catch (const UnscriptedDialog&) {
+    }
+    cuenta();
+    EXPECT_LE(maximo, 1);
+    EXPECT_EQ(dialogosAbiertos, 0);
+    EXPECT_LE(dialogos.count(), 2);  // the retry question, then the registration's own failure
 }
 
 } // namespace

@@ -139,6 +139,14 @@ const ScriptCase kScripts[] = {
     {"a guard that cannot be read leaves its statement out, reported", "IF NOT EXIST X INSERT INTO T VALUES (1)",
      false, {"SKIP INSERT INTO T VALUES (1)", "CLEAR"}, 0},
     {"only a query runs nothing", "SELECT * FROM T", false, {"CLEAR"}, 0},
+    // The guard's own statement goes on after the condition: it guards that
+    // text, never the next statement, and is dropped with a report.
+    {"a guard of a procedure call leaves the next statement alone",
+     "IF NOT EXISTS (SELECT 1 FROM T WHERE a = 1) EXEC sp_x\r\nINSERT INTO U VALUES (5)", true,
+     {"SKIP EXEC sp_x", "EXEC INSERT INTO U VALUES (5)", "CLEAR"}, 2},
+    {"the same when the guard would hold",
+     "IF NOT EXISTS (SELECT 1 FROM T WHERE a = 1) EXEC sp_x INSERT INTO U VALUES (5)", false,
+     {"SKIP EXEC sp_x", "EXEC INSERT INTO U VALUES (5)", "CLEAR"}, 2},
 };
 
 TEST(OracleScript, RunsTheScriptStatementByStatement) {

@@ -8,6 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+#include <vector>
+
 namespace qz {
 namespace {
 
@@ -113,12 +117,47 @@ TEST_F(ArchivoIniTest, RefusesTextsThatWouldAddLinesOfTheirOwn) {
         {"bracket in section", "A]B", "k", "v"},
         {"equals in key", "Instalacion", "k=j", "v"},
         {"blank key", "Instalacion", "  ", "v"},
+        {"key read as a section", "Instalacion", "[Otra", "v"},
+        {"key read as a comment", "Instalacion", " ;k", "v"},
+        {"value outside Windows-1252", "Instalacion", "k", "\xE6\xBC\xA2\xE5\xAD\x97"},
+        {"key outside Windows-1252", "Instalacion", "\xCE\xB1", "v"},
+        {"section outside Windows-1252", "\xCE\xB1", "k", "v"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_FALSE(ini_.GrabaValor("kx000tm.ini", c.section, c.key, c.value));
+        EXPECT_FALSE(ini_.GrabaValor("kx000tm.ini", QString::fromUtf8(c.section), QString::fromUtf8(c.key),
+                                     QString::fromUtf8(c.value)));
         EXPECT_EQ(read(), kIni);
     }
+}
+
+TEST_F(ArchivoIniTest, KeepsWhatWindows1252Holds) {
+    EXPECT_TRUE(ini_.GrabaValor("kx000tm.ini", "Instalacion", "Moneda", QString::fromUtf8("€ Señor")));
+    EXPECT_EQ(ini_.LeeValor("kx000tm.ini", "Instalacion", "Moneda"), QString::fromUtf8("€ Señor"));
+}
+
+// The suite's programs write the same file at once: every write that says it
+// succeeded is there afterwards.
+TEST_F(ArchivoIniTest, WritersAtOnceLoseNothing) {
+    constexpr int kEscritores = 4;
+    constexpr int kEscrituras = 60;
+    std::atomic<int> exitosas{0};
+    std::vector<std::thread> escritores;
+    for (int e = 0; e < kEscritores; ++e) {
+        escritores.emplace_back([&, e] {
+            for (int i = 0; i < kEscrituras; ++i)
+                if (ini_.GrabaValor(path(), QStringLiteral("Carga"), QStringLiteral("E%1_%2").arg(e).arg(i),
+                                    QString::number(i)))
+                    ++exitosas;
+        });
+    }
+    for (auto& t : escritores) t.join();
+    EXPECT_EQ(exitosas.load(), kEscritores * kEscrituras);
+    for (int e = 0; e < kEscritores; ++e)
+        for (int i = 0; i < kEscrituras; ++i)
+            ASSERT_EQ(ini_.LeeValor(path(), "Carga", QStringLiteral("E%1_%2").arg(e).arg(i)), QString::number(i))
+                << e << " " << i;
+    EXPECT_EQ(ini_.LeeValor(path(), "Instalacion", "UsuarioBaseDeDatos"), QStringLiteral("sa"));
 }
 
 } // namespace

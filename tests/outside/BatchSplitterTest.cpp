@@ -51,5 +51,28 @@ TEST(BatchSplitter, SplitsAtStatementStartsOutsideQuotesAndParentheses) {
     }
 }
 
+// The token road must trim as the text road does, also where the last token
+// itself ends in blanks (a line comment before CR LF, an unclosed quote).
+TEST(BatchSplitter, TokenRoadTrimsAStatementWhoseLastTokenEndsInBlanks) {
+    const char* const batches[] = {
+        "SELECT 1 -- note\r\n",
+        "SELECT 1 -- note\r\nSELECT 2 -- other\r\n",
+        "INSERT INTO T (a) VALUES ('x') /* c */ \r\n",
+        "SELECT 'abc   \r\n",
+        "UPDATE T SET a = 'unclosed \r\n \t",
+    };
+    for (const char* batch : batches) {
+        SCOPED_TRACE(batch);
+        const QString text = QString::fromUtf8(batch);
+        QStringList joined;
+        for (const QVector<SqlToken>& statement : SplitBatchTokens(TokenizeSql(text))) {
+            QString s;
+            for (const SqlToken& token : statement) s += token.text;
+            joined << s;
+        }
+        EXPECT_EQ(joined, SplitBatch(text));
+    }
+}
+
 }  // namespace
 }  // namespace qz::sql

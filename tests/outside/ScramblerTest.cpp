@@ -89,5 +89,71 @@ TEST_F(ScramblerTest, LibraryPairUsesTheProgramFolderKey) {
     SetProgramFolderForTest({});
 }
 
+// A key deleted after values were scrambled with it: a new key would leave
+// them unreadable for good, so none is made while they are there.
+TEST_F(ScramblerTest, AMissingKeyIsNotReplacedWhileTextsScrambledUnderItRemain) {
+    const QString scrambled = *Scrambler(keyFile()).scramble("secreto");
+    struct Case { const char* name; const char* file; QByteArray content; bool refused; };
+    const Case cases[] = {
+        {"a scrambled setting in kx000tm.ini", "kx000tm.ini", "[Instalacion]\r\nClaveBaseDeDatos=" + scrambled.toLatin1() + "\r\n", true},
+        {"a scrambled password in BASES.TXT, name in other case", "bases.txt",
+         "EMPRESA / SRV,EMPRESA,sa," + scrambled.toLatin1() + ",srv\r\n", true},
+        {"nothing scrambled", "kx000tm.ini", "[Instalacion]\r\nDriverSqlServer=FreeTDS\r\n", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir folder;
+        QFile file(folder.filePath(c.file));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(c.content);
+        file.close();
+        const QString key = folder.filePath("qzremes.key");
+        Scrambler::Failure why = Scrambler::Failure::None;
+        const auto again = Scrambler(key).scramble("otra", &why);
+        EXPECT_EQ(again.has_value(), !c.refused);
+        EXPECT_EQ(QFile::exists(key), !c.refused);
+        if (c.refused) {
+            EXPECT_EQ(why, Scrambler::Failure::KeyLostWithScrambledTexts);
+            EXPECT_EQ(Scrambler::filesWithScrambledTexts(folder.path()), QStringList{file.fileName()});
+        }
+    }
+}
+
+TEST_F(ScramblerTest, TheLibraryPairSaysWhyItCannot) {
+    SetProgramFolderForTest(dir_.path());
+    const FuncionesGenerales fg;
+    ASSERT_TRUE(Scrambler(keyFile()).scramble("propia").has_value());  // this installation has its key
+    const QString ajena = *Scrambler(other_.path() + "/qzremes.key").scramble("pw");
+    struct Case { const char* name; QString text; const char* motivo; };
+    const Case cases[] = {
+        {"another installation's key", ajena, "no se cifró con la clave de esta instalación"},
+        {"not scrambled", "texto", "no es un texto cifrado"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        bool ok = true;
+        QString motivo;
+        EXPECT_EQ(fg.DecodificaTexto(c.text, &ok, &motivo), "");
+        EXPECT_FALSE(ok);
+        EXPECT_TRUE(motivo.startsWith(QString::fromUtf8(c.motivo))) << motivo.toStdString();
+    }
+    // Another program folder whose key was deleted after a setting was scrambled with it.
+    QTemporaryDir perdida;
+    SetProgramFolderForTest(perdida.path());
+    QFile ini(perdida.filePath("kx000tm.ini"));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("[Instalacion]\r\nClaveBaseDeDatos=" + ajena.toLatin1() + "\r\n");
+    ini.close();
+    try {
+        fg.CodificaTexto("pw");
+        ADD_FAILURE() << "a new key was made";
+    } catch (const VbError& e) {
+        EXPECT_TRUE(e.description.contains("Falta la clave de esta instalación")) << e.description.toStdString();
+        EXPECT_TRUE(e.description.contains("kx000tm.ini"));
+    }
+    EXPECT_FALSE(QFile::exists(perdida.filePath("qzremes.key")));
+    SetProgramFolderForTest({});
+}
+
 } // namespace
 } // namespace qz

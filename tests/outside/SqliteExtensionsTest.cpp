@@ -134,7 +134,9 @@ TEST(SqliteExtensions, MapsConstraintFailuresToSqlServersNumbers) {
         {"missing value", "INSERT INTO MV_ASIENTOS (IMPORTE) VALUES (1)", 515,
          "Cannot insert the value NULL into column 'Cuenta', table 'dbo.MV_ASIENTOS'; column does not allow nulls. "
          "INSERT fails."},
-        {"anything else keeps the engine's message", "SELECT * FROM NO_SUCH_TABLE", 1, "no such table: NO_SUCH_TABLE"},
+        // SQLite's own code (1) never passes as a native: SQL Server's number of the same meaning does.
+        {"a missing table keeps the engine's message", "SELECT * FROM NO_SUCH_TABLE", 208,
+         "no such table: NO_SUCH_TABLE"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -142,7 +144,7 @@ TEST(SqliteExtensions, MapsConstraintFailuresToSqlServersNumbers) {
         ASSERT_TRUE(error);
         EXPECT_EQ(error->nativeError, c.native);
         EXPECT_EQ(error->description, QString::fromUtf8(c.description));
-        EXPECT_EQ(error->sqlState, c.native == 1 ? "HY000" : "23000");
+        EXPECT_EQ(error->sqlState, c.native == 208 ? "42S02" : "23000");
     }
 }
 

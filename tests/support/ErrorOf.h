@@ -16,4 +16,14 @@ inline int ErrorOf(const std::function<void()>& action) {
     return 0;
 }
 
+// The error an action raises; number 0 when it raises none.
+inline VbError RaisedBy(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const VbError& e) {
+        return e;
+    }
+    return VbError();
+}
+
 }  // namespace qz

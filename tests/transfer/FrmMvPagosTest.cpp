@@ -2,6 +2,7 @@
 
 #include "base/ProgramFolder.h"
 #include "controls/actionbar/UtilKit.h"
+#include "controls/search/Rt_BusquedaCodigo.h"
 #include "core/Skin.h"
 #include "core/SkinFramework.h"
 #include "core/StatusBar.h"
@@ -11,8 +12,10 @@
 #include "outside/demo/DemoDatabase.h"
 
 #include <QFile>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QProcess>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -39,18 +42,41 @@ TEST(FrmMvPagos, TheLookHandsTheActionBarItsTheme) {
     QTemporaryDir dir;
     SetProgramFolderForTest(dir.path());
     FrmMvPagos form;
+    QSignalSpy avisos(form.UtilKit1, &UtilKit::PropertyChanged);
     AplicaSkinFormulario(&form, true);  // no INI entries: skin 4, theme 5
-    EXPECT_EQ(form.UtilKit1->estilo(), 5);
-    EXPECT_TRUE(form.UtilKit1->themeCambiado());
+    EXPECT_EQ(form.UtilKit1->Estilo(), 5);
+    ASSERT_EQ(avisos.count(), 1);
+    EXPECT_EQ(avisos[0][0].toString(), QStringLiteral("Theme"));
     SetProgramFolderForTest({});
 }
 
-TEST(UtilKit, StyleOutsideOneToFiveBecomesTwo) {
-    UtilKit barra;
-    for (const auto& [dado, queda] : {std::pair<qint16, qint16>{3, 3}, {0, 2}, {6, 2}, {5, 5}}) {
-        barra.ApplyColorStyle(dado);
-        EXPECT_EQ(barra.estilo(), queda) << dado;
+// The bar as the form keeps it: along the top, taller items, the seven
+// commands of a transfer, icons of 32 pixels from the program's img_menu.
+TEST(FrmMvPagos, TheActionBarAsTheFormKeepsIt) {
+    QTemporaryDir dir;
+    SetProgramFolderForTest(dir.path());
+    FrmMvPagos form;
+    UtilKit& barra = *form.UtilKit1;
+    EXPECT_EQ(barra.geometry(), QRect(-16, 0, 641, 65));
+    EXPECT_EQ(barra.ItemHeight(), 600);
+    EXPECT_EQ(barra.IconPx(), 32);
+    EXPECT_EQ(barra.ImageFolder(), dir.path() + QStringLiteral("/img_menu/"));
+    QStringList visibles;
+    for (int i = 0; i < barra.ItemCount(); ++i) {
+        EXPECT_TRUE(barra.Item(i).IsEnabled) << i;
+        if (barra.Item(i).IsVisible) visibles << barra.Item(i).ItemTag;
     }
+    EXPECT_EQ(visibles, (QStringList{"NUEVO", "BORRAR", "REPORTE", "CONSULTAR", "CANCELAR", "GRABAR", "CERRAR"}));
+    EXPECT_TRUE(barra.ItemCheckable(QStringLiteral("IMPRESORA")));
+    EXPECT_TRUE(barra.Placement().horizontal);
+    // The form's keys reach the bar as the suite's key codes.
+    QSignalSpy clicks(&barra, &UtilKit::click);
+    barra.KeyAnalisis(KeyCodeVb(QKeyEvent(QEvent::KeyPress, Qt::Key_F2, Qt::NoModifier)));
+    barra.KeyAnalisis(KeyCodeVb(QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier)));
+    ASSERT_EQ(clicks.count(), 2);
+    EXPECT_EQ(clicks[0][0].toString(), QStringLiteral("GRABAR"));
+    EXPECT_EQ(clicks[1][0].toString(), QStringLiteral("CANCELAR"));
+    SetProgramFolderForTest({});
 }
 
 // The program as the suite starts it, on the demo database of a fresh

@@ -38,12 +38,14 @@ inline constexpr int32_t adErrObjectOpen = 3705;
 inline constexpr int32_t adErrProviderNotFound = 3706;
 inline constexpr int32_t adErrInvalidConnection = 3709;
 inline constexpr int32_t adErrInvalidArgument = 3001;
-inline constexpr int32_t kErrUnspecified = -2147467259;          // E_FAIL, also a lost connection
-inline constexpr int32_t kErrCommandText = -2147217900;          // error in the command text
+inline constexpr int32_t kErrUnspecified = -2147467259;          // E_FAIL: the link itself failed
+inline constexpr int32_t kErrCommandText = -2147217900;          // error in the command text, and any
+                                                                 // failure of no other class
+inline constexpr int32_t kErrConversion = -2147217913;           // a value that does not convert or overflows
 inline constexpr int32_t kErrNoSuchTable = -2147217865;          // object does not exist
 inline constexpr int32_t kErrIntegrityViolation = -2147217873;   // duplicate key, foreign key, check, Null
 inline constexpr int32_t kErrTruncation = -2147217833;           // data too long for its column
-inline constexpr int32_t kErrTimeout = -2147217871;              // query time-out expired
+inline constexpr int32_t kErrTimeout = -2147217871;              // time-out expired, lock wait, deadlock
 inline constexpr int32_t kErrLoginFailed = -2147217843;          // authentication failed
 inline constexpr int32_t kErrRowNotFound = -2147217864;          // row changed or deleted by another user
 inline constexpr int32_t kErrDeletedRow = -2147217885;           // the current row was deleted

@@ -88,8 +88,20 @@ void Connection::Open(const QString& connectionString, const QString& userId, co
     connectionString_ = text;
 }
 
+// A connection text that cannot be read is reported like any provider
+// failure, in the error list, so that the callers' retry roads apply.
+ConnectionTarget Connection::readTarget(const QString& text) {
+    try {
+        return ParseConnectionString(text);
+    } catch (const VbError& e) {
+        const QString state = e.number == adErrProviderNotFound ? QStringLiteral("IM002") : QStringLiteral("01S00");
+        errors_.Assign({Error(e.number, e.description, e.source, state, 0)});
+        throw;
+    }
+}
+
 void Connection::openEngine(const QString& text, const QString& userId, const QString& password) {
-    ConnectionTarget target = ParseConnectionString(text);
+    ConnectionTarget target = readTarget(text);
     if (!userId.isEmpty()) target.user = userId;
     if (!password.isEmpty()) target.password = password;
     // A connection must never wait for ever on a server that does not answer.

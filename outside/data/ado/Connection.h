@@ -13,6 +13,7 @@ namespace qz::ado {
 
 class DataEngine;
 class Recordset;
+struct ConnectionTarget;
 struct ExecOutcome;
 
 // ADO's Connection over the embedded engine or ODBC (see ParseConnectionString
@@ -70,6 +71,7 @@ private:
     template <class Work>
     auto guarded(Work&& work);
     void openEngine(const QString& connectionString, const QString& userId, const QString& password);
+    ConnectionTarget readTarget(const QString& connectionString);
 
     std::unique_ptr<DataEngine> engine_;
     ado::Errors errors_;

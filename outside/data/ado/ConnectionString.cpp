@@ -96,12 +96,17 @@ bool isSqlServerProvider(const QString& provider) {
            p.startsWith(u"MSOLEDBSQL") || p.startsWith(u"MSDASQL");
 }
 
+// The embedded database's name is ours to judge, so the user reads why in Spanish.
+[[noreturn]] void raiseBadDatabaseName(const QString& why) { throw VbError(kErrBadInitString, why, kSource); }
+
 QString embeddedPath(const QString& database) {
     const QString name = database.trimmed();
-    if (name.isEmpty()) raiseMalformed(QStringLiteral("the embedded database has no name"));
+    if (name.isEmpty()) raiseBadDatabaseName(QStringLiteral("No se indicó el nombre de la base de datos."));
     if (name == u":memory:" || QDir::isAbsolutePath(name)) return name;
     if (name.contains(u'/') || name.contains(u'\\') || name.contains(u".."))
-        raiseMalformed(QStringLiteral("the database name \"%1\" is not a plain name").arg(name));
+        raiseBadDatabaseName(QStringLiteral("El nombre de base de datos \"%1\" no es válido: debe ser un nombre "
+                                            "simple, sin carpetas ni \"..\", o la ruta completa del archivo.")
+                                 .arg(name));
     const QString file = name.endsWith(u".db", Qt::CaseInsensitive) ? name : name + QStringLiteral(".db");
     const QDir folder(EmbeddedDatabaseFolder());
     // File names are matched without regard to case, as the suite spells them two ways.

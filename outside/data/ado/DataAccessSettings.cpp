@@ -26,6 +26,8 @@ DataAccessSettings CurrentDataAccessSettings() {
     DataAccessSettings settings;
     settings.sqlServerDriver = installationValue("DriverSqlServer", settings.sqlServerDriver);
     settings.oracleDriver = installationValue("DriverOracle", settings.oracleDriver);
+    settings.preparedStatements = installationValue("SentenciasPreparadas", QStringLiteral("SI"))
+                                      .compare(QLatin1String("NO"), Qt::CaseInsensitive) != 0;
     return settings;
 }
 

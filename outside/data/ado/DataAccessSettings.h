@@ -6,12 +6,16 @@ namespace qz::ado {
 
 // What the installation decides about the roads to the database: the keys
 // "DriverSqlServer" and "DriverOracle" of [Instalacion] in kx000tm.ini name
-// the ODBC drivers (default "FreeTDS" and "Oracle"). Tests and the demo
-// database builder may set them instead.
+// the ODBC drivers (default "FreeTDS" and "Oracle"); "SentenciasPreparadas"
+// set to "NO" makes the embedded engine translate and prepare every
+// statement anew instead of keeping each shape prepared (for telling a fault
+// of that road from one of the statement). Tests and the demo database
+// builder may set them instead.
 struct DataAccessSettings {
     QString sqlServerDriver = QStringLiteral("FreeTDS");
     QString oracleDriver = QStringLiteral("Oracle");
     QString databaseFolder;  // where embedded databases named without a path live; empty = program folder
+    bool preparedStatements = true;
 };
 
 // The settings set last, else those of the installation file, read when asked.

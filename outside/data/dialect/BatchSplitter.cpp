@@ -198,8 +198,8 @@ QVector<QVector<SqlToken>> SplitBatchTokens(QVector<SqlToken> batchTokens) {
         std::move(batchTokens.begin() + begin, batchTokens.begin() + end, std::back_inserter(statement));
         // An unclosed quote or a line comment before "\r\n" ends in blanks
         // that trimming the text would cut.
-        const QString& last = statement.last().text;
-        if (last.back().isSpace()) {
+        // The text is copied: removing the token frees the one it holds.
+        if (const QString last = statement.last().text; last.back().isSpace()) {
             statement.removeLast();
             statement.append(TokenizeSql(last.trimmed()));
         }

@@ -31,6 +31,12 @@ bool CanBeAlias(const SqlToken& t) {
     return IsName(t) && !ContainsUpper(clauseWords, t.text);
 }
 
+// Functions whose result is their first argument's text, trimmed, cased or cut.
+bool IsTextFunction(const SqlToken& t) {
+    static const QSet<QString> names{"LTRIM", "RTRIM", "TRIM", "UPPER", "LOWER", "SUBSTRING", "LEFT", "RIGHT"};
+    return t.kind == Kind::Word && ContainsUpper(names, t.text);
+}
+
 }  // namespace
 
 DateLiteralColumns::DateLiteralColumns(const QVector<SqlToken>& tokens, const ColumnTypeLookup& columns)
@@ -142,7 +148,33 @@ std::optional<DateLiteralColumns::ColumnRef> DateLiteralColumns::comparedColumn(
     return columnEndingAt(last);
 }
 
+// LTRIM(RTRIM(col)), UPPER(a.col), SUBSTRING(col, 1, 8): the column whose
+// text the calls hand on; the call's name is at `name`.
+std::optional<DateLiteralColumns::ColumnRef> DateLiteralColumns::columnInsideTextCalls(qsizetype name) const {
+    while (IsTextFunction(TokenAt(t_, name))) {
+        const qsizetype open = NextSignificant(t_, name + 1);
+        if (!TokenAt(t_, open).isSymbol('(')) return std::nullopt;
+        const qsizetype first = NextSignificant(t_, open + 1);
+        if (IsTextFunction(TokenAt(t_, first)) && TokenAt(t_, NextSignificant(t_, first + 1)).isSymbol('(')) {
+            name = first;
+            continue;
+        }
+        // The first argument must be the column alone.
+        if (!IsName(TokenAt(t_, first))) return std::nullopt;
+        qsizetype last = first;
+        while (TokenAt(t_, NextSignificant(t_, last + 1)).isSymbol('.')) last = NextSignificant(t_, NextSignificant(t_, last + 1) + 1);
+        const SqlToken& end = TokenAt(t_, NextSignificant(t_, last + 1));
+        if (!end.isSymbol(',') && !end.isSymbol(')')) return std::nullopt;
+        return columnEndingAt(last);
+    }
+    return std::nullopt;
+}
+
 std::optional<DateLiteralColumns::ColumnRef> DateLiteralColumns::columnEndingAt(qsizetype last) const {
+    if (TokenAt(t_, last).isSymbol(')')) {
+        const qsizetype open = MatchingOpenParen(t_, last);
+        return open < 0 ? std::nullopt : columnInsideTextCalls(PreviousSignificant(t_, open - 1));
+    }
     if (!IsName(TokenAt(t_, last))) return std::nullopt;
     ColumnRef ref{{}, NameText(t_[last])};
     const qsizetype dot = PreviousSignificant(t_, last - 1);
@@ -152,6 +184,8 @@ std::optional<DateLiteralColumns::ColumnRef> DateLiteralColumns::columnEndingAt(
 }
 
 std::optional<DateLiteralColumns::ColumnRef> DateLiteralColumns::columnStartingAt(qsizetype first) const {
+    if (IsTextFunction(TokenAt(t_, first)) && TokenAt(t_, NextSignificant(t_, first + 1)).isSymbol('('))
+        return columnInsideTextCalls(first);
     if (!IsName(TokenAt(t_, first))) return std::nullopt;
     ColumnRef ref{{}, NameText(t_[first])};
     qsizetype last = first;

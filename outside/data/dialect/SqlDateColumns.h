@@ -16,7 +16,8 @@ namespace qz::sql {
 // statement only when first asked, and only as far as the simple forms the
 // program writes: the VALUES of INSERT INTO T (columns), and a literal
 // compared with or assigned to a column, the column named bare or after a
-// table or alias of the statement's FROM, JOIN, UPDATE or INTO.
+// table or alias of the statement's FROM, JOIN, UPDATE or INTO, also through
+// the text functions that hand its text on (LTRIM(RTRIM(col)) = '...').
 class DateLiteralColumns {
 public:
     DateLiteralColumns(const QVector<SqlToken>& tokens, const ColumnTypeLookup& columns);
@@ -36,6 +37,7 @@ private:
     std::optional<ColumnRef> comparedColumn(qsizetype literal) const;
     std::optional<ColumnRef> columnEndingAt(qsizetype last) const;
     std::optional<ColumnRef> columnStartingAt(qsizetype first) const;
+    std::optional<ColumnRef> columnInsideTextCalls(qsizetype name) const;
     ColumnHolds holds(const ColumnRef& ref) const;
 
     const QVector<SqlToken>& t_;

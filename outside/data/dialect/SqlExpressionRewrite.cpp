@@ -1,5 +1,6 @@
 #include "outside/data/dialect/SqlExpressionRewrite.h"
 
+#include "outside/data/dialect/LiteralLifting.h"
 #include "outside/data/dialect/SqlDateColumns.h"
 #include "outside/data/dialect/SqlDdlRewrite.h"
 #include "outside/data/dialect/SqliteDialect.h"
@@ -20,15 +21,6 @@ using Tokens = QVector<SqlToken>;
 using Kind = SqlToken::Kind;
 
 QString Upper(const Tokens& t, qsizetype i) { return TokenAt(t, i).text.toUpper(); }
-
-qsizetype OpeningParen(const Tokens& t, qsizetype close) {
-    int depth = 0;
-    for (qsizetype i = close; i >= 0; --i) {
-        if (TokenAt(t, i).isSymbol(')')) ++depth;
-        else if (TokenAt(t, i).isSymbol('(') && --depth == 0) return i;
-    }
-    return -1;
-}
 
 const QSet<QString>& TableHints() {
     static const QSet<QString> hints{"NOLOCK",   "READUNCOMMITTED", "READCOMMITTED", "REPEATABLEREAD",
@@ -71,9 +63,10 @@ struct Call {
 
 class Rewriter {
 public:
-    Rewriter(const Tokens& tokens, const ColumnTypeLookup& columns, bool textCollation)
-        : t_(tokens), dates_(tokens, columns), textCollation_(textCollation) {
+    Rewriter(const Tokens& tokens, const ColumnTypeLookup& columns, bool textCollation, LiftedLiterals* lifted)
+        : t_(tokens), dates_(tokens, columns), textCollation_(textCollation), lifted_(lifted) {
         markConcatenations();
+        if (lifted_) assignSlots();
     }
 
     QString range(qsizetype begin, qsizetype end) {
@@ -111,23 +104,40 @@ private:
         case Kind::BracketName: return bracketName(i, out);
         case Kind::Symbol: return symbol(i, end, out);
         case Kind::Word: return word(i, end, out, limit);
+        case Kind::Number: out += number(i); return i;
         default: out += tk.text; return i;
         }
     }
 
-    QString textLiteral(qsizetype i) {
-        const SqlToken& tk = t_[i];
-        if (const auto iso = IsoFromDmyText(QuotedInner(tk)); iso && dates_.convertsAt(i)) return "'" + *iso + "'";
-        return tk.kind == Kind::NText ? tk.text.mid(1) : tk.text;
+    // The literals that travel as bound values, numbered in token order.
+    void assignSlots() {
+        const std::vector<bool> values = AtValuePositions(t_);
+        slotOf_.assign(values.size(), 0);
+        for (size_t i = 0; i < values.size(); ++i) {
+            if (!values[i]) continue;
+            lifted_->values.push_back({t_[static_cast<qsizetype>(i)].literal, false});
+            slotOf_[i] = static_cast<int>(lifted_->values.size());
+        }
+    }
+    int slotAt(qsizetype i) const { return lifted_ ? slotOf_[static_cast<size_t>(i)] : 0; }
+
+    QString number(qsizetype i) {
+        const int slot = slotAt(i);
+        if (!slot) return t_[i].text;
+        const QString parameter = u'?' + QString::number(slot);
+        return ClassOfLiteral(t_[i]) == LiteralClass::Real ? "CAST(" + parameter + " AS REAL)" : parameter;
     }
 
-    // The inner text of a quoted literal as far as a date needs it: a text
-    // with a quote inside is no date whether its quotes are doubled or not.
-    static QStringView QuotedInner(const SqlToken& tk) {
-        QStringView t(tk.text);
-        if (tk.kind == Kind::NText) t = t.mid(1);
-        if (t.size() >= 2 && t.endsWith(u'\'')) t.chop(1);
-        return t.mid(1);
+    QString textLiteral(qsizetype i) {
+        const SqlToken& tk = t_[i];
+        if (const int slot = slotAt(i)) {
+            lifted_->values[static_cast<size_t>(slot - 1)].convertsDate = dates_.convertsAt(i);
+            return u'?' + QString::number(slot);
+        }
+        // A text with a quote inside is no date whether its quotes are doubled or not.
+        if (const auto iso = IsoFromDmyText(QuotedLiteralInner(tk.text)); iso && dates_.convertsAt(i))
+            return "'" + *iso + "'";
+        return tk.kind == Kind::NText ? tk.text.mid(1) : tk.text;
     }
 
     qsizetype bracketName(qsizetype i, QString& out) {
@@ -489,7 +499,7 @@ private:
         if (i < 0) return false;
         if (TokenAt(t_, i).isText()) return true;
         if (!TokenAt(t_, i).isSymbol(')')) return false;
-        return isTextCallName(PreviousSignificant(t_, OpeningParen(t_, i) - 1));
+        return isTextCallName(PreviousSignificant(t_, MatchingOpenParen(t_, i) - 1));
     }
 
     bool startsTextOperand(qsizetype i) const {
@@ -500,6 +510,8 @@ private:
     const Tokens& t_;
     DateLiteralColumns dates_;
     bool textCollation_;
+    LiftedLiterals* lifted_;
+    std::vector<int> slotOf_;   // the ?N of a lifted literal, by token index; 0 for the rest
     std::vector<bool> concat_;  // the '+' that join texts, by token index
 };
 
@@ -558,8 +570,9 @@ std::optional<QString> IsoFromDmyText(QStringView text) {
     return IsoText(y, m, d, h, min, s);
 }
 
-QString RewriteExpressions(const QVector<SqlToken>& tokens, const ColumnTypeLookup& columns, bool textCollation) {
-    Rewriter rewriter(tokens, columns, textCollation);
+QString RewriteExpressions(const QVector<SqlToken>& tokens, const ColumnTypeLookup& columns, bool textCollation,
+                           LiftedLiterals* lifted) {
+    Rewriter rewriter(tokens, columns, textCollation, lifted);
     return rewriter.range(0, tokens.size());
 }
 

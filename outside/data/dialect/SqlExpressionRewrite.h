@@ -4,6 +4,7 @@
 #include "outside/data/dialect/SqliteDialect.h"
 
 #include <optional>
+#include <vector>
 
 namespace qz::sql {
 
@@ -13,8 +14,17 @@ namespace qz::sql {
 // `columns` tells which date literals are data for columns without dates.
 // `textCollation`: a text function compared with something compares by
 // QZTEXT (the engine must have it, see RegisterSqliteExtensions).
+//
+// With `lifted`, the literals marked by MarkLiftableLiterals that stand where
+// a value goes (AtValuePositions) are written as ?1, ?2... (a real number as
+// CAST(?N AS REAL), so that SQLite reads its text as it reads a literal), and
+// `lifted` tells which literal each stands for and whether a day/month/year
+// text there would have become ISO.
+struct LiftedLiterals {
+    std::vector<LiftedSlot> values;  // ?N is values[N - 1]
+};
 QString RewriteExpressions(const QVector<SqlToken>& tokens, const ColumnTypeLookup& columns = {},
-                           bool textCollation = true);
+                           bool textCollation = true, LiftedLiterals* lifted = nullptr);
 
 // 'dd/mm/yyyy' or 'dd/mm/yyyy hh:mm[:ss]' (day and month of one or two
 // digits) as stored on SQLite; nullopt for any other text or an impossible date.

@@ -61,8 +61,10 @@ qsizetype SkipSymbol(Text s, qsizetype i) {
     return two ? i + 2 : i + 1;
 }
 
+}  // namespace
+
 // Where the token starting at i ends, and what it is.
-qsizetype ScanToken(Text s, qsizetype i, Kind& kind) {
+qsizetype ScanSqlToken(Text s, qsizetype i, Kind& kind) {
     const QChar c = s[i];
     const QChar next = i + 1 < s.size() ? s[i + 1] : QChar();
     if (c.isSpace()) {
@@ -109,6 +111,8 @@ qsizetype ScanToken(Text s, qsizetype i, Kind& kind) {
     kind = Kind::Symbol;
     return SkipSymbol(s, i);
 }
+
+namespace {
 
 // Upper case of an ASCII word in `buffer`; false when the word is longer or
 // not ASCII, which the callers then read the slow way.
@@ -157,11 +161,31 @@ QVector<SqlToken> TokenizeSql(const QString& sql) {
     qsizetype i = 0;
     while (i < s.size()) {
         Kind kind = Kind::Symbol;
-        const qsizetype end = ScanToken(s, i, kind);
+        const qsizetype end = ScanSqlToken(s, i, kind);
         tokens.append(SqlToken{kind, sql.mid(i, end - i)});
         i = end;
     }
     return tokens;
+}
+
+bool IsSqlWordPart(QChar c) { return IsWordPart(c); }
+
+bool IsClosedQuote(Kind kind, QStringView t) {
+    if (kind == Kind::NText) t = t.mid(1);
+    char16_t close = u'\'';
+    if (kind == Kind::BracketName) close = u']';
+    else if (kind == Kind::QuotedName) close = u'"';
+    else if (kind != Kind::Text && kind != Kind::NText) return true;
+    // The first lone closing character ends the token; a doubled one stands for itself.
+    for (qsizetype i = 1; i < t.size(); ++i) {
+        if (t[i].unicode() != close) continue;
+        if (i + 1 < t.size() && t[i + 1].unicode() == close) {
+            ++i;
+            continue;
+        }
+        return i == t.size() - 1;
+    }
+    return false;
 }
 
 const SqlToken& TokenAt(const QVector<SqlToken>& tokens, qsizetype i) {
@@ -227,6 +251,15 @@ QString JoinedText(const QVector<SqlToken>& tokens, qsizetype begin, qsizetype e
     QString text;
     for (qsizetype i = std::max<qsizetype>(begin, 0); i < end && i < tokens.size(); ++i) text += tokens[i].text;
     return text;
+}
+
+qsizetype MatchingOpenParen(const QVector<SqlToken>& tokens, qsizetype close) {
+    int depth = 0;
+    for (qsizetype i = std::min(close, tokens.size() - 1); i >= 0; --i) {
+        if (tokens[i].isSymbol(')')) ++depth;
+        else if (tokens[i].isSymbol('(') && --depth == 0) return i;
+    }
+    return -1;
 }
 
 qsizetype MatchingParen(const QVector<SqlToken>& tokens, qsizetype open) {

@@ -22,6 +22,9 @@ struct SqlToken {
     };
     Kind kind = Kind::Blank;
     QString text;
+    // The ordinal of a literal that may travel as a bound value (see
+    // MarkLiftableLiterals); -1 for every other token.
+    int literal = -1;
 
     bool isWord(const char* upperCaseWord) const;  // a Word spelling that keyword, any case
     bool isSymbol(const char* symbol) const;
@@ -34,6 +37,16 @@ struct SqlToken {
 // Splits SQL Server text into tokens. Never fails: an unterminated quote or
 // bracket runs to the end of the text as one token.
 QVector<SqlToken> TokenizeSql(const QString& sql);
+
+// Where the token that starts at `i` ends, and what it is: one step of
+// TokenizeSql, for readers that need no token objects.
+qsizetype ScanSqlToken(QStringView sql, qsizetype i, SqlToken::Kind& kind);
+
+// A character that continues a word (letters, digits, _ @ # $).
+bool IsSqlWordPart(QChar c);
+
+// Whether a quoted token ('...', N'...', [...], "...") has its closing quote.
+bool IsClosedQuote(SqlToken::Kind kind, QStringView text);
 
 // The token at i, or a blank token with no text when i is out of range, so
 // that look-ahead past either end needs no bounds check (and no copy).
@@ -50,6 +63,8 @@ QString JoinedText(const QVector<SqlToken>& tokens, qsizetype begin, qsizetype e
 
 // Index of the ')' that closes the '(' at `open`; tokens.size() when unclosed.
 qsizetype MatchingParen(const QVector<SqlToken>& tokens, qsizetype open);
+// Index of the '(' that the ')' at `close` closes; -1 when there is none.
+qsizetype MatchingOpenParen(const QVector<SqlToken>& tokens, qsizetype close);
 
 // The inner text of a quoted literal or name: 'it''s' -> it's, N'x' -> x, [a b] -> a b.
 QString UnquotedText(const SqlToken& token);

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "outside/data/dialect/SqlTokenizer.h"
+
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
+#include <vector>
 
 struct sqlite3;
 
@@ -39,6 +42,10 @@ using ColumnTypeLookup = std::function<ColumnHolds(const QString& table, const Q
 // 'admin') gets COLLATE QZTEXT, as SQL Server compares it by the database's
 // collation; pass textCollation false for an engine without QZTEXT (the
 // SQLite ODBC driver), which then compares such results bytewise.
+//
+// A statement whose parentheses nest deeper than kMaxSqlNesting comes back
+// as written (the engine then refuses it with its own error).
+inline constexpr int kMaxSqlNesting = 256;
 QString TranslateToSqlite(const QString& sqlServerStatement, const ColumnTypeLookup& columns = {},
                           bool textCollation = true);
 
@@ -69,19 +76,49 @@ struct TranslatedBatch {
 TranslatedBatch TranslateBatch(const QString& sqlServerBatch, const ColumnTypeLookup& columns = {},
                                bool textCollation = true);
 
+// A literal of a batch that a statement leaves to a bound value.
+struct LiftedSlot {
+    int literal;        // its ordinal among the batch's liftable literals (LiteralLifting.h)
+    bool convertsDate;  // a day/month/year text binds in ISO form, as the literal would have become
+};
+struct ShapedStatement {
+    QString text;                  // SQLite's statement; ?N stands for values[N - 1]
+    std::vector<LiftedSlot> values;
+};
+// TranslateBatch of a batch whose tokens MarkLiftableLiterals marked: each
+// statement with the literals that are values lifted out. The texts depend
+// only on the batch's shape and on the values of the literals in `inlined`
+// (marked literals the statements keep as written: syntax, or statements
+// that keep all theirs).
+struct ShapedBatch {
+    std::vector<ShapedStatement> statements;
+    bool writes = false;
+    bool changesSchema = false;
+    std::vector<int> inlined;
+};
+ShapedBatch TranslateShapedBatch(QVector<SqlToken> markedBatchTokens, int literalCount,
+                                 const ColumnTypeLookup& columns = {}, bool textCollation = true);
+
 // Collation QZTEXT (ignores case and trailing blanks, like SQL Server's
 // default), LIKE ignoring case beyond ASCII, and the functions translated
 // statements call. Call once per connection right after opening it.
 void RegisterSqliteExtensions(sqlite3* db);
 
 // A SQLite failure as SQL Server would report it, so that the program can act
-// on the same native numbers on either engine.
+// on the same native numbers and states on either engine. SQLite's own codes
+// never pass as natives: SQLITE_CORRUPT is 11, SQL Server's "general network
+// error", which the lost-connection roads act on.
 struct MappedError {
-    int nativeError;      // 2627 duplicate key, 547 FK/CHECK, 515 NOT NULL, else SQLite's code
-    QString sqlState;     // "23000" for constraint failures, else "HY000"
-    QString description;  // SQL Server's wording for the mapped ones, SQLite's message otherwise
+    int nativeError;      // 2627 duplicate key, 547 FK/CHECK, 515 NOT NULL, 11 the file out of reach,
+                          // 824 a damaged file, 1222 a lock wait, 1205 a write conflict, 208 no such
+                          // table...; 0 where SQL Server has no number of the same meaning
+    QString sqlState;     // "23000" refused rows, "08S01" the file out of reach, "22xxx" values, ...
+    QString description;  // SQL Server's wording for refused rows, ours naming the file for a
+                          // damaged or lost file, SQLite's message otherwise
 };
-// statement (optional) names the verb in the wording ("INSERT fails.").
-MappedError MapSqliteError(int extendedCode, const QString& message, const QString& statement = {});
+// statement (optional) names the verb in the wording ("INSERT fails.");
+// databaseFile names the file in the damaged and lost-file messages.
+MappedError MapSqliteError(int extendedCode, const QString& message, const QString& statement = {},
+                           const QString& databaseFile = {});
 
 }  // namespace qz::sql

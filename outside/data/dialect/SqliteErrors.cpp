@@ -10,6 +10,9 @@ namespace {
 
 enum class Violation { None, PrimaryKey, Unique, ForeignKey, Check, NotNull };
 
+constexpr int kLinkNative = 11;      // SQL Server's "general network error"
+constexpr int kDamagedNative = 824;  // SQL Server's "logical consistency-based I/O error"
+
 // By extended code on the C API; by message on the SQLite ODBC driver, which
 // reports every constraint failure as the plain code 19.
 Violation Classify(int code, const QString& message) {
@@ -53,9 +56,62 @@ QString DuplicateKey(Violation v, const QString& table) {
              primary ? QStringLiteral("PK_") : QStringLiteral("UQ_"), table);
 }
 
+QString LostFile(const QString& file, const QString& message) {
+    return QStringLiteral("Se perdió el acceso al archivo de la base de datos \"%1\" (%2).").arg(file, message);
+}
+
+// The SQL Server number and state of a failure that is not a refused row.
+// SQLite's own codes never travel as natives: several of them (11 above all,
+// SQL Server's "general network error") mean something else there.
+MappedError Other(int code, const QString& message, const QString& databaseFile) {
+    const QString file = databaseFile.isEmpty() ? QStringLiteral("?") : databaseFile;
+    switch (code & 0xff) {
+    case SQLITE_IOERR:
+    case SQLITE_CANTOPEN:
+        if (code == SQLITE_IOERR_NOMEM) return {701, QStringLiteral("HY001"), message};
+        return {kLinkNative, QStringLiteral("08S01"), LostFile(file, message)};
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+    case SQLITE_FORMAT:
+        return {kDamagedNative, QStringLiteral("HY000"),
+                QStringLiteral("El archivo de la base de datos \"%1\" está dañado o no es una base de datos (%2).")
+                    .arg(file, message)};
+    case SQLITE_READONLY:
+        // The file was moved or replaced under the open connection: the one at its path is another.
+        if (code == SQLITE_READONLY_DBMOVED) return {kLinkNative, QStringLiteral("08S01"), LostFile(file, message)};
+        return {3906, QStringLiteral("25000"), message};
+    case SQLITE_BUSY:
+        if (code == SQLITE_BUSY_SNAPSHOT) return {1205, QStringLiteral("40001"), message};
+        return {1222, QStringLiteral("HYT00"), message};
+    case SQLITE_LOCKED:
+    case SQLITE_PROTOCOL: return {1222, QStringLiteral("HYT00"), message};
+    case SQLITE_TOOBIG:
+    case SQLITE_RANGE: return {0, QStringLiteral("22003"), message};
+    case SQLITE_MISMATCH: return {0, QStringLiteral("22018"), message};
+    case SQLITE_FULL: return {1105, QStringLiteral("HY000"), message};
+    case SQLITE_NOMEM: return {701, QStringLiteral("HY001"), message};
+    case SQLITE_PERM:
+    case SQLITE_AUTH: return {229, QStringLiteral("42000"), message};
+    case SQLITE_CONSTRAINT:
+        // A trigger's RAISE(ABORT, ...) is what a server trigger's RAISERROR is.
+        return {code == SQLITE_CONSTRAINT_TRIGGER ? 50000 : 0, QStringLiteral("23000"), message};
+    case SQLITE_ERROR: {
+        // Mostly the text itself: a misspelt name or a syntax error.
+        const auto has = [&](const char* words) { return message.contains(QLatin1String(words), Qt::CaseInsensitive); };
+        if (has("no such table")) return {208, QStringLiteral("42S02"), message};
+        if (has("no such column")) return {207, QStringLiteral("42S22"), message};
+        if (has("syntax error") || has("incomplete input") || has("unrecognized token"))
+            return {102, QStringLiteral("42000"), message};
+        return {0, QStringLiteral("42000"), message};
+    }
+    default: return {0, QStringLiteral("HY000"), message};
+    }
+}
+
 }  // namespace
 
-MappedError MapSqliteError(int extendedCode, const QString& message, const QString& statement) {
+MappedError MapSqliteError(int extendedCode, const QString& message, const QString& statement,
+                           const QString& databaseFile) {
     const Violation v = Classify(extendedCode, message);
     const QString detail = Detail(message);
     const QString state = QStringLiteral("23000");
@@ -80,7 +136,7 @@ MappedError MapSqliteError(int extendedCode, const QString& message, const QStri
     }
     case Violation::None: break;
     }
-    return {extendedCode, QStringLiteral("HY000"), message};
+    return Other(extendedCode, message, databaseFile);
 }
 
 }  // namespace qz::sql

@@ -148,9 +148,23 @@ TxKind TransactionKindOf(const Tokens& t) {
     return TxKind::None;
 }
 
-QString TranslateStatement(Tokens t, const ColumnTypeLookup& columns, bool textCollation) {
+// How deep the statement's parentheses nest, up to just past the limit.
+bool NestsTooDeep(const Tokens& t) {
+    int depth = 0;
+    for (const SqlToken& tk : t) {
+        if (tk.isSymbol('(') && ++depth > kMaxSqlNesting) return true;
+        if (tk.isSymbol(')') && depth > 0) --depth;
+    }
+    return false;
+}
+
+QString TranslateStatement(Tokens t, const ColumnTypeLookup& columns, bool textCollation,
+                           LiftedLiterals* lifted = nullptr) {
     const qsizetype first = NextSignificant(t, 0);
     if (first >= t.size()) return {};
+    // The translation follows parentheses by recursion: past the limit the
+    // text goes to the engine as written, whose parser refuses it cleanly.
+    if (NestsTooDeep(t)) return JoinedText(t, 0, t.size()).trimmed();
     const TxKind tx = TransactionKindOf(t);
     if (tx != TxKind::None) return CanonicalTransactionText(tx);
     if (IsSessionOption(t, first) || IsTriggerSwitch(t, first)) return {};
@@ -160,7 +174,31 @@ QString TranslateStatement(Tokens t, const ColumnTypeLookup& columns, bool textC
     }
     AddOmittedKeyword(t, first);
     RewriteDdl(t, first);
-    return RewriteExpressions(t, columns, textCollation).trimmed();
+    return RewriteExpressions(t, columns, textCollation, lifted).trimmed();
+}
+
+// A BEGIN TRAN of a batch that writes takes the write lock at once (see TranslateBatch).
+ShapedBatch TranslateTokens(Tokens all, const ColumnTypeLookup& columns, bool textCollation, bool lift) {
+    static const QSet<QString> writers{"INSERT", "UPDATE", "DELETE",   "REPLACE", "CREATE", "DROP",
+                                       "ALTER",  "EXEC",   "EXECUTE", "MERGE",   "TRUNCATE"};
+    static const QSet<QString> schemaChanges{"CREATE", "DROP", "ALTER"};
+    ShapedBatch batch;
+    for (Tokens& statement : SplitBatchTokens(std::move(all))) {
+        LiftedLiterals lifted;
+        const QString translated =
+            TranslateStatement(std::move(statement), columns, textCollation, lift ? &lifted : nullptr);
+        if (translated.isEmpty()) continue;
+        const QString verb = LeadingKeyword(translated);
+        batch.writes = batch.writes || writers.contains(verb);
+        batch.changesSchema = batch.changesSchema || schemaChanges.contains(verb);
+        batch.statements.push_back({translated, std::move(lifted.values)});
+    }
+    if (batch.writes) {
+        for (ShapedStatement& s : batch.statements)
+            if (s.values.empty() && TransactionKind(s.text) == TxKind::Begin)
+                s.text = CanonicalTransactionText(TxKind::BeginImmediate);
+    }
+    return batch;
 }
 
 }  // namespace
@@ -183,22 +221,21 @@ TxKind TransactionKind(const QString& statement) {
 }
 
 TranslatedBatch TranslateBatch(const QString& sqlServerBatch, const ColumnTypeLookup& columns, bool textCollation) {
-    static const QSet<QString> writers{"INSERT", "UPDATE", "DELETE",   "REPLACE", "CREATE", "DROP",
-                                       "ALTER",  "EXEC",   "EXECUTE", "MERGE",   "TRUNCATE"};
-    static const QSet<QString> schemaChanges{"CREATE", "DROP", "ALTER"};
-    TranslatedBatch batch;
-    for (Tokens& statement : SplitBatchTokens(TokenizeSql(sqlServerBatch))) {
-        const QString translated = TranslateStatement(std::move(statement), columns, textCollation);
-        if (translated.isEmpty()) continue;
-        const QString verb = LeadingKeyword(translated);
-        batch.writes = batch.writes || writers.contains(verb);
-        batch.changesSchema = batch.changesSchema || schemaChanges.contains(verb);
-        batch.statements.append(translated);
-    }
-    if (batch.writes) {
-        for (QString& s : batch.statements)
-            if (TransactionKind(s) == TxKind::Begin) s = CanonicalTransactionText(TxKind::BeginImmediate);
-    }
+    ShapedBatch shaped = TranslateTokens(TokenizeSql(sqlServerBatch), columns, textCollation, false);
+    TranslatedBatch batch{{}, shaped.writes, shaped.changesSchema};
+    for (ShapedStatement& s : shaped.statements) batch.statements.append(std::move(s.text));
+    return batch;
+}
+
+ShapedBatch TranslateShapedBatch(QVector<SqlToken> markedBatchTokens, int literalCount, const ColumnTypeLookup& columns,
+                                 bool textCollation) {
+    ShapedBatch batch = TranslateTokens(std::move(markedBatchTokens), columns, textCollation, true);
+    std::vector<bool> lifted(static_cast<size_t>(std::max(literalCount, 0)), false);
+    for (const ShapedStatement& s : batch.statements)
+        for (const LiftedSlot& slot : s.values)
+            if (slot.literal >= 0 && slot.literal < literalCount) lifted[static_cast<size_t>(slot.literal)] = true;
+    for (int i = 0; i < literalCount; ++i)
+        if (!lifted[static_cast<size_t>(i)]) batch.inlined.push_back(i);
     return batch;
 }
 

@@ -47,11 +47,6 @@ std::vector<DiagRecord> readDiagnostics(SQLSMALLINT handleType, SQLHANDLE handle
     return records;
 }
 
-bool isConnectionFailure(const QString& sqlState, bool connecting) {
-    return sqlState == u"08S01" || sqlState == u"08001" || sqlState == u"08003" || sqlState == u"08004" ||
-           (connecting && (sqlState == u"HYT00" || sqlState == u"HYT01"));
-}
-
 struct Handle {
     SQLSMALLINT type;
     SQLHANDLE handle = SQL_NULL_HANDLE;
@@ -207,18 +202,20 @@ std::vector<Error> OdbcEngine::errorsOf(const std::vector<DiagRecord>& records, 
                                         const QString& statement) const {
     std::vector<Error> errors;
     for (const DiagRecord& r : records) {
-        if (isConnectionFailure(r.sqlState, connecting)) {
+        // The SQLite driver's natives are SQLite's codes: only its state tells of the link.
+        if (IsLinkFailure(r.sqlState, sqliteDialect() ? 0 : r.native, connecting)) {
             errors.emplace_back(kErrUnspecified, r.message, request_.sourceName, r.sqlState, kNativeLostConnection);
         } else if (sqliteDialect()) {
             const int code = SqliteCodeFromMessage(r.native, r.message);
-            for (Error& e : ErrorsFromSqlite(code, r.message, request_.sourceName, statement)) errors.push_back(std::move(e));
+            for (Error& e : ErrorsFromSqlite(code, r.message, request_.sourceName, statement, request_.catalogName))
+                errors.push_back(std::move(e));
         } else {
             errors.emplace_back(AdoNumberFor(r.sqlState, r.native), r.message, request_.sourceName, r.sqlState,
                                 r.native);
         }
     }
     if (errors.empty())
-        errors.emplace_back(kErrUnspecified, QStringLiteral("The ODBC driver reported a failure without a description."),
+        errors.emplace_back(kErrCommandText, QStringLiteral("The ODBC driver reported a failure without a description."),
                             request_.sourceName, QStringLiteral("HY000"), 0);
     return errors;
 }
@@ -313,7 +310,7 @@ void OdbcEngine::drainResults(SQLHSTMT st, SQLRETURN rc, ExecOutcome& outcome, b
         }
         rc = SQLMoreResults(st);
         if (rc == SQL_NO_DATA || rc == SQL_INVALID_HANDLE) break;
-        if (rc == SQL_ERROR && !errors.empty() && isConnectionFailure(errors.back().SQLState(), false)) {
+        if (rc == SQL_ERROR && !errors.empty() && errors.back().NativeError() == kNativeLostConnection) {
             collectErrors();
             break;
         }

@@ -2,14 +2,22 @@
 
 #include "outside/data/ado/AdoConstants.h"
 #include "outside/data/ado/ColumnTypes.h"
+#include "outside/data/dialect/SqlExpressionRewrite.h"
 #include "outside/data/dialect/SqlTokenizer.h"
 #include "outside/data/dialect/SqliteDialect.h"
+
+#include <deque>
 
 namespace qz::ado {
 
 namespace {
 
 const QString kSource = QStringLiteral("qz.ado");
+
+// Plans kept per connection, and texts of one shape translated with other
+// values of their syntax literals (TOP n, say).
+constexpr qsizetype kMaxPlans = 64;
+constexpr size_t kMaxVariants = 4;
 
 EngineFailure transactionError(int32_t native, const QString& description) {
     return EngineFailure{{Error(kErrCommandText, description, kSource, QStringLiteral("25000"), native)}};
@@ -27,19 +35,36 @@ sql::ColumnHolds holdsOfDeclared(const QString& declaredType) {
     return type->kind == ValueKind::Date ? sql::ColumnHolds::Dates : sql::ColumnHolds::Other;
 }
 
-// Whether a COMMIT or ROLLBACK follows the statement at `index`.
-bool endsTransactionAfter(const QStringList& statements, qsizetype index) {
-    for (qsizetype j = index + 1; j < statements.size(); ++j) {
-        const sql::TxKind kind = sql::TransactionKind(statements[j]);
-        if (kind == sql::TxKind::Commit || kind == sql::TxKind::Rollback) return true;
-    }
-    return false;
+QStringView literalText(const QString& text, const sql::LiteralSpan& span) {
+    return QStringView(text).mid(span.start, span.length);
+}
+
+qint64 integerOf(QStringView digits) {
+    qint64 value = 0;
+    for (const QChar c : digits) value = value * 10 + (c.unicode() - u'0');
+    return value;
 }
 
 }  // namespace
 
-SqliteBatchRunner::SqliteBatchRunner(SqliteStatementSink& sink, bool textCollation)
-    : sink_(sink), textCollation_(textCollation), lookup_([this](const QString& table, const QString& column) { return columnHolds(table, column); }) {}
+// One statement of a batch as the runner runs it.
+struct SqliteBatchRunner::Step {
+    QString text;
+    sql::TxKind transaction = sql::TxKind::None;
+    bool read = false;
+    std::vector<sql::LiftedSlot> values;  // its ?N, when it runs prepared
+};
+
+struct SqliteBatchRunner::Plan {
+    std::vector<Step> steps;
+    std::vector<int> inlined;      // literals the texts hold as written...
+    QStringList inlinedValues;     // ...and their texts then
+    bool usable = false;           // every statement prepared: the batch can run on the plan
+};
+
+SqliteBatchRunner::SqliteBatchRunner(SqliteStatementSink& sink, bool textCollation, bool lifting)
+    : sink_(sink), textCollation_(textCollation), prepared_(lifting ? sink.preparedStatements() : nullptr),
+      lookup_([this](const QString& table, const QString& column) { return columnHolds(table, column); }) {}
 
 sql::ColumnHolds SqliteBatchRunner::columnHolds(const QString& table, const QString& column) {
     const QString key = table.toUpper();
@@ -134,15 +159,11 @@ void SqliteBatchRunner::runTransactionText(sql::TxKind kind, const QString& stat
     }
 }
 
-void SqliteBatchRunner::runStatement(const QString& statement, const std::vector<Variant>& parameters, size_t& next,
-                                     ExecOutcome& outcome) {
-    if (failed_ && inTransaction() && !isRead(statement))
+void SqliteBatchRunner::refuseWritesInAFailedTransaction(bool read) const {
+    if (failed_ && inTransaction() && !read)
         throw transactionError(3930, QStringLiteral("The current transaction cannot be committed and cannot "
                                                     "support operations that write to the log file. Roll back "
                                                     "the transaction."));
-    StatementOutcome result = sink_.runStatement(statement, parameters, next, !outcome.rows.has_value());
-    outcome.recordsAffected += result.changes;
-    if (!outcome.rows && result.rows) outcome.rows = std::move(result.rows);
 }
 
 void SqliteBatchRunner::afterFailure(bool batchEndsItsTransaction) {
@@ -160,23 +181,133 @@ void SqliteBatchRunner::afterFailure(bool batchEndsItsTransaction) {
     }
 }
 
-ExecOutcome SqliteBatchRunner::run(const QString& sqlServerText, const std::vector<Variant>& parameters) {
-    const sql::TranslatedBatch batch = sql::TranslateBatch(sqlServerText, lookup_, textCollation_);
-    if (batch.changesSchema) tableColumns_.clear();
+// The steps run in order. With a shape, the statements run prepared, their
+// ?N bound to the batch's own literals.
+ExecOutcome SqliteBatchRunner::runSteps(const std::vector<Step>& steps, const std::vector<Variant>& parameters,
+                                        const sql::BatchShape* shape, const QString& text) {
     ExecOutcome outcome;
     size_t next = 0;
-    for (qsizetype i = 0; i < batch.statements.size(); ++i) {
-        const QString& statement = batch.statements[i];
+    std::vector<BoundLiteral> values;
+    std::deque<QString> owned;  // values that are not the batch's own text
+    for (size_t i = 0; i < steps.size(); ++i) {
+        const Step& step = steps[i];
         try {
-            const sql::TxKind kind = sql::TransactionKind(statement);
-            if (kind != sql::TxKind::None) runTransactionText(kind, statement);
-            else runStatement(statement, parameters, next, outcome);
+            if (step.transaction != sql::TxKind::None) {
+                runTransactionText(step.transaction, step.text);
+                continue;
+            }
+            refuseWritesInAFailedTransaction(step.read);
+            StatementOutcome result;
+            if (shape) {
+                values.clear();
+                owned.clear();
+                for (const sql::LiftedSlot& slot : step.values) {
+                    const sql::LiteralSpan& span = shape->literals[static_cast<size_t>(slot.literal)];
+                    const QStringView literal = literalText(text, span);
+                    BoundLiteral value{span.kind, literal, 0};
+                    if (span.kind == sql::LiteralClass::Integer) value.integer = integerOf(literal);
+                    if (span.kind == sql::LiteralClass::Text) {
+                        std::optional<QString> iso;
+                        if (slot.convertsDate) iso = sql::IsoFromDmyText(sql::QuotedLiteralInner(literal));
+                        if (iso) value.text = owned.emplace_back(std::move(*iso));
+                        else value.text = sql::TextLiteralValue(literal, owned.emplace_back());
+                    }
+                    values.push_back(value);
+                }
+                result = prepared_->RunPrepared(step.text, values, !outcome.rows.has_value());
+            } else {
+                result = sink_.runStatement(step.text, parameters, next, !outcome.rows.has_value());
+            }
+            outcome.recordsAffected += result.changes;
+            if (!outcome.rows && result.rows) outcome.rows = std::move(result.rows);
         } catch (const EngineFailure&) {
-            afterFailure(endsTransactionAfter(batch.statements, i));
+            bool endsTransaction = false;
+            for (size_t j = i + 1; j < steps.size() && !endsTransaction; ++j)
+                endsTransaction = steps[j].transaction == sql::TxKind::Commit ||
+                                  steps[j].transaction == sql::TxKind::Rollback;
+            afterFailure(endsTransaction);
             throw;
         }
     }
     return outcome;
+}
+
+void SqliteBatchRunner::forgetPlansIfTheSchemaChanged() {
+    const auto version = prepared_->SchemaVersion();
+    if (version == schemaVersion_) return;
+    plans_.clear();
+    prepared_->Forget();
+    tableColumns_.clear();
+    schemaVersion_ = version;
+}
+
+std::shared_ptr<SqliteBatchRunner::Plan> SqliteBatchRunner::buildPlan(const sql::BatchShape& shape,
+                                                                      const QString& text) {
+    QVector<sql::SqlToken> tokens = sql::TokenizeSql(text);
+    const int count = sql::MarkLiftableLiterals(tokens);
+    auto plan = std::make_shared<Plan>();
+    if (count != static_cast<int>(shape.literals.size())) return plan;  // not usable
+    sql::ShapedBatch batch = sql::TranslateShapedBatch(std::move(tokens), count, lookup_, textCollation_);
+    plan->inlined = batch.inlined;
+    for (const int literal : batch.inlined)
+        plan->inlinedValues << literalText(text, shape.literals[static_cast<size_t>(literal)]).toString();
+    // A batch that changes the schema runs as written: its later statements
+    // may name what its earlier ones create.
+    plan->usable = !batch.changesSchema;
+    for (sql::ShapedStatement& s : batch.statements) {
+        const sql::TxKind kind = sql::TransactionKind(s.text);
+        const bool read = isRead(s.text);
+        Step step{std::move(s.text), kind, read, std::move(s.values)};
+        if (step.transaction == sql::TxKind::None && plan->usable)
+            plan->usable = prepared_->Prepare(step.text, static_cast<int>(step.values.size()));
+        plan->steps.push_back(std::move(step));
+    }
+    return plan;
+}
+
+std::shared_ptr<const SqliteBatchRunner::Plan> SqliteBatchRunner::planFor(const sql::BatchShape& shape,
+                                                                          const QString& text) {
+    auto& variants = plans_[shape.shape];
+    for (const auto& plan : variants) {
+        bool same = true;
+        for (qsizetype k = 0; k < plan->inlinedValues.size() && same; ++k)
+            same = literalText(text, shape.literals[static_cast<size_t>(plan->inlined[static_cast<size_t>(k)])]) ==
+                   plan->inlinedValues[k];
+        if (same) return plan;
+    }
+    std::shared_ptr<const Plan> plan = buildPlan(shape, text);
+    if (plans_.size() > kMaxPlans) {
+        plans_.clear();
+        plans_[shape.shape].push_back(plan);
+    } else if (variants.size() < kMaxVariants) {
+        variants.push_back(plan);
+    }
+    return plan;
+}
+
+std::optional<ExecOutcome> SqliteBatchRunner::runLifted(const QString& sqlServerText) {
+    const auto shape = sql::ShapeOfBatch(sqlServerText);
+    if (!shape) return std::nullopt;
+    forgetPlansIfTheSchemaChanged();
+    if (!schemaVersion_) return std::nullopt;
+    const std::shared_ptr<const Plan> plan = planFor(*shape, sqlServerText);
+    if (!plan->usable) return std::nullopt;
+    return runSteps(plan->steps, {}, &*shape, sqlServerText);
+}
+
+ExecOutcome SqliteBatchRunner::run(const QString& sqlServerText, const std::vector<Variant>& parameters) {
+    if (prepared_ && parameters.empty())
+        if (auto outcome = runLifted(sqlServerText)) return std::move(*outcome);
+    sql::TranslatedBatch batch = sql::TranslateBatch(sqlServerText, lookup_, textCollation_);
+    if (batch.changesSchema) tableColumns_.clear();
+    std::vector<Step> steps;
+    steps.reserve(static_cast<size_t>(batch.statements.size()));
+    for (QString& statement : batch.statements) {
+        const sql::TxKind kind = sql::TransactionKind(statement);
+        const bool read = isRead(statement);
+        steps.push_back(Step{std::move(statement), kind, read, {}});
+    }
+    return runSteps(steps, parameters, nullptr, sqlServerText);
 }
 
 }  // namespace qz::ado

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "outside/data/ado/DataEngine.h"
+#include "outside/data/dialect/LiteralLifting.h"
 #include "outside/data/dialect/SqliteDialect.h"
 
 #include <QHash>
 
+#include <memory>
 #include <optional>
 
 namespace qz::ado {
@@ -12,6 +14,30 @@ namespace qz::ado {
 struct StatementOutcome {
     std::optional<RowSet> rows;
     long changes = 0;
+};
+
+// A lifted literal's value as it binds to its ?N.
+struct BoundLiteral {
+    sql::LiteralClass kind = sql::LiteralClass::Text;
+    QStringView text;   // Text: the value; Real: the number as written (the statement reads it with CAST)
+    qint64 integer = 0;
+};
+
+// Statements of a connection kept prepared, by their text, until the schema
+// changes: what an engine offers for the statements whose literals travel
+// as bound values.
+class PreparedStatements {
+public:
+    virtual ~PreparedStatements() = default;
+    // Whether the text prepares as one statement whose only parameters are ?1..?N, N `parameters`.
+    virtual bool Prepare(const QString& sqliteStatement, int parameters) = 0;
+    // Runs a statement that Prepare accepted, `values` bound to ?1, ?2...
+    // Throws EngineFailure with the error already mapped.
+    virtual StatementOutcome RunPrepared(const QString& sqliteStatement, const std::vector<BoundLiteral>& values,
+                                         bool wantRows) = 0;
+    virtual void Forget() = 0;
+    // The schema's version number; nullopt when it cannot be read.
+    virtual std::optional<qint64> SchemaVersion() = 0;
 };
 
 // Runs one statement already in SQLite's dialect: the embedded engine, or an
@@ -25,6 +51,8 @@ public:
                                           size_t& nextParameter, bool wantRows) = 0;
     // Whether the engine has a transaction open; nullopt when it cannot tell.
     virtual std::optional<bool> transactionOpen() const = 0;
+    // The engine's prepared statements; none when it keeps none.
+    virtual PreparedStatements* preparedStatements() { return nullptr; }
 };
 
 // SQL Server batches on a SQLite-dialect engine: split, translated and run
@@ -37,10 +65,16 @@ public:
 // Date literals are translated knowing the columns they meet (see
 // TranslateToSqlite), read from the database's own table definitions once
 // per table and read again after a batch that creates, alters or drops.
+// On an engine with prepared statements, a batch's literals that are values
+// travel as bound values: each shape of batch is translated once and its
+// statements prepared once, and the plans are kept (a bounded number, per
+// connection) until the schema changes. What a batch does and reports is
+// the same either way.
 class SqliteBatchRunner {
 public:
-    // textCollation: the engine has the QZTEXT collation (see TranslateToSqlite).
-    SqliteBatchRunner(SqliteStatementSink& sink, bool textCollation);
+    // textCollation: the engine has the QZTEXT collation (see TranslateToSqlite);
+    // lifting: the engine's prepared statements are used.
+    SqliteBatchRunner(SqliteStatementSink& sink, bool textCollation, bool lifting = false);
     SqliteBatchRunner(const SqliteBatchRunner&) = delete;  // its lookup refers to itself
     SqliteBatchRunner& operator=(const SqliteBatchRunner&) = delete;
 
@@ -51,11 +85,18 @@ public:
     bool inTransaction() const;
 
 private:
+    struct Plan;
+    struct Step;
+    std::optional<ExecOutcome> runLifted(const QString& sqlServerText);
+    std::shared_ptr<const Plan> planFor(const sql::BatchShape& shape, const QString& text);
+    std::shared_ptr<Plan> buildPlan(const sql::BatchShape& shape, const QString& text);
+    void forgetPlansIfTheSchemaChanged();
+    ExecOutcome runSteps(const std::vector<Step>& steps, const std::vector<Variant>& parameters,
+                         const sql::BatchShape* shape, const QString& text);
     void open(const QString& beginText);
     void runControl(const QString& statement);
     void runTransactionText(sql::TxKind kind, const QString& statement);
-    void runStatement(const QString& statement, const std::vector<Variant>& parameters, size_t& next,
-                      ExecOutcome& outcome);
+    void refuseWritesInAFailedTransaction(bool read) const;
     void afterFailure(bool batchEndsItsTransaction);
     void syncWithEngine() const;
     void reset() const;
@@ -63,8 +104,11 @@ private:
 
     SqliteStatementSink& sink_;
     bool textCollation_;
+    PreparedStatements* prepared_;
     sql::ColumnTypeLookup lookup_;
     QHash<QString, QHash<QString, sql::ColumnHolds>> tableColumns_;  // upper-case names
+    QHash<QString, std::vector<std::shared_ptr<const Plan>>> plans_;  // by the batch's shape
+    std::optional<qint64> schemaVersion_;
     mutable int nesting_ = 0;
     mutable bool failed_ = false;
 };

@@ -2,6 +2,7 @@
 
 #include "base/VbError.h"
 #include "outside/data/ado/AdoConstants.h"
+#include "outside/data/ado/DataAccessSettings.h"
 #include "outside/data/dialect/SqlTokenizer.h"
 #include "outside/data/dialect/SqliteDialect.h"
 #include "outside/data/sqlite/EngineErrors.h"
@@ -9,6 +10,7 @@
 #include "outside/data/sqlite/SqliteAggregateTypes.h"
 #include "outside/data/sqlite/SqliteBatchRunner.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
@@ -77,9 +79,52 @@ void bindValue(sqlite3_stmt* st, int index, const Variant& v) {
     }
 }
 
-class SqliteEngine final : public DataEngine, private SqliteStatementSink {
+// Rows changed by the statement just stepped: rows written through a view's
+// INSTEAD OF trigger count as the statement's.
+long changesSince(sqlite3* db, sqlite3_int64 totalBefore) {
+    const sqlite3_int64 direct = sqlite3_changes64(db);
+    return static_cast<long>(direct > 0 ? direct : sqlite3_total_changes64(db) - totalBefore);
+}
+
+// Leaves a kept statement ready for its next use, whatever happened to this one.
+class ResetOnExit {
 public:
-    SqliteEngine(sqlite3* db, QString catalog) : db_(db), catalog_(std::move(catalog)), runner_(*this, true) {}
+    explicit ResetOnExit(sqlite3_stmt* st) : st_(st) {}
+    ~ResetOnExit() {
+        sqlite3_reset(st_);
+        sqlite3_clear_bindings(st_);
+    }
+    ResetOnExit(const ResetOnExit&) = delete;
+    ResetOnExit& operator=(const ResetOnExit&) = delete;
+
+private:
+    sqlite3_stmt* st_;
+};
+
+// ?1, ?2... and nothing else: no name SQLite would also read as a parameter.
+bool onlyNumberedParameters(sqlite3_stmt* st, int parameters) {
+    if (sqlite3_bind_parameter_count(st) != parameters) return false;
+    for (int i = 1; i <= parameters; ++i) {
+        const char* name = sqlite3_bind_parameter_name(st, i);
+        if (!name || QByteArray(name) != "?" + QByteArray::number(i)) return false;
+    }
+    return true;
+}
+
+// What follows a statement holds no other one (blanks and comments at most).
+bool nothingButCommentsIn(sqlite3* db, const char* tail) {
+    if (!tail || !*tail) return true;
+    sqlite3_stmt* rest = nullptr;
+    const int rc = sqlite3_prepare_v2(db, tail, -1, &rest, nullptr);
+    const bool none = rc == SQLITE_OK && !rest;
+    sqlite3_finalize(rest);
+    return none;
+}
+
+class SqliteEngine final : public DataEngine, private SqliteStatementSink, private PreparedStatements {
+public:
+    SqliteEngine(sqlite3* db, QString catalog, QString file, bool preparedStatements)
+        : db_(db), catalog_(std::move(catalog)), file_(std::move(file)), runner_(*this, true, preparedStatements) {}
     ~SqliteEngine() override { close(); }
 
     ExecOutcome execute(const QString& text, const std::vector<Variant>& parameters) override {
@@ -103,6 +148,7 @@ public:
     bool speaksSqlite() const override { return true; }
     void close() override {
         if (!db_) return;
+        Forget();
         if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
         sqlite3_close_v2(db_);
         db_ = nullptr;
@@ -112,10 +158,27 @@ private:
     StatementOutcome runStatement(const QString& statement, const std::vector<Variant>& parameters,
                                   size_t& nextParameter, bool wantRows) override;
     std::optional<bool> transactionOpen() const override { return db_ && !sqlite3_get_autocommit(db_); }
+    PreparedStatements* preparedStatements() override { return this; }
+
+    bool Prepare(const QString& sqliteStatement, int parameters) override;
+    StatementOutcome RunPrepared(const QString& sqliteStatement, const std::vector<BoundLiteral>& values,
+                                 bool wantRows) override;
+    void Forget() override;
+    std::optional<qint64> SchemaVersion() override;
+    StatementOutcome step(sqlite3_stmt* st, bool dataChange, bool wantRows, const QString& statement);
 
     [[noreturn]] void fail(const QString& statement = {}) const {
-        throw EngineFailure{ErrorsFromSqlite(sqlite3_extended_errcode(db_), QString::fromUtf8(sqlite3_errmsg(db_)),
-                                             kSource, statement)};
+        const int code = sqlite3_extended_errcode(db_);
+        const QString message = (code & 0xff) == SQLITE_READONLY ? readOnlyText() : QString::fromUtf8(sqlite3_errmsg(db_));
+        throw EngineFailure{ErrorsFromSqlite(code, message, kSource, statement, file_)};
+    }
+    // The engine's own words ("attempt to write a readonly database") name
+    // neither the file nor what to do about it.
+    QString readOnlyText() const {
+        const QString file = QString::fromUtf8(sqlite3_db_filename(db_, "main"));
+        return QStringLiteral("No se puede escribir en la base de datos \"%1\": el archivo o la carpeta \"%2\" es de "
+                              "sólo lectura.")
+            .arg(file, QFileInfo(file).absolutePath());
     }
     void requireOpen() const {
         if (!db_) throw EngineFailure{{ClosedConnectionError(kSource)}};
@@ -129,8 +192,17 @@ private:
     std::vector<ColumnInfo> describe(sqlite3_stmt* st) const;
     void typeMoneyAggregates(sqlite3_stmt* st, std::vector<ColumnInfo>& cols) const;
 
+    struct Kept {
+        sqlite3_stmt* st;
+        bool dataChange;
+    };
+    static constexpr qsizetype kMaxKept = 256;
+
     sqlite3* db_;
     QString catalog_;
+    QString file_;
+    QHash<QString, Kept> kept_;              // prepared statements, by their text
+    sqlite3_stmt* schemaVersion_ = nullptr;  // PRAGMA schema_version, kept too
     SqliteBatchRunner runner_;
     mutable QHash<QString, std::vector<QString>> aggregateTypes_;  // by statement text
 };
@@ -225,6 +297,79 @@ RowSet SqliteEngine::readRows(sqlite3_stmt* st) {
     return set;
 }
 
+// Steps a statement with its values bound: its rows, or the rows it changed.
+StatementOutcome SqliteEngine::step(sqlite3_stmt* st, bool dataChange, bool wantRows, const QString& statement) {
+    StatementOutcome outcome;
+    const sqlite3_int64 totalBefore = sqlite3_total_changes64(db_);
+    if (sqlite3_column_count(st) > 0) {
+        RowSet rows = readRows(st);
+        if (wantRows) outcome.rows = std::move(rows);
+        return outcome;
+    }
+    const int rc = sqlite3_step(st);
+    if (rc != SQLITE_DONE && rc != SQLITE_ROW) fail(statement);
+    if (dataChange) outcome.changes = changesSince(db_, totalBefore);
+    return outcome;
+}
+
+bool SqliteEngine::Prepare(const QString& sqliteStatement, int parameters) {
+    if (!db_) return false;
+    if (kept_.contains(sqliteStatement)) return true;
+    const QByteArray utf8 = sqliteStatement.toUtf8();
+    sqlite3_stmt* st = nullptr;
+    const char* tail = nullptr;
+    const int rc = sqlite3_prepare_v3(db_, utf8.constData(), static_cast<int>(utf8.size()), SQLITE_PREPARE_PERSISTENT,
+                                      &st, &tail);
+    if (rc != SQLITE_OK || !st || !nothingButCommentsIn(db_, tail) || !onlyNumberedParameters(st, parameters)) {
+        sqlite3_finalize(st);
+        return false;
+    }
+    if (kept_.size() >= kMaxKept) Forget();
+    kept_.insert(sqliteStatement, Kept{st, isDataChange(utf8.constData())});
+    return true;
+}
+
+StatementOutcome SqliteEngine::RunPrepared(const QString& sqliteStatement, const std::vector<BoundLiteral>& values,
+                                           bool wantRows) {
+    requireOpen();
+    auto it = kept_.constFind(sqliteStatement);
+    if (it == kept_.constEnd()) {
+        // Let go since it was planned (the cache was full): prepared again.
+        if (!Prepare(sqliteStatement, static_cast<int>(values.size()))) fail(sqliteStatement);
+        it = kept_.constFind(sqliteStatement);
+    }
+    sqlite3_stmt* st = it->st;
+    const bool dataChange = it->dataChange;
+    ResetOnExit ready(st);
+    for (int i = 0; i < static_cast<int>(values.size()); ++i) {
+        const BoundLiteral& v = values[static_cast<size_t>(i)];
+        if (v.kind == sql::LiteralClass::Integer) {
+            sqlite3_bind_int64(st, i + 1, v.integer);
+        } else {
+            sqlite3_bind_text16(st, i + 1, v.text.utf16(), static_cast<int>(v.text.size() * 2), SQLITE_STATIC);
+        }
+    }
+    return step(st, dataChange, wantRows, sqliteStatement);
+}
+
+void SqliteEngine::Forget() {
+    for (const Kept& k : std::as_const(kept_)) sqlite3_finalize(k.st);
+    kept_.clear();
+    sqlite3_finalize(schemaVersion_);
+    schemaVersion_ = nullptr;
+}
+
+std::optional<qint64> SqliteEngine::SchemaVersion() {
+    if (!db_) return std::nullopt;
+    if (!schemaVersion_ &&
+        sqlite3_prepare_v3(db_, "PRAGMA schema_version", -1, SQLITE_PREPARE_PERSISTENT, &schemaVersion_, nullptr) !=
+            SQLITE_OK)
+        return std::nullopt;
+    ResetOnExit ready(schemaVersion_);
+    if (sqlite3_step(schemaVersion_) != SQLITE_ROW) return std::nullopt;
+    return sqlite3_column_int64(schemaVersion_, 0);
+}
+
 StatementOutcome SqliteEngine::runStatement(const QString& statement, const std::vector<Variant>& parameters,
                                             size_t& nextParameter, bool wantRows) {
     requireOpen();
@@ -243,19 +388,9 @@ StatementOutcome SqliteEngine::runStatement(const QString& statement, const std:
             if (nextParameter >= parameters.size()) throw EngineFailure{{MissingParameterError(kSource)}};
             bindValue(st.get(), i, parameters[nextParameter++]);
         }
-        const sqlite3_int64 totalBefore = sqlite3_total_changes64(db_);
-        if (sqlite3_column_count(st.get()) > 0) {
-            RowSet rows = readRows(st.get());
-            if (wantRows && !outcome.rows) outcome.rows = std::move(rows);
-            continue;
-        }
-        const int rc = sqlite3_step(st.get());
-        if (rc != SQLITE_DONE && rc != SQLITE_ROW) fail(statement);
-        if (isDataChange(sqlite3_sql(st.get()))) {
-            // Rows written through a view's INSTEAD OF trigger count as the statement's.
-            const sqlite3_int64 direct = sqlite3_changes64(db_);
-            outcome.changes += static_cast<long>(direct > 0 ? direct : sqlite3_total_changes64(db_) - totalBefore);
-        }
+        StatementOutcome one = step(st.get(), isDataChange(sqlite3_sql(st.get())), wantRows && !outcome.rows, statement);
+        outcome.changes += one.changes;
+        if (one.rows) outcome.rows = std::move(one.rows);
     }
     return outcome;
 }
@@ -315,21 +450,58 @@ QStringList SqliteEngine::keyColumns(const QString& table) {
     return keys;
 }
 
-[[noreturn]] void failOpen(sqlite3* db, const QString& path, int rc) {
-    const QString why = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
+// Why an embedded database file cannot be used, in the user's words: the
+// file and the cause. The native number is SQL Server's for a database the
+// login cannot open, so no road takes it for a lost connection.
+[[noreturn]] void failOpen(const QString& description) {
+    throw EngineFailure{{Error(kErrUnspecified, description, kSource, QStringLiteral("42000"), 4060)}};
+}
+
+[[noreturn]] void failOpen(sqlite3* db, const QString& path, int code) {
+    const QString why = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(code));
     if (db) sqlite3_close_v2(db);
-    throw EngineFailure{{Error(kErrUnspecified,
-                               QStringLiteral("Cannot open database \"%1\" requested by the login. The login "
-                                              "failed. (%2)")
-                                   .arg(path, why),
-                               kSource, QStringLiteral("42000"), 4060)}};
+    const QString folder = QFileInfo(path).absolutePath();
+    switch (code & 0xff) {
+    case SQLITE_NOTADB:
+        failOpen(QStringLiteral("El archivo \"%1\" no es una base de datos de qzremes.").arg(path));
+    case SQLITE_CORRUPT:
+        failOpen(QStringLiteral("La base de datos \"%1\" está dañada (%2).").arg(path, why));
+    case SQLITE_READONLY:
+    case SQLITE_CANTOPEN:
+    case SQLITE_PERM:
+        if (!QFileInfo(folder).isWritable() || !QFileInfo(path).isWritable())
+            failOpen(QStringLiteral("No se puede abrir la base de datos \"%1\": la carpeta \"%2\" o el archivo "
+                                    "es de sólo lectura, y qzremes necesita escribir en ellos.")
+                         .arg(path, folder));
+        break;
+    default: break;
+    }
+    failOpen(QStringLiteral("No se puede abrir la base de datos \"%1\" (%2).").arg(path, why));
+}
+
+// The first bytes of every SQLite database file.
+constexpr char kSqliteHeader[] = "SQLite format 3";
+
+// Only a file that already is a SQLite database is handed to the engine:
+// opening anything else would let the engine write its header into it.
+void requireDatabaseFile(const QString& path) {
+    const QFileInfo info(path);
+    if (!info.exists()) failOpen(QStringLiteral("No se encuentra la base de datos \"%1\".").arg(path));
+    if (!info.isFile()) failOpen(QStringLiteral("\"%1\" no es un archivo de base de datos.").arg(path));
+    if (info.size() == 0)
+        failOpen(QStringLiteral("El archivo \"%1\" está vacío: no es una base de datos de qzremes.").arg(path));
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        failOpen(QStringLiteral("No se puede leer la base de datos \"%1\" (%2).").arg(path, file.errorString()));
+    if (file.read(sizeof kSqliteHeader) != QByteArray(kSqliteHeader, sizeof kSqliteHeader))
+        failOpen(QStringLiteral("El archivo \"%1\" no es una base de datos de qzremes.").arg(path));
 }
 
 }  // namespace
 
 std::unique_ptr<DataEngine> OpenSqliteEngine(const QString& path, const QString& catalogName, int commandTimeoutSeconds) {
     const bool inMemory = path == u":memory:";
-    if (!inMemory && !QFileInfo(path).isFile()) failOpen(nullptr, path, SQLITE_CANTOPEN);
+    if (!inMemory) requireDatabaseFile(path);
     sqlite3* db = nullptr;
     const int flags = SQLITE_OPEN_READWRITE | (inMemory ? SQLITE_OPEN_CREATE : 0);
     const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db, flags, nullptr);
@@ -338,22 +510,34 @@ std::unique_ptr<DataEngine> OpenSqliteEngine(const QString& path, const QString&
     // A misspelt column name in double quotes must fail, not read as a text.
     sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
     sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
-    if (sqlite3_exec(db, "PRAGMA foreign_keys = ON", nullptr, nullptr, nullptr) != SQLITE_OK) failOpen(db, path, rc);
-    if (!inMemory) sqlite3_exec(db, "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr);
+    if (sqlite3_exec(db, "PRAGMA foreign_keys = ON", nullptr, nullptr, nullptr) != SQLITE_OK)
+        failOpen(db, path, sqlite3_extended_errcode(db));
+    // The schema is read now, so that a damaged file or a folder the engine
+    // cannot work in is told at the opening, not at the first statement.
+    // Nothing here writes: the journal mode is set when the file is created.
+    if (sqlite3_exec(db, "SELECT count(*) FROM sqlite_schema", nullptr, nullptr, nullptr) != SQLITE_OK)
+        failOpen(db, path, sqlite3_extended_errcode(db));
     sql::RegisterSqliteExtensions(db);
-    auto engine = std::make_unique<SqliteEngine>(db, catalogName);
+    auto engine = std::make_unique<SqliteEngine>(db, catalogName, path, CurrentDataAccessSettings().preparedStatements);
     engine->setCommandTimeout(commandTimeoutSeconds);
     return engine;
 }
 
 void CreateEmbeddedDatabaseFile(const QString& path) {
+    if (QFileInfo::exists(path))
+        throw VbError(kErrUnspecified, QStringLiteral("Ya existe un archivo en \"%1\": no se crea la base de datos.").arg(path),
+                      kSource);
     sqlite3* db = nullptr;
-    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    const bool ok = rc == SQLITE_OK && sqlite3_exec(db, "PRAGMA user_version", nullptr, nullptr, nullptr) == SQLITE_OK;
+    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db,
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    // Write-ahead logging lets readers go on while another process writes;
+    // it is kept in the file, whose header it writes.
+    const bool ok = rc == SQLITE_OK && sqlite3_exec(db, "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr) == SQLITE_OK;
     const QString why = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
     sqlite3_close_v2(db);
-    if (!ok) throw VbError(kErrUnspecified, QStringLiteral("Cannot create the database \"%1\": %2").arg(path, why),
-                           kSource);
+    if (!ok)
+        throw VbError(kErrUnspecified, QStringLiteral("No se puede crear la base de datos \"%1\": %2").arg(path, why),
+                      kSource);
 }
 
 }  // namespace qz::ado

@@ -6,12 +6,16 @@
 
 namespace qz::ado {
 
-// Opens an embedded database file (or ":memory:"). The file must exist: a
-// mistyped name must not create an empty database. Throws EngineFailure.
+// Opens an embedded database file (or ":memory:"). The file must exist and
+// be a SQLite database whose schema reads: a mistyped name must not create
+// an empty database, and a file that is not a database (an empty one
+// included) is never written to. Opening writes nothing. Throws
+// EngineFailure with a description that names the file and the cause.
 std::unique_ptr<DataEngine> OpenSqliteEngine(const QString& path, const QString& catalogName, int commandTimeoutSeconds);
 
-// Creates an empty embedded database file when there is none (the demo
-// database's builder starts from it). Throws VbError when it cannot.
+// Creates an empty embedded database at a path where there is no file (the
+// demo database's builder starts from it), in write-ahead-log mode. Throws
+// VbError when it cannot, or when a file is already there.
 void CreateEmbeddedDatabaseFile(const QString& path);
 
 }  // namespace qz::ado

@@ -1,0 +1,153 @@
+// The save of a transfer on the benchmark's ledger, three ways in one run:
+// through our data layer (the batch text as the save sends it), the same
+// statements translated once and executed as texts with SQLite's C API, and
+// the same rows written through prepared statements with bound values (the
+// engine's limit).
+
+#include "bench/BenchLedger.h"
+#include "outside/data/ado/Connection.h"
+#include "outside/data/dialect/SqliteDialect.h"
+#include "outside/demo/DemoDatabase.h"
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <array>
+#include <memory>
+
+namespace {
+
+using namespace qz;
+using bench::Check;
+
+constexpr int kLines = 20;  // each line writes a debit and a credit row
+
+QString voucherText(int voucher) { return QStringLiteral("%1").arg(voucher, 8, 10, QLatin1Char('0')); }
+QString boxOf(const char* side) { return *side == 'D' ? QStringLiteral("   4") : QStringLiteral("   1"); }
+
+// One saved transfer of 20 lines: the book's counter, the voucher's control
+// row and 40 entry rows in the exact form the save writes, sent as one batch
+// text in one transaction and committed by a second call.
+QString saveBatch(int voucher) {
+    QString batch = QStringLiteral("BEGIN TRANSACTION ");
+    batch += QStringLiteral(" UPDATE V_TA_CPTE SET X_ULTIMO_NRO =  %1 WHERE CODIGO = 'RMCJ' AND TALONARIO=1")
+                 .arg(voucher + 1);
+    batch += QStringLiteral(" INSERT INTO V_MV_CTROL_CPTE (TC,SUCURSAL,NUMERO,LETRA) VALUES ('RMCJ','0001','%1','X')")
+                 .arg(voucherText(voucher));
+    int sequence = 0;
+    for (int line = 0; line < kLines; ++line) {
+        for (const char* side : {"D", "H"}) {
+            batch += QStringLiteral(
+                         " INSERT INTO MV_ASIENTOS (Fecha,FechaSubDiario,MES_OPERATIVO,[numero asiento],Cuenta,"
+                         "Secuencia,CABImporte,[DEBE-HABER],Importe,Periodo,TC,Sucursal,Numero,letra,Tipo_Reg,"
+                         "Detalle,Moneda,Cotizacion,IdCajas,UNegocio,USUARIO_LOGEADO,Fechahora_Grabacion,"
+                         "Cpte_Origen) VALUES ('14/12/2026','14/12/2026','12',%1,'11101',%2,25000,'%3',1250.5,"
+                         "'6','RMCJ','0001','%4','X','AS','Remesas (1-4)','1',1,'%5','   1','ADMIN',"
+                         "'14/12/2026 18:30:00','REMESA:')")
+                         .arg(900000 + voucher)
+                         .arg(++sequence)
+                         .arg(QLatin1String(side))
+                         .arg(voucherText(voucher), boxOf(side));
+        }
+    }
+    return batch;
+}
+
+void BM_SaveBatch(benchmark::State& state) {
+    auto cn = std::make_shared<ado::Connection>();
+    cn->Open(qz::demo::EmbeddedConnectionString(bench::LedgerPath()));
+    for (auto _ : state) {
+        state.PauseTiming();
+        const QString batch = saveBatch(bench::NextVoucher());
+        state.ResumeTiming();
+        cn->Execute(batch);
+        cn->Execute(QStringLiteral("COMMIT TRANSACTION"));
+    }
+    cn->Close();
+}
+BENCHMARK(BM_SaveBatch)->Unit(benchmark::kMillisecond);
+
+// The same statements, translated outside the timing, run one by one as
+// texts: what the layer adds beyond the engine's own parsing.
+void BM_SaveBatch_RawText(benchmark::State& state) {
+    sqlite3* db = bench::OpenRaw();
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::vector<QByteArray> statements;
+        for (const QString& s : sql::TranslateBatch(saveBatch(bench::NextVoucher())).statements)
+            statements.push_back(s.toUtf8());
+        state.ResumeTiming();
+        for (const QByteArray& s : statements) Check(sqlite3_exec(db, s.constData(), nullptr, nullptr, nullptr), db, "exec");
+        Check(sqlite3_exec(db, "COMMIT TRANSACTION", nullptr, nullptr, nullptr), db, "commit");
+    }
+    sqlite3_close(db);
+}
+BENCHMARK(BM_SaveBatch_RawText)->Unit(benchmark::kMillisecond);
+
+// A statement prepared once, bound and stepped for every row.
+class Prepared {
+public:
+    Prepared(sqlite3* db, const char* sql) : db_(db) { Check(sqlite3_prepare_v2(db, sql, -1, &st_, nullptr), db, sql); }
+    ~Prepared() { sqlite3_finalize(st_); }
+    Prepared(const Prepared&) = delete;
+    Prepared& operator=(const Prepared&) = delete;
+
+    Prepared& text(int i, const QByteArray& value) {
+        sqlite3_bind_text(st_, i, value.constData(), static_cast<int>(value.size()), SQLITE_TRANSIENT);
+        return *this;
+    }
+    Prepared& integer(int i, int64_t value) {
+        sqlite3_bind_int64(st_, i, value);
+        return *this;
+    }
+    Prepared& real(int i, double value) {
+        sqlite3_bind_double(st_, i, value);
+        return *this;
+    }
+    void run() {
+        Check(sqlite3_step(st_), db_, "step");
+        sqlite3_reset(st_);
+    }
+
+private:
+    sqlite3* db_;
+    sqlite3_stmt* st_ = nullptr;
+};
+
+// The same rows through statements prepared once, every value bound (dates
+// in their stored form): the engine's limit.
+void BM_SaveBatch_RawPrepared(benchmark::State& state) {
+    sqlite3* db = bench::OpenRaw();
+    {
+        Prepared counter(db, "UPDATE V_TA_CPTE SET X_ULTIMO_NRO = ?1 WHERE CODIGO = ?2 AND TALONARIO = ?3");
+        Prepared control(db, "INSERT INTO V_MV_CTROL_CPTE (TC,SUCURSAL,NUMERO,LETRA) VALUES (?1,?2,?3,?4)");
+        Prepared row(db,
+                     "INSERT INTO MV_ASIENTOS (Fecha,FechaSubDiario,MES_OPERATIVO,\"numero asiento\",Cuenta,Secuencia,"
+                     "CABImporte,\"DEBE-HABER\",Importe,Periodo,TC,Sucursal,Numero,letra,Tipo_Reg,Detalle,Moneda,"
+                     "Cotizacion,IdCajas,UNegocio,USUARIO_LOGEADO,Fechahora_Grabacion,Cpte_Origen) VALUES "
+                     "(?1,?2,?3,?4,?5,?6,?7,?8,?9,?10,?11,?12,?13,?14,?15,?16,?17,?18,?19,?20,?21,?22,?23)");
+        const QByteArray day("2026-12-14"), stamp("2026-12-14 18:30:00");
+        for (auto _ : state) {
+            const int voucher = bench::NextVoucher();
+            const QByteArray number = voucherText(voucher).toUtf8();
+            Check(sqlite3_exec(db, "BEGIN IMMEDIATE TRANSACTION", nullptr, nullptr, nullptr), db, "begin");
+            counter.integer(1, voucher + 1).text(2, "RMCJ").integer(3, 1).run();
+            control.text(1, "RMCJ").text(2, "0001").text(3, number).text(4, "X").run();
+            int sequence = 0;
+            for (int line = 0; line < kLines; ++line) {
+                for (const char* side : {"D", "H"}) {
+                    row.text(1, day).text(2, day).text(3, "12").integer(4, 900000 + voucher).text(5, "11101");
+                    row.integer(6, ++sequence).integer(7, 25000).text(8, side).real(9, 1250.5).text(10, "6");
+                    row.text(11, "RMCJ").text(12, "0001").text(13, number).text(14, "X").text(15, "AS");
+                    row.text(16, "Remesas (1-4)").text(17, "1").integer(18, 1).text(19, boxOf(side).toUtf8());
+                    row.text(20, "   1").text(21, "ADMIN").text(22, stamp).text(23, "REMESA:").run();
+                }
+            }
+            Check(sqlite3_exec(db, "COMMIT TRANSACTION", nullptr, nullptr, nullptr), db, "commit");
+        }
+    }
+    sqlite3_close(db);
+}
+BENCHMARK(BM_SaveBatch_RawPrepared)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "base/StepRunner.h"
+
+#include <QString>
+
+namespace qz {
+
+// The steps of a voucher procedure, run one at a time under its error
+// question: retry runs the failing step again, ignore goes on with the next
+// one, any other answer leaves the procedure, and every later step is then
+// skipped. Lets a step sit inside a loop, which a list of steps cannot.
+class Pasos {
+public:
+    explicit Pasos(ErrorAnswer pregunta) : pregunta_(std::move(pregunta)) {}
+
+    // Runs the step unless the procedure was left; false once it has been.
+    bool operator()(const Step& paso);
+
+    bool abandonado() const { return abandonado_; }
+    // Some step failed and was passed over or left instead of being retried
+    // to success: what the procedure computed cannot be trusted.
+    bool incompleto() const { return incompleto_; }
+
+private:
+    ErrorAnswer pregunta_;
+    bool abandonado_ = false;
+    bool incompleto_ = false;
+};
+
+// The database class's error dialog under a routine name, as a step question.
+ErrorAnswer PreguntaTratamiento(const QString& rutina);
+
+}  // namespace qz

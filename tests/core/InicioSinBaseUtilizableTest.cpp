@@ -1,0 +1,172 @@
+#include "tests/core/InicioFixture.h"
+
+#include "base/Cp1252.h"
+#include "core/Display.h"
+#include "core/MascarasConsultas.h"
+#include "tests/support/TestFiles.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+
+#include <sqlite3.h>
+
+#include <functional>
+#include <ostream>
+
+namespace qz {
+namespace {
+
+// What a new user meets when the program's database or command line cannot
+// be used: one message that names the file and the cause, its line in
+// QZERR.LOG, then the login dialog or the end with a status that is not 0.
+class InicioSinBaseUtilizable : public IniciaAplicacionTest {
+protected:
+    QByteArray Log() const { return test::ReadFile(carpeta.filePath(QStringLiteral("QZERR.LOG"))); }
+    static QByteArray Huella(const QString& archivo) {
+        return QCryptographicHash::hash(test::ReadFile(archivo), QCryptographicHash::Sha256);
+    }
+    QString LineaCon(const QString& dbName, const QString& caja = QStringLiteral("2")) const {
+        return QStringLiteral("@Server=SQLITE; @DbName=") + dbName +
+               QStringLiteral("; @Usuario=CAJERO; @Password=cajero; @Caja=") + caja + u';';
+    }
+};
+
+// A database file the start finds unusable, and the cause the user reads.
+struct ArchivoInservible {
+    const char* nombre;
+    std::function<void(const QString&)> prepara;
+    const char* causa;
+};
+
+void DaniaEsquema(const QString& archivo) {
+    QByteArray bytes = test::ReadFile(archivo);
+    ASSERT_GT(bytes.size(), 4096);
+    for (int i = 100; i < 4096; ++i) bytes[i] = static_cast<char>(0x5A);
+    test::WriteFile(archivo, bytes);
+}
+
+const ArchivoInservible kArchivosInservibles[] = {
+    {"random_bytes", [](const QString& a) { test::WriteFile(a, test::RandomBytes(200000, 7)); }, "no es una base de datos"},
+    {"zero_length", [](const QString& a) { test::WriteFile(a, {}); }, "está vacío"},
+    {"missing", [](const QString& a) { QFile::remove(a); }, "No se encuentra la base de datos"},
+    {"damaged", DaniaEsquema, "está dañada"},
+};
+
+void PrintTo(const ArchivoInservible& archivo, std::ostream* salida) { *salida << archivo.nombre; }
+
+class InicioConArchivoInservible : public InicioSinBaseUtilizable,
+                                   public ::testing::WithParamInterface<ArchivoInservible> {};
+
+TEST_P(InicioConArchivoInservible, OneMessageNamesTheFileAndItsCauseThenTheProgramEnds) {
+    GetParam().prepara(ruta);
+    const QByteArray antes = Huella(ruta);
+    dialogos.answer(vbNo);  // "Desea Intentarlo Nuevamente???"
+    EXPECT_EQ(Inicia(LineaCon(ruta)), kSalidaInicioFallido);
+    ASSERT_EQ(dialogos.count(), 1);
+    const QString causa = QString::fromUtf8(GetParam().causa);
+    EXPECT_TRUE(dialogos.lastPrompt().contains(ruta)) << dialogos.lastPrompt().toStdString();
+    EXPECT_TRUE(dialogos.lastPrompt().contains(causa)) << dialogos.lastPrompt().toStdString();
+    EXPECT_TRUE(FromCp1252(Log()).contains(causa)) << Log().constData();
+    EXPECT_EQ(Huella(ruta), antes);  // nothing written into it, nothing created
+    EXPECT_TRUE(pedidos.empty());
+    EXPECT_EQ(gDisplay().ventana(), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Archivos, InicioConArchivoInservible, ::testing::ValuesIn(kArchivosInservibles),
+                         [](const auto& caso) { return std::string(caso.param.nombre); });
+
+TEST_F(InicioSinBaseUtilizable, AnsweringYesOpensTheLoginDialogOnce) {
+    test::WriteFile(ruta, {});
+    dialogos.answer(vbYes);
+    intentos.push_back(std::nullopt);  // the user cancels it
+    EXPECT_EQ(Inicia(LineaCon(ruta)), kSalidaLoginCancelado);
+    EXPECT_EQ(pedidos.size(), 1u);
+    EXPECT_EQ(dialogos.count(), 1);
+    EXPECT_EQ(QFileInfo(ruta).size(), 0);
+}
+
+TEST_F(InicioSinBaseUtilizable, ANameWithFolderPartsIsRefusedWithoutFurtherBoxes) {
+    dialogos.answer(vbNo);
+    EXPECT_EQ(Inicia(LineaCon(QStringLiteral("../../etc/passwd"))), kSalidaInicioFallido);
+    EXPECT_EQ(dialogos.count(), 1);
+    EXPECT_TRUE(dialogos.lastPrompt().contains(QStringLiteral("../../etc/passwd")));
+    EXPECT_TRUE(dialogos.lastPrompt().contains(QStringLiteral("no es válido")));
+    EXPECT_FALSE(gDB().gOpenFlag);
+}
+
+TEST_F(InicioSinBaseUtilizable, AnotherProgramsDatabaseIsNeitherWrittenNorUsed) {
+    const QString ajena = carpeta.filePath(QStringLiteral("AJENA.db"));
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(ajena.toUtf8().constData(), &db), SQLITE_OK);
+    sqlite3_exec(db, "CREATE TABLE fotos (nombre TEXT); INSERT INTO fotos VALUES ('playa');", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    const QByteArray antes = Huella(ajena);
+    dialogos.answer(vbOK);
+    EXPECT_EQ(Inicia(LineaCon(ajena)), kSalidaInicioFallido);
+    ASSERT_EQ(dialogos.count(), 1);
+    EXPECT_TRUE(dialogos.lastPrompt().contains(ajena));
+    EXPECT_TRUE(dialogos.lastPrompt().contains(QStringLiteral("no es una base de datos de qzremes")));
+    EXPECT_TRUE(Log().contains("TA_USUARIOS"));
+    EXPECT_EQ(Huella(ajena), antes);
+}
+
+TEST_F(InicioSinBaseUtilizable, ABoxCodeLongerThanTheColumnIsRefused) {
+    dialogos.answer(vbOK);
+    EXPECT_EQ(Inicia(LineaCon(ruta, QString(100000, u'7'))), kSalidaInicioFallido);
+    ASSERT_EQ(dialogos.count(), 1);
+    EXPECT_TRUE(dialogos.lastPrompt().contains(QStringLiteral("@Caja"))) << dialogos.lastPrompt().toStdString();
+    EXPECT_LT(dialogos.lastPrompt().size(), 300);
+    EXPECT_FALSE(gDB().gOpenFlag);  // stopped before connecting
+    EXPECT_TRUE(Log().contains("@Caja"));
+
+    dialogos.answer(vbOK);  // four characters are a box code
+    EXPECT_EQ(Inicia(LineaCon(ruta, QStringLiteral("   2"))), std::nullopt);
+}
+
+TEST_F(InicioSinBaseUtilizable, AnAccessRowThatCannotBeWrittenEndsTheStart) {
+    Conecta();
+    Ejecuta(QStringLiteral("CREATE TRIGGER SinAcceso BEFORE INSERT ON Control_Acceso "
+                           "BEGIN SELECT RAISE(ABORT, 'no se admiten accesos'); END"));
+    test::ResetDatabaseObject(gDB());
+    dialogos.answer(vbOK);
+    EXPECT_EQ(Inicia(LineaCon(ruta)), kSalidaInicioFallido);
+    ASSERT_EQ(dialogos.count(), 1);
+    EXPECT_TRUE(dialogos.lastPrompt().startsWith(QStringLiteral("No se pudo registrar el acceso en la base de datos \"") +
+                                                 ruta))
+        << dialogos.lastPrompt().toStdString();
+    EXPECT_TRUE(dialogos.lastPrompt().contains(QStringLiteral("no se admiten accesos")));
+    EXPECT_TRUE(Log().contains("no se admiten accesos"));
+    EXPECT_EQ(gDisplay().ventana(), nullptr);
+}
+
+// Whatever ends the program while the start-up runs (a lost connection the
+// user gives up, say), the status says the start did not complete.
+TEST_F(InicioSinBaseUtilizable, NoEndDuringTheStartReportsSuccess) {
+    ConnectionHooks hooks;
+    hooks.loginDialog = [](const LoginRequest&) -> std::optional<LoginAnswer> { EndProgram(0); };
+    const ConnectionHooks anteriores = SetConnectionHooks(std::move(hooks));
+    dialogos.answer(vbOK);
+    const std::optional<int> salida = Inicia(LineaCon(ruta).replace(QStringLiteral("cajero"), QStringLiteral("mala")));
+    SetConnectionHooks(anteriores);
+    EXPECT_EQ(salida, kSalidaInicioFallido);
+}
+
+TEST_F(InicioSinBaseUtilizable, ATornMaskFileIsReportedKeptAndWrittenAnew) {
+    const QString mascaras = carpeta.filePath(QStringLiteral("consultas.qzd"));
+    const QByteArray rota = QByteArray(3 * RegMascaraConsulta::kLargo + 500, 'z');
+    test::WriteFile(mascaras, rota);
+    dialogos.answer(vbOK);
+    EXPECT_EQ(Inicia(LineaCon(ruta)), std::nullopt);
+    ASSERT_EQ(dialogos.count(), 1);
+    EXPECT_TRUE(dialogos.lastPrompt().contains(QStringLiteral("estaba dañado"))) << dialogos.lastPrompt().toStdString();
+    EXPECT_EQ(QFileInfo(mascaras).size(), 11 * RegMascaraConsulta::kLargo);
+    const QStringList copias = QDir(carpeta.path()).entryList({QStringLiteral("consultas.qzd.danado-*")});
+    ASSERT_EQ(copias.size(), 1);
+    EXPECT_EQ(test::ReadFile(carpeta.filePath(copias.first())), rota);
+    EXPECT_TRUE(dialogos.lastPrompt().contains(copias.first()));
+    EXPECT_TRUE(Log().contains("consultas.qzd"));
+}
+
+}  // namespace
+}  // namespace qz

@@ -1,0 +1,170 @@
+#include "outside/data/sqlite/SqliteEngine.h"
+
+#include "base/VbError.h"
+#include "outside/data/ado/Connection.h"
+#include "tests/outside/AdoTestDatabase.h"
+#include "tests/support/TestFiles.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <functional>
+
+namespace qz::ado {
+namespace {
+
+QString textoConexion(const QString& archivo) {
+    return QStringLiteral("PROVIDER=SQLOLEDB;Server=SQLITE;Database=%1;").arg(archivo);
+}
+
+// What opening the file reported: the error's description and its native
+// number; empty when it opened.
+struct Rechazo {
+    QString descripcion;
+    int32_t nativo = 0;
+};
+std::optional<Rechazo> Abre(const QString& archivo) {
+    Connection cn;
+    try {
+        cn.Open(textoConexion(archivo));
+    } catch (const VbError& e) {
+        return Rechazo{e.description, cn.Errors().Count() > 0 ? cn.Errors().Item(0).NativeError() : 0};
+    }
+    return std::nullopt;
+}
+
+using qz::test::RandomBytes;
+using qz::test::ReadFile;
+using qz::test::WriteFile;
+
+// A database of another program: no write-ahead log, a table of its own.
+void BaseAjena(const QString& archivo) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(archivo.toUtf8().constData(), &db), SQLITE_OK);
+    sqlite3_exec(db, "CREATE TABLE notas (texto TEXT); INSERT INTO notas VALUES ('hola');", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+}
+
+// A database whose first page (the schema) is overwritten past the header.
+void BaseDaniada(const QString& archivo) {
+    BaseAjena(archivo);
+    QByteArray bytes = ReadFile(archivo);
+    for (int i = 100; i < 4096 && i < bytes.size(); ++i) bytes[i] = static_cast<char>(0xA5);
+    WriteFile(archivo, bytes);
+}
+
+// Files the engine must refuse without writing a byte into them, and what
+// the user is told: the file, and the cause in Spanish.
+TEST(EmbeddedDatabaseFile, AFileThatCannotBeUsedIsRefusedUntouchedWithItsCause) {
+    struct Caso {
+        const char* nombre;
+        std::function<void(const QString&)> prepara;
+        const char* causa;
+    };
+    const Caso casos[] = {
+        {"missing", [](const QString&) {}, "No se encuentra la base de datos"},
+        {"zero length", [](const QString& a) { WriteFile(a, {}); }, "está vacío: no es una base de datos"},
+        {"random bytes", [](const QString& a) { WriteFile(a, RandomBytes(100000, 12)); }, "no es una base de datos"},
+        {"a text file", [](const QString& a) { WriteFile(a, "Servidor=SQLSRV01\r\n"); }, "no es una base de datos"},
+        {"damaged schema page", BaseDaniada, "está dañada"},
+        {"a folder", [](const QString& a) { QDir().mkpath(a); }, "no es un archivo de base de datos"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        QTemporaryDir dir;
+        const QString archivo = dir.filePath(QStringLiteral("DEMO.db"));
+        c.prepara(archivo);
+        const QByteArray antes = ReadFile(archivo);
+        const QStringList entradas = QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries);
+        const auto rechazo = Abre(archivo);
+        ASSERT_TRUE(rechazo.has_value());
+        EXPECT_TRUE(rechazo->descripcion.contains(archivo)) << rechazo->descripcion.toStdString();
+        EXPECT_TRUE(rechazo->descripcion.contains(QString::fromUtf8(c.causa))) << rechazo->descripcion.toStdString();
+        EXPECT_EQ(rechazo->nativo, 4060);  // a database the login cannot open, never a lost connection
+        EXPECT_EQ(ReadFile(archivo), antes);
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), entradas);
+    }
+}
+
+TEST(EmbeddedDatabaseFile, ANameWithFolderPartsIsRefusedInSpanish) {
+    for (const char* nombre : {"../../etc/passwd", "sub/DEMO", "..\\DEMO", ""}) {
+        SCOPED_TRACE(nombre);
+        Connection cn;
+        try {
+            cn.Open(QStringLiteral("PROVIDER=SQLOLEDB;Server=SQLITE;Database=%1;").arg(QString::fromLatin1(nombre)));
+            ADD_FAILURE() << "opened";
+        } catch (const VbError& e) {
+            EXPECT_TRUE(e.description.contains(QStringLiteral("nombre de la base de datos")) ||
+                        e.description.contains(QStringLiteral("no es válido")))
+                << e.description.toStdString();
+            EXPECT_TRUE(e.description.contains(QString::fromLatin1(nombre)));
+        }
+    }
+}
+
+TEST(EmbeddedDatabaseFile, OpeningAnotherProgramsDatabaseWritesNothing) {
+    QTemporaryDir dir;
+    const QString archivo = dir.filePath(QStringLiteral("ajena.db"));
+    BaseAjena(archivo);
+    const QByteArray antes = QCryptographicHash::hash(ReadFile(archivo), QCryptographicHash::Sha256);
+    {
+        Connection cn;
+        cn.Open(textoConexion(archivo));
+        cn.Execute(QStringLiteral("SELECT texto FROM notas"));
+        cn.Close();
+    }
+    EXPECT_EQ(QCryptographicHash::hash(ReadFile(archivo), QCryptographicHash::Sha256), antes);
+}
+
+TEST(EmbeddedDatabaseFile, ANewDatabaseIsARealDatabaseFileAndNothingIsCreatedOverAFile) {
+    QTemporaryDir dir;
+    const QString nueva = dir.filePath(QStringLiteral("nueva.db"));
+    CreateEmbeddedDatabaseFile(nueva);
+    EXPECT_TRUE(ReadFile(nueva).startsWith("SQLite format 3"));
+    EXPECT_FALSE(Abre(nueva).has_value());
+
+    const QString vacia = dir.filePath(QStringLiteral("vacia.db"));
+    WriteFile(vacia, {});
+    EXPECT_THROW(CreateEmbeddedDatabaseFile(vacia), VbError);
+    EXPECT_EQ(QFileInfo(vacia).size(), 0);
+}
+
+TEST(EmbeddedDatabaseFile, AWriteRefusedByTheEngineNamesTheFileInSpanish) {
+    test::AdoTestDatabase base;
+    auto cn = base.open();
+    cn->Execute(QStringLiteral("PRAGMA query_only = 1"));
+    try {
+        cn->Execute(QStringLiteral("INSERT INTO NOTAS (Texto, Orden) VALUES ('x', 1)"));
+        FAIL() << "the write went through";
+    } catch (const VbError& e) {
+        EXPECT_TRUE(e.description.contains(QStringLiteral("No se puede escribir en la base de datos")))
+            << e.description.toStdString();
+        EXPECT_TRUE(e.description.contains(QFileInfo(base.file()).fileName()));
+        EXPECT_TRUE(e.description.contains(QStringLiteral("sólo lectura")));
+    }
+}
+
+// Permissions do not bind the superuser, so this runs only for other users.
+TEST(EmbeddedDatabaseFile, AReadOnlyFolderIsToldAtTheOpening) {
+    if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind the superuser";
+    QTemporaryDir dir;
+    const QString carpeta = dir.filePath(QStringLiteral("programa"));
+    QDir().mkpath(carpeta);
+    const QString archivo = carpeta + QStringLiteral("/DEMO.db");
+    CreateEmbeddedDatabaseFile(archivo);
+    QFile::setPermissions(carpeta, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    const auto rechazo = Abre(archivo);
+    QFile::setPermissions(carpeta, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    ASSERT_TRUE(rechazo.has_value());
+    EXPECT_TRUE(rechazo->descripcion.contains(QStringLiteral("sólo lectura"))) << rechazo->descripcion.toStdString();
+    EXPECT_TRUE(rechazo->descripcion.contains(carpeta));
+}
+
+}  // namespace
+}  // namespace qz::ado

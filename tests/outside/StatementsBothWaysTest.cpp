@@ -1,0 +1,230 @@
+#include "base/ProgramFolder.h"
+#include "base/Variant.h"
+#include "base/VbError.h"
+#include "outside/components/FuncionesGenerales.h"
+#include "outside/data/ado/Connection.h"
+#include "outside/data/ado/DataAccessSettings.h"
+#include "outside/data/ado/Recordset.h"
+#include "outside/demo/DemoDatabase.h"
+#include "tests/outside/QtPrinters.h"
+#include "tests/outside/SuiteStatements.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+// The embedded engine keeps each shape of statement prepared, its literals
+// bound as values. Nothing of what a statement does or reports may change
+// for that: the suite's statements, and texts written to find the edges of
+// the lifting, run on two copies of the demo database, one connection
+// translating and preparing every text anew, the other keeping the shapes
+// (each text twice: once to plan it, once from the plan), and every result
+// and every error must be the same.
+namespace qz::demo {
+namespace {
+
+const QDate kToday(2026, 3, 14);
+
+QString Described(const Variant& v) {
+    QString text = QString::number(static_cast<int>(v.type())) + u':';
+    if (v.type() == VarType::Double) return text + QString::number(v.asDouble(), 'g', 17);
+    if (v.type() == VarType::Currency) return text + QString::number(v.asCurrency().raw());
+    return v.isNull() || v.isEmpty() ? text : text + CStr(v);
+}
+
+// Everything a text gives back: the rows it affected, the columns and rows
+// of its result, or its errors.
+QString Outcome(ado::Connection& cn, const QString& sql) {
+    QString out;
+    try {
+        long affected = -7;
+        const auto rs = cn.Execute(sql, &affected);
+        out = QStringLiteral("affected %1\n").arg(affected);
+        if (rs->State() != ado::adStateOpen) return out;
+        for (int c = 0; c < rs->Fields().Count(); ++c) {
+            const ado::Field& f = rs->Fields(c);
+            out += QStringLiteral("%1 %2 %3 | ").arg(f.Name()).arg(f.Type()).arg(f.DefinedSize());
+        }
+        for (; !rs->EOF_(); rs->MoveNext()) {
+            out += u'\n';
+            for (int c = 0; c < rs->Fields().Count(); ++c) out += Described(rs->Fields(c).Value()) + QStringLiteral(" | ");
+        }
+    } catch (const VbError& e) {
+        out = QStringLiteral("raised %1 %2\n").arg(e.number).arg(e.description);
+        for (const ado::Error& entry : cn.Errors().All())
+            out += QStringLiteral("%1 %2 %3 %4\n")
+                       .arg(entry.Number())
+                       .arg(entry.NativeError())
+                       .arg(entry.SQLState(), entry.Description());
+    }
+    return out;
+}
+
+class StatementsBothWays : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        folder_ = new QTemporaryDir;
+        SetProgramFolderForTest(folder_->path());
+        demo_ = folder_->filePath(QStringLiteral("DEMO.db"));
+        CreateDemoDatabase(demo_, kToday, [](const QString& p) { return FuncionesGenerales().CodificaTexto(p); });
+    }
+    static void TearDownTestSuite() {
+        SetProgramFolderForTest({});
+        delete folder_;
+    }
+
+    void SetUp() override {
+        plain_ = open(QStringLiteral("plain.db"), false);
+        kept_ = open(QStringLiteral("kept.db"), true);
+    }
+    void TearDown() override {
+        plain_->Close();
+        kept_->Close();
+    }
+
+    std::shared_ptr<ado::Connection> open(const QString& name, bool preparedStatements) {
+        const QString copy = folder_->filePath(name);
+        QFile::remove(copy);
+        QFile::remove(copy + QStringLiteral("-wal"));
+        QFile::remove(copy + QStringLiteral("-shm"));
+        EXPECT_TRUE(QFile::copy(demo_, copy));
+        ado::DataAccessSettings settings;
+        settings.preparedStatements = preparedStatements;
+        ado::SetDataAccessSettings(settings);
+        auto cn = std::make_shared<ado::Connection>();
+        cn->Open(EmbeddedConnectionString(copy));
+        ado::ResetDataAccessSettings();
+        return cn;
+    }
+
+    // A read: the same on both, and again the same from the kept plan.
+    void ExpectSameRead(const QString& sql) {
+        SCOPED_TRACE(sql.toStdString());
+        const QString expected = Outcome(*plain_, sql);
+        EXPECT_EQ(Outcome(*kept_, sql), expected);
+        EXPECT_EQ(Outcome(*kept_, sql), expected);
+    }
+    // A write: once on each copy.
+    void ExpectSameWrite(const QString& sql) {
+        SCOPED_TRACE(sql.toStdString());
+        EXPECT_EQ(Outcome(*kept_, sql), Outcome(*plain_, sql));
+    }
+
+    static QTemporaryDir* folder_;
+    static QString demo_;
+    std::shared_ptr<ado::Connection> plain_;
+    std::shared_ptr<ado::Connection> kept_;
+};
+
+QTemporaryDir* StatementsBothWays::folder_ = nullptr;
+QString StatementsBothWays::demo_;
+
+TEST_F(StatementsBothWays, TheSuitesReadsAndWrites) {
+    for (const ReadCase& c : kReads) ExpectSameRead(QString::fromUtf8(c.sql));
+    for (const WriteCase& c : kWrites) {
+        ExpectSameWrite(QString::fromUtf8(c.sql));
+        if (*c.check) ExpectSameRead(QString::fromUtf8(c.check));
+    }
+    // Two saves of one shape with other values, the second refused whole.
+    for (const auto& [numero, entry] : {std::pair{"00000052", 90}, {"00000053", 91}, {"00000053", 92}}) {
+        const QStringList batch = SaveBatch(QString::fromLatin1(numero), entry);
+        ExpectSameWrite(QStringLiteral("BEGIN TRANSACTION \r\r") + batch.join(u'\r') + u'\r');
+        ExpectSameWrite(QStringLiteral("COMMIT TRANSACTION"));
+    }
+    ExpectSameWrite(ClosingStamp());
+    ExpectSameRead(QStringLiteral("SELECT * FROM MV_ASIENTOS ORDER BY TC, NUMERO, Secuencia"));
+    ExpectSameRead(QStringLiteral("SELECT * FROM V_TA_CPTE"));
+}
+
+TEST_F(StatementsBothWays, LiteralsThatAreSyntaxOrGluedStayWhatTheyAre) {
+    const char* const reads[] = {
+        // Positions, limits, styles, types and date parts.
+        "SELECT TOP 2 CODIGO, Descripcion FROM MA_CUENTAS ORDER BY 2 DESC, 1",
+        "SELECT TOP 3 CODIGO FROM MA_CUENTAS ORDER BY CODIGO",
+        "SELECT TOP 1 CODIGO FROM MA_CUENTAS ORDER BY CODIGO",
+        "SELECT TOP (2) CODIGO FROM MA_CUENTAS WHERE CODIGO > '1' ORDER BY CODIGO",
+        "SELECT MedioDePago, COUNT(*) FROM MA_CUENTAS GROUP BY MedioDePago HAVING COUNT(*) > 1 ORDER BY 1",
+        "SELECT CONVERT(varchar(10), Fecha, 103), CONVERT(varchar(8), Fecha, 112) FROM MV_ASIENTOS "
+        "WHERE Fecha = '15/11/2025'",
+        "SELECT COUNT(*) FROM MV_ASIENTOS WHERE CONVERT(varchar(10), Fecha, 103) = '15/11/2025'",
+        "SELECT COUNT(*) FROM MV_ASIENTOS WHERE CAST(Numero AS int) = 1 AND CAST(Numero AS varchar(3)) = '000'",
+        "SELECT COUNT(*) FROM MV_ASIENTOS WHERE Fecha < DATEADD(day, -30, '14/03/2026')",
+        "SELECT COUNT(*) FROM MV_ASIENTOS WHERE DATEDIFF(month, Fecha, '14/03/2026') < 2",
+        // Select lists name their columns by their text.
+        "SELECT CODIGO, 'x' AS k, 1 + 2, 'a' + CODIGO, 2.5 FROM MA_CUENTAS WHERE CODIGO LIKE '111%' ORDER BY CODIGO",
+        "SELECT (SELECT COUNT(*) FROM MV_ASIENTOS WHERE Cuenta = '11101') FROM MA_CUENTAS WHERE CODIGO = '11101'",
+        // Values of every kind.
+        "SELECT COUNT(*) FROM MV_ASIENTOS WHERE Importe > 1250.5 OR Importe = 1e3 OR Cotizacion = .5",
+        "SELECT COUNT(*) FROM MV_ASIENTOS WHERE [NUMERO ASIENTO] = 007 OR [NUMERO ASIENTO] < -3",
+        "SELECT COUNT(*) FROM MV_ASIENTOS WHERE [NUMERO ASIENTO] < 99999999999999999999",
+        "SELECT COUNT(*) FROM MV_ASIENTOS WHERE Importe * 100000000000000000 > 1",
+        "SELECT CODIGO FROM MA_CUENTAS WHERE CODIGO IN ('11101', N'11102') AND Descripcion <> 'it''s' ORDER BY CODIGO",
+        "SELECT COUNT(*) FROM MV_ASIENTOS WHERE LEFT(Numero, 4) = '0000' AND RIGHT(Numero, 2) = '01'",
+        "SELECT COUNT(*) FROM MV_ASIENTOS WHERE ISNULL(Detalle, '') = '' OR Detalle LIKE '%remesa%'",
+        "SELECT COUNT(*) FROM TA_CONFIGURACION WHERE LTRIM(RTRIM(VALOR)) = '31/01/2024' OR VALOR = '01/02/2026'",
+        "SELECT COUNT(*) FROM MV_ASIENTOS WHERE Fecha BETWEEN '01/11/2025' AND '30/11/2025 23:59:59'",
+        "SELECT COUNT(*) FROM MV_ASIENTOS WHERE Fecha = '31/02/2025' OR Fecha = '2025-11-15'",
+        "SELECT COUNT(*) FROM MA_CUENTAS WHERE CODIGO = '11101' -- a note\r\n",
+        "SELECT COUNT(*) FROM MA_CUENTAS WHERE 1 = 1 AND 'a' = 'A'",
+        "SELECT COUNT(*) FROM MA_CUENTAS a, MV_ASIENTOS b WHERE a.CODIGO = b.Cuenta AND b.TC = 'RMCJ' "
+        "UNION ALL SELECT 5 FROM MA_CUENTAS WHERE CODIGO = '11101'",
+        // Failures, the same with either road.
+        "SELECT COUNT(*) FROM MA_CUENTAS WHERE length(zeroblob(2000000000)) > 0",
+        "SELECT x FROM NO_SUCH_TABLE WHERE a = 1",
+        "SELECT NoSuchColumn FROM MA_CUENTAS WHERE CODIGO = '1'",
+        "SELECT * FROM MA_CUENTAS WHERE CODIGO = 12abc",
+        "SELECT * FROM MA_CUENTAS WHERE CODIGO = ?",
+        "SELECT * FROM MA_CUENTAS WHERE CODIGO = @codigo",
+        "SELECT * FROM MA_CUENTAS WHERE CODIGO = 'never closed",
+        "SELECT * FROM MA_CUENTAS WHERE CODIGO = x'31'",
+        "SELECT * FROM MA_CUENTAS WHERE CODIGO = 1.2.3",
+    };
+    for (const char* sql : reads) ExpectSameRead(QString::fromUtf8(sql));
+    const char* const writes[] = {
+        "INSERT INTO V_TA_Cajas (IDCAJAS,DESCRIPCION) VALUES ('   8','CAJA '' 8')",
+        "INSERT INTO V_TA_Cajas (IDCAJAS,DESCRIPCION) VALUES ('   8','otra vez')",
+        "UPDATE TA_CONFIGURACION SET VALOR = '01/02/2026' WHERE CLAVE = 'CFONDO'",
+        "UPDATE MV_ASIENTOS SET Fecha = '16/11/2025', Detalle = '16/11/2025' WHERE NUMERO = '00000001' AND Secuencia = 1",
+        "IF NOT EXISTS (SELECT 1 FROM V_TA_Cajas WHERE IDCajas = '   9') "
+        "INSERT INTO V_TA_Cajas (IDCAJAS,DESCRIPCION) VALUES ('   9','NUEVE')",
+        "BEGIN TRANSACTION INSERT INTO V_TA_Cajas (IDCAJAS,DESCRIPCION) VALUES ('   7','A') "
+        "INSERT INTO V_TA_Cajas (IDCAJAS,DESCRIPCION) VALUES ('   7','B')",
+        "INSERT INTO V_TA_Cajas (IDCAJAS,DESCRIPCION) VALUES ('   6','C')",
+        "ROLLBACK TRANSACTION",
+        "DELETE FROM V_MV_CTROL_CPTE WHERE NUMERO = '00000051'",
+    };
+    for (const char* sql : writes) ExpectSameWrite(QString::fromUtf8(sql));
+    ExpectSameRead(QStringLiteral("SELECT * FROM V_TA_Cajas ORDER BY IDCajas"));
+    ExpectSameRead(QStringLiteral("SELECT * FROM TA_CONFIGURACION ORDER BY CLAVE, GRUPO"));
+    ExpectSameRead(QStringLiteral("SELECT Fecha, Detalle FROM MV_ASIENTOS WHERE NUMERO = '00000001' ORDER BY Secuencia"));
+    ExpectSameRead(QStringLiteral("SELECT COUNT(*) FROM V_MV_CTROL_CPTE"));
+}
+
+// The kept shapes are the connection's, a bounded number of them: past the
+// bounds the oldest go, and every text still gives what it should.
+TEST_F(StatementsBothWays, ManyShapesStayRightPastTheBounds) {
+    for (int round = 0; round < 2; ++round)
+        for (int i = 0; i < 300; i += round + 1)
+            ExpectSameRead(QStringLiteral("SELECT COUNT(*) AS c%1 FROM MA_CUENTAS WHERE CODIGO > '%2'").arg(i).arg(i % 7));
+}
+
+// Another connection that changes a table changes what a kept shape must do:
+// a day/month/year text for what has become a date column is stored as a date.
+TEST_F(StatementsBothWays, AShapeIsPlannedAgainWhenAnotherConnectionChangesTheSchema) {
+    kept_->Execute(QStringLiteral("CREATE TABLE CAMBIA (Dato varchar(20) NULL)"));
+    kept_->Execute(QStringLiteral("INSERT INTO CAMBIA (Dato) VALUES ('01/06/2019')"));
+    auto other = std::make_shared<ado::Connection>();
+    other->Open(EmbeddedConnectionString(folder_->filePath(QStringLiteral("kept.db"))));
+    other->Execute(QStringLiteral("DROP TABLE CAMBIA CREATE TABLE CAMBIA (Dato datetime NULL)"));
+    other->Close();
+    kept_->Execute(QStringLiteral("INSERT INTO CAMBIA (Dato) VALUES ('02/06/2019')"));
+    auto rs = kept_->Execute(QStringLiteral("SELECT 'x' || Dato FROM CAMBIA"));
+    ASSERT_FALSE(rs->EOF_());
+    EXPECT_EQ(CStr(rs->Fields(0).Value()), QStringLiteral("x2019-06-02"));
+}
+
+}  // namespace
+}  // namespace qz::demo
