@@ -175,13 +175,15 @@ TEST(EngineErrorClasses, ADamagedFileIsReportedAsDamagedNamingTheFile) {
     text.write(QByteArray("esto no es una base de datos, es un texto cualquiera de prueba ").repeated(40));
     text.close();
 
-    for (const QString& path : {damaged, notADatabase}) {
-        SCOPED_TRACE(path.toStdString());
-        const Error e = FirstErrorOf(path);
-        EXPECT_EQ(e.NativeError(), 824);
-        EXPECT_NE(e.Number(), kErrUnspecified);
-        EXPECT_TRUE(e.Description().contains(path)) << e.Description().toStdString();
-    }
+    // A table page damaged under an intact schema is found by the statement.
+    const Error damage = FirstErrorOf(damaged);
+    EXPECT_EQ(damage.NativeError(), 824);
+    EXPECT_NE(damage.Number(), kErrUnspecified);
+    EXPECT_TRUE(damage.Description().contains(damaged)) << damage.Description().toStdString();
+    // A file that is no database at all is refused at the opening already.
+    const Error refusal = FirstErrorOf(notADatabase);
+    EXPECT_EQ(refusal.NativeError(), 4060);
+    EXPECT_TRUE(refusal.Description().contains(notADatabase)) << refusal.Description().toStdString();
 }
 
 TEST(EngineErrorClasses, AConnectionTextThatCannotBeReadIsInTheErrorList) {
