@@ -1,6 +1,7 @@
 #include "transfer/FrmMvPagos.h"
 
 #include "base/DateText.h"
+#include "base/Dialogs.h"
 #include "base/Program.h"
 #include "base/StepRunner.h"
 #include "base/Text.h"

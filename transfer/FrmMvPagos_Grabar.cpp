@@ -9,10 +9,11 @@
 #include "core/Periodos.h"
 #include "core/Settings.h"
 #include "core/StatementBatch.h"
-#include "entries/ConciliacionBancaria.h"
+#include "entries/ActualizaNumeracion.h"
+#include "entries/Conciliaciones.h"
 #include "entries/ImprimirAsiento.h"
-#include "entries/NumeracionComprobantes.h"
 #include "entries/NumeroAsiento.h"
+#include "entries/NumeroComprobante.h"
 #include "outside/components/FuncionesGenerales.h"
 #include "outside/components/VisorConsulta.h"
 #include "outside/controls/CampoTexto.h"
@@ -108,7 +109,13 @@ void FrmMvPagos::ActualizarDatos() {
                  para();
                  return;
              }
-             cabecera.numeroAsiento = QString::number(ObtieneNumeroAsiento(cabecera.mes, cabecera.periodo, cabecera.tipoReg));
+             const int32_t numeroAsiento = ObtieneNumeroAsiento(cabecera.mes, cabecera.periodo, cabecera.tipoReg);
+             // 0: the read failed and the user was told; entry 0 is never written.
+             if (numeroAsiento == 0) {
+                 para();
+                 return;
+             }
+             cabecera.numeroAsiento = QString::number(numeroAsiento);
          }),
          paso([&] {
              cabecera.tc = TCActual;

@@ -107,7 +107,8 @@ void FrmMvPagos::MsflexGridEdt(FlexGrid* grilla, CampoTexto* Edt, int KeyAscii) 
     const int columna = grilla->Col();
     if (columna != kColImporte) return;
     const QString cuenta = grilla->TextMatrix(grilla->Row(), kColCuenta);
-    if (EsLineaChequeDeTerceros(cuenta)) return;
+    // Cheques received from others move whole: their amount is never typed over.
+    if (EsCuentaCheque(cuenta) && !EsCuentaChequePropio(cuenta)) return;
     const auto pregunta = [](const VbError& e) {
         if (e.number == kErrInvalidCall) return static_cast<int>(vbIgnore);
         return gFuncionesGenerales().DialogoError(e, QStringLiteral("MSFLEXGRIDEDT"));

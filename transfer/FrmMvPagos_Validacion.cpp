@@ -6,12 +6,13 @@
 #include "base/Text.h"
 #include "controls/actionbar/UtilKit.h"
 #include "controls/search/BusquedaCodigo.h"
+#include "controls/search/Rt_BusquedaCodigo.h"
 #include "core/Globals.h"
 #include "core/Helpers.h"
 #include "core/Settings.h"
-#include "entries/ComprobanteChequeos.h"
-#include "entries/NumeracionComprobantes.h"
-#include "lookup/ConsultaDefaultTabla.h"
+#include "entries/NumeroComprobante.h"
+#include "entries/ValidaComprobante.h"
+#include "lookup/Def_QConsulta.h"
 #include "lookup/Lib_ClsCons3.h"
 #include "outside/components/ArchivoIni.h"
 #include "outside/components/FuncionesGenerales.h"
@@ -23,6 +24,8 @@
 #include "transfer/FormatoCampos.h"
 #include "transfer/ReglaImporte.h"
 
+#include <QKeyEvent>
+#include <QLabel>
 #include <QRadioButton>
 #include <QToolButton>
 
@@ -31,6 +34,11 @@ namespace qz {
 namespace {
 
 const QString kTituloAviso = QStringLiteral("Aviso al operador...");
+
+// The action bar and the code search number keys as the suite does.
+int CodigoTeclaVb(int tecla, Qt::KeyboardModifiers modificadores) {
+    return KeyCodeVb(QKeyEvent(QEvent::KeyPress, tecla, modificadores));
+}
 
 QString FormatoEntero(int32_t valor, int ancho) { return FormatoCeros(QString::number(valor), ancho); }
 
@@ -160,7 +168,7 @@ QString FrmMvPagos::reglaLetra() {
     const FuncionesGenerales& f = gFuncionesGenerales();
     const QString sucursal = FormatoEntero(f.ConvierteEntero(Campo(QStringLiteral("SUCURSAL"))->text()), 4);
     QString numero = FormatoEntero(f.ConvierteEntero(Campo(QStringLiteral("NUMERO"))->text()), 8);
-    const QString letra = VbTrim(Campo(QStringLiteral("LETRA"))->text());
+    QString letra = VbTrim(Campo(QStringLiteral("LETRA"))->text());
     const QString tipo = Campo(QStringLiteral("TC"))->text();
     const QString fecha = Campo(QStringLiteral("Fecha"))->text();
     QString propuesto;
@@ -188,7 +196,8 @@ QString FrmMvPagos::reglaDetalle(const QString& valor) {
     const QString sucursal = FormatoEntero(f.ConvierteEntero(Campo(QStringLiteral("SUCURSAL"))->text()), 4);
     const QString numero = FormatoEntero(f.ConvierteEntero(Campo(QStringLiteral("NUMERO"))->text()), 8);
     const QString letra = VbTrim(Campo(QStringLiteral("LETRA"))->text());
-    if (ExisteComprobanteEnAsientos(FNTC(), sucursal, numero, letra, QString(), QString(), true))
+    QString descripcion;
+    if (ExisteComprobanteEnAsientos(FNTC(), sucursal, numero, letra, descripcion, QString(), true))
         return QStringLiteral("El Comprobante ya fue Cargado!!!");
     return {};
 }
@@ -274,7 +283,8 @@ void FrmMvPagos::TxtFields_KeyUp(int Index, int KeyCode) {
     CampoTexto* campo = TxtFields[Index];
     BusquedaCodigo1->gConnString = gDB().gConnString;
     BusquedaCodigo1->Buscar = campo->text();
-    ActivarBusquedaCodigo(BusquedaCodigo1, campo, KeyCode, QStringLiteral("0"));
+    BusquedaCodigo1->Usuario = gUsuarioLogeado;
+    ActivarBusquedaCodigo(*BusquedaCodigo1, *campo, CodigoTeclaVb(KeyCode, Qt::NoModifier), QStringLiteral("0"));
 }
 
 void FrmMvPagos::TxtFields_Validate(int Index) {
@@ -296,10 +306,10 @@ bool FrmMvPagos::Form_KeyDown(int KeyCode, Qt::KeyboardModifiers Shift) {
         return true;
     }
     if (!BusquedaCodigo1->isVisible()) {
-        UtilKit1->KeyAnalisis(KeyCode);
+        UtilKit1->KeyAnalisis(CodigoTeclaVb(KeyCode, Shift));
     } else if (KeyCode == Qt::Key_F5) {
         TxtFields[IndiceCampo]->setText(BusquedaCodigo1->TextoIngresado);
-        UtilKit1->KeyAnalisis(KeyCode);
+        UtilKit1->KeyAnalisis(CodigoTeclaVb(KeyCode, Shift));
     }
     return false;
 }
@@ -324,17 +334,22 @@ void FrmMvPagos::CmdConsultar() {
         TxtFields[IndiceCampo]->setText(FormatDmy(*fecha));
     } else if (EqualsText(tag, QStringLiteral("MA_CUENTAS"))) {
         gConsulta().CampoDevuelto = QStringLiteral("CODIGO");
+        QString campoBusqueda;
+        QString donde;
         gConsulta().ConsultaSearch(QStringLiteral(" SELECT CODIGO, DESCRIPCION FROM MA_CUENTAS WHERE (MEDIODEPAGO = '' OR "
                                                   " MEDIODEPAGO IS NULL) AND TITULO = 0 "),
-                                   gConsulta().CmpsDevueltos, QString(), QString(), QString(), QString(), false, QString());
+                                   &gConsulta().CmpsDevueltos, QString(), campoBusqueda, donde);
         if (gConsulta().ValorDevuelto.isEmpty()) return;
         TxtFields[IndiceCampo]->setText(gConsulta().ValorDevuelto);
         TxtFields_KeyDown(IndiceCampo, Qt::Key_Return);
         return;
     } else {
+        QString tabla = tag;
+        QString descripcion;
         QString clave;
         QString extra;
-        ConsultaDefaultTabla(tag, QString(), clave, extra, true, QString());
+        QString donde;
+        ConsultaDefaultTabla(tabla, descripcion, clave, extra, true, donde);
         // A cancelled lookup leaves the field as it was.
         if (clave.isEmpty() || EqualsText(tag, QStringLiteral("COMPROBANTES"))) return;
         if (!EqualsText(tag, QStringLiteral("SERIE"))) activo->setText(VbTrim(clave));
