@@ -202,6 +202,8 @@ void FrmMvPagos::creaEncabezado() {
     LblDescTco = Descripcion(FrmEnc, QStringLiteral("LblDescTco"), PxRect(4410, 1110, 2880, kAltoEtiqueta));
     LblUNOrigen = Unidad(FrmEnc, QStringLiteral("LblUNOrigen"), PxRect(5760, 495, 2565, 315));
     LblUNDestino = Unidad(FrmEnc, QStringLiteral("LblUNDestino"), PxRect(5760, 795, 2565, 315));
+    // The voucher's description runs under the "N°" caption: the caption stays readable.
+    FrmEnc->findChild<QLabel*>(QStringLiteral("lblTitulo_4"))->raise();
 
     for (const DefinicionCampo& d : kCampos) {
         auto* campo = new CampoTexto(FrmEnc);

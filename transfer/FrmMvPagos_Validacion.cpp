@@ -66,6 +66,9 @@ void FrmMvPagos::CampoValida(CampoTexto* Texto) {
              else if (campo == QLatin1String("CAJADESTINO")) mensaje = reglaCajaDestino(valor, VbTrim(Texto->DataField()));
              else if (campo == QLatin1String("FECHA")) mensaje = reglaFecha(valor, Texto, false);
              else if (campo == QLatin1String("FECHAHASTA")) mensaje = reglaFecha(valor, Texto, true);
+             // Blank is allowed: the load starts the range at the fiscal year's start.
+             else if (campo == QLatin1String("FECHADESDE") && !valor.isEmpty() && !ParseDmy(valor))
+                 mensaje = QStringLiteral("La Fecha Ingresada no es válida!!!");
              else if (campo == QLatin1String("TC")) mensaje = reglaTC(valor);
              else if (campo == QLatin1String("SUCURSAL")) reglaSucursalNumero(valor, Texto, true);
              else if (campo == QLatin1String("NUMERO")) reglaSucursalNumero(valor, Texto, false);
