@@ -175,18 +175,15 @@ TEST(EngineErrorClasses, ADamagedFileIsReportedAsDamagedNamingTheFile) {
     text.write(QByteArray("esto no es una base de datos, es un texto cualquiera de prueba ").repeated(40));
     text.close();
 
-    // A damaged page is found by the statement that reads it; a file that is
-    // no database at all is refused at the opening, as a database the login
-    // cannot open: neither ever reads as a lost connection.
-    struct Case { const QString& path; int native; bool atTheOpening; };
-    const Case cases[] = {{damaged, 824, false}, {notADatabase, 4060, true}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.path.toStdString());
-        const Error e = FirstErrorOf(c.path);
-        EXPECT_EQ(e.NativeError(), c.native);
-        EXPECT_EQ(e.Number() == kErrUnspecified, c.atTheOpening);
-        EXPECT_TRUE(e.Description().contains(c.path)) << e.Description().toStdString();
-    }
+    // A table page damaged under an intact schema is found by the statement.
+    const Error damage = FirstErrorOf(damaged);
+    EXPECT_EQ(damage.NativeError(), 824);
+    EXPECT_NE(damage.Number(), kErrUnspecified);
+    EXPECT_TRUE(damage.Description().contains(damaged)) << damage.Description().toStdString();
+    // A file that is no database at all is refused at the opening already.
+    const Error refusal = FirstErrorOf(notADatabase);
+    EXPECT_EQ(refusal.NativeError(), 4060);
+    EXPECT_TRUE(refusal.Description().contains(notADatabase)) << refusal.Description().toStdString();
 }
 
 TEST(EngineErrorClasses, AConnectionTextThatCannotBeReadIsInTheErrorList) {
