@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tests/core/DemoCopyFixture.h"
+#include "tests/core/StartupFixture.h"
 #include "tests/support/BrokenLinkVfs.h"
 #include "tests/support/ClavesEnClaro.h"
 
@@ -43,7 +43,7 @@ namespace qz {
 //
 // A test of another save road (the transfer form's own) runs the start-up,
 // then its failing save, then NingunaClaveEnClaro().
-class RecorridoDeClaves : public DemoCopyTest {
+class RecorridoDeClaves : public StartupTest {
 protected:
     // The application user's passwords (right, and two wrong ones) and the
     // installation's database login password.
@@ -54,7 +54,7 @@ protected:
     static inline const QString kUsuario = QStringLiteral("TESORERO");
 
     void SetUp() override {
-        DemoCopyTest::SetUp();
+        StartupTest::SetUp();
         for (const char* variable : {"HOME", "XDG_STATE_HOME", "XDG_CONFIG_HOME"}) entorno_.emplace_back(variable, qgetenv(variable));
         ASSERT_TRUE(QDir(carpeta.path()).mkpath(QStringLiteral("casa/Desktop")));
         qputenv("HOME", carpeta.filePath(QStringLiteral("casa")).toLocal8Bit());
@@ -92,21 +92,12 @@ protected:
         SetExecutableNameForTest({});
         for (const auto& [variable, valor] : entorno_) qputenv(variable, valor);
         gDSNReportes.clear();
-        DemoCopyTest::TearDown();
+        StartupTest::TearDown();
     }
 
     void Reinicia() override {
-        DemoCopyTest::Reinicia();
-        gUsuarioLogeado.clear();
-        gClaveUsuario.clear();
-        gUsuarioValidado.clear();
-        gEsAdministrador = false;
-        gCaja = QStringLiteral("1");
-        gParametroAdicional.clear();
-        gMenu.clear();
-        gTablaConfiguracion.clear();
+        StartupTest::Reinicia();
         gCampos.clear();
-        gTimeOut = 45;
     }
 
     // The start-up as the suite's menu starts the program, with a wrong
