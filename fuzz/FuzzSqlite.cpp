@@ -38,13 +38,38 @@ sqlite3* plantilla() {
     return db;
 }
 
+// Statements may do anything to the database but reach files (ATTACH),
+// change the engine's checks (PRAGMA) or end the input's savepoint.
 int autoriza(void*, int accion, const char*, const char*, const char*, const char*) {
     switch (accion) {
     case SQLITE_ATTACH:
     case SQLITE_DETACH:
-    case SQLITE_PRAGMA: return SQLITE_DENY;
+    case SQLITE_PRAGMA:
+    case SQLITE_TRANSACTION:
+    case SQLITE_SAVEPOINT: return SQLITE_DENY;
     default: return SQLITE_OK;
     }
+}
+
+void abreSavepoint(sqlite3* db) {
+    sqlite3_set_authorizer(db, nullptr, nullptr);
+    if (sqlite3_exec(db, "SAVEPOINT entrada", nullptr, nullptr, nullptr) != SQLITE_OK)
+        Falla("cannot open the input's savepoint", QString::fromUtf8(sqlite3_errmsg(db)));
+    sqlite3_set_authorizer(db, autoriza, nullptr);
+}
+
+// The connection every input works on: a copy of the template, opened once
+// (a new connection would read the whole schema again for each input).
+sqlite3* enUso() {
+    static sqlite3* db = [] {
+        sqlite3* d = abreMemoria();
+        sqlite3_backup* copia = sqlite3_backup_init(d, "main", plantilla(), "main");
+        if (!copia || sqlite3_backup_step(copia, -1) != SQLITE_DONE) Falla("cannot copy the template");
+        sqlite3_backup_finish(copia);
+        sqlite3_limit(d, SQLITE_LIMIT_LENGTH, 1 << 20);
+        return d;
+    }();
+    return db;
 }
 
 int limitePasos(void* cuenta) { return ++*static_cast<int*>(cuenta) > kAvisos; }
@@ -68,14 +93,17 @@ sql::ColumnHolds ContenidoColumnaDemo(const QString& tabla, const QString& colum
     return holds;
 }
 
-sqlite3* CopiaDemo() {
-    sqlite3* db = abreMemoria();
-    sqlite3_backup* copia = sqlite3_backup_init(db, "main", plantilla(), "main");
-    if (!copia || sqlite3_backup_step(copia, -1) != SQLITE_DONE) Falla("cannot copy the template");
-    sqlite3_backup_finish(copia);
-    sqlite3_limit(db, SQLITE_LIMIT_LENGTH, 1 << 20);
-    sqlite3_set_authorizer(db, autoriza, nullptr);
+sqlite3* AbreDemo() {
+    sqlite3* db = enUso();
+    abreSavepoint(db);
     return db;
+}
+
+void DeshaceDemo(sqlite3* db) {
+    sqlite3_set_authorizer(db, nullptr, nullptr);
+    if (!sqlite3_get_autocommit(db) &&
+        sqlite3_exec(db, "ROLLBACK TO entrada; RELEASE entrada", nullptr, nullptr, nullptr) != SQLITE_OK)
+        Falla("cannot undo the input", QString::fromUtf8(sqlite3_errmsg(db)));
 }
 
 void EjecutaSqlite(sqlite3* db, const QString& sqlite) {
@@ -92,13 +120,16 @@ void EjecutaSqlite(sqlite3* db, const QString& sqlite) {
             }
         sqlite3_finalize(st);
         sqlite3_progress_handler(db, 0, nullptr, nullptr);
+        // An interrupted or failed write may roll the whole transaction back:
+        // the database is then as the input found it, and a new savepoint
+        // holds what follows.
+        if (sqlite3_get_autocommit(db)) abreSavepoint(db);
         resto = siguiente;
     }
 }
 
 void CompruebaIntegridad(sqlite3* db, const QString& contexto) {
     sqlite3_set_authorizer(db, nullptr, nullptr);
-    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);  // a transaction the statements left open
     sqlite3_stmt* st = nullptr;
     if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &st, nullptr) != SQLITE_OK)
         Falla("integrity_check does not run", QString::fromUtf8(sqlite3_errmsg(db)));

@@ -7,16 +7,20 @@
 struct sqlite3;
 
 // The embedded engine as the fuzz targets use it: an in-memory copy of the
-// demo schema per input, statements run under a budget, and the checks a
-// target makes of what a statement did or could do.
+// demo schema that every input finds as the one before found it, statements
+// run under a budget, and the checks a target makes of what a statement did
+// or could do.
 namespace qz::fuzz {
 
-// A private in-memory copy of the demo schema (with the program's collation
-// and functions), opened as the embedded engine opens its databases. Its
-// statements may not reach files (ATTACH) nor change the engine's checks
-// (PRAGMA); each runs for about a million steps at most. Close it with
-// sqlite3_close_v2.
-sqlite3* CopiaDemo();
+// The in-memory copy of the demo schema (with the program's collation and
+// functions), opened as the embedded engine opens its databases, with a
+// savepoint begun for this input. Its statements may not reach files
+// (ATTACH), change the engine's checks (PRAGMA) or end the savepoint
+// (transaction statements); each runs for about a million steps at most.
+sqlite3* AbreDemo();
+
+// Undoes whatever the input did to the copy AbreDemo gave.
+void DeshaceDemo(sqlite3* db);
 
 // What a column of the demo schema holds, as the engine answers the
 // translation (dates or anything else; Unknown for a name it does not know).

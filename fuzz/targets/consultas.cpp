@@ -45,16 +45,16 @@ void compruebaSentencia(const QString& tabla, const QString& campoBusqueda) {
     if (s.origen != OrigenSentencia::Mascara || !EsLecturaUnica(s.sql)) return;
     const QStringList traducidas = sql::TranslateBatch(s.sql, fuzz::ContenidoColumnaDemo).statements;
     if (traducidas.size() != 1) fuzz::Falla("one SELECT became several statements", s.sql);
-    sqlite3* db = fuzz::CopiaDemo();
+    sqlite3* db = fuzz::AbreDemo();
     fuzz::CompruebaLecturaUnica(db, traducidas.front(), 0, s.sql);
-    sqlite3_close_v2(db);
+    fuzz::DeshaceDemo(db);
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::PreparaProceso();
-    sqlite3_close_v2(fuzz::CopiaDemo());
+    fuzz::DeshaceDemo(fuzz::AbreDemo());
     return 0;
 }
 

@@ -37,12 +37,12 @@ void compruebaSeleccion(const QString& formula) {
         if (e.number != kErrReportFormula) fuzz::Falla("a selection fails with another error", e.description);
         return;
     }
-    sqlite3* db = fuzz::CopiaDemo();
+    sqlite3* db = fuzz::AbreDemo();
     const QString traducida = sql::TranslateToSqlite(consulta.sql, fuzz::ContenidoColumnaDemo);
     // A column the table lacks does not prepare: the engine reports that as
     // a data error of the run.
     fuzz::CompruebaLecturaUnica(db, traducida, static_cast<int>(consulta.values.size()), formula);
-    sqlite3_close_v2(db);
+    fuzz::DeshaceDemo(db);
 }
 
 void compruebaFormula(const QString& texto) {
@@ -86,7 +86,7 @@ void compruebaFormula(const QString& texto) {
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::PreparaProceso();
     asientos();
-    sqlite3_close_v2(fuzz::CopiaDemo());
+    fuzz::DeshaceDemo(fuzz::AbreDemo());
     return 0;
 }
 

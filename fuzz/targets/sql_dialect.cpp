@@ -13,18 +13,18 @@ using namespace qz;
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::PreparaProceso();
-    sqlite3_close_v2(fuzz::CopiaDemo());  // builds the schema once, before the first input
+    fuzz::DeshaceDemo(fuzz::AbreDemo());  // builds the schema once, before the first input
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QString lote = QString::fromUtf8(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
-    sqlite3* db = fuzz::CopiaDemo();
+    sqlite3* db = fuzz::AbreDemo();
     const sql::TranslatedBatch traducido =
         sql::TranslateBatch(lote, fuzz::ContenidoColumnaDemo);
     sql::TranslateToSqlite(lote);
     for (const QString& sentencia : traducido.statements) fuzz::EjecutaSqlite(db, sentencia);
     fuzz::CompruebaIntegridad(db, lote);
-    sqlite3_close_v2(db);
+    fuzz::DeshaceDemo(db);
     return 0;
 }
