@@ -35,14 +35,15 @@ namespace qz {
 // demo database in a private program folder with a private home (desktop,
 // user log): the start-up with a wrong password on the command line, the
 // real login dialog (a failed login, the registration of the connection in
-// BASES.TXT, a desktop entry, then the right password), a statement batch
-// the database refuses, saved through the database class, and the printed
-// witness of an entry. Afterwards NingunaClaveEnClaro() looks for every
+// BASES.TXT, a desktop entry, then the right password), the printed witness
+// of an entry, and, through the database class, a statement batch the
+// database refuses and one saved while the link to the database is cut. Afterwards NingunaClaveEnClaro() looks for every
 // password in every file written under the program folder and the home, and
 // in every row of the databases.
 //
 // A test of another save road (the transfer form's own) runs the start-up,
-// then its failing save, then NingunaClaveEnClaro().
+// then its failing save (refused by the database, or with the link cut by
+// CortaElEnlace()), then NingunaClaveEnClaro().
 class RecorridoDeClaves : public StartupTest {
 protected:
     // The application user's passwords (right, and two wrong ones) and the
@@ -158,12 +159,18 @@ protected:
         AvisoAlOperador(falla, std::nullopt, QStringLiteral("ACTUALIZAR DATOS"));
     }
 
-    // The same batch while the database's file cannot be read past its
-    // first page, as when the share it lives on goes away mid-save:
-    // reconnecting does not cure it.
-    void GrabaLoteSinConexion() {
+    // The database's file stops reading past its first page, as when the
+    // share it lives on goes away: reconnecting does not cure it.
+    void CortaElEnlace() {
         OtroProgramaEscribe();
         vfs_.BreakData(1000);
+    }
+    void RestableceElEnlace() { vfs_.Heal(); }
+
+    // A batch saved while the link is cut: the lost-connection question is
+    // answered "No", which ends the program.
+    void GrabaLoteSinConexion() {
+        CortaElEnlace();
         bool huboError = false;
         int32_t nativo = 0;
         QString sql, error;
@@ -174,22 +181,8 @@ protected:
                                   sql, error, true);
         } catch (const ProgramEnded&) {
         }
-        vfs_.Heal();
+        RestableceElEnlace();
         EXPECT_TRUE(huboError);
-    }
-
-    // The witness of a transfer of the demo history, printed: without a
-    // printer it is a PDF in the user's documents.
-    void ImprimeUnAsiento() {
-        auto rs = Consulta(QStringLiteral(
-            "SELECT TOP 1 Numero, Periodo, MES_OPERATIVO, [NUMERO ASIENTO] FROM MV_ASIENTOS WHERE TC = 'RMCJ' "
-            "ORDER BY Numero"));
-        ASSERT_FALSE(rs->EOF_());
-        dialogos.answer(vbOK);
-        ImprimirAsiento(QStringLiteral("RMCJ"), QStringLiteral("0001"), CStr(rs->Fields(0).Value()),
-                        QStringLiteral("X"), CStr(rs->Fields(2).Value()), CStr(rs->Fields(3).Value()),
-                        rs->Fields(1).Value(), false, false, false);
-        EXPECT_FALSE(QDir(carpeta.filePath(QStringLiteral("casa/Documentos"))).isEmpty());
     }
 
     // Fails the test for every file or row holding one of the passwords in
