@@ -159,6 +159,20 @@ protected:
         AvisoAlOperador(falla, std::nullopt, QStringLiteral("ACTUALIZAR DATOS"));
     }
 
+    // The witness of a transfer of the demo history, printed: without a
+    // printer it is a PDF in the user's documents.
+    void ImprimeUnAsiento() {
+        auto rs = Consulta(QStringLiteral(
+            "SELECT TOP 1 Numero, Periodo, MES_OPERATIVO, [NUMERO ASIENTO] FROM MV_ASIENTOS WHERE TC = 'RMCJ' "
+            "ORDER BY Numero"));
+        ASSERT_FALSE(rs->EOF_());
+        dialogos.answer(vbOK);
+        ImprimirAsiento(QStringLiteral("RMCJ"), QStringLiteral("0001"), CStr(rs->Fields(0).Value()),
+                        QStringLiteral("X"), CStr(rs->Fields(2).Value()), CStr(rs->Fields(3).Value()),
+                        rs->Fields(1).Value(), false, false, false);
+        EXPECT_FALSE(QDir(carpeta.filePath(QStringLiteral("casa/Documentos"))).isEmpty());
+    }
+
     // The database's file stops reading past its first page, as when the
     // share it lives on goes away: reconnecting does not cure it.
     void CortaElEnlace() {
