@@ -204,3 +204,24 @@ TEST_F(RemesaPorTeclado, AnAmountAboveTheBalanceIsRefused) {
 
 }  // namespace
 }  // namespace qz
+
+namespace qz {
+namespace {
+
+// Procedures kept for the suite: settings read as it reads them.
+TEST_F(RemesaPorTeclado, KeptProceduresReadTheSettings) {
+    Ejecuta(QStringLiteral("DELETE FROM TA_CONFIGURACION WHERE CLAVE IN ('cuenta_caja','cuenta_cheques3ros','TituloBanco',"
+                           "'TituloAnticiposClientes','NUM_NC','EQU_FCC')"));
+    Ejecuta(QStringLiteral("INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR) VALUES ('DATOS', 'EQU_FCC', ' FCX ')"));
+    EXPECT_EQ(form().ObtieneEQCpteCont(QStringLiteral(" fcc ")), QStringLiteral("FCX"));
+    EXPECT_EQ(form().ObtieneEQCpteCont(QStringLiteral("FC")), QString());
+    EXPECT_EQ(form().NumerarEnBaseA(QStringLiteral("NC ")), QStringLiteral("NC "));
+    for (int i = 0; i < 4; ++i) dialogos.answer(vbOK);
+    EXPECT_FALSE(form().ValidaDatosConfiguracion());
+    ASSERT_EQ(dialogos.count(), 4);
+    EXPECT_EQ(dialogos.shown()[0].prompt, QStringLiteral("Falta Configurar la Cuenta Caja Efectivo"));
+    EXPECT_EQ(dialogos.shown()[3].prompt, QStringLiteral("Falta Configurar la Cuenta Anticipos a Clientes"));
+}
+
+}  // namespace
+}  // namespace qz
