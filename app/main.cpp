@@ -7,6 +7,7 @@
 #include "transfer/FrmMvPagos.h"
 
 #include <QApplication>
+#include <QFont>
 #include <QTimer>
 
 // The suite starts the program with its parameter string as arguments; the
@@ -17,6 +18,11 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("qzremes"));
     QApplication::setApplicationVersion(QStringLiteral("1.0.0"));
     qz::InstalaTraduccionesQt();  // the standard buttons in Spanish, whatever the machine's language
+    // The forms are laid out in twips for the narrow dialog fonts of the
+    // suite's workstations; the condensed face keeps every caption inside its place.
+    for (const char* familia : {"Segoe UI", "Tahoma", "MS Sans Serif"})
+        QFont::insertSubstitutions(QString::fromLatin1(familia),
+                                   {QStringLiteral("DejaVu Sans Condensed"), QStringLiteral("DejaVu Sans")});
 
     qz::ado::RegisterEmbeddedProcedures();
     qz::InstalaAccesoYReconexion();

@@ -9,7 +9,7 @@ packages=(
   libsqlite3-dev sqlite3 unixodbc-dev tdsodbc libsqliteodbc
   libsodium-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-dejavu-core poppler-utils
+  fonts-dejavu-core fonts-dejavu-extra poppler-utils
 )
 
 missing=()

@@ -1,31 +1,193 @@
 #pragma once
 
+#include "base/Currency.h"
+#include "db/DB_Dll.h"
+#include "transfer/LaunchMarkers.h"
+
 #include <QMainWindow>
+
+#include <array>
+#include <vector>
+
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QRadioButton;
+class QToolButton;
 
 namespace qz {
 
+class BusquedaCodigo;
+class CampoTexto;
+class FlexGrid;
 class SkinFramework;
 class StatusBar;
 class UtilKit;
 
-// The cash transfer form, the program's working window. For now it carries
-// what the start-up addresses on it: the status bar, the skin host and the
-// action bar; its header, grid and commands come with the transfer itself.
+// "REMESAS DE CAJA": the program's working window. The user picks the origin
+// and the destination box, the balance range and the accounting date; the
+// origin box's balances fill the grid; the amounts typed there are saved as
+// one entry, with the voucher counter's advance, in one transaction.
+//
+// The file is split by concern: the window and its state here and in
+// FrmMvPagos.cpp; the grid and its editor in FrmMvPagos_Grilla.cpp; the
+// balance load in FrmMvPagos_CargaCaja.cpp; the header and its checks in
+// FrmMvPagos_Validacion.cpp; saving and the commands in FrmMvPagos_Grabar.cpp.
 class FrmMvPagos : public QMainWindow {
     Q_OBJECT
 public:
     explicit FrmMvPagos(QWidget* parent = nullptr);
+    ~FrmMvPagos() override;
 
+    // Controls, by their names in the suite.
+    UtilKit* UtilKit1 = nullptr;
+    std::array<QRadioButton*, 3> OptProforma{};
+    QToolButton* tbarimp = nullptr;  // the print toggle "Imprimir"
+    BusquedaCodigo* BusquedaCodigo1 = nullptr;
+    QFrame* FrmEnc = nullptr;
+    std::vector<CampoTexto*> TxtFields;
+    QLabel* LblDescCaja1 = nullptr;
+    QLabel* LblDescCaja2 = nullptr;
+    QLabel* LblUNOrigen = nullptr;
+    QLabel* LblUNDestino = nullptr;
+    QLabel* LblDescTco = nullptr;
+    QLabel* LblCpte = nullptr;
+    QWidget* CmdCargar = nullptr;
+    QLabel* Label1 = nullptr;
+    FlexGrid* MSFlexGrid2 = nullptr;
+    FlexGrid* MSFlexGrid1 = nullptr;  // the balance load's scratch grid, hidden
+    CampoTexto* txtEdit2 = nullptr;
+    StatusBar* StatB = nullptr;
     StatusBar* sbStatusBar = nullptr;
     SkinFramework* SkinFramework1 = nullptr;
-    UtilKit* UtilKit1 = nullptr;
 
-    // The load handler: the start-up road first (reading the program's own
-    // command line), then the bar, the look and the icon.
-    void Form_Load();
+    // The load handler: the start-up road, the look, the defaults, the
+    // user's box and the launch markers. The parameter string is the
+    // command line's unless one is given.
+    void Form_Load(const QString& parametros = QString());
+
+    // Form state shared by the form's procedures.
+    QString TablaActiva;
+    RecordsetPtr RsTablaActiva;
+    RecordsetPtr RsSaldos;
+    bool HuboError = false;
+    bool Grabando = false;
+    CampoTexto* TextoActivo = nullptr;
+    int IndiceCampo = 0;
+    QString TCActual;
+    bool DesdePDV = false;
+    bool BlanqueaEfectivo = false;
+    QString CptesPDV;
+    QString SqlMarcaCierre;
+    Currency TotalImporte;
+    bool CpteDuplicado = false;
+    QString NroAsignado;
+    bool CierreCiego = false;
+
+    // The header field bound to `campo` (case ignored).
+    CampoTexto* Campo(const QString& campo) const;
+
+    // Procedures the commands and the tests reach.
+    void Inicializa();
+    QString CajaDestino();
+    void DetalleOn(bool Off);
+    void AbrirRecordset(const QString& lTablaActiva);
+    void Form_Unload();
+
+    void InicializaGrids();
+    void ObtieneTotales();
+    void CpteMPVaciaLinea(int Enfila);
+    void MsflexKey(FlexGrid* grilla, int KeyCode);
+    void TextPropiedades(CampoTexto* Texto, int Columna);
+    void MsflexGridEdt(FlexGrid* grilla, CampoTexto* Edt, int KeyAscii);
+    void EditKeyCode(FlexGrid* grilla, CampoTexto* Edt, int KeyCode);
+
+    void CargaCaja();
+
+    void CampoValida(CampoTexto* Texto);
+    bool Datosvalidos();
+    void CmdConsultar();
+    void CmdCargar_Click();
+    QString FNTC();
+    void OptProforma_Click(int Index);
+    void tbarimp_ButtonClick();
+
+    void ActualizarDatos();
+    QString ObtieneTipoRegCont();
+    void UtilKit1_click(const QString& BTag);
+
+    // Procedures the form carries for the suite that nothing calls.
+    void AsignarNumeroComprobante();
+    void AsignarDatos();
+    QString ObtieneEQCpteCont(const QString& TC);
+    bool ValidaDatosConfiguracion();
+    void ObtieneCuentasRetPercep(QString& CtaRetIVA, QString& CtaRetIBtos, QString& CtaRetGan);
+    QString NumerarEnBaseA(const QString& TC);
+
+    // The exact amount a cell stands for: the value kept behind the text
+    // when the program wrote one, else the text read as an amount.
+    Currency ImporteCelda(FlexGrid* grilla, int fila, int columna) const;
+    void EscribeImporte(FlexGrid* grilla, int fila, int columna, Currency importe, const QString& texto);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
-    void creaBarraEstado();
+    // Window.
+    void creaControles();
+    void creaEncabezado();
+    void creaGrilla();
+    void creaBarrasEstado();
+    void conectaEventos();
+    void aplicaMarcas(const Lanzamiento& lanzamiento);
+    void llenaYCarga(const MarcaLanzamiento& marca);
+    void leeUsuario();
+    void compruebaCajaOrigen();
+    int opcionSeleccionada() const;
+    void seleccionaOpcion(int indice);
+
+    // Grid and editor events.
+    void MSFlexGrid2_KeyPress(int KeyAscii);
+    void MSFlexGrid2_DblClick();
+    void MSFlexGrid2_KeyDown(int KeyCode);
+    void MSFlexGrid2_Click();
+    void MSFlexGrid2_GotFocus();
+    void MSFlexGrid2_LeaveCell();
+    void txtEdit2_KeyDown(int KeyCode);
+    void txtEdit2_GotFocus();
+    void escribeEditorEnCelda();
+    Currency sumaOtrasLineasCuenta(int fila) const;
+
+    // Header events.
+    void TxtFields_GotFocus(int Index);
+    void TxtFields_LostFocus(int Index);
+    void TxtFields_KeyDown(int Index, int KeyCode);
+    void TxtFields_KeyUp(int Index, int KeyCode);
+    void TxtFields_Validate(int Index);
+    bool Form_KeyDown(int KeyCode, Qt::KeyboardModifiers Shift);
+    void BusquedaCodigo1_CodigoObtenido();
+    int indiceDe(const CampoTexto* campo) const;
+
+    // Field rules of CampoValida; each returns the failure's message.
+    QString reglaCajaOrigen(const QString& valor);
+    QString reglaCajaDestino(const QString& valor, const QString& campo);
+    QString reglaFecha(const QString& valor, CampoTexto* texto, bool esHasta);
+    QString reglaTC(const QString& valor);
+    void reglaSucursalNumero(const QString& valor, CampoTexto* texto, bool esSucursal);
+    QString reglaLetra();
+    QString reglaDetalle(const QString& valor);
+    QString reglaImporte(const QString& valor);
+    void proponeNumero(const QString& tc);
+    QString unidadDeCaja(const RecordsetPtr& caja, bool porDefecto);
+
+    // Saving.
+    bool grabaConReintentos();
+    bool imprimeTestigo(const QString& mes, const QString& numeroAsiento, const QString& periodo);
+    void terminaLanzado(int codigoSalida);
+
+    QString tcNumerado_;    // the voucher type the header's number was proposed or checked for
+    bool validando_ = false;  // a field check on leaving is under way
 };
 
 }  // namespace qz

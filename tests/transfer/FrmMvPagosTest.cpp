@@ -69,7 +69,9 @@ TEST(FrmMvPagos, TheActionBarAsTheFormKeepsIt) {
     EXPECT_EQ(visibles, (QStringList{"NUEVO", "BORRAR", "REPORTE", "CONSULTAR", "CANCELAR", "GRABAR", "CERRAR"}));
     EXPECT_TRUE(barra.ItemCheckable(QStringLiteral("IMPRESORA")));
     EXPECT_TRUE(barra.Placement().horizontal);
-    // The form's keys reach the bar as the suite's key codes.
+    // The form's keys reach the bar as the suite's key codes (the form's own
+    // commands are not wanted here).
+    QObject::disconnect(&barra, &UtilKit::click, &form, nullptr);
     QSignalSpy clicks(&barra, &UtilKit::click);
     barra.KeyAnalisis(KeyCodeVb(QKeyEvent(QEvent::KeyPress, Qt::Key_F2, Qt::NoModifier)));
     barra.KeyAnalisis(KeyCodeVb(QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier)));

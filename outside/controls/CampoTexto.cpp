@@ -1,0 +1,59 @@
+#include "outside/controls/CampoTexto.h"
+
+#include <QKeyEvent>
+
+namespace qz {
+
+CampoTexto::CampoTexto(QWidget* parent) : QLineEdit(parent) {}
+
+QString CampoTexto::DataField() const { return property("DataField").toString(); }
+void CampoTexto::setDataField(const QString& campo) { setProperty("DataField", campo); }
+QString CampoTexto::Tag() const { return property("Tag").toString(); }
+void CampoTexto::setTag(const QString& tag) { setProperty("Tag", tag); }
+
+void CampoTexto::keyPressEvent(QKeyEvent* event) {
+    cancelada_ = false;
+    emit KeyDown(event->key(), event->modifiers());
+    if (cancelada_) {
+        event->accept();
+        return;
+    }
+    const QString texto = event->text();
+    if (filtroTecla && texto.size() == 1 && texto.at(0).unicode() >= 32) {
+        const int caracter = filtroTecla(texto.at(0).unicode());
+        if (caracter == 0) {
+            event->accept();
+            return;
+        }
+        if (caracter != texto.at(0).unicode()) {
+            insert(QString(QChar(static_cast<char16_t>(caracter))));
+            event->accept();
+            return;
+        }
+    }
+    QLineEdit::keyPressEvent(event);
+}
+
+void CampoTexto::keyReleaseEvent(QKeyEvent* event) {
+    QLineEdit::keyReleaseEvent(event);
+    if (!event->isAutoRepeat()) emit KeyUp(event->key());
+}
+
+void CampoTexto::focusInEvent(QFocusEvent* event) {
+    QLineEdit::focusInEvent(event);
+    emit GotFocus();
+}
+
+void CampoTexto::focusOutEvent(QFocusEvent* event) {
+    QLineEdit::focusOutEvent(event);
+    const Qt::FocusReason razon = event->reason();
+    if (razon != Qt::ActiveWindowFocusReason && razon != Qt::PopupFocusReason) emit Validate();
+    emit LostFocus();
+}
+
+void CampoTexto::mousePressEvent(QMouseEvent* event) {
+    emit MouseDown();
+    QLineEdit::mousePressEvent(event);
+}
+
+}  // namespace qz

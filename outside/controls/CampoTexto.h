@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QLineEdit>
+
+#include <functional>
+
+namespace qz {
+
+// A text box as the suite's forms use it: bound to a column name (DataField)
+// with a Tag naming its lookup table, raising the key and focus events of
+// the form's handlers, and a Validate event when the user moves the focus to
+// another control of the window (not when a message box or a popup takes it).
+class CampoTexto : public QLineEdit {
+    Q_OBJECT
+public:
+    explicit CampoTexto(QWidget* parent = nullptr);
+
+    QString DataField() const;
+    void setDataField(const QString& campo);
+    QString Tag() const;
+    void setTag(const QString& tag);
+    // Whether leaving the field validates it; the form clears it once the
+    // field was confirmed with Enter.
+    bool CausesValidation = true;
+
+    // Sees each typed character before the box takes it and returns the one
+    // to insert, or 0 to drop it.
+    std::function<int(int)> filtroTecla;
+    // Set by a KeyDown handler that took the key for itself.
+    void cancelaTecla() { cancelada_ = true; }
+
+signals:
+    void GotFocus();
+    void LostFocus();
+    void Validate();
+    void KeyDown(int key, Qt::KeyboardModifiers modifiers);
+    void KeyUp(int key);
+    void MouseDown();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    bool cancelada_ = false;
+};
+
+}  // namespace qz

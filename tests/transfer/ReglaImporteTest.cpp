@@ -1,0 +1,87 @@
+#include "transfer/ReglaImporte.h"
+
+#include "core/Globals.h"
+#include "outside/components/FuncionesGenerales.h"
+
+#include <QLocale>
+#include <gtest/gtest.h>
+
+namespace qz {
+namespace {
+
+Currency Pesos(const char* texto) { return *Currency::parsePlain(QString::fromUtf8(texto)); }
+
+class ReglaImporteTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        previo_ = QLocale();
+        QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Argentina));
+        gFuncionesGenerales().setLocale(QLocale());
+        gCantidadDecimales = QStringLiteral("2");
+    }
+    void TearDown() override {
+        QLocale::setDefault(previo_);
+        gFuncionesGenerales().setLocale(previo_);
+        gCantidadDecimales.clear();
+    }
+    QLocale previo_;
+};
+
+TEST_F(ReglaImporteTest, BoundsTheAmountByTheLineAndTheBalance) {
+    struct Caso {
+        const char* nombre;
+        const char* tecleado;
+        const char* cargado;
+        const char* saldo;
+        const char* otras;
+        const char* mensaje;  // empty: passes
+    };
+    const Caso casos[] = {
+        {"empty passes", "", "100", "100", "0", ""},
+        {"letters", "12a", "100", "100", "0", "Campo Importe: Se requiere un valor numerico"},
+        {"thousands grouped", "1.000,5", "5000", "5000", "0", ""},
+        {"a point for a decimal comma", "1000.5", "50000", "50000", "0", "Campo Importe: Se requiere un valor numerico"},
+        {"a group of two", "10.00", "50000", "50000", "0", "Campo Importe: Se requiere un valor numerico"},
+        {"a separator after the comma", "100,000.5", "50000", "50000", "0", "Campo Importe: Se requiere un valor numerico"},
+        {"within the balance", "100", "100", "100", "0", ""},
+        {"full precision is the balance", "100,005", "100.005", "100.005", "0", ""},
+        {"beyond the balance", "100,01", "100", "100",  "0",
+         "Importe incorrecto, no puede superar los 100 (Saldo a la Fecha contable indicada)"},
+        {"negative line beyond its load", "-2000", "-1500", "-800", "0", "Importe incorrecto, no puede superar los -1500"},
+        {"negative line beyond the balance", "-1000", "-1500", "-800", "0",
+         "Importe incorrecto, no puede superar los -800 (Saldo a la Fecha contable indicada)"},
+        {"negative line within both", "-500", "-1500", "-800", "0", ""},
+        {"negative on a positive line has no bound", "-99999", "100", "100", "0", ""},
+        {"other currencies of the account share the balance", "60", "100", "100", "50",
+         "Importe incorrecto, la suma de los importes de la cuenta 11101 no puede superar los 100 (Saldo a la "
+         "Fecha contable indicada)"},
+        {"the account's sum up to the balance", "50", "100", "100", "50", ""},
+        {"too large", "99999999999999999999", "100", "100", "0", "Campo Importe: el importe ingresado es demasiado grande"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const LineaImporte linea{QStringLiteral("11101"), Pesos(c.cargado), Pesos(c.saldo), QStringLiteral("1"),
+                                 QStringLiteral("1")};
+        const ResultadoImporte r = ValidaImporte(QString::fromUtf8(c.tecleado), linea, Pesos(c.otras));
+        EXPECT_EQ(r.valido, *c.mensaje == '\0');
+        EXPECT_EQ(r.mensaje, QString::fromUtf8(c.mensaje));
+    }
+}
+
+TEST_F(ReglaImporteTest, ForeignLineGetsItsQuantityWithTheConfiguredDecimals) {
+    LineaImporte linea{QStringLiteral("11102"), Pesos("1000"), Pesos("1000"), QStringLiteral("2"), QStringLiteral("3")};
+    EXPECT_EQ(ValidaImporte(QStringLiteral("100"), linea, {}).cantidad, QStringLiteral("33,33"));
+    linea.cotizacion = QStringLiteral("0");
+    EXPECT_EQ(ValidaImporte(QStringLiteral("100"), linea, {}).cantidad, QStringLiteral("100,00"));
+    linea.importeOriginal = Pesos("-1500");
+    linea.saldoActual = Pesos("-1500");
+    EXPECT_FALSE(ValidaImporte(QStringLiteral("-10"), linea, {}).cantidad.has_value());  // negative line: untouched
+    linea.moneda = QStringLiteral("1");
+    EXPECT_FALSE(ValidaImporte(QStringLiteral("10"), {linea.cuenta, Pesos("100"), Pesos("100"), QStringLiteral("1"),
+                                                     QStringLiteral("1")},
+                               {})
+                     .cantidad.has_value());
+}
+
+}  // namespace
+}  // namespace qz

@@ -1,0 +1,66 @@
+#include "transfer/SaldosCaja.h"
+
+#include <gtest/gtest.h>
+
+namespace qz {
+namespace {
+
+Currency Pesos(const char* texto) { return *Currency::parsePlain(QString::fromUtf8(texto)); }
+
+GrupoSaldo Grupo(const char* cuenta, const char* importe, Variant moneda = Variant(int32_t{1}),
+                 Variant cotizacion = Variant(Currency::fromInt(1)), const char* medio = "EF") {
+    return {QString::fromUtf8(cuenta), QStringLiteral("Cuenta ") + QString::fromUtf8(cuenta), QString::fromUtf8(medio),
+            Pesos(importe), moneda, cotizacion};
+}
+
+TEST(CombinaSaldos, NetsEachKeyAndDropsZeroLines) {
+    const auto lineas = CombinaSaldos(
+        {Grupo("11101", "150"), Grupo("11201", "100"), Grupo("11301", "80"), Grupo("11401", "10", Variant::Null())},
+        {Grupo("11101", "100"), Grupo("11201", "150"), Grupo("11301", "80"), Grupo("11501", "25"),
+         Grupo("11401", "4", Variant::Null())});
+    struct Esperada {
+        const char* cuenta;
+        const char* importe;
+        const char* dh;
+    };
+    const Esperada esperadas[] = {{"11101", "50", "D"}, {"11201", "-50", "H"}, {"11401", "10", "D"},
+                                  {"11501", "-25", "H"}, {"11401", "-4", "H"}};
+    ASSERT_EQ(lineas.size(), std::size(esperadas));
+    for (std::size_t i = 0; i < lineas.size(); ++i) {
+        SCOPED_TRACE(esperadas[i].cuenta);
+        EXPECT_EQ(lineas[i].cuenta, QString::fromUtf8(esperadas[i].cuenta));
+        EXPECT_EQ(lineas[i].importe, Pesos(esperadas[i].importe));
+        EXPECT_EQ(lineas[i].importeOriginal, Pesos(esperadas[i].importe));
+        EXPECT_EQ(lineas[i].dh, QString::fromUtf8(esperadas[i].dh));
+        EXPECT_TRUE(lineas[i].cantidad.isEmpty());
+    }
+}
+
+TEST(CombinaSaldos, KeysMatchAsTrimmedTextsIgnoringCase) {
+    const auto lineas = CombinaSaldos({Grupo("a1  ", "100")}, {Grupo("A1", "30")});
+    ASSERT_EQ(lineas.size(), 1u);
+    EXPECT_EQ(lineas[0].importe, Pesos("70"));
+}
+
+TEST(CombinaSaldos, ForeignCurrencyCarriesItsQuantity) {
+    const Variant dolar(int32_t{2});
+    const auto lineas = CombinaSaldos(
+        {Grupo("11102", "1000", dolar, Variant(Currency::fromInt(500))), Grupo("11103", "70", dolar, Variant(Currency()))},
+        {Grupo("11102", "250", dolar, Variant(Currency::fromInt(500))), Grupo("11104", "30", dolar, Variant(Currency()))});
+    ASSERT_EQ(lineas.size(), 3u);
+    EXPECT_EQ(lineas[0].cantidad, QLocale().toString(1.5, 'g', 15));  // 750 / 500
+    EXPECT_EQ(lineas[1].cantidad, QLocale().toString(70.0, 'g', 15));  // rate 0: the amount itself
+    EXPECT_EQ(lineas[2].cantidad, QLocale().toString(-30.0, 'g', 15));
+}
+
+TEST(CombinaSaldos, TwoRatesOfOneAccountAreTwoLines) {
+    const Variant dolar(int32_t{2});
+    const auto lineas = CombinaSaldos({Grupo("11102", "500", dolar, Variant(Currency::fromInt(900))),
+                                       Grupo("11102", "300", dolar, Variant(Currency::fromInt(1000)))},
+                                      {});
+    ASSERT_EQ(lineas.size(), 2u);
+    EXPECT_EQ(lineas[1].cotizacion, QStringLiteral("1000"));
+}
+
+}  // namespace
+}  // namespace qz

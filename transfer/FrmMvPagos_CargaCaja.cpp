@@ -1,0 +1,146 @@
+// The origin box's balances into the amounts grid.
+#include "transfer/FrmMvPagos.h"
+
+#include "base/Text.h"
+#include "core/Globals.h"
+#include "core/Helpers.h"
+#include "core/Periodos.h"
+#include "outside/components/FuncionesGenerales.h"
+#include "outside/controls/CampoTexto.h"
+#include "outside/controls/FlexGrid.h"
+#include "outside/data/ado/Recordset.h"
+#include "transfer/ColumnasGrilla.h"
+#include "transfer/ConsultasSaldos.h"
+#include "transfer/ReglaImporte.h"
+#include "transfer/SaldosCaja.h"
+
+#include <QApplication>
+
+namespace qz {
+namespace {
+
+const QColor kAzul(0, 0, 255);
+const QColor kRojo(255, 0, 0);
+
+// The groups of a totals query, in the order the server returns them.
+std::vector<GrupoSaldo> LeeGrupos(const RecordsetPtr& rs, const QString& suma) {
+    const FuncionesGenerales& f = gFuncionesGenerales();
+    std::vector<GrupoSaldo> grupos;
+    for (; rs->State() != 0 && !rs->EOF_(); rs->MoveNext()) {
+        grupos.push_back({CStr(f.ValorSinNulo(rs->Fields(QStringLiteral("Codigo")).Value())),
+                          CStr(f.ValorSinNulo(rs->Fields(QStringLiteral("Descripcion")).Value())),
+                          CStr(f.ValorSinNulo(rs->Fields(QStringLiteral("MedioDePago")).Value())),
+                          f.ConvierteMoneda(rs->Fields(suma).Value()), rs->Fields(QStringLiteral("Moneda")).Value(),
+                          rs->Fields(QStringLiteral("Cotizacion")).Value()});
+    }
+    return grupos;
+}
+
+// The sum of one column over every row of a query, Null read as 0.
+Currency SumaConsulta(const QString& sql, const QString& columna) {
+    auto rs = std::make_shared<ado::Recordset>();
+    gDB().AbrirRecordset(sql, rs);
+    Currency suma;
+    for (; rs->State() != 0 && !rs->EOF_(); rs->MoveNext())
+        suma += gFuncionesGenerales().ConvierteMoneda(rs->Fields(columna).Value());
+    gDB().CierraRecordset(rs);
+    return suma;
+}
+
+QColor ColorDe(const QString& dh) { return EqualsText(dh, QStringLiteral("D")) ? kAzul : kRojo; }
+
+}  // namespace
+
+void FrmMvPagos::CargaCaja() {
+    const QString caja = gFuncionesGenerales().FormatoCodigo(Campo(QStringLiteral("CajaOrigen"))->text(), 4);
+    QString filtroProforma;
+    QString filtroCptes;
+    std::vector<GrupoSaldo> debe;
+    std::vector<GrupoSaldo> haber;
+    std::vector<LineaSaldo> lineas;
+    bool reloj = false;
+    const auto quitaReloj = [&] {
+        if (reloj) QApplication::restoreOverrideCursor();
+        reloj = false;
+    };
+    const auto desde = [&] { return Campo(QStringLiteral("FechaDesde"))->text(); };
+    const auto hasta = [&] { return Campo(QStringLiteral("FechaHasta"))->text(); };
+    RunSteps(
+        {[&] { filtroProforma = FiltroProforma(opcionSeleccionada()); },
+         [&] {
+             if (!VbTrim(desde()).isEmpty()) return;
+             QString inicio, fin;
+             ObtieneFechasEjercicio(inicio, fin, gPeriodo);
+             Campo(QStringLiteral("FechaDesde"))->setText(inicio);
+         },
+         [&] {
+             QApplication::setOverrideCursor(Qt::WaitCursor);
+             reloj = true;
+         },
+         [&] {
+             if (VbTrim(CptesPDV).isEmpty()) return;
+             SqlMarcaCierre.clear();
+             filtroCptes = FiltroComprobantes(CptesPDV);
+             if (!RsSaldos) RsSaldos = std::make_shared<ado::Recordset>();
+             gDB().AbrirRecordset(ConsultaCierreCaja(caja, hasta()), RsSaldos);
+             QString cierre = QStringLiteral("-");
+             if (RsSaldos->State() != 0 && !RsSaldos->EOF_())
+                 cierre = VbTrim(CStr(gFuncionesGenerales().ValorSinNulo(RsSaldos->Fields(QStringLiteral("IdCierre")).Value())));
+             SqlMarcaCierre = SentenciaMarcaCierre(caja, cierre, filtroCptes);
+         },
+         [&] {
+             if (!RsSaldos) RsSaldos = std::make_shared<ado::Recordset>();
+             gDB().AbrirRecordset(ConsultaTotalesCaja(filtroProforma, caja, desde(), hasta(), filtroCptes, 'D'), RsSaldos);
+             debe = LeeGrupos(RsSaldos, QStringLiteral("ImporteD"));
+         },
+         [&] {
+             gDB().AbrirRecordset(ConsultaTotalesCaja(filtroProforma, caja, desde(), hasta(), filtroCptes, 'H'), RsSaldos);
+             haber = LeeGrupos(RsSaldos, QStringLiteral("ImporteH"));
+         },
+         [&] { lineas = CombinaSaldos(debe, haber); },
+         [&] {
+             const QString fecha = Campo(QStringLiteral("Fecha"))->text();
+             for (LineaSaldo& linea : lineas) {
+                 if (DesdePDV) {
+                     linea.saldoActual = linea.importe;
+                     if ((BlanqueaEfectivo || CierreCiego) && EqualsText(VbTrim(linea.medioDePago), QStringLiteral("EF")))
+                         linea.importe = Currency();
+                 } else if (!linea.cuenta.isEmpty()) {
+                     const Currency d = SumaConsulta(ConsultaSaldoActual(filtroProforma, caja, linea.cuenta, fecha, 'D'),
+                                                     QStringLiteral("ImporteD"));
+                     const Currency h = SumaConsulta(ConsultaSaldoActual(filtroProforma, caja, linea.cuenta, fecha, 'H'),
+                                                     QStringLiteral("ImporteH"));
+                     linea.saldoActual = d - h;
+                 }
+             }
+         },
+         [&] {
+             InicializaGrids();
+             MSFlexGrid2->setRows(static_cast<int>(lineas.size()) + 1);
+             for (int i = 0; i < static_cast<int>(lineas.size()); ++i) {
+                 const LineaSaldo& l = lineas[i];
+                 const int fila = i + 1;
+                 MSFlexGrid2->setTextMatrix(fila, kColCuenta, l.cuenta);
+                 MSFlexGrid2->setTextMatrix(fila, kColDescripcion, l.descripcion);
+                 EscribeImporte(MSFlexGrid2, fila, kColImporte, l.importe, FmtMoneda(l.importe.toPlainString(), -1, false));
+                 EscribeImporte(MSFlexGrid2, fila, kColImporteOriginal, l.importeOriginal, l.importeOriginal.toPlainString());
+                 MSFlexGrid2->setTextMatrix(fila, kColMoneda, l.moneda);
+                 MSFlexGrid2->setTextMatrix(fila, kColCotizacion, l.cotizacion);
+                 MSFlexGrid2->setTextMatrix(fila, kColCantidad, l.cantidad);
+                 MSFlexGrid2->setTextMatrix(fila, kColDH, l.dh);
+                 EscribeImporte(MSFlexGrid2, fila, kColSaldoActual, l.saldoActual,
+                                FmtMoneda(l.saldoActual.toPlainString(), -1, false));
+                 MSFlexGrid2->setTextMatrix(fila, kColMedioDePago, l.medioDePago);
+                 for (int c = 0; c < kColumnasGrilla; ++c) MSFlexGrid2->setForeColorMatrix(fila, c, ColorDe(l.dh));
+                 MSFlexGrid2->setForeColorMatrix(fila, kColSaldoActual, l.saldoActual > Currency() ? kAzul : kRojo);
+             }
+         },
+         [&] { quitaReloj(); }},
+        [&](const VbError& e) {
+            quitaReloj();
+            return gFuncionesGenerales().DialogoError(e, QStringLiteral("InicializaGrids"));
+        });
+    quitaReloj();
+}
+
+}  // namespace qz

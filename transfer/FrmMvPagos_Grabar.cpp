@@ -1,0 +1,269 @@
+// Saving a transfer and the action bar's commands.
+#include "transfer/FrmMvPagos.h"
+
+#include "base/DateText.h"
+#include "base/Dialogs.h"
+#include "base/Program.h"
+#include "base/Text.h"
+#include "core/Globals.h"
+#include "core/Periodos.h"
+#include "core/Settings.h"
+#include "core/StatementBatch.h"
+#include "entries/ActualizaNumeracion.h"
+#include "entries/Conciliaciones.h"
+#include "entries/ImprimirAsiento.h"
+#include "entries/NumeroAsiento.h"
+#include "entries/NumeroComprobante.h"
+#include "outside/components/FuncionesGenerales.h"
+#include "outside/components/VisorConsulta.h"
+#include "outside/controls/CampoTexto.h"
+#include "outside/controls/FlexGrid.h"
+#include "outside/data/ado/Recordset.h"
+#include "transfer/AsientoRemesa.h"
+#include "transfer/ColumnasGrilla.h"
+#include "transfer/FormatoCampos.h"
+
+#include <QLabel>
+#include <QRadioButton>
+
+namespace qz {
+namespace {
+
+// Clears a flag on every way out of a scope.
+class BanderaTemporal {
+public:
+    explicit BanderaTemporal(bool& bandera) : bandera_(bandera) { bandera_ = true; }
+    ~BanderaTemporal() { bandera_ = false; }
+    BanderaTemporal(const BanderaTemporal&) = delete;
+    BanderaTemporal& operator=(const BanderaTemporal&) = delete;
+
+private:
+    bool& bandera_;
+};
+
+// Exit status of a launched run whose "Grabar" did not save.
+constexpr int kSalidaSinGrabar = 2;
+
+}  // namespace
+
+QString FrmMvPagos::ObtieneTipoRegCont() { return VbTrim(Cfg(QStringLiteral("TIPOREGFACTURACION"))); }
+
+void FrmMvPagos::ActualizarDatos() {
+    ListaSentencias lote;
+    CabeceraAsiento cabecera;
+    std::vector<LineaAsiento> lineas;
+    auto una = std::make_shared<ado::Recordset>();
+    bool parar = false;
+    const auto para = [&] {
+        HuboError = true;
+        parar = true;
+    };
+    const auto paso = [&](Step s) {
+        return [&, s] {
+            if (!parar) s();
+        };
+    };
+    const bool terminado = RunSteps(
+        {paso([&] {
+             cabecera.sucursal = VbTrim(Campo(QStringLiteral("SUCURSAL"))->text());
+             cabecera.numero = VbTrim(Campo(QStringLiteral("NUMERO"))->text());
+             cabecera.letra = VbTrim(Campo(QStringLiteral("LETRA"))->text());
+             TCActual = VbTrim(Campo(QStringLiteral("TC"))->text());
+             if (!TCActual.isEmpty()) return;
+             MsgBox(QStringLiteral("Debe informar el tipo de comprobante"), vbInformation,
+                    QStringLiteral("Aviso al operador!!!"));
+             para();
+         }),
+         paso([&] {
+             lote = {QString()};
+             ObtieneTotales();
+         }),
+         paso([&] {
+             QString sql;
+             const QString siguiente = QLatin1Char(' ') + QString::number(gFuncionesGenerales().ConvierteEntero(cabecera.numero) + 1);
+             if (!ActualizaNumeracionComprobante(TCActual, QStringLiteral("CONTABLE"), cabecera.sucursal, siguiente,
+                                                 cabecera.letra, true, sql, true, false)
+                 || VbTrim(sql).isEmpty()) {
+                 // Without the counter's advance and its control row the same
+                 // voucher could be saved twice.
+                 MsgBox(QStringLiteral("No se encontró un talonario para el comprobante %1 %2-%3 %4: no se puede "
+                                       "grabar. Verifique las Tablas de Comprobantes.")
+                            .arg(TCActual, cabecera.sucursal, cabecera.numero, cabecera.letra),
+                        vbCritical, QStringLiteral("Aviso al operador!!!"));
+                 para();
+                 return;
+             }
+             lote.back() = sql;
+             lote.emplace_back();
+         }),
+         paso([&] { gDB().AbrirRecordset(QStringLiteral("SELECT TOP 1 * FROM MV_ASIENTOS"), una, {}, 2, 3); }),
+         paso([&] {
+             cabecera.fecha = Campo(QStringLiteral("Fecha"))->text();
+             cabecera.mes = QString::number(ParseDmy(VbTrim(cabecera.fecha)).value_or(QDate()).month());
+             cabecera.periodo = QString::number(ObtienePeriodo(cabecera.fecha));
+             cabecera.tipoReg = ObtieneTipoRegCont();
+             if (cabecera.tipoReg.isEmpty()) {
+                 MsgBox(QStringLiteral("No se ha informado El Tipo de Registro que generará el Asiento, corrija esto "
+                                       "desde configuración y vuelva a intentarlo"),
+                        vbCritical, QStringLiteral("Atención!!!"));
+                 para();
+                 return;
+             }
+             const int32_t numeroAsiento = ObtieneNumeroAsiento(cabecera.mes, cabecera.periodo, cabecera.tipoReg);
+             // 0: the read failed and the user was told; entry 0 is never written.
+             if (numeroAsiento == 0) {
+                 para();
+                 return;
+             }
+             cabecera.numeroAsiento = QString::number(numeroAsiento);
+         }),
+         paso([&] {
+             cabecera.tc = TCActual;
+             cabecera.detalle = VbTrim(Campo(QStringLiteral("Detalle"))->text());
+             const FuncionesGenerales& f = gFuncionesGenerales();
+             cabecera.cajaOrigen = f.FormatoCodigo(Campo(QStringLiteral("CajaOrigen"))->text(), 4);
+             cabecera.cajaDestino = f.FormatoCodigo(Campo(QStringLiteral("CajaDestino"))->text(), 4);
+             cabecera.unOrigen = f.FormatoCodigo(VbTrim(LblUNOrigen->text().left(4)), 4);
+             cabecera.unDestino = f.FormatoCodigo(VbTrim(LblUNDestino->text().left(4)), 4);
+             cabecera.usuario = gUsuarioLogeado;
+             cabecera.fechaHoraGrabacion = QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+             lineas.clear();
+             for (int fila = 1; fila < MSFlexGrid2->Rows(); ++fila)
+                 lineas.push_back({MSFlexGrid2->TextMatrix(fila, kColCuenta), ImporteCelda(MSFlexGrid2, fila, kColImporte),
+                                   MSFlexGrid2->TextMatrix(fila, kColMoneda), MSFlexGrid2->TextMatrix(fila, kColCotizacion)});
+             TotalImporte = TotalAsiento(lineas);
+             AgregaFilasAsiento(cabecera, lineas, lote);
+         }),
+         paso([&] {
+             if (!ValidaCuentasConc(lote, true, false)) para();
+         }),
+         paso([&] {
+             if (DesdePDV && !VbTrim(CptesPDV).isEmpty()) lote.push_back(SqlMarcaCierre);
+         }),
+         paso([&] {
+             int32_t nativo = 0;
+             QString sqlOut;
+             QString errorOut;
+             GActualizarDatoScript(lote, HuboError, nativo, true, false, sqlOut, errorOut, true);
+             if (HuboError) {
+                 if (nativo == 2627) CpteDuplicado = true;
+                 parar = true;
+                 return;
+             }
+             gDB().CierraRecordset(una);
+         }),
+         paso([&] {
+             if (MsgBox(QStringLiteral("¿Desea visualizar un testigo de la Remesa?"), vbYesNo | vbQuestion,
+                        QStringLiteral("Atención"))
+                 != vbYes)
+                 return;
+             imprimeTestigo(cabecera.mes, cabecera.numeroAsiento, cabecera.periodo);
+         })},
+        [](const VbError& e) { return gFuncionesGenerales().DialogoError(e, QStringLiteral("ACTUALIZAR DATOS")); });
+    if (!terminado) HuboError = true;
+}
+
+// The saved entry on the receipt printer. The transfer is saved whatever
+// happens here: a failure is a warning, never a failed save.
+bool FrmMvPagos::imprimeTestigo(const QString& mes, const QString& numeroAsiento, const QString& periodo) {
+    try {
+        ImprimirAsiento(TCActual, VbTrim(Campo(QStringLiteral("SUCURSAL"))->text()),
+                        VbTrim(Campo(QStringLiteral("NUMERO"))->text()), VbTrim(Campo(QStringLiteral("LETRA"))->text()),
+                        mes, numeroAsiento, periodo, false, false, true);
+        return true;
+    } catch (const VbError& e) {
+        MsgBox(QStringLiteral("La remesa quedó grabada, pero no se pudo imprimir el testigo:\r\n") + e.description,
+               vbExclamation, QStringLiteral("Atención"));
+        return false;
+    }
+}
+
+void FrmMvPagos::UtilKit1_click(const QString& BTag) {
+    const QString tag = BTag.toUpper();
+    const auto pregunta = [](const VbError& e) {
+        if (e.number == kErrInvalidCall) return static_cast<int>(vbIgnore);
+        return gFuncionesGenerales().DialogoError(e, QStringLiteral("UtilKit1_click"));
+    };
+    if (tag == QLatin1String("NUEVO")) {
+        RunSteps({[&] { Inicializa(); }, [&] { TxtFields[0]->setFocus(Qt::OtherFocusReason); }}, pregunta);
+    } else if (tag == QLatin1String("GRABAR")) {
+        grabaConReintentos();
+    } else if (tag == QLatin1String("PLANILLA")) {
+        RunSteps({[&] {
+                     gVisorConsulta().MuestraConsulta(QStringLiteral("SELECT * FROM V_TA_CAJAS "), gDB().gConnString,
+                                                      QStringLiteral("Reporte ") + windowTitle());
+                 }},
+                 pregunta);
+    } else if (tag == QLatin1String("CONSULTAR")) {
+        RunSteps({[&] { CmdConsultar(); }}, pregunta);
+    } else if (tag == QLatin1String("CERRAR")) {
+        Form_Unload();
+    } else if (tag == QLatin1String("CANCELAR")) {
+        if (MsgBox(QStringLiteral("¿Realmente desea abandonar la carga de datos?"),
+                   vbYesNo | vbQuestion | vbDefaultButton2, QStringLiteral("Aviso al Operador"))
+            != vbYes)
+            return;
+        RunSteps({[&] { Inicializa(); }, [&] { AbrirRecordset(TablaActiva); },
+                  [&] { TxtFields[1]->setFocus(Qt::OtherFocusReason); },
+                  [&] {
+                      if (DesdePDV) Form_Unload();
+                  }},
+                 pregunta);
+    }
+    // "BORRAR" and "REPORTE" stay disabled on this form: a saved transfer is
+    // not deleted from here.
+}
+
+// "Grabar": check once, then save, renumbering and trying again while the
+// voucher number turns out taken, at most three saves. True when saved.
+bool FrmMvPagos::grabaConReintentos() {
+    BanderaTemporal grabando(Grabando);
+    bool grabado = false;
+    if (Datosvalidos()) {
+        QString sucursal;
+        QString numero;
+        QString letra;
+        for (int intentos = 1;; ++intentos) {
+            if (intentos == 4) {
+                MsgBox(QStringLiteral("Comprobante duplicado, verifique la numeracion y vuelva a grabar!!!"), vbOKOnly);
+                return false;
+            }
+            ActualizarDatos();
+            if (!HuboError) {
+                grabado = true;
+                Grabando = false;
+                Inicializa();
+                TxtFields[1]->setFocus(Qt::OtherFocusReason);
+                break;
+            }
+            if (!CpteDuplicado) break;
+            const QString tc = Campo(QStringLiteral("TC"))->text();
+            bool modifica = false;
+            Obtener_Nro_Comprobante(tc, sucursal, numero, letra, modifica, true, QString(), gUnidadNegocio, false);
+            Campo(QStringLiteral("SUCURSAL"))->setText(FormatoCeros(sucursal, 4));
+            Campo(QStringLiteral("NUMERO"))->setText(FormatoCeros(numero, 8));
+            Campo(QStringLiteral("LETRA"))->setText(letra);
+            LblDescTco->setText(CStr(gDB().DatosTabla(QStringLiteral("ta_comprobantes"), tc,
+                                                      QStringLiteral("descripcion"), QStringLiteral("Codigo"))));
+            HuboError = false;
+            CpteDuplicado = false;
+            NroAsignado = Campo(QStringLiteral("SUCURSAL"))->text() + QLatin1Char(' ')
+                          + Campo(QStringLiteral("NUMERO"))->text() + Campo(QStringLiteral("LETRA"))->text();
+        }
+        if (!NroAsignado.isEmpty()) {
+            MsgBox(QStringLiteral("El numero asignado es: ") + NroAsignado, vbInformation,
+                   QStringLiteral("Aviso al Operador"));
+            NroAsignado.clear();
+        }
+    }
+    Grabando = false;
+    if (OptProforma[2]->isChecked() && DesdePDV) terminaLanzado(grabado ? 0 : kSalidaSinGrabar);
+    return grabado;
+}
+
+void FrmMvPagos::terminaLanzado(int codigoSalida) {
+    hide();
+    EndProgram(codigoSalida);
+}
+
+}  // namespace qz

@@ -1,0 +1,258 @@
+// The amounts grid and its in-place editor.
+#include "transfer/FrmMvPagos.h"
+
+#include "base/Program.h"
+#include "base/Text.h"
+#include "core/Helpers.h"
+#include "entries/MediosDePago.h"
+#include "outside/components/FuncionesGenerales.h"
+#include "outside/components/UtilFormulario.h"
+#include "outside/controls/CampoTexto.h"
+#include "outside/controls/FlexGrid.h"
+#include "core/StatusBar.h"
+#include "transfer/ColumnasGrilla.h"
+#include "transfer/ReglaImporte.h"
+
+#include <QLabel>
+
+namespace qz {
+namespace {
+
+int AnchoDeLetras(const QWidget* w, int letras) {
+    return w->fontMetrics().horizontalAdvance(QString(letras, QLatin1Char('X')));
+}
+
+int AnchoDeTitulo(const QWidget* w, const QString& titulo) { return w->fontMetrics().horizontalAdvance(titulo) + 8; }
+
+}  // namespace
+
+Currency FrmMvPagos::ImporteCelda(FlexGrid* grilla, int fila, int columna) const {
+    const QVariant exacto = grilla->ValueMatrix(fila, columna);
+    if (exacto.isValid()) return Currency::fromRaw(exacto.toLongLong());
+    return gFuncionesGenerales().ConvierteMoneda(grilla->TextMatrix(fila, columna));
+}
+
+void FrmMvPagos::EscribeImporte(FlexGrid* grilla, int fila, int columna, Currency importe, const QString& texto) {
+    grilla->setCell(fila, columna, texto, QVariant::fromValue<qlonglong>(importe.raw()));
+}
+
+void FrmMvPagos::InicializaGrids() {
+    RunSteps({[&] { MSFlexGrid2->Clear(); },
+              [&] {
+                  MSFlexGrid2->setRows(2);
+                  MSFlexGrid2->setCols(kColumnasGrilla);
+              },
+              [&] {
+                  for (int c = 0; c < kColumnasGrilla; ++c) {
+                      const ColumnaGrilla& columna = kColumnas[c];
+                      const QString titulo = QString::fromUtf8(columna.titulo);
+                      const int ancho = columna.letras > 0    ? AnchoDeLetras(MSFlexGrid2, columna.letras)
+                                        : columna.letras == 0 ? 0
+                                                              : AnchoDeTitulo(MSFlexGrid2, titulo);
+                      MSFlexGrid2->setColWidth(c, ancho);
+                      MSFlexGrid2->setTextMatrix(0, c, titulo);
+                  }
+              },
+              [&] { ObtieneTotales(); }},
+             [](const VbError& e) { return gFuncionesGenerales().DialogoError(e, QStringLiteral("InicializaGrids")); });
+}
+
+// Every amount is shown in the money format while its exact value stays
+// behind the text: the total is the sum of what the rows will move.
+void FrmMvPagos::ObtieneTotales() {
+    Currency suma;
+    for (int i = 1; i < MSFlexGrid2->Rows(); ++i) {
+        const Currency importe = ImporteCelda(MSFlexGrid2, i, kColImporte);
+        EscribeImporte(MSFlexGrid2, i, kColImporte, importe, FmtMoneda(importe.toPlainString(), -1, false));
+        suma += importe;
+    }
+    TotalImporte = suma;
+    StatB->Panel(4)->setText(TextoNumeroSimple(suma));
+}
+
+void FrmMvPagos::CpteMPVaciaLinea(int Enfila) {
+    if (MSFlexGrid2->Rows() > 2) {
+        MSFlexGrid2->RemoveItem(Enfila);
+    } else {
+        for (int c = 0; c < MSFlexGrid2->Cols(); ++c) MSFlexGrid2->setTextMatrix(Enfila, c, QString());
+    }
+    if (!Grabando) ObtieneTotales();
+}
+
+void FrmMvPagos::MsflexKey(FlexGrid* grilla, int KeyCode) {
+    RunSteps({[&] {
+                 if (KeyCode == Qt::Key_Delete) CpteMPVaciaLinea(grilla->Row());
+                 else if (KeyCode == Qt::Key_Insert) grilla->AddItem(grilla->Row() + 1);
+             }},
+             [](const VbError& e) { return gFuncionesGenerales().DialogoError(e, QStringLiteral("MSFlexGrid1_KeyDown")); });
+}
+
+void FrmMvPagos::TextPropiedades(CampoTexto* Texto, int Columna) {
+    if (!Texto || VbTrim(Texto->objectName()).compare(QStringLiteral("TxtEdit2"), Qt::CaseInsensitive) != 0) return;
+    Texto->setDataField(QString());
+    Texto->setTag(QString());
+    Texto->setMaxLength(32767);
+    if (Columna == kColCuenta) {
+        Texto->setDataField(QStringLiteral("MP_Cuenta"));
+        Texto->setTag(QStringLiteral("SERIE"));
+        Texto->setMaxLength(4);
+    } else if (Columna == kColDescripcion) {
+        Texto->setDataField(QStringLiteral("MP_Descripcion"));
+    } else if (Columna == kColImporte) {
+        Texto->setDataField(QStringLiteral("MP_Importe"));
+    }
+}
+
+void FrmMvPagos::MsflexGridEdt(FlexGrid* grilla, CampoTexto* Edt, int KeyAscii) {
+    const int columna = grilla->Col();
+    if (columna != kColImporte) return;
+    const QString cuenta = grilla->TextMatrix(grilla->Row(), kColCuenta);
+    // Cheques received from others move whole: their amount is never typed over.
+    if (EsCuentaCheque(cuenta) && !EsCuentaChequePropio(cuenta)) return;
+    const auto pregunta = [](const VbError& e) {
+        if (e.number == kErrInvalidCall) return static_cast<int>(vbIgnore);
+        return gFuncionesGenerales().DialogoError(e, QStringLiteral("MSFLEXGRIDEDT"));
+    };
+    RunSteps({[&] {
+                  Edt->setGeometry(grilla->x() + grilla->CellLeft(), grilla->y() + grilla->CellTop(),
+                                   grilla->CellWidth(), grilla->CellHeight());
+              },
+              [&] {
+                  Edt->show();
+                  Edt->raise();
+              },
+              [&] { TextPropiedades(Edt, columna); },
+              [&] {
+                  if (KeyAscii >= 0 && KeyAscii <= 32) {
+                      // The exact amount, not its rounded display, so that
+                      // confirming it unchanged moves exactly the balance.
+                      const bool exacto = grilla->ValueMatrix(grilla->Row(), columna).isValid();
+                      Edt->setText(exacto ? TextoNumeroSimple(ImporteCelda(grilla, grilla->Row(), columna))
+                                          : grilla->Text());
+                      Edt->setCursorPosition(Edt->text().size());
+                  } else {
+                      Edt->setText(QString(QChar(static_cast<char16_t>(KeyAscii))));
+                      Edt->setCursorPosition(1);
+                  }
+              },
+              [&] {
+                  if (grilla->height() < grilla->CellTop() + grilla->CellHeight())
+                      grilla->setTopRow(grilla->TopRow() + 1);
+              },
+              [&] { Edt->setFocus(Qt::OtherFocusReason); }},
+             pregunta);
+}
+
+void FrmMvPagos::EditKeyCode(FlexGrid* grilla, CampoTexto* Edt, int KeyCode) {
+    const auto pregunta = [](const VbError& e) {
+        if (e.number == kErrInvalidCall) return static_cast<int>(vbIgnore);
+        return gFuncionesGenerales().DialogoError(e, QStringLiteral("EditKeyCode"));
+    };
+    std::vector<Step> pasos;
+    if (gUtilFormulario().EsTeclaEnter(KeyCode)) {
+        pasos = {[&] {
+                     grilla->setFocus(Qt::OtherFocusReason);
+                     if (txtEdit2->isVisible()) MSFlexGrid2_GotFocus();  // the window may not have the focus
+                     DoEvents();
+                 },
+                 [&] {
+                     if (grilla->Col() != kColImporte) {
+                         grilla->setCol(grilla->Col() + 1);
+                         return;
+                     }
+                     if (grilla->Row() >= grilla->Rows() - 1) grilla->AddItem(grilla->Rows());
+                     grilla->setRow(grilla->Row() + 1);
+                     grilla->setCol(kColImporte);
+                 }};
+    } else if (KeyCode == Qt::Key_Escape) {
+        pasos = {[&] {
+            Edt->hide();
+            grilla->setFocus(Qt::OtherFocusReason);
+        }};
+    } else if (KeyCode == Qt::Key_Up) {
+        pasos = {[&] {
+            grilla->setFocus(Qt::OtherFocusReason);
+            DoEvents();
+            if (grilla->Row() > grilla->FixedRows()) grilla->setRow(grilla->Row() - 1);
+        }};
+    } else if (KeyCode == Qt::Key_Down) {
+        pasos = {[&] {
+            grilla->setFocus(Qt::OtherFocusReason);
+            DoEvents();
+            if (grilla->Row() < grilla->Rows() - 1) {
+                grilla->setRow(grilla->Row() + 1);
+                grilla->setCol(kColCuenta);
+            }
+        }};
+    }
+    pasos.push_back([&] {
+        if (grilla->height() < grilla->CellTop() + grilla->CellHeight()) grilla->setTopRow(grilla->TopRow() + 1);
+    });
+    RunSteps(pasos, pregunta);
+}
+
+// Grid events.
+
+void FrmMvPagos::MSFlexGrid2_KeyPress(int KeyAscii) {
+    TextPropiedades(txtEdit2, MSFlexGrid2->Col());
+    // A character the amount editor would refuse opens nothing.
+    if (gUtilFormulario().FiltraTecla(txtEdit2, KeyAscii) == 0) return;
+    MsflexGridEdt(MSFlexGrid2, txtEdit2, KeyAscii);
+}
+
+void FrmMvPagos::MSFlexGrid2_DblClick() { MsflexGridEdt(MSFlexGrid2, txtEdit2, 32); }
+
+void FrmMvPagos::MSFlexGrid2_KeyDown(int KeyCode) {
+    MsflexKey(MSFlexGrid2, KeyCode);
+    TextoActivo = txtEdit2;
+    TextPropiedades(txtEdit2, MSFlexGrid2->Col());
+    txtEdit2->setText(VbTrim(txtEdit2->text()));
+}
+
+void FrmMvPagos::MSFlexGrid2_Click() {
+    TextoActivo = txtEdit2;
+    TextPropiedades(txtEdit2, MSFlexGrid2->Col());
+}
+
+void FrmMvPagos::MSFlexGrid2_GotFocus() {
+    TextoActivo = txtEdit2;
+    TextPropiedades(txtEdit2, MSFlexGrid2->Col());
+    if (!txtEdit2->isVisible()) return;
+    escribeEditorEnCelda();
+    if (!Grabando) ObtieneTotales();
+}
+
+void FrmMvPagos::MSFlexGrid2_LeaveCell() {
+    if (txtEdit2->isVisible()) escribeEditorEnCelda();
+}
+
+void FrmMvPagos::escribeEditorEnCelda() {
+    MSFlexGrid2->setText(txtEdit2->text());
+    txtEdit2->hide();
+}
+
+void FrmMvPagos::txtEdit2_GotFocus() {
+    TextoActivo = txtEdit2;
+    TextPropiedades(txtEdit2, MSFlexGrid2->Col());
+}
+
+void FrmMvPagos::txtEdit2_KeyDown(int KeyCode) {
+    if (!gUtilFormulario().EsTeclaEnter(KeyCode)) return;
+    txtEdit2->cancelaTecla();
+    CampoValida(txtEdit2);
+    if (HuboError) return;
+    EditKeyCode(MSFlexGrid2, txtEdit2, KeyCode);
+}
+
+// The amounts typed on the other lines of the current line's account.
+Currency FrmMvPagos::sumaOtrasLineasCuenta(int fila) const {
+    const QString cuenta = VbTrim(MSFlexGrid2->TextMatrix(fila, kColCuenta));
+    Currency suma;
+    for (int i = 1; i < MSFlexGrid2->Rows(); ++i) {
+        if (i == fila || !EqualsText(VbTrim(MSFlexGrid2->TextMatrix(i, kColCuenta)), cuenta)) continue;
+        suma += ImporteCelda(MSFlexGrid2, i, kColImporte);
+    }
+    return suma;
+}
+
+}  // namespace qz

@@ -1,0 +1,403 @@
+// The header: entering fields, checking them, the lookups and the options.
+#include "transfer/FrmMvPagos.h"
+
+#include "base/DateText.h"
+#include "base/Dialogs.h"
+#include "base/Text.h"
+#include "controls/actionbar/UtilKit.h"
+#include "controls/search/BusquedaCodigo.h"
+#include "controls/search/Rt_BusquedaCodigo.h"
+#include "core/Globals.h"
+#include "core/Helpers.h"
+#include "core/Settings.h"
+#include "entries/NumeroComprobante.h"
+#include "entries/ValidaComprobante.h"
+#include "lookup/Def_QConsulta.h"
+#include "lookup/Lib_ClsCons3.h"
+#include "outside/components/ArchivoIni.h"
+#include "outside/components/FuncionesGenerales.h"
+#include "outside/components/UtilFormulario.h"
+#include "outside/controls/CampoTexto.h"
+#include "outside/controls/FlexGrid.h"
+#include "outside/data/ado/Recordset.h"
+#include "transfer/ColumnasGrilla.h"
+#include "transfer/FormatoCampos.h"
+#include "transfer/ReglaImporte.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QRadioButton>
+#include <QToolButton>
+
+
+namespace qz {
+namespace {
+
+const QString kTituloAviso = QStringLiteral("Aviso al operador...");
+
+// The action bar and the code search number keys as the suite does.
+int CodigoTeclaVb(int tecla, Qt::KeyboardModifiers modificadores) {
+    return KeyCodeVb(QKeyEvent(QEvent::KeyPress, tecla, modificadores));
+}
+
+QString FormatoEntero(int32_t valor, int ancho) { return FormatoCeros(QString::number(valor), ancho); }
+
+QColor ColorWindows(int32_t c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
+
+}  // namespace
+
+void FrmMvPagos::CampoValida(CampoTexto* Texto) {
+    QString mensaje;
+    const QString valor = VbTrim(Texto->text());
+    const QString campo = VbTrim(Texto->DataField()).toUpper();
+    bool dejar = false;
+    const bool terminado = RunSteps(
+        {[&] {
+             HuboError = false;
+             mensaje.clear();
+         },
+         [&] {
+             if (InStrText(1, QStringLiteral("SUCURSAL , NUMERO , LETRA "), campo) > 0 && valor.isEmpty()
+                 && !campo.isEmpty()) {
+                 mensaje = QStringLiteral("Se debe informar el Campo: ") + VbTrim(Texto->DataField());
+                 return;
+             }
+             if (campo == QLatin1String("CAJAORIGEN")) mensaje = reglaCajaOrigen(valor);
+             else if (campo == QLatin1String("CAJADESTINO")) mensaje = reglaCajaDestino(valor, VbTrim(Texto->DataField()));
+             else if (campo == QLatin1String("FECHA")) mensaje = reglaFecha(valor, Texto, false);
+             else if (campo == QLatin1String("FECHAHASTA")) mensaje = reglaFecha(valor, Texto, true);
+             // Blank is allowed: the load starts the range at the fiscal year's start.
+             else if (campo == QLatin1String("FECHADESDE") && !valor.isEmpty() && !ParseDmy(valor))
+                 mensaje = QStringLiteral("La Fecha Ingresada no es válida!!!");
+             else if (campo == QLatin1String("TC")) mensaje = reglaTC(valor);
+             else if (campo == QLatin1String("SUCURSAL")) reglaSucursalNumero(valor, Texto, true);
+             else if (campo == QLatin1String("NUMERO")) reglaSucursalNumero(valor, Texto, false);
+             else if (campo == QLatin1String("LETRA")) mensaje = reglaLetra();
+             else if (campo == QLatin1String("DETALLE")) mensaje = reglaDetalle(valor);
+             else if (campo == QLatin1String("MP_IMPORTE")) mensaje = reglaImporte(valor);
+         },
+         [&] {
+             if (mensaje.isEmpty() && !Grabando) ObtieneTotales();
+         }},
+        [&](const VbError& e) {
+            const int respuesta = gFuncionesGenerales().DialogoError(e, QStringLiteral("CAMPO_VALIDA"));
+            dejar = respuesta != vbRetry && respuesta != vbIgnore;
+            return respuesta;
+        });
+    if (!terminado && dejar) return;
+    if (mensaje.isEmpty()) return;
+    HuboError = true;
+    MsgBox(mensaje, vbOKOnly | vbCritical, kTituloAviso);
+}
+
+QString FrmMvPagos::reglaCajaOrigen(const QString& valor) {
+    if (valor.isEmpty()) return QStringLiteral("Debe informar el Campo ") + Campo(QStringLiteral("CajaOrigen"))->DataField();
+    auto caja = std::make_shared<ado::Recordset>();
+    if (!gDB().ExisteEnTabla(QStringLiteral("V_TA_Cajas"), valor, QStringLiteral("IdCajas"), caja))
+        return QStringLiteral("Caja inexistente en Tablas");
+    LblDescCaja1->setText(CStr(gFuncionesGenerales().ValorSinNulo(caja->Fields(QStringLiteral("Descripcion")).Value())));
+    LblUNOrigen->setText(unidadDeCaja(caja, false));
+    gDB().CierraRecordset(caja);
+    return {};
+}
+
+QString FrmMvPagos::reglaCajaDestino(const QString& valor, const QString& campo) {
+    if (valor.isEmpty()) return QStringLiteral("Debe informar el Campo ") + campo;
+    auto caja = std::make_shared<ado::Recordset>();
+    if (!gDB().ExisteEnTabla(QStringLiteral("V_TA_Cajas"), valor, QStringLiteral("IdCajas"), caja))
+        return QStringLiteral("Caja inexistente en Tablas");
+    LblDescCaja2->setText(CStr(gFuncionesGenerales().ValorSinNulo(caja->Fields(QStringLiteral("Descripcion")).Value())));
+    LblUNDestino->setText(unidadDeCaja(caja, true));
+    gDB().CierraRecordset(caja);
+    const QString origen = VbTrim(Campo(QStringLiteral("CajaOrigen"))->text());
+    if (origen.compare(valor, Qt::CaseInsensitive) == 0) return QStringLiteral("Caja Destino debe ser distinto a Caja Origen");
+    if (Grabando) return {};
+    Campo(QStringLiteral("detalle"))->setText(QStringLiteral("Remesas (") + origen + QLatin1Char('-') + valor + QLatin1Char(')'));
+    DetalleOn(true);
+    CargaCaja();
+    return {};
+}
+
+QString FrmMvPagos::reglaFecha(const QString& valor, CampoTexto* texto, bool esHasta) {
+    if (valor.isEmpty()) {
+        texto->setText(FormatDmy(QDate::currentDate()));
+        return QStringLiteral("Debe informar la fecha!!!");
+    }
+    const std::optional<QDate> fecha = ParseDmy(valor);
+    if (!fecha) return QStringLiteral("La Fecha Ingresada no es válida!!!");
+    if (!FechaOperativaValida(*fecha)) return QStringLiteral("La Fecha Ingresada esta fuera del Rango de Fechas Posibles");
+    // The other date may still be empty or half typed: then there is nothing to compare yet.
+    const std::optional<QDate> saldos = ParseDmy(VbTrim(Campo(QStringLiteral("FECHAHASTA"))->text()));
+    const std::optional<QDate> movimiento = ParseDmy(VbTrim(Campo(QStringLiteral("FECHA"))->text()));
+    if (saldos && movimiento && *saldos > *movimiento)
+        return QStringLiteral("La fecha de Saldos no puede ser mayor a la fecha del movimiento.");
+    if (!Grabando && esHasta) Campo(QStringLiteral("FECHA"))->setText(texto->text());
+    return {};
+}
+
+QString FrmMvPagos::reglaTC(const QString& valor) {
+    if (valor.isEmpty())
+        return QStringLiteral("No se ha definido el Tipo de Comprobante a utilizar! ")
+               + QStringLiteral(" -Por favor verifique en configuración...");
+    if (!gDB().ExisteEnTabla(QStringLiteral("V_TA_CPTE"), valor, QStringLiteral("CODIGO")))
+        return QStringLiteral("El Tipo de Comprobante informado es inexistente!!!");
+    const QStringList reservados{"OT", "PR", "FC", "NC", "ND", "FCC", "NCC", "NDC", "FP", "FPC", "NCPE", "Z"};
+    if (gFuncionesGenerales().EstaEnLista(valor, reservados))
+        return QStringLiteral("El comprobante Informado no se puede utilizar para este movimiento!!!");
+    if (!Grabando) proponeNumero(valor);
+    return {};
+}
+
+// The next voucher of the type into the header, and the type's description.
+void FrmMvPagos::proponeNumero(const QString& tc) {
+    QString sucursal;
+    QString numero;
+    QString letra = VbTrim(Campo(QStringLiteral("LETRA"))->text());
+    bool modifica = false;
+    Obtener_Nro_Comprobante(tc, sucursal, numero, letra, modifica, true, QString(), gUnidadNegocio, false);
+    Campo(QStringLiteral("SUCURSAL"))->setText(FormatoCeros(sucursal, 4));
+    Campo(QStringLiteral("NUMERO"))->setText(FormatoCeros(numero, 8));
+    Campo(QStringLiteral("LETRA"))->setText(letra);
+    LblDescTco->setText(CStr(gDB().DatosTabla(QStringLiteral("ta_comprobantes"), tc, QStringLiteral("descripcion"),
+                                              QStringLiteral("Codigo"))));
+    tcNumerado_ = tc;
+}
+
+void FrmMvPagos::reglaSucursalNumero(const QString& valor, CampoTexto* texto, bool esSucursal) {
+    texto->setText(FormatoCeros(valor, esSucursal ? 4 : 8));
+}
+
+QString FrmMvPagos::reglaLetra() {
+    const FuncionesGenerales& f = gFuncionesGenerales();
+    const QString sucursal = FormatoEntero(f.ConvierteEntero(Campo(QStringLiteral("SUCURSAL"))->text()), 4);
+    QString numero = FormatoEntero(f.ConvierteEntero(Campo(QStringLiteral("NUMERO"))->text()), 8);
+    QString letra = VbTrim(Campo(QStringLiteral("LETRA"))->text());
+    const QString tipo = Campo(QStringLiteral("TC"))->text();
+    const QString fecha = Campo(QStringLiteral("Fecha"))->text();
+    QString propuesto;
+    if (!ProponeNumeroComprobante(tipo, sucursal, letra, propuesto, false, QString()))
+        return QStringLiteral("El punto de venta informado no corresponde con la configuración del comprobante "
+                              "ingresado.\r\nVerifique las Tablas de Comprobantes");
+    QString mensaje;
+    if (!ValidaNumeroComprobante(tipo, sucursal, numero, letra, mensaje, fecha)) return mensaje;
+    QString mes;
+    QString asiento;
+    if (!ValidaComprobanteDuplicado(tipo, sucursal, numero, letra, mensaje, mes, asiento, fecha)) return mensaje;
+    Campo(QStringLiteral("NUMERO"))->setText(FormatoCeros(numero, 8));
+    tcNumerado_ = VbTrim(tipo);
+    DetalleOn(true);
+    MSFlexGrid2->setCol(kColImporte);
+    MSFlexGrid2->setRow(1);
+    TextoActivo = txtEdit2;
+    TextPropiedades(TextoActivo, kColImporte);
+    return {};
+}
+
+QString FrmMvPagos::reglaDetalle(const QString& valor) {
+    if (valor.isEmpty()) return QStringLiteral("Debe Informar el Concepto!!!");
+    const FuncionesGenerales& f = gFuncionesGenerales();
+    const QString sucursal = FormatoEntero(f.ConvierteEntero(Campo(QStringLiteral("SUCURSAL"))->text()), 4);
+    const QString numero = FormatoEntero(f.ConvierteEntero(Campo(QStringLiteral("NUMERO"))->text()), 8);
+    const QString letra = VbTrim(Campo(QStringLiteral("LETRA"))->text());
+    QString descripcion;
+    if (ExisteComprobanteEnAsientos(FNTC(), sucursal, numero, letra, descripcion, QString(), true))
+        return QStringLiteral("El Comprobante ya fue Cargado!!!");
+    return {};
+}
+
+QString FrmMvPagos::reglaImporte(const QString& valor) {
+    const int fila = MSFlexGrid2->Row();
+    const LineaImporte linea{MSFlexGrid2->TextMatrix(fila, kColCuenta), ImporteCelda(MSFlexGrid2, fila, kColImporteOriginal),
+                             ImporteCelda(MSFlexGrid2, fila, kColSaldoActual), MSFlexGrid2->TextMatrix(fila, kColMoneda),
+                             MSFlexGrid2->TextMatrix(fila, kColCotizacion)};
+    const ResultadoImporte resultado = ValidaImporte(valor, linea, sumaOtrasLineasCuenta(fila));
+    if (resultado.cantidad) MSFlexGrid2->setTextMatrix(fila, kColCantidad, *resultado.cantidad);
+    return resultado.mensaje;
+}
+
+bool FrmMvPagos::Datosvalidos() {
+    HuboError = false;
+    if (txtEdit2->isVisible()) escribeEditorEnCelda();  // an amount typed but not yet confirmed counts
+    for (CampoTexto* campo : TxtFields) {
+        CampoValida(campo);
+        if (HuboError) return false;
+    }
+    if (VbTrim(Campo(QStringLiteral("TC"))->text()).compare(tcNumerado_, Qt::CaseInsensitive) != 0) {
+        // The number in the header came from another voucher type's books.
+        const QString tipo = VbTrim(Campo(QStringLiteral("TC"))->text());
+        proponeNumero(tipo);
+        MsgBox(QStringLiteral("El tipo de comprobante cambió a %1: se propuso el número %2 %3 %4. Verifique y vuelva a grabar.")
+                   .arg(tipo, Campo(QStringLiteral("SUCURSAL"))->text(), Campo(QStringLiteral("NUMERO"))->text(),
+                        Campo(QStringLiteral("LETRA"))->text()),
+               vbOKOnly | vbExclamation, kTituloAviso);
+        HuboError = true;
+        return false;
+    }
+    for (int fila = 1; fila < MSFlexGrid2->Rows(); ++fila) {
+        txtEdit2->setText(TextoNumeroSimple(ImporteCelda(MSFlexGrid2, fila, kColImporte)));
+        TextPropiedades(txtEdit2, kColImporte);
+        MSFlexGrid2->setRow(fila);
+        MSFlexGrid2->setCol(kColImporte);
+        CampoValida(txtEdit2);
+        if (HuboError) break;
+    }
+    ObtieneTotales();
+    if (TotalImporte == Currency() && !DesdePDV) {
+        MsgBox(QStringLiteral("Totales en 0"), vbOKOnly);
+        HuboError = true;
+    }
+    return !HuboError;
+}
+
+// Header field events.
+
+int FrmMvPagos::indiceDe(const CampoTexto* campo) const {
+    const auto it = std::find(TxtFields.begin(), TxtFields.end(), campo);
+    return it == TxtFields.end() ? -1 : static_cast<int>(it - TxtFields.begin());
+}
+
+void FrmMvPagos::TxtFields_GotFocus(int Index) {
+    CampoTexto* campo = TxtFields[Index];
+    IndiceCampo = Index;
+    campo->CausesValidation = true;
+    TextoActivo = campo;
+    if (Index != 0) campo->setSelection(0, VbTrim(campo->text()).size());
+    campo->setStyleSheet(QStringLiteral("background-color: %1; color: %2;")
+                             .arg(ColorWindows(gColorFondo).name(), ColorWindows(gColorLetra).name()));
+}
+
+void FrmMvPagos::TxtFields_LostFocus(int Index) {
+    TxtFields[Index]->setStyleSheet(QStringLiteral("background-color: white; color: black;"));
+}
+
+void FrmMvPagos::TxtFields_KeyDown(int Index, int KeyCode) {
+    CampoTexto* campo = TxtFields[Index];
+    BusquedaCodigo1->CodigoAnt = campo->text();
+    if (!gUtilFormulario().EsTeclaEnter(KeyCode)) return;
+    campo->cancelaTecla();
+    // Cleared first: the check may move the focus away (a field it disables),
+    // and leaving a field confirmed with Enter does not check it again.
+    campo->CausesValidation = false;
+    CampoValida(campo);
+    if (!HuboError) gUtilFormulario().AvanzaFoco(KeyCode, campo);
+}
+
+void FrmMvPagos::TxtFields_KeyUp(int Index, int KeyCode) {
+    CampoTexto* campo = TxtFields[Index];
+    BusquedaCodigo1->gConnString = gDB().gConnString;
+    BusquedaCodigo1->Buscar = campo->text();
+    BusquedaCodigo1->Usuario = gUsuarioLogeado;
+    ActivarBusquedaCodigo(*BusquedaCodigo1, *campo, CodigoTeclaVb(KeyCode, Qt::NoModifier), QStringLiteral("0"));
+}
+
+void FrmMvPagos::TxtFields_Validate(int Index) {
+    CampoTexto* campo = TxtFields[Index];
+    if (campo->CausesValidation && !validando_) {
+        campo->CausesValidation = false;
+        validando_ = true;
+        CampoValida(campo);
+        validando_ = false;
+    }
+}
+
+// The form sees every key first. True when it took the key for itself.
+bool FrmMvPagos::Form_KeyDown(int KeyCode, Qt::KeyboardModifiers Shift) {
+    if (gUtilFormulario().EsTeclaEnter(KeyCode) && (Shift & ~Qt::KeypadModifier) == Qt::ShiftModifier) {
+        MSFlexGrid2->setCol(kColCuenta);
+        MSFlexGrid2->setRow(1);
+        MSFlexGrid2->setFocus(Qt::OtherFocusReason);
+        return true;
+    }
+    if (!BusquedaCodigo1->isVisible()) {
+        UtilKit1->KeyAnalisis(CodigoTeclaVb(KeyCode, Shift));
+    } else if (KeyCode == Qt::Key_F5) {
+        TxtFields[IndiceCampo]->setText(BusquedaCodigo1->TextoIngresado);
+        UtilKit1->KeyAnalisis(CodigoTeclaVb(KeyCode, Shift));
+    }
+    return false;
+}
+
+void FrmMvPagos::BusquedaCodigo1_CodigoObtenido() {
+    RunStepsGoingOn({[&] { TxtFields[IndiceCampo]->setText(VbTrim(BusquedaCodigo1->Codigo)); },
+                     [&] { TxtFields[IndiceCampo]->setFocus(Qt::OtherFocusReason); },
+                     [&] { TxtFields_KeyDown(IndiceCampo, Qt::Key_Return); },
+                     [&] { BusquedaCodigo1->hide(); }});
+}
+
+void FrmMvPagos::CmdConsultar() {
+    BusquedaCodigo1->hide();
+    CampoTexto* activo = TextoActivo;
+    if (!activo) return;
+    const QString tag = activo->Tag();
+    if (tag.isEmpty()) return;
+    if (EqualsText(tag, QStringLiteral("Fecha"))) {
+        const std::optional<QDate> fecha = gFuncionesGenerales().PideFecha(QDate(), this);
+        if (!fecha) return;
+        activo->setText(FormatDmy(*fecha));
+        TxtFields[IndiceCampo]->setText(FormatDmy(*fecha));
+    } else if (EqualsText(tag, QStringLiteral("MA_CUENTAS"))) {
+        gConsulta().CampoDevuelto = QStringLiteral("CODIGO");
+        QString campoBusqueda;
+        QString donde;
+        gConsulta().ConsultaSearch(QStringLiteral(" SELECT CODIGO, DESCRIPCION FROM MA_CUENTAS WHERE (MEDIODEPAGO = '' OR "
+                                                  " MEDIODEPAGO IS NULL) AND TITULO = 0 "),
+                                   &gConsulta().CmpsDevueltos, QString(), campoBusqueda, donde);
+        if (gConsulta().ValorDevuelto.isEmpty()) return;
+        TxtFields[IndiceCampo]->setText(gConsulta().ValorDevuelto);
+        TxtFields_KeyDown(IndiceCampo, Qt::Key_Return);
+        return;
+    } else {
+        QString tabla = tag;
+        QString descripcion;
+        QString clave;
+        QString extra;
+        QString donde;
+        ConsultaDefaultTabla(tabla, descripcion, clave, extra, true, donde);
+        // A cancelled lookup leaves the field as it was.
+        if (clave.isEmpty() || EqualsText(tag, QStringLiteral("COMPROBANTES"))) return;
+        if (!EqualsText(tag, QStringLiteral("SERIE"))) activo->setText(VbTrim(clave));
+    }
+    const int indice = indiceDe(activo);
+    if (indice >= 0) {
+        TxtFields_KeyDown(indice, Qt::Key_Return);
+    } else if (activo == txtEdit2 && MSFlexGrid2->Col() == kColImporte) {
+        // Only the amount cell takes the editor's text; any other cell would
+        // receive whatever the editor last held.
+        txtEdit2->show();
+        txtEdit2->setFocus(Qt::OtherFocusReason);
+        txtEdit2_KeyDown(Qt::Key_Return);
+    }
+}
+
+void FrmMvPagos::CmdCargar_Click() {
+    RunStepsGoingOn({[&] { DetalleOn(true); },
+                     [&] { CargaCaja(); },
+                     [&] { MSFlexGrid2->setCol(kColImporte); },
+                     [&] { MSFlexGrid2->setRow(1); },
+                     [&] { TextoActivo = txtEdit2; },
+                     [&] { TextPropiedades(TextoActivo, kColImporte); }});
+}
+
+QString FrmMvPagos::FNTC() {
+    const QString tipo = VbTrim(Cfg(QStringLiteral("EQU_VTX_CreditoCaja")));
+    if (!OptProforma[0]->isChecked()) return tipo;
+    Campo(QStringLiteral("TC"))->setText(QStringLiteral("PGFP"));
+    return QStringLiteral("PGFP");
+}
+
+// Another option is another voucher type: its number comes from its own books.
+void FrmMvPagos::OptProforma_Click(int) {
+    CampoTexto* tc = Campo(QStringLiteral("TC"));
+    const QString anterior = VbTrim(tc->text());
+    tc->setText(FNTC());
+    if (!Grabando && !VbTrim(tc->text()).isEmpty() && VbTrim(tc->text()).compare(anterior, Qt::CaseInsensitive) != 0)
+        proponeNumero(VbTrim(tc->text()));
+}
+
+void FrmMvPagos::tbarimp_ButtonClick() {
+    gArchivoIni().GrabaValor(QStringLiteral("KX000tm.INI"), QStringLiteral("Configuraciones Personales"),
+                             gSeccionPuesto + QStringLiteral("ImprimeReciboPago"),
+                             tbarimp->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+}  // namespace qz

@@ -1,0 +1,79 @@
+#include "transfer/ReglaImporte.h"
+
+#include "base/Text.h"
+#include "base/Variant.h"
+#include "base/VbError.h"
+#include "core/Helpers.h"
+#include "outside/components/FuncionesGenerales.h"
+#include "transfer/SaldosCaja.h"
+
+#include <QLocale>
+
+namespace qz {
+namespace {
+
+const QString kSupera = QStringLiteral("Importe incorrecto, no puede superar los ");
+const QString kSaldoFecha = QStringLiteral(" (Saldo a la Fecha contable indicada)");
+
+Currency Absoluto(Currency c) { return c < Currency() ? -c : c; }
+
+ResultadoImporte Rechazo(const QString& mensaje) { return {false, mensaje, std::nullopt}; }
+
+// Thousands separators only where they group thousands: "1.000,50" or
+// "1000,50" in Argentina, never "1000.5", which would silently read as ten
+// thousand and five. A separator typed for the other convention is refused.
+bool AgrupacionValida(const QString& texto, const QLocale& locale) {
+    const QString grupo = locale.groupSeparator();
+    const qsizetype coma = texto.indexOf(locale.decimalPoint());
+    const QString entera = coma < 0 ? texto : texto.left(coma);
+    if (coma >= 0 && texto.mid(coma).contains(grupo)) return false;
+    if (!entera.contains(grupo)) return true;
+    const QStringList partes = entera.split(grupo);
+    for (qsizetype i = 1; i < partes.size(); ++i)
+        if (partes[i].size() != 3) return false;
+    const QString primera = QString(partes.front()).remove(QLatin1Char('-')).remove(QLatin1Char('+')).trimmed();
+    return !primera.isEmpty() && primera.size() <= 3;
+}
+
+QString CantidadEnMoneda(Currency importe, const QString& cotizacion) {
+    return FmtMoneda(QString::number(Cantidad(importe, cotizacion), 'f', 10), -1, false);
+}
+
+}  // namespace
+
+QString TextoNumeroSimple(Currency importe) {
+    return importe.toPlainString().replace(QLatin1Char('.'), QLocale().decimalPoint());
+}
+
+ResultadoImporte ValidaImporte(const QString& valor, const LineaImporte& linea, Currency otrasLineasCuenta) {
+    const QString texto = valor.trimmed();
+    if (texto.isEmpty()) return {};
+    const FuncionesGenerales& funciones = gFuncionesGenerales();
+    if (!funciones.EsNumerico(Variant(texto)) || !AgrupacionValida(texto, funciones.locale()))
+        return Rechazo(QStringLiteral("Campo Importe: Se requiere un valor numerico"));
+    Currency importe;
+    try {
+        importe = funciones.ConvierteMoneda(texto);
+    } catch (const VbError&) {
+        return Rechazo(QStringLiteral("Campo Importe: el importe ingresado es demasiado grande"));
+    }
+    const Currency cero;
+    if (importe < cero && linea.importeOriginal < cero) {
+        if (Absoluto(importe) > Absoluto(linea.importeOriginal))
+            return Rechazo(kSupera + TextoNumeroSimple(linea.importeOriginal));
+        if (Absoluto(importe) > Absoluto(linea.saldoActual))
+            return Rechazo(kSupera + TextoNumeroSimple(linea.saldoActual) + kSaldoFecha);
+        return {};
+    }
+    if (importe > cero && importe > linea.saldoActual)
+        return Rechazo(kSupera + TextoNumeroSimple(linea.saldoActual) + kSaldoFecha);
+    if (importe > cero && importe + otrasLineasCuenta > linea.saldoActual)
+        return Rechazo(QStringLiteral("Importe incorrecto, la suma de los importes de la cuenta %1 no puede superar los ")
+                           .arg(VbTrim(linea.cuenta))
+                       + TextoNumeroSimple(linea.saldoActual) + kSaldoFecha);
+    ResultadoImporte resultado;
+    if (EsMonedaExtranjera(linea.moneda)) resultado.cantidad = CantidadEnMoneda(importe, linea.cotizacion);
+    return resultado;
+}
+
+}  // namespace qz

@@ -1,0 +1,74 @@
+#include "transfer/SaldosCaja.h"
+
+#include "base/Text.h"
+#include "outside/components/FuncionesGenerales.h"
+
+#include <QLocale>
+
+#include <algorithm>
+
+namespace qz {
+namespace {
+
+QString TextoDe(const Variant& valor) { return CStr(gFuncionesGenerales().ValorSinNulo(valor)); }
+
+LineaSaldo LineaDe(const GrupoSaldo& grupo, Currency importe, const QString& dh) {
+    LineaSaldo linea;
+    linea.cuenta = grupo.codigo;
+    linea.descripcion = grupo.descripcion;
+    linea.importe = importe;
+    linea.importeOriginal = importe;
+    linea.moneda = TextoDe(grupo.moneda);
+    linea.cotizacion = TextoDe(grupo.cotizacion);
+    if (EsMonedaExtranjera(linea.moneda)) linea.cantidad = TextoCantidad(importe, linea.cotizacion);
+    linea.dh = dh;
+    linea.medioDePago = grupo.medioDePago;
+    return linea;
+}
+
+bool MismaClave(const LineaSaldo& linea, const GrupoSaldo& grupo) {
+    if (grupo.moneda.isNull() || grupo.cotizacion.isNull()) return false;
+    return EqualsText(VbTrim(linea.cuenta), VbTrim(grupo.codigo))
+           && EqualsText(VbTrim(linea.moneda), VbTrim(TextoDe(grupo.moneda)))
+           && EqualsText(VbTrim(linea.cotizacion), VbTrim(TextoDe(grupo.cotizacion)));
+}
+
+void Neta(LineaSaldo& linea, const GrupoSaldo& credito) {
+    linea.importe = linea.importe - credito.importe;
+    linea.importeOriginal = linea.importe;
+    if (EsMonedaExtranjera(linea.moneda)) linea.cantidad = TextoCantidad(linea.importe, linea.cotizacion);
+    linea.dh = linea.importe < Currency() ? QStringLiteral("H") : QStringLiteral("D");
+    linea.medioDePago = credito.medioDePago;
+}
+
+}  // namespace
+
+bool EsMonedaExtranjera(const QString& moneda) { return Val(moneda) > 1; }
+
+double Cantidad(Currency importe, const QString& cotizacion) {
+    const double tasa = gFuncionesGenerales().ConvierteMoneda(cotizacion).toDouble();
+    return tasa != 0 ? importe.toDouble() / tasa : importe.toDouble();
+}
+
+QString TextoCantidad(Currency importe, const QString& cotizacion) {
+    return QLocale().toString(Cantidad(importe, cotizacion), 'g', 15);
+}
+
+std::vector<LineaSaldo> CombinaSaldos(const std::vector<GrupoSaldo>& debe, const std::vector<GrupoSaldo>& haber) {
+    std::vector<LineaSaldo> lineas;
+    for (const GrupoSaldo& grupo : debe) lineas.push_back(LineaDe(grupo, grupo.importe, QStringLiteral("D")));
+    for (const GrupoSaldo& credito : haber) {
+        const std::size_t hastaAhora = lineas.size();
+        bool encontrada = false;
+        for (std::size_t i = 0; i < hastaAhora; ++i) {
+            if (!MismaClave(lineas[i], credito)) continue;
+            Neta(lineas[i], credito);
+            encontrada = true;
+        }
+        if (!encontrada) lineas.push_back(LineaDe(credito, -credito.importe, QStringLiteral("H")));
+    }
+    std::erase_if(lineas, [](const LineaSaldo& l) { return l.importeOriginal == Currency(); });
+    return lineas;
+}
+
+}  // namespace qz
