@@ -183,6 +183,8 @@ void FrmMvPagos::creaControles() {
     BusquedaCodigo1->setObjectName(QStringLiteral("BusquedaCodigo1"));
     BusquedaCodigo1->setGeometry(PxRect(7800, 840, 735, 1095));
     BusquedaCodigo1->hide();
+    // Typing into a code field opens its search over it: that is not leaving the field.
+    BusquedaCodigo1->setProperty("CausesValidation", false);
     adjustSize();
     setFixedSize(sizeHint());
 }

@@ -2,6 +2,8 @@
 // database, driven by keys only, and what reached the database.
 #include "tests/transfer/FormularioRemesa.h"
 
+#include "controls/search/BusquedaCodigo.h"
+
 namespace qz {
 namespace {
 
@@ -123,6 +125,22 @@ TEST_F(RemesaPorTeclado, KeptProceduresReadTheSettings) {
     ASSERT_EQ(dialogos.count(), 4);
     EXPECT_EQ(dialogos.shown()[0].prompt, QStringLiteral("Falta Configurar la Cuenta Caja Efectivo"));
     EXPECT_EQ(dialogos.shown()[3].prompt, QStringLiteral("Falta Configurar la Cuenta Anticipos a Clientes"));
+}
+
+}  // namespace
+}  // namespace qz
+
+namespace qz {
+namespace {
+
+// The first digit of a date opens the field's search over it: the field is
+// not left, so it is not checked half typed.
+TEST_F(RemesaPorTeclado, TypingADateOpensItsSearchWithoutCheckingTheField) {
+    form().Campo(QStringLiteral("Fecha"))->setFocus();
+    Escribe(QStringLiteral("1"));
+    EXPECT_TRUE(form().BusquedaCodigo1->isVisible());
+    EXPECT_EQ(dialogos.count(), 0);
+    EXPECT_FALSE(form().HuboError);
 }
 
 }  // namespace
