@@ -1,5 +1,6 @@
 #include "outside/controls/CampoTexto.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 
 namespace qz {
@@ -44,10 +45,23 @@ void CampoTexto::focusInEvent(QFocusEvent* event) {
     emit GotFocus();
 }
 
+// The control that takes the focus decides, as in the suite's forms: one
+// marked "CausesValidation" false (or inside one, such as a field's own
+// search control) leaves the field unchecked until the user really leaves it.
+bool CampoTexto::CausaValidacion(const QWidget* destino) {
+    for (const QWidget* w = destino; w; w = w->parentWidget()) {
+        const QVariant marca = w->property("CausesValidation");
+        if (marca.isValid() && !marca.toBool()) return false;
+    }
+    return true;
+}
+
 void CampoTexto::focusOutEvent(QFocusEvent* event) {
     QLineEdit::focusOutEvent(event);
     const Qt::FocusReason razon = event->reason();
-    if (razon != Qt::ActiveWindowFocusReason && razon != Qt::PopupFocusReason) emit Validate();
+    if (razon != Qt::ActiveWindowFocusReason && razon != Qt::PopupFocusReason &&
+        CausaValidacion(QApplication::focusWidget()))
+        emit Validate();
     emit LostFocus();
 }
 

@@ -26,6 +26,9 @@ public:
     // Sees each typed character before the box takes it and returns the one
     // to insert, or 0 to drop it.
     std::function<int(int)> filtroTecla;
+    // Whether moving the focus to `destino` checks the field being left.
+    static bool CausaValidacion(const QWidget* destino);
+
     // Set by a KeyDown handler that took the key for itself.
     void cancelaTecla() { cancelada_ = true; }
 
