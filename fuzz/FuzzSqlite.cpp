@@ -141,7 +141,7 @@ void CompruebaIntegridad(sqlite3* db, const QString& contexto) {
     if (informe != QStringLiteral("ok\n")) Falla("integrity_check failed", informe + contexto);
 }
 
-bool CompruebaLecturaUnica(sqlite3* db, const QString& sqlite, int parametros, const QString& contexto) {
+bool CompruebaLecturaUnica(sqlite3* db, const QString& sqlite, std::optional<int> parametros, const QString& contexto) {
     const QByteArray texto = sqlite.toUtf8();
     sqlite3_stmt* st = nullptr;
     const char* resto = nullptr;
@@ -151,9 +151,9 @@ bool CompruebaLecturaUnica(sqlite3* db, const QString& sqlite, int parametros, c
     const int marcas = sqlite3_bind_parameter_count(st);
     sqlite3_finalize(st);
     if (!soloLee) Falla("a reading statement writes", contexto + QStringLiteral("\n-> ") + sqlite);
-    if (marcas != parametros)
+    if (parametros && marcas != *parametros)
         Falla("the statement's parameters are not the values bound",
-              QStringLiteral("%1 markers, %2 values: ").arg(marcas).arg(parametros) + sqlite);
+              QStringLiteral("%1 markers, %2 values: ").arg(marcas).arg(*parametros) + sqlite);
     // Whatever follows the statement must be nothing but blanks, comments and semicolons.
     sqlite3_stmt* otra = nullptr;
     if (resto && *resto && sqlite3_prepare_v2(db, resto, -1, &otra, nullptr) == SQLITE_OK && otra) {

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <optional>
+
 struct sqlite3;
 
 // The embedded engine as the fuzz targets use it: an in-memory copy of the
@@ -35,8 +37,9 @@ void EjecutaSqlite(sqlite3* db, const QString& sqlite);
 void CompruebaIntegridad(sqlite3* db, const QString& contexto);
 
 // A statement the engine would run for a lookup or a report, translated to
-// SQLite: when it prepares, it must be one statement that only reads and
-// takes exactly `parametros` bound values. Returns whether it prepared.
-bool CompruebaLecturaUnica(sqlite3* db, const QString& sqlite, int parametros, const QString& contexto);
+// SQLite: when it prepares, it must be one statement that only reads and,
+// when `parametros` is given, takes exactly that many bound values. Returns
+// whether it prepared.
+bool CompruebaLecturaUnica(sqlite3* db, const QString& sqlite, std::optional<int> parametros, const QString& contexto);
 
 }  // namespace qz::fuzz

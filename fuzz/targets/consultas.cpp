@@ -46,7 +46,9 @@ void compruebaSentencia(const QString& tabla, const QString& campoBusqueda) {
     const QStringList traducidas = sql::TranslateBatch(s.sql, fuzz::ContenidoColumnaDemo).statements;
     if (traducidas.size() != 1) fuzz::Falla("one SELECT became several statements", s.sql);
     sqlite3* db = fuzz::AbreDemo();
-    fuzz::CompruebaLecturaUnica(db, traducidas.front(), 0, s.sql);
+    // A lookup binds no values: a marker ("?", "@x", ":x") a mask's condition
+    // brings is refused by the engine as a missing parameter when it runs.
+    fuzz::CompruebaLecturaUnica(db, traducidas.front(), std::nullopt, s.sql);
     fuzz::DeshaceDemo(db);
 }
 
