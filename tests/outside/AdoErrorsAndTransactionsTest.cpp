@@ -3,6 +3,10 @@
 #include "base/VbError.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <chrono>
+#include <thread>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -136,6 +140,26 @@ bool allocateNumbers(const QString& connectionString, int process, int howMany) 
         fprintf(stderr, "process %d: %s\n", process, e.what());
         return false;
     }
+}
+
+// Another connection holds the file's lock for a moment (a commit, a
+// checkpoint, here an exclusive transaction): the opening waits for it, as a
+// statement would, instead of failing at once with "database is locked".
+TEST(AdoTransactions, OpeningWaitsForALockAnotherConnectionHolds) {
+    AdoTestDatabase db;
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(db.file().toUtf8().constData(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE", nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    std::thread releases([other] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_close(other);
+    });
+    auto cn = std::make_shared<Connection>();
+    EXPECT_NO_THROW(cn->Open(db.connectionString()));
+    releases.join();
+    EXPECT_EQ(AdoTestDatabase::count(*cn, QStringLiteral("TA_CAJAS")), 2);
 }
 
 TEST(AdoTransactions, TwoProcessesAllocateNumbersWithoutLosingOne) {

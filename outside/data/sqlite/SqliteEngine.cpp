@@ -25,6 +25,13 @@ namespace {
 
 const QString kSource = QStringLiteral("qz.ado SQLite");
 
+// A statement waits for another process's lock as long as a command may run.
+void waitForLocks(sqlite3* db, int commandTimeoutSeconds) {
+    sqlite3_busy_timeout(db, commandTimeoutSeconds <= 0 || commandTimeoutSeconds > INT_MAX / 1000
+                                 ? INT_MAX
+                                 : commandTimeoutSeconds * 1000);
+}
+
 class Statement {
 public:
     Statement() = default;
@@ -140,10 +147,7 @@ public:
     QStringList keyColumns(const QString& table) override;
     QString catalogName() const override { return catalog_; }
     void setCatalog(const QString& name) override { catalog_ = name; }
-    void setCommandTimeout(int seconds) override {
-        // A statement waits for another process's lock as long as a command may run.
-        sqlite3_busy_timeout(db_, seconds <= 0 || seconds > INT_MAX / 1000 ? INT_MAX : seconds * 1000);
-    }
+    void setCommandTimeout(int seconds) override { waitForLocks(db_, seconds); }
     void setIsolationLevel(int) override {}
     bool speaksSqlite() const override { return true; }
     void close() override {
@@ -512,6 +516,9 @@ std::unique_ptr<DataEngine> OpenSqliteEngine(const QString& path, const QString&
     sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
     if (sqlite3_exec(db, "PRAGMA foreign_keys = ON", nullptr, nullptr, nullptr) != SQLITE_OK)
         failOpen(db, path, sqlite3_extended_errcode(db));
+    // Reading the schema waits for a lock another process holds, as a
+    // statement would: without that the opening fails while anyone writes.
+    waitForLocks(db, commandTimeoutSeconds);
     // The schema is read now, so that a damaged file or a folder the engine
     // cannot work in is told at the opening, not at the first statement.
     // Nothing here writes: the journal mode is set when the file is created.
