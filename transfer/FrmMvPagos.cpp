@@ -134,7 +134,12 @@ FrmMvPagos::FrmMvPagos(QWidget* parent) : QMainWindow(parent) {
     qApp->installEventFilter(this);
 }
 
-FrmMvPagos::~FrmMvPagos() { qApp->removeEventFilter(this); }
+FrmMvPagos::~FrmMvPagos() {
+    qApp->removeEventFilter(this);
+    // The window still closes after this body, and its fields would report
+    // their lost focus to a form whose members are gone.
+    for (QObject* control : findChildren<QObject*>()) control->disconnect(this);
+}
 
 void FrmMvPagos::creaControles() {
     auto* area = new QWidget(this);
@@ -329,7 +334,7 @@ void FrmMvPagos::seleccionaOpcion(int indice) {
     if (cambia) OptProforma_Click(indice);
 }
 
-void FrmMvPagos::Form_Load() {
+void FrmMvPagos::Form_Load(const QString& parametros) {
     const auto pregunta = [](const VbError& e) { return gFuncionesGenerales().DialogoError(e, QString()); };
     QString connString;
     Lanzamiento lanzamiento;
@@ -341,7 +346,7 @@ void FrmMvPagos::Form_Load() {
                                     gConsulta().gRutaMascaraConsultas = rutaMascaras;
                                 },
                                 [](const QString& rutaApp) { gImpresionReportes().setRutaReportes(rutaApp); }});
-             IniciaAplicacion(false, QString(), connString, 3);
+             IniciaAplicacion(false, parametros, connString, 3);
          },
          [&] { ConfiguraBarraEstado(*sbStatusBar, QString()); },
          [&] { BusquedaCodigo1->hide(); },

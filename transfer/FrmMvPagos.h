@@ -62,8 +62,9 @@ public:
     SkinFramework* SkinFramework1 = nullptr;
 
     // The load handler: the start-up road, the look, the defaults, the
-    // user's box and the launch markers.
-    void Form_Load();
+    // user's box and the launch markers. The parameter string is the
+    // command line's unless one is given.
+    void Form_Load(const QString& parametros = QString());
 
     // Form state shared by the form's procedures.
     QString TablaActiva;

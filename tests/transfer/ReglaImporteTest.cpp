@@ -39,6 +39,10 @@ TEST_F(ReglaImporteTest, BoundsTheAmountByTheLineAndTheBalance) {
     const Caso casos[] = {
         {"empty passes", "", "100", "100", "0", ""},
         {"letters", "12a", "100", "100", "0", "Campo Importe: Se requiere un valor numerico"},
+        {"thousands grouped", "1.000,5", "5000", "5000", "0", ""},
+        {"a point for a decimal comma", "1000.5", "50000", "50000", "0", "Campo Importe: Se requiere un valor numerico"},
+        {"a group of two", "10.00", "50000", "50000", "0", "Campo Importe: Se requiere un valor numerico"},
+        {"a separator after the comma", "100,000.5", "50000", "50000", "0", "Campo Importe: Se requiere un valor numerico"},
         {"within the balance", "100", "100", "100", "0", ""},
         {"full precision is the balance", "100,005", "100.005", "100.005", "0", ""},
         {"beyond the balance", "100,01", "100", "100",  "0",
