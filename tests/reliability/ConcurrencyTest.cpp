@@ -73,9 +73,10 @@ TEST(Reliability, ASaveThatMeetsAHeldLockFailsWithAClearMessageAndWritesNothing)
         grabador.ordena("GRABAR");
         const bool contesto = grabador.espera(60000, QStringLiteral("NO GRABADA"));
         ASSERT_TRUE(contesto) << grabador.salida().toStdString();
-        // Not at once, and not much later than the time-out allows.
+        // Not at once, and not much later than the time-out allows: the batch
+        // waits for it once, and the trace of the failure in AUX_ERR once more.
         EXPECT_GE(reloj.elapsed(), kTiempoDeEspera * 1000 - 100);
-        EXPECT_LT(reloj.elapsed(), 30000);
+        EXPECT_LT(reloj.elapsed(), (2 * kTiempoDeEspera + 15) * 1000);
         QStringList mensajes;
         for (const QString& l : grabador.lineas())
             if (l.startsWith(QStringLiteral("MENSAJE"))) mensajes << l;
