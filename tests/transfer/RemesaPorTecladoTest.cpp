@@ -1,109 +1,11 @@
 // A transfer as a cashier makes it: the form started on a copy of the demo
 // database, driven by keys only, and what reached the database.
-#include "transfer/FrmMvPagos.h"
-
-#include "tests/core/DemoCopyFixture.h"
-
-#include "base/Program.h"
-#include "core/Globals.h"
-#include "outside/controls/CampoTexto.h"
-#include "outside/controls/FlexGrid.h"
-#include "outside/demo/EmbeddedProcedures.h"
-#include "transfer/ColumnasGrilla.h"
-
-#include <QApplication>
-#include <QLabel>
-#include <QTest>
+#include "tests/transfer/FormularioRemesa.h"
 
 namespace qz {
 namespace {
 
-class RemesaPorTeclado : public DemoCopyTest {
-protected:
-    // The form reads the server's date: the demo's history ends today.
-    static void SetUpTestSuite() {
-        ado::RegisterEmbeddedProcedures();
-        plantilla_ = new QTemporaryDir;
-        SetProgramFolderForTest(plantilla_->path());
-        demo::CreateDemoDatabase(plantilla_->filePath(QStringLiteral("DEMO.db")), QDate::currentDate(),
-                                 [](const QString& p) { return FuncionesGenerales().CodificaTexto(p); });
-    }
-
-    void SetUp() override {
-        DemoCopyTest::SetUp();
-        // A cashier's workstation in Argentina: decimal comma, thousands point.
-        QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Argentina));
-        gFuncionesGenerales().setLocale(QLocale());
-        form_ = std::make_unique<FrmMvPagos>();
-        form_->Form_Load(QStringLiteral("@Server=SQLITE; @DbName=") + ruta +
-                         QStringLiteral("; @Usuario=CAJERO; @Password=cajero; @Caja=2;"));
-        ASSERT_TRUE(gDB().gOpenFlag);
-        form_->show();
-        QApplication::setActiveWindow(form_.get());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
-    }
-
-    void TearDown() override {
-        form_.reset();
-        QLocale::setDefault(QLocale::c());
-        gFuncionesGenerales().setLocale(QLocale());
-        DemoCopyTest::TearDown();
-    }
-
-    FrmMvPagos& form() { return *form_; }
-    QString Texto(const char* campo) { return form_->Campo(QString::fromLatin1(campo))->text(); }
-
-    static void Tecla(Qt::Key tecla, Qt::KeyboardModifiers modificadores = Qt::NoModifier) {
-        QWidget* foco = QApplication::focusWidget();
-        ASSERT_NE(foco, nullptr);
-        QTest::keyClick(foco, tecla, modificadores);
-    }
-    static void Escribe(const QString& texto) {
-        for (QChar c : texto) QTest::keyClicks(QApplication::focusWidget(), QString(c));
-    }
-
-    // Header filled by Enter from the destination box on: its check loads the
-    // origin box's balances into the grid.
-    void CargaCajaDestino() {
-        form_->Campo(QStringLiteral("CajaDestino"))->setFocus();
-        Tecla(Qt::Key_Return);
-        ASSERT_GT(form_->MSFlexGrid2->Rows(), 1);
-        ASSERT_FALSE(form_->MSFlexGrid2->TextMatrix(1, kColCuenta).isEmpty());
-    }
-
-    // Shift+Enter jumps to the grid; the amount of the first line is typed over.
-    void EscribeImportePrimeraLinea(const QString& importe) {
-        Tecla(Qt::Key_Return, Qt::ShiftModifier);
-        Tecla(Qt::Key_Right);
-        Tecla(Qt::Key_Right);
-        ASSERT_EQ(form_->MSFlexGrid2->Col(), kColImporte);
-        Escribe(importe);
-        Tecla(Qt::Key_Return);
-    }
-
-    // What the grid will move: account, amount in cents.
-    std::map<QString, qint64> ImportesGrilla() {
-        std::map<QString, qint64> importes;
-        for (int fila = 1; fila < form_->MSFlexGrid2->Rows(); ++fila) {
-            const Currency importe = form_->ImporteCelda(form_->MSFlexGrid2, fila, kColImporte);
-            if (importe != Currency()) importes[form_->MSFlexGrid2->TextMatrix(fila, kColCuenta)] += importe.raw() / 100;
-        }
-        return importes;
-    }
-
-    // The entry of a voucher number, per account and side, in cents.
-    std::map<QString, qint64> Asiento(const QString& numero, const QString& lado, const QString& caja) {
-        std::map<QString, qint64> filas;
-        auto rs = Consulta(QStringLiteral("SELECT CUENTA, IMPORTE FROM MV_ASIENTOS WHERE TC = 'RMCJ' AND SUCURSAL = '0001' "
-                                          "AND NUMERO = '%1' AND LETRA = 'X' AND [DEBE-HABER] = '%2' AND IdCajas = '%3'")
-                               .arg(numero, lado, caja));
-        for (; !rs->EOF_(); rs->MoveNext())
-            filas[CStr(rs->Fields(0).Value())] += CCur(rs->Fields(1).Value()).raw() / 100;
-        return filas;
-    }
-
-    std::unique_ptr<FrmMvPagos> form_;
-};
+class RemesaPorTeclado : public FormularioRemesa {};
 
 TEST_F(RemesaPorTeclado, SavesOneBalancedEntryWithTheCounterAdvance) {
     const QString numero = Texto("NUMERO");
@@ -200,6 +102,27 @@ TEST_F(RemesaPorTeclado, AnAmountAboveTheBalanceIsRefused) {
     EXPECT_TRUE(dialogos.lastPrompt().startsWith(QStringLiteral("Importe incorrecto"))) << dialogos.lastPrompt().toStdString();
     Tecla(Qt::Key_Escape);
     EXPECT_EQ(form().ImporteCelda(form().MSFlexGrid2, 1, kColImporte), antes);
+}
+
+}  // namespace
+}  // namespace qz
+
+namespace qz {
+namespace {
+
+// Procedures kept for the suite: settings read as it reads them.
+TEST_F(RemesaPorTeclado, KeptProceduresReadTheSettings) {
+    Ejecuta(QStringLiteral("DELETE FROM TA_CONFIGURACION WHERE CLAVE IN ('cuenta_caja','cuenta_cheques3ros','TituloBanco',"
+                           "'TituloAnticiposClientes','NUM_NC','EQU_FCC')"));
+    Ejecuta(QStringLiteral("INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR) VALUES ('DATOS', 'EQU_FCC', ' FCX ')"));
+    EXPECT_EQ(form().ObtieneEQCpteCont(QStringLiteral(" fcc ")), QStringLiteral("FCX"));
+    EXPECT_EQ(form().ObtieneEQCpteCont(QStringLiteral("FC")), QString());
+    EXPECT_EQ(form().NumerarEnBaseA(QStringLiteral("NC ")), QStringLiteral("NC "));
+    for (int i = 0; i < 4; ++i) dialogos.answer(vbOK);
+    EXPECT_FALSE(form().ValidaDatosConfiguracion());
+    ASSERT_EQ(dialogos.count(), 4);
+    EXPECT_EQ(dialogos.shown()[0].prompt, QStringLiteral("Falta Configurar la Cuenta Caja Efectivo"));
+    EXPECT_EQ(dialogos.shown()[3].prompt, QStringLiteral("Falta Configurar la Cuenta Anticipos a Clientes"));
 }
 
 }  // namespace

@@ -1,0 +1,183 @@
+// The origin box's balances as the grid shows them, loaded from movements
+// written for a box of its own; and a save whose voucher number stays taken.
+#include "tests/transfer/FormularioRemesa.h"
+
+#include "base/Text.h"
+
+#include <QRadioButton>
+
+#include <vector>
+
+namespace qz {
+namespace {
+
+// A box with no movements in the demo, loaded by the demo's central
+// administrator, who may work with any box.
+const QString kCaja = QStringLiteral("   5");
+
+// One movement of the box: amounts and rate as plain decimals, currency
+// as a literal ("NULL" for none), date in days from today.
+struct Movimiento {
+    const char* cuenta;
+    char lado;
+    const char* importe;
+    const char* moneda = "1";
+    const char* cotizacion = "1";
+    const char* tc = "RMCJ";
+    int dias = 0;
+};
+
+class CargaCajaLibro : public FormularioRemesa {
+protected:
+    QString Ingreso() const override { return QStringLiteral("@Usuario=ADMIN; @Password=admin; @Caja=5;"); }
+
+    void PreparaBase() override {
+        auto otra = std::make_shared<ado::Connection>();
+        otra->Open(demo::EmbeddedConnectionString(ruta));
+        otra->Execute(QStringLiteral("INSERT INTO V_TA_Cajas (IdCajas, Descripcion, UnidadNegocio) "
+                                     "VALUES ('%1', 'CAJA DE PRUEBA', '   1')")
+                          .arg(kCaja));
+        otra->Close();
+    }
+
+    void SetUp() override {
+        FormularioRemesa::SetUp();
+        if (HasFatalFailure()) return;
+        ASSERT_EQ(VbTrim(Texto("CajaOrigen")), QStringLiteral("5"));
+        const QDate hoy = QDate::currentDate();
+        Campo("FechaDesde")->setText(Dmy(hoy.addDays(-30)));
+        Campo("FechaHasta")->setText(Dmy(hoy));
+        Campo("Fecha")->setText(Dmy(hoy));
+    }
+
+    CampoTexto* Campo(const char* nombre) { return form().Campo(QString::fromLatin1(nombre)); }
+    static QString Dmy(const QDate& fecha) { return fecha.toString(QStringLiteral("dd/MM/yyyy")); }
+
+    void EscribeLibro(const std::vector<Movimiento>& movimientos) {
+        Ejecuta(QStringLiteral("DELETE FROM MV_ASIENTOS WHERE IdCajas = '%1'").arg(kCaja));
+        for (const Movimiento& m : movimientos) {
+            const QDate fecha = QDate::currentDate().addDays(m.dias);
+            ++asiento_;
+            Ejecuta(QStringLiteral(
+                        "INSERT INTO MV_ASIENTOS (Fecha,FechaSubDiario,MES_OPERATIVO,[numero asiento],Cuenta,Secuencia,"
+                        "CABImporte,[DEBE-HABER],Importe,Periodo,TC,Sucursal,Numero,letra,Tipo_Reg,Detalle,Moneda,"
+                        "Cotizacion,IdCajas,UNegocio,USUARIO_LOGEADO,Fechahora_Grabacion,Cpte_Origen,ESRESUMEN) "
+                        "VALUES ('%1','%1','%2',%3,'%4',1,%5,N'%6',%5,'%7','%8','0001','%9','X','PRUEBA','Prueba',%10,"
+                        "%11,'%12','   1','ADMIN','%1 10:00:00','',0)")
+                        .arg(Dmy(fecha), QString::number(fecha.month()), QString::number(asiento_),
+                             QString::fromLatin1(m.cuenta), QString::fromLatin1(m.importe), QString(QLatin1Char(m.lado)),
+                             QString::number(fecha.year() - 2020), QString::fromLatin1(m.tc),
+                             QStringLiteral("%1").arg(asiento_, 8, 10, QLatin1Char('0')), QString::fromLatin1(m.moneda),
+                             QString::fromLatin1(m.cotizacion), kCaja));
+        }
+    }
+
+    int asiento_ = 0;
+};
+
+Currency Pesos(const char* texto) { return *Currency::parsePlain(QString::fromLatin1(texto)); }
+
+// What one line of the grid must show.
+struct Linea {
+    const char* cuenta;
+    const char* importe;
+    const char* moneda;
+    const char* cantidad;  // nullptr: a local currency's empty quantity
+    const char* dh;
+    const char* saldoActual;
+};
+
+struct Caso {
+    const char* nombre;
+    int opcion;  // OptProforma: 0 proforma, 1 no proforma, 2 both
+    std::vector<Movimiento> movimientos;
+    std::vector<Linea> lineas;
+};
+
+TEST_F(CargaCajaLibro, LinesAreTheNetPerAccountCurrencyAndRate) {
+    const Caso casos[] = {
+        {"debits above credits", 2, {{"11101", 'D', "150"}, {"11101", 'H', "100"}}, {{"11101", "50", "1", nullptr, "D", "50"}}},
+        {"credits above debits", 2, {{"11101", 'D', "100"}, {"11101", 'H', "150"}}, {{"11101", "-50", "1", nullptr, "H", "-50"}}},
+        {"debits equal to credits give no line", 2, {{"11101", 'D', "80"}, {"11101", 'H', "80"}}, {}},
+        {"four decimals kept", 2, {{"11101", 'D', "100.0050"}}, {{"11101", "100.005", "1", nullptr, "D", "100.005"}}},
+        {"only credits come after the lines with debits", 2,
+         {{"11104", 'H', "25"}, {"11103", 'D', "40"}},
+         {{"11103", "40", "1", nullptr, "D", "40"}, {"11104", "-25", "1", nullptr, "H", "-25"}}},
+        {"two currencies of one account give two lines sharing the balance", 2,
+         {{"11101", 'D', "100"}, {"11101", 'D', "2000", "2", "1000"}, {"11101", 'H', "500", "2", "1000"}},
+         {{"11101", "100", "1", nullptr, "D", "1600"}, {"11101", "1500", "2", "1,5", "D", "1600"}}},
+        {"two rates of one currency give two lines", 2,
+         {{"11102", 'D', "1000", "2", "1000"}, {"11102", 'D', "1100", "2", "1100"}},
+         {{"11102", "1000", "2", "1", "D", "2100"}, {"11102", "1100", "2", "1", "D", "2100"}}},
+        {"a Null currency never nets", 2,
+         {{"11101", 'D', "100", "NULL"}, {"11101", 'H', "30", "NULL"}},
+         {{"11101", "100", "", nullptr, "D", "70"}, {"11101", "-30", "", nullptr, "H", "70"}}},
+        {"a foreign line at rate 0 carries the amount as quantity", 2,
+         {{"11102", 'D', "70", "2", "0"}, {"11102", 'H', "20", "2", "0"}, {"11106", 'H', "30", "2", "0"}},
+         {{"11102", "50", "2", "50", "D", "50"}, {"11106", "-30", "2", "-30", "H", "-30"}}},
+        {"accounts without a payment means of the box give no line", 2,
+         {{"41101", 'D', "100"}, {"11301", 'D', "100"}, {"11105", 'D', "10"}},
+         {{"11105", "10", "1", nullptr, "D", "10"}}},
+        {"earlier movements count in the balance only, later ones nowhere", 2,
+         {{"11101", 'D', "100"}, {"11101", 'D', "500", "1", "1", "RMCJ", -60}, {"11101", 'D', "7", "1", "1", "RMCJ", 1}},
+         {{"11101", "100", "1", nullptr, "D", "600"}}},
+        {"proforma counts CBFP and PGFP only", 0,
+         {{"11101", 'D', "100", "1", "1", "CBFP"}, {"11101", 'D', "10", "1", "1", "PGFP"}, {"11101", 'D', "40"}},
+         {{"11101", "110", "1", nullptr, "D", "110"}}},
+        {"no proforma counts every other type", 1,
+         {{"11101", 'D', "100", "1", "1", "CBFP"}, {"11101", 'D', "10", "1", "1", "PGFP"}, {"11101", 'D', "40"}},
+         {{"11101", "40", "1", nullptr, "D", "40"}}},
+        {"both counts every type", 2,
+         {{"11101", 'D', "100", "1", "1", "CBFP"}, {"11101", 'D', "10", "1", "1", "PGFP"}, {"11101", 'D', "40"}},
+         {{"11101", "150", "1", nullptr, "D", "150"}}},
+    };
+    FlexGrid* grilla = form().MSFlexGrid2;
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        EscribeLibro(caso.movimientos);
+        form().OptProforma[caso.opcion]->setChecked(true);
+        form().CargaCaja();
+        EXPECT_EQ(dialogos.count(), 0);
+        ASSERT_EQ(grilla->Rows(), static_cast<int>(caso.lineas.size()) + 1);
+        for (std::size_t i = 0; i < caso.lineas.size(); ++i) {
+            const Linea& l = caso.lineas[i];
+            const int fila = static_cast<int>(i) + 1;
+            SCOPED_TRACE(fila);
+            EXPECT_EQ(grilla->TextMatrix(fila, kColCuenta), QString::fromLatin1(l.cuenta));
+            EXPECT_EQ(form().ImporteCelda(grilla, fila, kColImporte), Pesos(l.importe));
+            EXPECT_EQ(form().ImporteCelda(grilla, fila, kColImporteOriginal), Pesos(l.importe));
+            EXPECT_EQ(VbTrim(grilla->TextMatrix(fila, kColMoneda)), QString::fromLatin1(l.moneda));
+            EXPECT_EQ(grilla->TextMatrix(fila, kColCantidad), l.cantidad ? QString::fromLatin1(l.cantidad) : QString());
+            EXPECT_EQ(grilla->TextMatrix(fila, kColDH), QString::fromLatin1(l.dh));
+            EXPECT_EQ(form().ImporteCelda(grilla, fila, kColSaldoActual), Pesos(l.saldoActual));
+            const QColor color = QString::fromLatin1(l.dh) == QLatin1String("D") ? QColor(0, 0, 255) : QColor(255, 0, 0);
+            EXPECT_EQ(grilla->ForeColorMatrix(fila, kColCuenta), color);
+            EXPECT_EQ(grilla->ForeColorMatrix(fila, kColImporte), color);
+        }
+    }
+}
+
+// The grid keeps the rate as the ledger has it: the save writes it back.
+TEST_F(CargaCajaLibro, ForeignLineKeepsItsRateAndPaymentMeans) {
+    EscribeLibro({{"11102", 'D', "2500", "2", "1250.5"}});
+    form().CargaCaja();
+    FlexGrid* grilla = form().MSFlexGrid2;
+    ASSERT_EQ(grilla->Rows(), 2);
+    EXPECT_EQ(gFuncionesGenerales().ConvierteMoneda(grilla->TextMatrix(1, kColCotizacion)), Pesos("1250.5"));
+    EXPECT_EQ(VbTrim(grilla->TextMatrix(1, kColMedioDePago)), QStringLiteral("EF"));
+    EXPECT_EQ(grilla->TextMatrix(1, kColDescripcion), QStringLiteral("Caja en dolares estadounidenses"));
+}
+
+// A second load with other dates replaces every line.
+TEST_F(CargaCajaLibro, ASecondLoadReplacesEveryLine) {
+    EscribeLibro({{"11101", 'D', "100"}, {"11103", 'D', "50", "1", "1", "RMCJ", -10}});
+    form().CargaCaja();
+    ASSERT_EQ(form().MSFlexGrid2->Rows(), 3);
+    Campo("FechaDesde")->setText(Dmy(QDate::currentDate().addDays(-5)));
+    form().CargaCaja();
+    ASSERT_EQ(form().MSFlexGrid2->Rows(), 2);
+    EXPECT_EQ(form().MSFlexGrid2->TextMatrix(1, kColCuenta), QStringLiteral("11101"));
+}
+
+}  // namespace
+}  // namespace qz

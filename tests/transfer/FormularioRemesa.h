@@ -1,0 +1,118 @@
+#pragma once
+
+// The transfer form started on a copy of the demo database made with today's
+// date, shown and active, with helpers to drive it by keys and read what it
+// holds and what reached the database.
+#include "transfer/FrmMvPagos.h"
+
+#include "tests/core/DemoCopyFixture.h"
+
+#include "base/Program.h"
+#include "core/Globals.h"
+#include "outside/controls/CampoTexto.h"
+#include "outside/controls/FlexGrid.h"
+#include "outside/demo/EmbeddedProcedures.h"
+#include "transfer/ColumnasGrilla.h"
+
+#include <QApplication>
+#include <QTest>
+
+#include <map>
+#include <memory>
+
+namespace qz {
+
+class FormularioRemesa : public DemoCopyTest {
+protected:
+    // The form reads the server's date: the demo's history ends today.
+    static void SetUpTestSuite() {
+        ado::RegisterEmbeddedProcedures();
+        plantilla_ = new QTemporaryDir;
+        SetProgramFolderForTest(plantilla_->path());
+        demo::CreateDemoDatabase(plantilla_->filePath(QStringLiteral("DEMO.db")), QDate::currentDate(),
+                                 [](const QString& p) { return FuncionesGenerales().CodificaTexto(p); });
+    }
+
+    // Who starts the program and with which box.
+    virtual QString Ingreso() const { return QStringLiteral("@Usuario=CAJERO; @Password=cajero; @Caja=2;"); }
+
+    void SetUp() override {
+        DemoCopyTest::SetUp();
+        // A cashier's workstation in Argentina: decimal comma, thousands point.
+        QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Argentina));
+        gFuncionesGenerales().setLocale(QLocale());
+        PreparaBase();
+        form_ = std::make_unique<FrmMvPagos>();
+        form_->Form_Load(QStringLiteral("@Server=SQLITE; @DbName=") + ruta + QStringLiteral("; ") + Ingreso());
+        ASSERT_TRUE(gDB().gOpenFlag);
+        form_->show();
+        QApplication::setActiveWindow(form_.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
+    }
+
+    void TearDown() override {
+        form_.reset();
+        QLocale::setDefault(QLocale::c());
+        gFuncionesGenerales().setLocale(QLocale());
+        DemoCopyTest::TearDown();
+    }
+
+    // What a suite adds to its copy of the database before the form starts.
+    virtual void PreparaBase() {}
+
+    FrmMvPagos& form() { return *form_; }
+    QString Texto(const char* campo) { return form_->Campo(QString::fromLatin1(campo))->text(); }
+
+    static void Tecla(Qt::Key tecla, Qt::KeyboardModifiers modificadores = Qt::NoModifier) {
+        QWidget* foco = QApplication::focusWidget();
+        ASSERT_NE(foco, nullptr);
+        QTest::keyClick(foco, tecla, modificadores);
+    }
+    static void Escribe(const QString& texto) {
+        for (QChar c : texto) QTest::keyClicks(QApplication::focusWidget(), QString(c));
+    }
+
+    // Header filled by Enter from the destination box on: its check loads the
+    // origin box's balances into the grid.
+    void CargaCajaDestino() {
+        form_->Campo(QStringLiteral("CajaDestino"))->setFocus();
+        Tecla(Qt::Key_Return);
+        ASSERT_GT(form_->MSFlexGrid2->Rows(), 1);
+        ASSERT_FALSE(form_->MSFlexGrid2->TextMatrix(1, kColCuenta).isEmpty());
+    }
+
+    // Shift+Enter jumps to the grid; the amount of the first line is typed over.
+    void EscribeImportePrimeraLinea(const QString& importe) {
+        Tecla(Qt::Key_Return, Qt::ShiftModifier);
+        Tecla(Qt::Key_Right);
+        Tecla(Qt::Key_Right);
+        ASSERT_EQ(form_->MSFlexGrid2->Col(), kColImporte);
+        Escribe(importe);
+        Tecla(Qt::Key_Return);
+    }
+
+    // What the grid will move: account, amount in cents.
+    std::map<QString, qint64> ImportesGrilla() {
+        std::map<QString, qint64> importes;
+        for (int fila = 1; fila < form_->MSFlexGrid2->Rows(); ++fila) {
+            const Currency importe = form_->ImporteCelda(form_->MSFlexGrid2, fila, kColImporte);
+            if (importe != Currency()) importes[form_->MSFlexGrid2->TextMatrix(fila, kColCuenta)] += importe.raw() / 100;
+        }
+        return importes;
+    }
+
+    // The entry of a voucher number, per account and side, in cents.
+    std::map<QString, qint64> Asiento(const QString& numero, const QString& lado, const QString& caja) {
+        std::map<QString, qint64> filas;
+        auto rs = Consulta(QStringLiteral("SELECT CUENTA, IMPORTE FROM MV_ASIENTOS WHERE TC = 'RMCJ' AND SUCURSAL = '0001' "
+                                          "AND NUMERO = '%1' AND LETRA = 'X' AND [DEBE-HABER] = '%2' AND IdCajas = '%3'")
+                               .arg(numero, lado, caja));
+        for (; !rs->EOF_(); rs->MoveNext())
+            filas[CStr(rs->Fields(0).Value())] += CCur(rs->Fields(1).Value()).raw() / 100;
+        return filas;
+    }
+
+    std::unique_ptr<FrmMvPagos> form_;
+};
+
+}  // namespace qz
