@@ -6,10 +6,8 @@
 // with bound values (the engine's limit), all in one run.
 
 #include "base/Dialogs.h"
-#include "bench/BenchApp.h"
+#include "bench/BenchForm.h"
 #include "bench/BenchLedger.h"
-#include "db/DB_Dll.h"
-#include "db/SessionGlobals.h"
 #include "outside/controls/CampoTexto.h"
 #include "outside/controls/FlexGrid.h"
 #include "outside/data/ado/Connection.h"
@@ -185,56 +183,40 @@ private:
     DialogAdapter* previous_ = nullptr;
 };
 
-// The form with a filled header and a grid of 20 lines from box 1 to box 4,
-// the shared database object open on the benchmark's ledger.
-class TransferForm {
-public:
-    TransferForm() {
-        gDB().gServidor = QStringLiteral("SQLITE");
-        gDB().gDBName = bench::LedgerPath();
-        gDB().OpenServerADODB(false, 3, QString(), false, false);
-        gUsuarioLogeado = QStringLiteral("ADMIN");
-        const std::pair<const char*, const char*> header[] = {
-            {"CajaOrigen", "1"}, {"CajaDestino", "4"}, {"Fecha", "14/12/2026"}, {"TC", "RMCJ"},
-            {"SUCURSAL", "0001"}, {"LETRA", "X"},   {"Detalle", "Remesas (1-4)"}};
-        for (const auto& [field, value] : header) form.Campo(QString::fromLatin1(field))->setText(QString::fromLatin1(value));
-        form.LblUNOrigen->setText(QStringLiteral("   1    CASA CENTRAL"));
-        form.LblUNDestino->setText(QStringLiteral("   1    CASA CENTRAL"));
-        FlexGrid& grid = *form.MSFlexGrid2;
-        grid.setRows(kLines + 1);
-        const char* const accounts[] = {"11101", "11102", "11103", "11104", "11105"};
-        for (int line = 1; line <= kLines; ++line) {
-            const Currency amount = Currency::fromRaw((125'000 + 100 * line) * 100);
-            grid.setTextMatrix(line, kColCuenta, QString::fromLatin1(accounts[line % 5]));
-            form.EscribeImporte(&grid, line, kColImporte, amount, TextoNumeroSimple(amount));
-            grid.setTextMatrix(line, kColMoneda, QStringLiteral("1"));
-            grid.setTextMatrix(line, kColCotizacion, QStringLiteral("1"));
-        }
+// A grid of 20 lines from box 1 to box 4, the header of a transfer.
+void FillTransfer(bench::FormOnLedger& f) {
+    f.header({{"CajaOrigen", QStringLiteral("1")}, {"CajaDestino", QStringLiteral("4")},
+              {"Fecha", QStringLiteral("14/12/2026")}, {"TC", QStringLiteral("RMCJ")}, {"SUCURSAL", QStringLiteral("0001")},
+              {"LETRA", QStringLiteral("X")}, {"Detalle", QStringLiteral("Remesas (1-4)")}});
+    FrmMvPagos& form = f.form();
+    form.LblUNOrigen->setText(QStringLiteral("   1    CASA CENTRAL"));
+    form.LblUNDestino->setText(QStringLiteral("   1    CASA CENTRAL"));
+    FlexGrid& grid = *form.MSFlexGrid2;
+    grid.setRows(kLines + 1);
+    const char* const accounts[] = {"11101", "11102", "11103", "11104", "11105"};
+    for (int line = 1; line <= kLines; ++line) {
+        const Currency amount = Currency::fromRaw((125'000 + 100 * line) * 100);
+        grid.setTextMatrix(line, kColCuenta, QString::fromLatin1(accounts[line % 5]));
+        form.EscribeImporte(&grid, line, kColImporte, amount, TextoNumeroSimple(amount));
+        grid.setTextMatrix(line, kColMoneda, QStringLiteral("1"));
+        grid.setTextMatrix(line, kColCotizacion, QStringLiteral("1"));
     }
-    ~TransferForm() { gDB().gCnn->Close(); }
-    TransferForm(const TransferForm&) = delete;
-    TransferForm& operator=(const TransferForm&) = delete;
-
-private:
-    // The widgets need the application before the form is built.
-    bool application_ = (bench::EnsureApplication(), true);
-
-public:
-    FrmMvPagos form;
-};
+}
 
 // The form's save of a 20-line transfer: the voucher's counter statements,
 // the next entry number, 40 entry rows, the reconciliation lock, the batch
 // in one transaction. Its twin is BM_SaveBatch_RawPrepared.
 void BM_SaveTransfer(benchmark::State& state) {
-    TransferForm transfer;
+    bench::FormOnLedger transfer(bench::LedgerPath());
+    FillTransfer(transfer);
+    FrmMvPagos& form = transfer.form();
     NoWitness answers;
     for (auto _ : state) {
         state.PauseTiming();
-        transfer.form.Campo(QStringLiteral("NUMERO"))->setText(voucherText(bench::NextVoucher()));
+        form.Campo(QStringLiteral("NUMERO"))->setText(voucherText(bench::NextVoucher()));
         state.ResumeTiming();
-        transfer.form.ActualizarDatos();
-        if (transfer.form.HuboError || !answers.unexpected.isEmpty()) {
+        form.ActualizarDatos();
+        if (form.HuboError || !answers.unexpected.isEmpty()) {
             state.SkipWithError(qPrintable(QStringLiteral("the save failed: ") + answers.unexpected));
             break;
         }

@@ -4,7 +4,7 @@
 //
 // The kills run in a few lanes at once, each on its own copy of the demo
 // database, since most of a round is the helper's start-up.
-// QZ_CRASH_KILLS (kills in all, default 300; 40 under the sanitizers),
+// QZ_CRASH_KILLS (kills in all, default 300; 80 under the sanitizers),
 // QZ_CRASH_SECONDS (the time the rounds may take, default 60; 150 under the
 // sanitizers) and QZ_CRASH_LANES (default 4) bound the run; QZ_CRASH_SEED
 // repeats one.
@@ -124,7 +124,7 @@ struct Carril {
 };
 
 TEST(Reliability, KilledAtRandomMomentsTheDatabaseHoldsWholeEntriesAndEveryReportedSave) {
-    const int muertes = EnteroDelEntorno("QZ_CRASH_KILLS", kConSanitizador ? 40 : 300);
+    const int muertes = EnteroDelEntorno("QZ_CRASH_KILLS", kConSanitizador ? 80 : 300);
     const int segundos = EnteroDelEntorno("QZ_CRASH_SECONDS", kConSanitizador ? 150 : 60);
     const int carriles = std::max(1, EnteroDelEntorno("QZ_CRASH_LANES", 4));
     const int semilla = EnteroDelEntorno("QZ_CRASH_SEED", static_cast<int>(std::random_device{}() & 0x7fffffff));
