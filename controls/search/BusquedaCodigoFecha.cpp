@@ -98,10 +98,7 @@ void BusquedaCodigo::MesAnio_Click() {
 void BusquedaCodigo::ClsDatosOk(QLineEdit* Textos, int& KeyAscii) {
     if (!EqualsText(Textos->property("Tag").toString(), QLatin1String("FECHA"))) return;
     const TextoYCursor final = EditaFecha({Textos->text(), Textos->cursorPosition()}, Textos->maxLength(),
-                                          QChar(KeyAscii), [Textos](const QString& texto) {
-                                              Textos->setText(texto);
-                                              return Textos->cursorPosition();
-                                          });
+                                          QChar(KeyAscii), [Textos](const QString& texto) { Textos->setText(texto); });
     Textos->setText(final.texto);
     Textos->setCursorPosition(final.cursor);
     KeyAscii = 0;

@@ -6,16 +6,20 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPainter>
 
 namespace qz {
 
 namespace {
 
-void PintaTexto(QWidget* w, const QColor& color) {
-    QPalette paleta = w->palette();
-    for (const auto grupo : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
-        paleta.setColor(grupo, QPalette::ButtonText, color);
-    w->setPalette(paleta);
+// The largest size of `letra`, down to 6 points, at which `texto` fits in `lugar`.
+QFont LetraQueCabe(QFont letra, const QString& texto, const QRect& lugar) {
+    for (;;) {
+        const QFontMetrics medida(letra);
+        const bool cabe = medida.horizontalAdvance(texto) <= lugar.width() && medida.height() <= lugar.height();
+        if (cabe || letra.pointSizeF() <= 6) return letra;
+        letra.setPointSizeF(letra.pointSizeF() - 0.5);
+    }
 }
 
 }  // namespace
@@ -24,6 +28,38 @@ BotonDia::BotonDia(QWidget* parent) : QPushButton(QStringLiteral("."), parent) {
     setCheckable(true);
     setAutoDefault(false);
     setFocusPolicy(Qt::StrongFocus);
+}
+
+void BotonDia::setColorTexto(const QColor& color) {
+    if (colorTexto_ == color) return;
+    colorTexto_ = color;
+    update();
+}
+
+// A raised light cell; the chosen day (or one held down) sunk and darker.
+void BotonDia::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    const QRect borde = rect().adjusted(0, 0, -1, -1);
+    const bool hundido = isChecked() || isDown();
+    QColor cara(240, 240, 240);
+    if (hundido) cara = QColor(208, 208, 208);
+    else if (!isEnabled()) cara = QColor(247, 247, 247);
+    p.fillRect(rect(), cara);
+    p.setPen(hundido ? QColor(96, 96, 96) : QColor(172, 172, 172));
+    p.drawRect(borde);
+    if (hundido) {
+        p.setPen(QColor(140, 140, 140));
+        p.drawLine(borde.topLeft() + QPoint(1, 1), borde.topRight() + QPoint(-1, 1));
+        p.drawLine(borde.topLeft() + QPoint(1, 1), borde.bottomLeft() + QPoint(1, -1));
+    }
+    if (hasFocus()) {
+        p.setPen(QPen(QColor(64, 64, 64), 1, Qt::DotLine));
+        p.drawRect(borde.adjusted(2, 2, -2, -2));
+    }
+    const QRect lugar = rect().adjusted(2, 1, -2, -1);
+    p.setFont(LetraQueCabe(font(), text(), lugar));
+    p.setPen(colorTexto_);
+    p.drawText(lugar.translated(hundido ? 1 : 0, hundido ? 1 : 0), Qt::AlignCenter, text());
 }
 
 void BotonDia::mouseDoubleClickEvent(QMouseEvent* event) {
@@ -91,7 +127,7 @@ void CalendarioBusqueda::MuestraCeldas(const std::array<CeldaDia, kCeldasAlmanaq
         BotonDia* b = OptDia[i];
         b->setText(celdas[i].caption);
         b->setEnabled(celdas[i].habilitada);
-        PintaTexto(b, celdas[i].color);
+        b->setColorTexto(celdas[i].color);
     }
 }
 
@@ -106,7 +142,7 @@ int CalendarioBusqueda::DiaMarcado() const { return grupo_->checkedId(); }
 
 void CalendarioBusqueda::EnnegreceVacias() {
     for (BotonDia* b : OptDia)
-        if (b->text() == u'.') PintaTexto(b, Qt::black);
+        if (b->text() == u'.') b->setColorTexto(Qt::black);
 }
 
 }  // namespace qz

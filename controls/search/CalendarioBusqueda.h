@@ -14,19 +14,28 @@ class QLabel;
 namespace qz {
 
 // A day of the grid: an option button drawn as a push button, which also
-// tells a double-click and Enter apart from a click.
+// tells a double-click and Enter apart from a click. It draws itself: a
+// form's style sheet pads and colours its push buttons for captions, which
+// would leave no room for a day number in a cell this small.
 class BotonDia : public QPushButton {
     Q_OBJECT
 public:
     explicit BotonDia(QWidget* parent = nullptr);
+
+    QColor ColorTexto() const { return colorTexto_; }
+    void setColorTexto(const QColor& color);
 
 signals:
     void dobleClick();
     void enter();
 
 protected:
+    void paintEvent(QPaintEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    QColor colorTexto_ = Qt::black;
 };
 
 // The frame "Calendar" of the search control: month and year lists, the

@@ -468,11 +468,11 @@ TEST_F(SelectorDeFecha, UnDigitoEnUnCampoDeFechaAbreElCalendario) {
 
 TEST_F(SelectorDeFecha, LosDigitosLlenanLaMascaraYUnaFechaCompletaMueveElCalendario) {
     auto f = Formulario(QStringLiteral("FECHA"));
-    QTest::keyClick(f->campo, Qt::Key_1);
+    // The field's "1" opens the picker and stays; the rest goes to the box.
+    FormularioAnfitrion::Tipea(QStringLiteral("15032024"));
     BusquedaCodigo& ctl = *f->ctl;
-    // Each digit overwrites the one before the caret: the field's "1" is typed again.
-    QTest::keyClicks(ctl.TxtBusqueda, QStringLiteral("15032024"));
     EXPECT_EQ(ctl.TxtBusqueda->text(), QStringLiteral("15/03/2024"));
+    EXPECT_EQ(ctl.TxtBusqueda->cursorPosition(), 10);
     EXPECT_EQ(ctl.Calendar->CmbMes->currentText(), QStringLiteral("Marzo"));
     EXPECT_EQ(ctl.Calendar->CmbAño->currentText(), QStringLiteral("2024"));
     EXPECT_EQ(ctl.Calendar->OptDia[static_cast<size_t>(ctl.Calendar->DiaMarcado())]->text(), QStringLiteral("15"));
@@ -480,6 +480,110 @@ TEST_F(SelectorDeFecha, LosDigitosLlenanLaMascaraYUnaFechaCompletaMueveElCalenda
     EXPECT_EQ(ctl.TxtBusqueda->text(), QStringLiteral("15/03/2024"));
     QTest::keyClick(ctl.TxtBusqueda, Qt::Key_Return);
     EXPECT_EQ(f->codigos, QStringList({"15/03/2024"}));
+}
+
+// Typed from the field at a cashier's pace, whichever way the cashier types
+// a date: the key that opens the picker is kept, the slashes are the mask's.
+struct TipeoDeFecha {
+    const char* nombre;
+    const char* teclas;  // '\b' Backspace, '\r' Enter
+    const char* enCaja;  // the box before Enter
+};
+
+const TipeoDeFecha kTipeosDeFecha[] = {
+    {"with the slashes", "01/01/2025", "01/01/2025"},
+    {"the digits only", "01012025", "01/01/2025"},
+    {"day and month of one digit", "1/1/2025", "01/01/2025"},
+    {"a wrong month corrected", "0102\b\b012025", "01/01/2025"},
+    {"back over the slash to the start", "013\b\b\b01/01/2025", "01/01/2025"},
+};
+
+TEST_F(SelectorDeFecha, UnaFechaTipeadaDesdeElCampoLlegaEntera) {
+    for (const TipeoDeFecha& t : kTipeosDeFecha) {
+        SCOPED_TRACE(t.nombre);
+        auto f = Formulario(QStringLiteral("fecha"));
+        // As on the transfer form: ten characters, today's date selected on entry.
+        f->campo->setMaxLength(10);
+        f->campo->setText(QStringLiteral("15/12/2026"));
+        f->campo->selectAll();
+        FormularioAnfitrion::Tipea(QString::fromLatin1(t.teclas));
+        BusquedaCodigo& ctl = *f->ctl;
+        ASSERT_TRUE(ctl.Calendar->isVisible());
+        EXPECT_TRUE(ctl.TxtBusqueda->hasFocus());
+        EXPECT_EQ(ctl.TxtBusqueda->text(), QString::fromLatin1(t.enCaja));
+        EXPECT_EQ(ctl.Calendar->CmbMes->currentText(), QStringLiteral("Enero"));
+        EXPECT_EQ(ctl.Calendar->CmbAño->currentText(), QStringLiteral("2025"));
+        FormularioAnfitrion::Tipea(QStringLiteral("\r"));
+        EXPECT_EQ(f->codigos, QStringList({"01/01/2025"}));
+        EXPECT_EQ(f->campo->text(), QStringLiteral("01/01/2025"));
+        EXPECT_TRUE(ctl.isHidden());
+    }
+}
+
+TEST_F(SelectorDeFecha, CadaTeclaDejaLaCajaComoLaVeElCajero) {
+    auto f = Formulario(QStringLiteral("fecha"));
+    BusquedaCodigo& ctl = *f->ctl;
+    const std::pair<const char*, const char*> pasos[] = {
+        {"0", "0"},           {"1", "01/  /    "}, {"/", "01/  /    "}, {"0", "01/0 /    "},
+        {"1", "01/01/    "}, {"\b", "01/0 /    "}, {"\b", "01/  /    "}, {"\b", "0 /  /    "},
+    };
+    for (const auto& [tecla, caja] : pasos) {
+        FormularioAnfitrion::Tipea(QString::fromLatin1(tecla));
+        EXPECT_EQ(ctl.TxtBusqueda->text(), QString::fromLatin1(caja)) << "after " << tecla;
+    }
+    EXPECT_EQ(ctl.TxtBusqueda->cursorPosition(), 1);
+}
+
+// The pixels of a painted widget in a colour's hue, as the box around them.
+QRect TintaDelColor(QWidget& w, const QColor& color) {
+    const QImage imagen = w.grab().toImage();
+    QRect tinta;
+    for (int y = 0; y < imagen.height(); ++y)
+        for (int x = 0; x < imagen.width(); ++x) {
+            const QColor c = imagen.pixelColor(x, y);
+            const bool cerca = std::abs(c.red() - color.red()) < 90 && std::abs(c.green() - color.green()) < 90 &&
+                               std::abs(c.blue() - color.blue()) < 90;
+            if (cerca) tinta |= QRect(x, y, 1, 1);
+        }
+    return tinta;
+}
+
+TEST_F(SelectorDeFecha, LosDiasSeLeenBajoLaHojaDeEstiloDelFormulario) {
+    auto f = Formulario(QStringLiteral("fecha"));
+    // A skin as the program's: every push button padded and coloured for a caption,
+    // and the dialog font the skin gives every button.
+    f->form.setStyleSheet(QStringLiteral("QWidget { background-color: #d5e4f2; color: #15428b; }"
+                                         "QPushButton { background-color: #e3eefa; color: #15428b;"
+                                         " border: 1px solid #6593cf; border-radius: 3px; padding: 3px 10px; }"));
+    f->campo->setText(QStringLiteral("28/02/202"));
+    f->campo->setCursorPosition(9);
+    QTest::keyClick(f->campo, Qt::Key_6);
+    BusquedaCodigo& ctl = *f->ctl;
+    ASSERT_TRUE(ctl.Calendar->isVisible());
+    for (BotonDia* b : ctl.Calendar->OptDia) {
+        QFont letra = b->font();
+        letra.setFamily(QStringLiteral("DejaVu Sans Condensed"));
+        letra.setPointSizeF(9);
+        b->setFont(letra);
+    }
+    struct Dia {
+        const char* caption;
+        QColor color;
+    };
+    for (const Dia& d : {Dia{"28", QColor(255, 0, 0)}, Dia{"24", QColor(0, 0, 255)}, Dia{"11", QColor(0, 0, 255)}}) {
+        SCOPED_TRACE(d.caption);
+        BotonDia& boton = *ctl.Calendar->OptDia[static_cast<size_t>(ctl.IndCaption(QString::fromLatin1(d.caption)))];
+        EXPECT_EQ(boton.ColorTexto(), d.color);
+        const QRect tinta = TintaDelColor(boton, d.color);
+        // Two whole digits in the day's own colour, inside the cell's border.
+        EXPECT_GE(tinta.width(), 8);
+        EXPECT_GE(tinta.height(), 6);
+        EXPECT_TRUE(boton.rect().adjusted(1, 1, -1, -1).contains(tinta));
+    }
+    // The chosen day (the 28th, a Saturday) stands out from the others.
+    const QImage elegido = ctl.Calendar->OptDia[static_cast<size_t>(ctl.IndCaption(QStringLiteral("28")))]->grab().toImage();
+    const QImage otro = ctl.Calendar->OptDia[static_cast<size_t>(ctl.IndCaption(QStringLiteral("27")))]->grab().toImage();
+    EXPECT_NE(elegido.pixelColor(4, 12), otro.pixelColor(4, 12));
 }
 
 TEST_F(SelectorDeFecha, UnClicEscribeElDiaYUnDobleClicLoDevuelve) {

@@ -71,15 +71,10 @@ TEST(Almanaque, SoloUnaFechaDeDiezCaracteresEsCompleta) {
     EXPECT_FALSE(FechaCompleta(QStringLiteral("31/02/2024")));
 }
 
-// The box as the editor meets it: after each change the calendar reload puts
-// the caret at the opening caret when the text is that long, else at its end.
+// The box as the editor meets it: what it is shown while the key is handled.
 struct CajaSimulada {
-    int inicio = 0;
     QString mostrado;
-    int operator()(const QString& texto) {
-        mostrado = texto;
-        return texto.size() >= inicio ? inicio : static_cast<int>(texto.size());
-    }
+    void operator()(const QString& texto) { mostrado = texto; }
 };
 
 struct CasoMascara {
@@ -87,28 +82,36 @@ struct CasoMascara {
     const char* texto;
     int cursor;
     char tecla;
-    int inicio;
     const char* esperado;
     int cursorEsperado;
 };
 
 const CasoMascara kMascara[] = {
-    {"a first digit at the start goes first", "", 0, '1', 0, "1 /  /    ", 2},
-    {"the field's digit that opened the picker is replaced", "1", 1, '5', 1, "5 /  /    ", 2},
-    {"a digit before a slash jumps over it", "12/  /    ", 3, '0', 0, "12/0 /    ", 5},
-    {"the year's first digit", "12/03/    ", 6, '2', 0, "12/03/2   ", 8},
-    {"the last digit leaves the caret where the reload put it", "12/03/202 ", 10, '6', 1, "12/03/2026", 1},
-    {"backspace over a slash blanks the digit before it", "12/03/2026", 6, '\b', 0, "12/0 /2026", 4},
-    {"backspace at the first character", "12/03/2026", 1, '\b', 0, " 2/03/2026", 0},
-    {"a letter only blanks what is not a digit", "1a/03/2026", 2, 'x', 0, "1 /03/2026", 2},
-    {"a letter at the start moves the caret to the first character", "12/03/2026", 0, 'x', 0, "12/03/2026", 1},
-    {"a longer text is cut to ten", "12/03/20261", 10, '5', 0, "12/03/2025", 0},
+    {"a first digit at the start goes first", "", 0, '1', "1 /  /    ", 1},
+    {"the field's digit that opened the picker stays", "1", 1, '5', "15/  /    ", 2},
+    {"a digit before a slash jumps over it", "12/  /    ", 2, '0', "12/0 /    ", 4},
+    {"a digit after a slash", "12/  /    ", 3, '0', "12/0 /    ", 4},
+    {"the year's first digit", "12/03/    ", 5, '2', "12/03/2   ", 7},
+    {"the last digit leaves the caret at the end", "12/03/202 ", 9, '6', "12/03/2026", 10},
+    {"a digit after a full date changes nothing", "12/03/2026", 10, '7', "12/03/2026", 10},
+    {"a digit in the middle overwrites the next one", "12/03/2026", 4, '4', "12/04/2026", 5},
+    {"a typed slash steps over the mask's", "01/  /    ", 2, '/', "01/  /    ", 3},
+    {"a slash after one digit of the day adds the zero", "1 /  /    ", 1, '/', "01/  /    ", 3},
+    {"a slash after one digit of the month adds the zero", "01/1 /    ", 4, '/', "01/01/    ", 6},
+    {"a slash elsewhere changes nothing", "01/01/2   ", 7, '/', "01/01/2   ", 7},
+    {"backspace blanks the digit before the caret", "12/03/2026", 10, '\b', "12/03/202 ", 9},
+    {"backspace over a slash blanks the digit before it", "12/03/2026", 6, '\b', "12/0 /2026", 4},
+    {"backspace at the first character", "12/03/2026", 1, '\b', " 2/03/2026", 0},
+    {"backspace at the start changes nothing", "12/03/2026", 0, '\b', "12/03/2026", 0},
+    {"a letter only blanks what is not a digit", "1a/03/2026", 2, 'x', "1 /03/2026", 2},
+    {"a letter at the start leaves the caret there", "12/03/2026", 0, 'x', "12/03/2026", 0},
+    {"a longer text is cut to ten", "12/03/20261", 9, '5', "12/03/2025", 10},
 };
 
-TEST(MascaraFecha, CadaTeclaSobreescribeElCaracterAnteriorAlCursor) {
+TEST(MascaraFecha, CadaTeclaLlenaElCaracterQueSigueAlCursor) {
     for (const CasoMascara& c : kMascara) {
         SCOPED_TRACE(c.nombre);
-        CajaSimulada caja{c.inicio, {}};
+        CajaSimulada caja;
         const TextoYCursor r =
             EditaFecha({QString::fromLatin1(c.texto), c.cursor}, kLargoFecha, QChar::fromLatin1(c.tecla), std::ref(caja));
         EXPECT_EQ(r.texto, QString::fromLatin1(c.esperado));
@@ -116,18 +119,37 @@ TEST(MascaraFecha, CadaTeclaSobreescribeElCaracterAnteriorAlCursor) {
     }
 }
 
-TEST(MascaraFecha, CuatroDigitosDesdeUnTextoVacioDanDiaYMes) {
-    TextoYCursor caja{QString(), 0};
-    CajaSimulada simulada;
-    for (const char digito : {'1', '4', '0', '3'})
-        caja = EditaFecha(caja, kLargoFecha, QChar::fromLatin1(digito), std::ref(simulada));
-    EXPECT_EQ(caja.texto, QStringLiteral("14/03/    "));
-    EXPECT_EQ(caja.cursor, 6);
+// Whole typings from the box the field's first key opened.
+struct CasoTipeo {
+    const char* nombre;
+    const char* abierto;  // the field's text when the picker opened, caret after it
+    const char* teclas;   // '<' is Backspace
+    const char* esperado;
+};
+
+const CasoTipeo kTipeos[] = {
+    {"the digits only", "0", "1012025", "01/01/2025"},
+    {"with the slashes", "0", "1/01/2025", "01/01/2025"},
+    {"day and month of one digit", "1", "/1/2025", "01/01/2025"},
+    {"four digits from an empty box", "", "1403", "14/03/    "},
+    {"a mistake corrected with backspace", "1", "2<3042026", "13/04/2026"},
+    {"backspace back over a slash", "0", "104<<<203", "02/03/    "},
+};
+
+TEST(MascaraFecha, UnaFechaTipeadaComoLaTipeaUnCajero) {
+    for (const CasoTipeo& c : kTipeos) {
+        SCOPED_TRACE(c.nombre);
+        TextoYCursor caja{QString::fromLatin1(c.abierto), static_cast<int>(qstrlen(c.abierto))};
+        CajaSimulada simulada;
+        for (const char* t = c.teclas; *t; ++t)
+            caja = EditaFecha(caja, kLargoFecha, *t == '<' ? QChar(u'\b') : QChar::fromLatin1(*t), std::ref(simulada));
+        EXPECT_EQ(caja.texto, QString::fromLatin1(c.esperado));
+    }
 }
 
 TEST(MascaraFecha, LaCajaVeElDigitoAntesDeLimpiarse) {
     CajaSimulada caja;
-    EditaFecha({QStringLiteral("1a/03/2026"), 1}, kLargoFecha, u'7', std::ref(caja));
+    EditaFecha({QStringLiteral("1a/03/2026"), 0}, kLargoFecha, u'7', std::ref(caja));
     EXPECT_EQ(caja.mostrado, QStringLiteral("7a/03/2026"));
 }
 

@@ -4,10 +4,12 @@
 #include "controls/search/BusquedaCodigo.h"
 #include "controls/search/Rt_BusquedaCodigo.h"
 
+#include <QApplication>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QTest>
 #include <QWidget>
 
 namespace qz::test {
@@ -38,6 +40,7 @@ public:
         connect(ctl, &BusquedaCodigo::LostFocus, this, [this] { ctl->hide(); });
         form.show();
         form.activateWindow();
+        (void)QTest::qWaitForWindowActive(&form);
         campo->setFocus();
     }
 
@@ -53,6 +56,19 @@ public:
             ActivarBusquedaCodigo(*ctl, *field, KeyCodeVb(static_cast<QKeyEvent&>(*event)), QStringLiteral("0"));
         }
         return false;
+    }
+
+    // Types as a cashier does: each key goes to whatever holds the focus at
+    // that moment, so the key that opens the control lands in the field and
+    // the next ones in the control. '\b' is Backspace, '\r' Enter.
+    static void Tipea(const QString& teclas) {
+        for (const QChar c : teclas) {
+            QWidget* foco = QApplication::focusWidget();
+            if (!foco) return;
+            if (c == u'\b') QTest::keyClick(foco, Qt::Key_Backspace);
+            else if (c == u'\r') QTest::keyClick(foco, Qt::Key_Return);
+            else QTest::keyClick(foco, c.toLatin1());
+        }
     }
 
     // What the list shows, line by line.
