@@ -11,15 +11,11 @@ namespace {
 // The voucher type and book of the demo's transfers.
 const char* const kRemesa = "RMCJ";
 
-const QString kDebe = QStringLiteral("CAST(ROUND(Importe * 10000) AS INTEGER)");
+// Amounts in whole ten-thousandths: a sum of them is exact.
+const QString kDebe = QStringLiteral("SUM(CASE WHEN [DEBE-HABER] = 'D' THEN CAST(ROUND(Importe * 10000) AS INTEGER) ELSE 0 END)");
+const QString kHaber = QStringLiteral("SUM(CASE WHEN [DEBE-HABER] = 'H' THEN CAST(ROUND(Importe * 10000) AS INTEGER) ELSE 0 END)");
 const QString kClaveAsiento = QStringLiteral("Periodo || '|' || MES_OPERATIVO || '|' || Tipo_Reg || '|' || [NUMERO ASIENTO]");
 const QString kClaveComprobante = QStringLiteral("TC || '|' || Sucursal || '|' || Numero || '|' || letra");
-
-QString Sumas() {
-    return QStringLiteral("SUM(CASE WHEN [DEBE-HABER] = 'D' THEN %1 ELSE 0 END), "
-                          "SUM(CASE WHEN [DEBE-HABER] = 'H' THEN %1 ELSE 0 END)")
-        .arg(kDebe);
-}
 
 QString Literal(const QString& texto) { return u'\'' + QString(texto).replace(u'\'', QLatin1String("''")) + u'\''; }
 
@@ -36,15 +32,13 @@ void RevisaIntegridad(QStringList& faltas, const BaseCruda& db) {
 
 void RevisaAsientos(QStringList& faltas, const BaseCruda& db) {
     Agrega(faltas, db, QStringLiteral("asiento desbalanceado, incompleto o con varios comprobantes"),
-           QStringLiteral("SELECT Periodo, MES_OPERATIVO, Tipo_Reg, [NUMERO ASIENTO], %1, COUNT(*), MIN(Secuencia), "
-                          "MAX(Secuencia), COUNT(DISTINCT Secuencia), COUNT(DISTINCT %2), "
-                          "SUM(CASE WHEN [DEBE-HABER] IN ('D', 'H') THEN 0 ELSE 1 END) AS otros "
-                          "FROM MV_ASIENTOS GROUP BY Periodo, MES_OPERATIVO, Tipo_Reg, [NUMERO ASIENTO] "
-                          "HAVING %3 <> %4 OR MIN(Secuencia) <> 1 OR MAX(Secuencia) <> COUNT(*) "
-                          "OR COUNT(DISTINCT Secuencia) <> COUNT(*) OR COUNT(DISTINCT %2) <> 1 OR otros > 0")
-               .arg(Sumas(), kClaveComprobante,
-                    QStringLiteral("SUM(CASE WHEN [DEBE-HABER] = 'D' THEN %1 ELSE 0 END)").arg(kDebe),
-                    QStringLiteral("SUM(CASE WHEN [DEBE-HABER] = 'H' THEN %1 ELSE 0 END)").arg(kDebe)));
+           QStringLiteral("SELECT Periodo, MES_OPERATIVO, Tipo_Reg, [NUMERO ASIENTO], %1, %2, COUNT(*), MIN(Secuencia), "
+                          "MAX(Secuencia), COUNT(DISTINCT Secuencia), COUNT(DISTINCT %3) FROM MV_ASIENTOS "
+                          "GROUP BY Periodo, MES_OPERATIVO, Tipo_Reg, [NUMERO ASIENTO] "
+                          "HAVING %1 <> %2 OR MIN(Secuencia) <> 1 OR MAX(Secuencia) <> COUNT(*) "
+                          "OR COUNT(DISTINCT Secuencia) <> COUNT(*) OR COUNT(DISTINCT %3) <> 1 "
+                          "OR SUM(CASE WHEN [DEBE-HABER] IN ('D', 'H') THEN 0 ELSE 1 END) > 0")
+               .arg(kDebe, kHaber, kClaveComprobante));
     Agrega(faltas, db, QStringLiteral("comprobante en más de un asiento"),
            QStringLiteral("SELECT TC, Sucursal, Numero, letra, COUNT(DISTINCT %1) FROM MV_ASIENTOS "
                           "GROUP BY TC, Sucursal, Numero, letra HAVING COUNT(DISTINCT %1) <> 1")
@@ -111,10 +105,10 @@ QStringList RevisaGrabadas(const QString& base, const std::vector<GrabadaInforma
         comprobantes.insert(g.clave());
         asientos.insert(g.asientoClave());
         const auto filas = db.filas(
-            QStringLiteral("SELECT COUNT(*), %1 FROM MV_ASIENTOS WHERE TC = %2 AND Sucursal = %3 AND Numero = %4 "
-                           "AND letra = %5 AND Periodo = %6 AND MES_OPERATIVO = %7 AND Tipo_Reg = %8 "
-                           "AND [NUMERO ASIENTO] = %9")
-                .arg(Sumas(), Literal(g.tc), Literal(g.sucursal), Literal(g.numero), Literal(g.letra), Literal(g.periodo),
+            QStringLiteral("SELECT COUNT(*), %1, %2 FROM MV_ASIENTOS WHERE TC = %3 AND Sucursal = %4 AND Numero = %5 "
+                           "AND letra = %6 AND Periodo = %7 AND MES_OPERATIVO = %8 AND Tipo_Reg = %9 "
+                           "AND [NUMERO ASIENTO] = %10")
+                .arg(kDebe, kHaber, Literal(g.tc), Literal(g.sucursal), Literal(g.numero), Literal(g.letra), Literal(g.periodo),
                      Literal(g.mes), Literal(g.tipoReg), Literal(g.asiento)));
         const QStringList f = filas.front();
         const QString total = QString::number(g.total);
