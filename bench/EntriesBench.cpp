@@ -5,6 +5,7 @@
 
 #include "base/ProgramFolder.h"
 #include "base/Variant.h"
+#include "bench/BenchApp.h"
 #include "core/StatementBatch.h"
 #include "db/DB_Dll.h"
 #include "entries/Conciliaciones.h"
@@ -13,7 +14,6 @@
 #include "outside/demo/DemoData.h"
 #include "outside/demo/DemoDatabase.h"
 
-#include <QCoreApplication>
 #include <QDate>
 #include <QTemporaryDir>
 
@@ -100,7 +100,7 @@ class EntriesLedger {
 public:
     EntriesLedger() {
         // The database object asks the application for the program's name.
-        if (!QCoreApplication::instance()) new QCoreApplication(argc_, argv_);
+        bench::EnsureApplication();
         path_ = dir_.filePath(QStringLiteral("ENTRIES.db"));
         std::fprintf(stderr, "Generando un mayor de %d renglones en %s...\n", kRows, qPrintable(path_));
         SetProgramFolderForTest(dir_.path());
@@ -114,9 +114,6 @@ public:
     const QString& path() const { return path_; }
 
 private:
-    static inline int argc_ = 1;
-    static inline char name_[] = "qzremes_bench";
-    static inline char* argv_[] = {name_, nullptr};
     QTemporaryDir dir_;
     QString path_;
 };

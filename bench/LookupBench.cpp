@@ -3,6 +3,7 @@
 // and what the user does on it: positioning while typing, sorting by a header.
 
 #include "base/ProgramFolder.h"
+#include "bench/BenchApp.h"
 #include "db/DB_Dll.h"
 #include "lookup/Lib_FrmCons3.h"
 #include "lookup/ModeloConsulta.h"
@@ -12,7 +13,6 @@
 #include "outside/demo/DemoDatabase.h"
 #include "outside/demo/DemoSchema.h"
 
-#include <QApplication>
 #include <QLineEdit>
 #include <QTemporaryDir>
 
@@ -33,22 +33,11 @@ const char* const kSentencia =
 const char* const kSentenciaSqlite =
     "SELECT DESCRIPCION, IDARTICULO FROM MA_ARTICULOS WHERE SUSPENDIDO = 0 ORDER BY DESCRIPCION LIMIT 1000";
 
-// The widgets need an application; the benchmarks run without a display.
-void AseguraAplicacion() {
-    static std::unique_ptr<QApplication> app;
-    if (app) return;
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char nombre[] = "qzremes_bench";
-    static char* argv[] = {nombre, nullptr};
-    app = std::make_unique<QApplication>(argc, argv);
-}
-
 // A database of the project's schema with a thousand articles, and gDB open on it.
 class BaseArticulos {
 public:
     BaseArticulos() {
-        AseguraAplicacion();
+        bench::EnsureApplication();
         SetProgramFolderForTest(dir_.path());
         ruta_ = dir_.filePath(QStringLiteral("articulos.db"));
         ado::CreateEmbeddedDatabaseFile(ruta_);

@@ -1,13 +1,23 @@
-// The save of a transfer on the benchmark's ledger, three ways in one run:
-// through our data layer (the batch text as the save sends it), the same
-// statements translated once and executed as texts with SQLite's C API, and
-// the same rows written through prepared statements with bound values (the
-// engine's limit).
+// The save of a transfer on the benchmark's ledger: the form's own save
+// (BM_SaveTransfer: ActualizarDatos, with the reads it makes before it
+// writes), its batch through our data layer alone (the batch text as the
+// save sends it), the same statements translated once and executed as texts
+// with SQLite's C API, and the same rows written through prepared statements
+// with bound values (the engine's limit), all in one run.
 
+#include "base/Dialogs.h"
+#include "bench/BenchForm.h"
 #include "bench/BenchLedger.h"
+#include "outside/controls/CampoTexto.h"
+#include "outside/controls/FlexGrid.h"
 #include "outside/data/ado/Connection.h"
 #include "outside/data/dialect/SqliteDialect.h"
 #include "outside/demo/DemoDatabase.h"
+#include "transfer/ColumnasGrilla.h"
+#include "transfer/FrmMvPagos.h"
+#include "transfer/ReglaImporte.h"
+
+#include <QLabel>
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -149,5 +159,69 @@ void BM_SaveBatch_RawPrepared(benchmark::State& state) {
     sqlite3_close(db);
 }
 BENCHMARK(BM_SaveBatch_RawPrepared)->Unit(benchmark::kMillisecond);
+
+// The one box the save asks: whether to print the witness. Any other box
+// would mean the save did not go as measured.
+class NoWitness : public DialogAdapter {
+public:
+    NoWitness() { previous_ = setDialogAdapter(this); }
+    ~NoWitness() override { setDialogAdapter(previous_); }
+    NoWitness(const NoWitness&) = delete;
+    NoWitness& operator=(const NoWitness&) = delete;
+
+    QString unexpected;
+    int msgBox(const QString& prompt, int, const QString&) override {
+        if (prompt != QStringLiteral("¿Desea visualizar un testigo de la Remesa?")) unexpected = prompt;
+        return vbNo;
+    }
+    std::optional<QString> inputBox(const QString& prompt, const QString&, const QString&) override {
+        unexpected = prompt;
+        return std::nullopt;
+    }
+
+private:
+    DialogAdapter* previous_ = nullptr;
+};
+
+// A grid of 20 lines from box 1 to box 4, the header of a transfer.
+void FillTransfer(bench::FormOnLedger& f) {
+    f.header({{"CajaOrigen", QStringLiteral("1")}, {"CajaDestino", QStringLiteral("4")},
+              {"Fecha", QStringLiteral("14/12/2026")}, {"TC", QStringLiteral("RMCJ")}, {"SUCURSAL", QStringLiteral("0001")},
+              {"LETRA", QStringLiteral("X")}, {"Detalle", QStringLiteral("Remesas (1-4)")}});
+    FrmMvPagos& form = f.form();
+    form.LblUNOrigen->setText(QStringLiteral("   1    CASA CENTRAL"));
+    form.LblUNDestino->setText(QStringLiteral("   1    CASA CENTRAL"));
+    FlexGrid& grid = *form.MSFlexGrid2;
+    grid.setRows(kLines + 1);
+    const char* const accounts[] = {"11101", "11102", "11103", "11104", "11105"};
+    for (int line = 1; line <= kLines; ++line) {
+        const Currency amount = Currency::fromRaw((125'000 + 100 * line) * 100);
+        grid.setTextMatrix(line, kColCuenta, QString::fromLatin1(accounts[line % 5]));
+        form.EscribeImporte(&grid, line, kColImporte, amount, TextoNumeroSimple(amount));
+        grid.setTextMatrix(line, kColMoneda, QStringLiteral("1"));
+        grid.setTextMatrix(line, kColCotizacion, QStringLiteral("1"));
+    }
+}
+
+// The form's save of a 20-line transfer: the voucher's counter statements,
+// the next entry number, 40 entry rows, the reconciliation lock, the batch
+// in one transaction. Its twin is BM_SaveBatch_RawPrepared.
+void BM_SaveTransfer(benchmark::State& state) {
+    bench::FormOnLedger transfer(bench::LedgerPath());
+    FillTransfer(transfer);
+    FrmMvPagos& form = transfer.form();
+    NoWitness answers;
+    for (auto _ : state) {
+        state.PauseTiming();
+        form.Campo(QStringLiteral("NUMERO"))->setText(voucherText(bench::NextVoucher()));
+        state.ResumeTiming();
+        form.ActualizarDatos();
+        if (form.HuboError || !answers.unexpected.isEmpty()) {
+            state.SkipWithError(qPrintable(QStringLiteral("the save failed: ") + answers.unexpected));
+            break;
+        }
+    }
+}
+BENCHMARK(BM_SaveTransfer)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -49,6 +49,7 @@ QString MapOutsideQuotes(const QString& sql, const std::function<QString(const Q
 }
 
 QString ReplaceOutsideQuotes(const QString& sql, const QString& find, const QString& with) {
+    if (!sql.contains(find, Qt::CaseInsensitive)) return sql;
     if (!sql.contains(kQuote)) return ReplaceText(sql, find, with);
     return MapOutsideQuotes(sql, [&](const QString& plain) { return ReplaceText(plain, find, with); });
 }

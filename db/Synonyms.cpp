@@ -39,6 +39,8 @@ QString ReplaceContexts(QString plain, const Synonym& s) {
 }
 
 QString Redirect(const QString& sql, const Synonym& s) {
+    // Most texts name none of the tables: they are not taken apart at all.
+    if (!sql.contains(QLatin1String(s.table), Qt::CaseInsensitive)) return sql;
     return MapOutsideQuotes(sql, [&](const QString& plain) { return ReplaceContexts(plain, s); });
 }
 

@@ -28,6 +28,12 @@ QString Igual(const QString& columna, const QString& valor) {
     return columna + QStringLiteral(" = ") + SqlTextLiteral(valor);
 }
 
+QString MismoComprobante(const QString& tc, const QString& sucursal, const QString& numero, const QString& letra) {
+    return Igual(QStringLiteral("TC"), tc) + QStringLiteral(" AND ") + Igual(QStringLiteral("SUCURSAL"), sucursal) +
+           QStringLiteral(" AND ") + Igual(QStringLiteral("NUMERO"), numero) + QStringLiteral(" AND ") +
+           Igual(QStringLiteral("LETRA"), letra);
+}
+
 bool ExisteIdComprobante(const QString& tabla, const QString& tc, const QString& id) {
     return HayFilas(QStringLiteral("SELECT TOP 1 * FROM ") + tabla + QStringLiteral(" with(nolock) WHERE ") +
                     Igual(QStringLiteral("TC"), tc) + QStringLiteral(" AND ") + Igual(QStringLiteral("IDCOMPROBANTE"), id));
@@ -98,10 +104,14 @@ void BuscaNumeroUsado(const QString& tc, const QString& sucursal, QString& numer
         return;
     }
     // A number nobody used: a control row left for it would refuse its save.
-    gDB().EjecutaConsultaSQL(QStringLiteral("DELETE FROM V_MV_CTROL_CPTE WHERE ") + Igual(QStringLiteral("TC"), tc) +
-                             QStringLiteral(" AND ") + Igual(QStringLiteral("SUCURSAL"), sucursal) +
-                             QStringLiteral(" AND ") + Igual(QStringLiteral("NUMERO"), numero) +
-                             QStringLiteral(" AND ") + Igual(QStringLiteral("LETRA"), letra));
+    // Another workstation may be saving this very number now: the statement
+    // waits for that transaction, and must not then take away the control
+    // row of the voucher it wrote, or the number would be issued twice.
+    gDB().EjecutaConsultaSQL(QStringLiteral("DELETE FROM V_MV_CTROL_CPTE WHERE ") +
+                             MismoComprobante(tc, sucursal, numero, letra) +
+                             QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM MV_ASIENTOS WHERE ") +
+                             MismoComprobante(gFuncionesGenerales().FormatoCodigo(tc, 4), sucursal, numero, letra) +
+                             u')');
 }
 
 QString LibrosDeSucursal(const QString& tc, const QString& sucursal) {
@@ -186,9 +196,7 @@ bool ExisteComprobanteEnAsientos(const QString& TC, const QString& Sucursal, con
     DB_Dll& db = gDB();
     QString sql = QStringLiteral("SELECT TOP 1 Mes_Operativo, [NUMERO ASIENTO] FROM MV_ASIENTOS") +
                   (SinBloqueo ? QStringLiteral(" with(nolock)") : QString()) + QStringLiteral(" WHERE ") +
-                  Igual(QStringLiteral("TC"), gFuncionesGenerales().FormatoCodigo(TC, 4)) + QStringLiteral(" AND ") +
-                  Igual(QStringLiteral("SUCURSAL"), Sucursal) + QStringLiteral(" AND ") +
-                  Igual(QStringLiteral("NUMERO"), Numero) + QStringLiteral(" AND ") + Igual(QStringLiteral("LETRA"), Letra);
+                  MismoComprobante(gFuncionesGenerales().FormatoCodigo(TC, 4), Sucursal, Numero, Letra);
     if (!Cuenta.isEmpty()) sql += QStringLiteral(" AND ") + Igual(QStringLiteral("CUENTA"), Cuenta);
     const auto rs = std::make_shared<ado::Recordset>();
     db.AbrirRecordset(sql, rs);

@@ -3,11 +3,13 @@
 #include "base/Cp1252.h"
 #include "base/ProgramFolder.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <chrono>
 #include <optional>
 #include <vector>
 
@@ -145,11 +147,15 @@ bool acceptableForWriting(const QString& seccion, const QString& clave, const QS
 // that the suite's programs writing settings at once each see the others'
 // writes. The file is replaced by a rename: once the lock is held, the path
 // must still name the file locked, else the new file is locked instead.
+// Each such retry means another writer got through, so the retries are
+// bounded by time, not by count: a writer that keeps the lock for a run of
+// writes makes the others retry once per write.
 class FileLock {
 public:
     explicit FileLock(const QString& path) {
         const QByteArray name = QFile::encodeName(path);
-        for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
+        QDeadlineTimer deadline(std::chrono::seconds(30));
+        while (fd_ < 0 && !deadline.hasExpired()) {
             const int fd = ::open(name.constData(), O_RDONLY | O_CREAT | O_CLOEXEC, 0666);
             if (fd < 0)
                 return;

@@ -2,6 +2,13 @@
 
 #include "entries/NumeroComprobante.h"
 #include "entries/Talonarios.h"
+#include "outside/data/dialect/SqliteDialect.h"
+
+#include <sqlite3.h>
+
+#include <chrono>
+#include <future>
+#include <thread>
 
 namespace qz {
 namespace {
@@ -204,6 +211,36 @@ TEST_F(PedidoDeNumero, BorraElControlDeUnNumeroQueNadieUso) {
     // A type of the suite's lists keeps its control rows.
     Pide("FC");
     EXPECT_EQ(Cuenta("V_MV_CTROL_CPTE", "TC = 'FC'"), 1);
+}
+
+// Another workstation saves the book's number while this one asks for it:
+// the request reads before that save commits, so it proposes the number and
+// its delete waits for the save; once the save is in, the voucher's control
+// row must stay, or the number would be saved twice.
+TEST_F(PedidoDeNumero, NoBorraElControlDeUnNumeroQueOtroPuestoEstaGrabando) {
+    Inserta(Libro{.codigo = "RMCJ", .grupos = {{.ultimo = 5}}});
+    std::promise<void> dentro;
+    std::thread otroPuesto([&, ruta = ruta] {
+        sqlite3* db = nullptr;
+        sqlite3_open_v2(qPrintable(ruta), &db, SQLITE_OPEN_READWRITE, nullptr);
+        sql::RegisterSqliteExtensions(db);
+        sqlite3_exec(db,
+                     "BEGIN IMMEDIATE; UPDATE V_TA_CPTE SET X_ULTIMO_NRO = 6 WHERE CODIGO = 'RMCJ';"
+                     "INSERT INTO V_MV_CTROL_CPTE (TC, SUCURSAL, NUMERO, LETRA) VALUES ('RMCJ', '0001', '00000005', 'X');"
+                     "INSERT INTO MV_ASIENTOS (Fecha, MES_OPERATIVO, [NUMERO ASIENTO], Cuenta, Secuencia, [DEBE-HABER],"
+                     " Importe, Periodo, TC, Sucursal, Numero, letra, Tipo_Reg) VALUES ('2026-03-15', 3, 1, '11101', 1,"
+                     " 'D', 10, 6, 'RMCJ', '0001', '00000005', 'X', 'AS')",
+                     nullptr, nullptr, nullptr);
+        dentro.set_value();
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+    });
+    dentro.get_future().wait();
+    const Propuesta p = Pide("RMCJ");
+    otroPuesto.join();
+    EXPECT_EQ(p.numero, "00000005") << "the request read before the other save committed";
+    EXPECT_EQ(Cuenta("V_MV_CTROL_CPTE", "TC = 'RMCJ' AND NUMERO = '00000005'"), 1);
 }
 
 TEST_F(PedidoDeNumero, ElTipoMapeadoNumeraYElPropioBusca) {

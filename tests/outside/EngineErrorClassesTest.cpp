@@ -39,8 +39,8 @@ TEST(EngineErrorClasses, SqliteFailuresTravelWithTheServersNumbersOfTheSameMeani
         {"file gone", SQLITE_CANTOPEN, "unable to open database file", kErrUnspecified, 11, "08S01", true},
         {"file replaced under the connection", SQLITE_READONLY_DBMOVED, "attempt to write a readonly database",
          kErrUnspecified, 11, "08S01", true},
-        {"lock wait", SQLITE_BUSY, "database is locked", kErrTimeout, 1222, "HYT00", false},
-        {"table locked", SQLITE_LOCKED, "database table is locked", kErrTimeout, 1222, "HYT00", false},
+        {"lock wait", SQLITE_BUSY, "database is locked", kErrTimeout, 1222, "HYT00", true},
+        {"table locked", SQLITE_LOCKED, "database table is locked", kErrTimeout, 1222, "HYT00", true},
         {"write conflict", SQLITE_BUSY_SNAPSHOT, "database is locked", kErrTimeout, 1205, "40001", false},
         {"too big", SQLITE_TOOBIG, "string or blob too big", kErrConversion, 0, "22003", false},
         {"type mismatch", SQLITE_MISMATCH, "datatype mismatch", kErrConversion, 0, "22018", false},
@@ -69,6 +69,9 @@ TEST(EngineErrorClasses, SqliteFailuresTravelWithTheServersNumbersOfTheSameMeani
     }
     EXPECT_TRUE(ErrorsFromSqlite(SQLITE_CORRUPT, "x", "src", {}, kFile)[0].Description().contains(
         QString::fromUtf8("dañado")));
+    // A lock kept past the time-out is told in the cashier's words.
+    EXPECT_TRUE(ErrorsFromSqlite(SQLITE_BUSY, "database is locked", "src", {}, kFile)[0].Description().contains(
+        QString::fromUtf8("bloqueada por otro usuario")));
 }
 
 // Whatever SQLite reports, native 11 comes only with a lost file, and the

@@ -60,6 +60,15 @@ QString LostFile(const QString& file, const QString& message) {
     return QStringLiteral("Se perdió el acceso al archivo de la base de datos \"%1\" (%2).").arg(file, message);
 }
 
+// What a cashier reads when another program kept the database busy for
+// longer than the command time-out.
+QString Locked(const QString& file, const QString& message) {
+    return QStringLiteral("La base de datos \"%1\" está bloqueada por otro usuario o programa que está grabando, y no "
+                          "se liberó dentro del tiempo de espera: no se grabó nada. Intente nuevamente en unos "
+                          "instantes (%2).")
+        .arg(file, message);
+}
+
 // The SQL Server number and state of a failure that is not a refused row.
 // SQLite's own codes never travel as natives: several of them (11 above all,
 // SQL Server's "general network error") mean something else there.
@@ -82,9 +91,9 @@ MappedError Other(int code, const QString& message, const QString& databaseFile)
         return {3906, QStringLiteral("25000"), message};
     case SQLITE_BUSY:
         if (code == SQLITE_BUSY_SNAPSHOT) return {1205, QStringLiteral("40001"), message};
-        return {1222, QStringLiteral("HYT00"), message};
+        return {1222, QStringLiteral("HYT00"), Locked(file, message)};
     case SQLITE_LOCKED:
-    case SQLITE_PROTOCOL: return {1222, QStringLiteral("HYT00"), message};
+    case SQLITE_PROTOCOL: return {1222, QStringLiteral("HYT00"), Locked(file, message)};
     case SQLITE_TOOBIG:
     case SQLITE_RANGE: return {0, QStringLiteral("22003"), message};
     case SQLITE_MISMATCH: return {0, QStringLiteral("22018"), message};

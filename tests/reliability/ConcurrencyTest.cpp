@@ -1,0 +1,100 @@
+// Several workstations saving transfers of the same voucher type into one
+// database at once, and a save meeting a lock another program holds.
+//
+// QZ_CONCURRENCY_SECONDS: how long the eight helpers save (default 4).
+
+#include "tests/reliability/BaseCruda.h"
+#include "tests/reliability/Grabador.h"
+#include "tests/reliability/RevisionLibro.h"
+
+#include <QElapsedTimer>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace qz::test {
+namespace {
+
+constexpr int kPuestos = 8;
+
+TEST(Reliability, EightWorkstationsSavingAtOnceNeverShareANumberNorLoseASave) {
+    const int segundos = EnteroDelEntorno("QZ_CONCURRENCY_SECONDS", 4);
+    CarpetaDemo carpeta;
+    std::vector<std::unique_ptr<Grabador>> puestos;
+    for (int i = 0; i < kPuestos; ++i) {
+        QProcessEnvironment entorno;
+        entorno.insert(QStringLiteral("QZ_GRABADOR_SEGUNDOS"), QString::number(segundos));
+        entorno.insert(QStringLiteral("QZ_GRABADOR_SEMILLA"), QString::number(1000 + i));
+        puestos.push_back(std::make_unique<Grabador>(carpeta, entorno));
+    }
+    for (auto& p : puestos) p->inicia();
+    std::vector<GrabadaInformada> informadas;
+    int renumeradas = 0;
+    for (auto& p : puestos) {
+        ASSERT_TRUE(p->terminaSolo((segundos + 120) * 1000)) << "a helper did not end:\n" << p->salida().toStdString();
+        ASSERT_EQ(p->proceso().exitCode(), 0) << p->salida().toStdString();
+        ASSERT_TRUE(p->ultima().startsWith(QStringLiteral("FIN"))) << p->salida().toStdString();
+        for (const GrabadaInformada& g : p->grabadas()) informadas.push_back(g);
+        renumeradas += p->cuenta(QStringLiteral("RENUMERADO"));
+    }
+    std::printf("%zu saves, %d renumbered\n", informadas.size(), renumeradas);
+    const QStringList faltas = RevisaLibro(carpeta.base()) + RevisaGrabadas(carpeta.base(), informadas);
+    EXPECT_TRUE(faltas.isEmpty()) << faltas.join(u'\n').toStdString();
+    EXPECT_GE(informadas.size(), static_cast<size_t>(kPuestos));
+    // The duplicate-number road (the server's 2627, a new number, another
+    // try) was taken, and saves went through it.
+    EXPECT_GT(renumeradas, 0);
+    BaseCruda db(carpeta.base());
+    EXPECT_GT(db.valor(QStringLiteral("SELECT COUNT(*) FROM AUX_ERR WHERE Error = 2627")).toInt(), 0);
+}
+
+// Another program keeps the database's write lock (a write transaction left
+// open) for longer than the command time-out: the save gives up with a clear
+// message after the time-out, writes nothing, and saves once the lock is gone.
+TEST(Reliability, ASaveThatMeetsAHeldLockFailsWithAClearMessageAndWritesNothing) {
+    constexpr int kTiempoDeEspera = 1;
+    CarpetaDemo carpeta;
+    carpeta.fijaTiempoDeEspera(kTiempoDeEspera);
+    QProcessEnvironment entorno;
+    entorno.insert(QStringLiteral("QZ_GRABADOR_ORDENES"), QStringLiteral("1"));
+    Grabador grabador(carpeta, entorno);
+    grabador.inicia();
+    ASSERT_TRUE(grabador.espera(60000, QStringLiteral("LISTO"))) << grabador.salida().toStdString();
+
+    const auto antes = BaseCruda(carpeta.base()).filas(
+        QStringLiteral("SELECT (SELECT COUNT(*) FROM MV_ASIENTOS), (SELECT COUNT(*) FROM V_MV_CTROL_CPTE), "
+                       "(SELECT X_ULTIMO_NRO FROM V_TA_CPTE WHERE CODIGO = 'RMCJ')"));
+    {
+        BaseCruda otro(carpeta.base());
+        otro.ejecuta(QStringLiteral("BEGIN IMMEDIATE; UPDATE TA_CONFIGURACION SET VALOR = VALOR WHERE CLAVE = 'PERIODO'"));
+        QElapsedTimer reloj;
+        reloj.start();
+        grabador.ordena("GRABAR");
+        const bool contesto = grabador.espera(60000, QStringLiteral("NO GRABADA"));
+        ASSERT_TRUE(contesto) << grabador.salida().toStdString();
+        // Not at once, and not much later than the time-out allows: the batch
+        // waits for it once, and the trace of the failure in AUX_ERR once more.
+        EXPECT_GE(reloj.elapsed(), kTiempoDeEspera * 1000 - 100);
+        EXPECT_LT(reloj.elapsed(), (2 * kTiempoDeEspera + 15) * 1000);
+        QStringList mensajes;
+        for (const QString& l : grabador.lineas())
+            if (l.startsWith(QStringLiteral("MENSAJE"))) mensajes << l;
+        ASSERT_FALSE(mensajes.isEmpty()) << grabador.salida().toStdString();
+        EXPECT_TRUE(mensajes.join(u'\n').contains(QStringLiteral("bloqueada"))) << mensajes.join(u'\n').toStdString();
+        EXPECT_EQ(BaseCruda(carpeta.base()).filas(QStringLiteral(
+                      "SELECT (SELECT COUNT(*) FROM MV_ASIENTOS), (SELECT COUNT(*) FROM V_MV_CTROL_CPTE), "
+                      "(SELECT X_ULTIMO_NRO FROM V_TA_CPTE WHERE CODIGO = 'RMCJ')")),
+                  antes);
+        otro.ejecuta(QStringLiteral("ROLLBACK"));
+    }
+    grabador.ordena("GRABAR");
+    ASSERT_TRUE(grabador.espera(60000, QStringLiteral("GRABADA"))) << grabador.salida().toStdString();
+    grabador.ordena("FIN");
+    ASSERT_TRUE(grabador.terminaSolo(30000));
+    const QStringList faltas = RevisaLibro(carpeta.base()) + RevisaGrabadas(carpeta.base(), grabador.grabadas());
+    EXPECT_TRUE(faltas.isEmpty()) << faltas.join(u'\n').toStdString();
+}
+
+}  // namespace
+}  // namespace qz::test

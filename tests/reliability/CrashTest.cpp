@@ -1,0 +1,166 @@
+// The program killed at random moments while it saves transfers: whatever
+// the moment, the database holds whole entries only, and every save the
+// program reported done.
+//
+// The kills run in a few lanes at once, each on its own copy of the demo
+// database, since most of a round is the helper's start-up.
+// QZ_CRASH_KILLS (kills in all, default 300; 80 under the sanitizers),
+// QZ_CRASH_SECONDS (the time the rounds may take, default 60; 150 under the
+// sanitizers) and QZ_CRASH_LANES (default 4) bound the run; QZ_CRASH_SEED
+// repeats one.
+
+#include "tests/reliability/Grabador.h"
+#include "tests/reliability/RevisionLibro.h"
+
+#include <QElapsedTimer>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <memory>
+#include <random>
+#include <thread>
+
+namespace qz::test {
+namespace {
+
+// Where a kill lands. Most kills come while the helper saves; some during
+// its start-up, which writes the access log.
+struct Momento {
+    bool duranteInicio = false;
+    int demoraMs = 0;
+};
+
+// The time from a helper's start to its first save, and the time one save
+// takes, as one lane has measured them so far.
+class Tiempos {
+public:
+    void inicio(qint64 ms) { inicio_ = inicio_ == 0 ? ms : (inicio_ * 3 + ms) / 4; }
+    void grabaciones(int cuantas, qint64 ms) {
+        grabadas_ += cuantas;
+        tiempo_ += ms;
+    }
+    Momento elige(std::mt19937& azar) const {
+        const auto hasta = [&](qint64 ms) { return std::uniform_int_distribution<int>(0, static_cast<int>(ms))(azar); };
+        if (hasta(9) == 0) return {true, hasta(std::max<qint64>(inicio_, 50))};
+        // Up to a few saves in: before the first commit, in the middle of a
+        // later save, or between two.
+        const qint64 porGrabacion = grabadas_ == 0 ? 50 : std::max<qint64>(5, tiempo_ / grabadas_);
+        return {false, hasta(4 * porGrabacion)};
+    }
+
+private:
+    qint64 inicio_ = 0;
+    int grabadas_ = 0;
+    qint64 tiempo_ = 0;
+};
+
+// What the lanes share: how many kills are left, the deadline, the first fault.
+struct Ronda {
+    std::atomic<int> quedan{0};
+    QElapsedTimer reloj;
+    qint64 limiteMs = 0;
+    std::atomic<bool> fallo{false};
+    bool sigue() const { return !fallo && reloj.elapsed() < limiteMs; }
+};
+
+// One lane: its own database, helpers started and killed one after another.
+struct Carril {
+    std::unique_ptr<CarpetaDemo> carpeta;
+    std::mt19937 azar;
+    std::vector<GrabadaInformada> informadas;
+    int muertes = 0;
+    int enMedioDeGrabar = 0;
+    std::string falla;
+
+    void corre(Ronda& ronda) {
+        Tiempos tiempos;
+        while (ronda.sigue() && ronda.quedan.fetch_sub(1) > 0) {
+            if (!unaMuerte(tiempos)) {
+                ronda.fallo = true;
+                return;
+            }
+        }
+    }
+
+    // False, with the reason in `falla`, when the database broke a rule.
+    bool unaMuerte(Tiempos& tiempos) {
+        Grabador grabador(*carpeta);
+        QElapsedTimer reloj;
+        reloj.start();
+        grabador.inicia();
+        const Momento momento = tiempos.elige(azar);
+        if (momento.duranteInicio) {
+            grabador.espera(momento.demoraMs);
+        } else {
+            if (!grabador.espera(60000, QStringLiteral("LISTO")))
+                return fracasa("the helper did not get ready", grabador);
+            const qint64 listo = reloj.elapsed();
+            tiempos.inicio(listo);
+            grabador.espera(momento.demoraMs);
+            tiempos.grabaciones(grabador.cuenta(QStringLiteral("GRABADA")), reloj.elapsed() - listo);
+        }
+        if (grabador.proceso().state() != QProcess::Running) return fracasa("the helper ended by itself", grabador);
+        grabador.mata();
+        ++muertes;
+        if (grabador.ultima().startsWith(QStringLiteral("GRABANDO"))) ++enMedioDeGrabar;
+        for (const GrabadaInformada& g : grabador.grabadas()) informadas.push_back(g);
+        const QStringList faltas = RevisaLibro(carpeta->base()) + RevisaGrabadas(carpeta->base(), informadas);
+        if (faltas.isEmpty()) return true;
+        return fracasa(QStringLiteral("after kill %1 (%2%3 ms):\n%4")
+                           .arg(muertes)
+                           .arg(momento.duranteInicio ? QStringLiteral("start-up, ") : QString())
+                           .arg(momento.demoraMs)
+                           .arg(faltas.join(u'\n'))
+                           .toStdString(),
+                       grabador);
+    }
+
+    bool fracasa(const std::string& que, const Grabador& grabador) {
+        falla = que + "\n--- the helper said ---\n" + grabador.salida().toStdString();
+        return false;
+    }
+};
+
+TEST(Reliability, KilledAtRandomMomentsTheDatabaseHoldsWholeEntriesAndEveryReportedSave) {
+    const int muertes = EnteroDelEntorno("QZ_CRASH_KILLS", kConSanitizador ? 80 : 300);
+    const int segundos = EnteroDelEntorno("QZ_CRASH_SECONDS", kConSanitizador ? 150 : 60);
+    const int carriles = std::max(1, EnteroDelEntorno("QZ_CRASH_LANES", 4));
+    const int semilla = EnteroDelEntorno("QZ_CRASH_SEED", static_cast<int>(std::random_device{}() & 0x7fffffff));
+    SCOPED_TRACE("QZ_CRASH_SEED=" + std::to_string(semilla));
+
+    const CarpetaDemo plantilla;
+    ASSERT_TRUE(RevisaLibro(plantilla.base()).isEmpty());
+    std::vector<Carril> carril(carriles);
+    for (int i = 0; i < carriles; ++i) {
+        carril[i].carpeta = std::make_unique<CarpetaDemo>(plantilla);
+        carril[i].azar.seed(static_cast<unsigned>(semilla) + static_cast<unsigned>(i));
+    }
+    Ronda ronda;
+    ronda.quedan = muertes;
+    ronda.limiteMs = segundos * 1000LL;
+    ronda.reloj.start();
+    std::vector<std::thread> hilos;
+    for (Carril& c : carril) hilos.emplace_back([&c, &ronda] { c.corre(ronda); });
+    for (std::thread& h : hilos) h.join();
+
+    int hechas = 0;
+    int enMedioDeGrabar = 0;
+    size_t informadas = 0;
+    for (const Carril& c : carril) {
+        ASSERT_TRUE(c.falla.empty()) << c.falla;
+        hechas += c.muertes;
+        enMedioDeGrabar += c.enMedioDeGrabar;
+        informadas += c.informadas.size();
+    }
+    std::printf("%d kills (%d in the middle of a save) in %d lanes, %zu saves reported, %lld ms\n", hechas,
+                enMedioDeGrabar, carriles, informadas, static_cast<long long>(ronda.reloj.elapsed()));
+    // The run proves something only when kills did land inside saves.
+    EXPECT_GE(hechas, std::min(muertes, 20));
+    EXPECT_GE(enMedioDeGrabar, hechas / 10);
+    EXPECT_GT(informadas, 0u);
+}
+
+}  // namespace
+}  // namespace qz::test
