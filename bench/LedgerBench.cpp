@@ -156,8 +156,8 @@ void BM_LoadBox(benchmark::State& state, Case c) {
     state.counters["lines"] = benchmark::Counter(static_cast<double>(lines), benchmark::Counter::kAvgIterations);
 }
 
-// Each case's layer run and the form's load beside their raw twin: 1M then 5M rows, the fixed
-// box then the box that grows with the ledger.
+// Each case's layer run and the form's load beside their raw twin: 1M then
+// 5M rows, the fixed box then the box that grows with the ledger.
 const int kRegistered = [] {
     for (const int rows : {bench::kMillion, bench::kFiveMillion})
         for (const int box : {bench::kFixedBox, bench::kSharedBox}) {

@@ -228,13 +228,15 @@ void BM_SaveTransfer(benchmark::State& state) {
     // What was measured was a whole transfer: the last one's rows are all there.
     sqlite3* db = bench::OpenRaw();
     sqlite3_stmt* st = nullptr;
-    const QByteArray count = QStringLiteral("SELECT COUNT(*) FROM MV_ASIENTOS WHERE TC = 'RMCJ' AND Numero = '%1'").arg(voucher).toUtf8();
+    const QByteArray count =
+        QStringLiteral("SELECT COUNT(*) FROM MV_ASIENTOS WHERE TC = 'RMCJ' AND Numero = '%1'").arg(voucher).toUtf8();
     Check(sqlite3_prepare_v2(db, count.constData(), -1, &st, nullptr), db, "count");
     Check(sqlite3_step(st), db, "count");
     const int rows = sqlite3_column_int(st, 0);
     sqlite3_finalize(st);
     sqlite3_close(db);
-    if (rows != 2 * kLines) state.SkipWithError(qPrintable(QStringLiteral("the transfer was not saved whole: %1 rows of %2").arg(rows).arg(voucher)));
+    if (rows != 2 * kLines)
+        state.SkipWithError(qPrintable(QStringLiteral("the transfer was not saved whole: %1 rows of %2").arg(rows).arg(voucher)));
     state.counters["rows"] = rows;
 }
 BENCHMARK(BM_SaveTransfer)->Unit(benchmark::kMillisecond);

@@ -1,8 +1,7 @@
 #include "outside/data/dialect/SqlTokenizer.h"
 
-#include <array>
-
 #include <algorithm>
+#include <array>
 #include <iterator>
 
 namespace qz::sql {
