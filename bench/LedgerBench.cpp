@@ -3,11 +3,15 @@
 // sides) up to the accounting date. Our data layer against the raw SQLite C
 // API doing the same reads, on ledgers of one and five million rows, for a
 // box that holds a fixed 50,000 rows and for one that holds a fixed 5 % of
-// the ledger: the cost should follow the box's rows, not the ledger's.
-// (The save of a transfer: SaveBench.cpp.)
+// the ledger: the cost should follow the box's rows, not the ledger's. The
+// form's own load (BM_LoadBox: CargaCaja, the same reads through the
+// database object and the grid filled) runs beside them, with the raw reads
+// as its twin. (The save of a transfer: SaveBench.cpp.)
 
 #include "base/Variant.h"
+#include "bench/BenchForm.h"
 #include "bench/BenchLedger.h"
+#include "outside/controls/FlexGrid.h"
 #include "outside/data/ado/AdoConstants.h"
 #include "outside/data/ado/Connection.h"
 #include "outside/data/ado/Recordset.h"
@@ -135,8 +139,25 @@ void BM_BalanceLoad_Raw(benchmark::State& state, Case c) {
     sqlite3_close(db);
 }
 
-// Each case's layer run beside its raw twin: 1M then 5M rows, the fixed
-// box then the box that grows with the ledger.
+// The form's load of the box's balances, as the destination box's check
+// runs it: the grid ends with one line per account, currency and rate, each
+// with its current balance.
+void BM_LoadBox(benchmark::State& state, Case c) {
+    bench::FormOnLedger f(bench::CachedLedger(c.ledgerRows));
+    f.header({{"CajaOrigen", QString::number(c.box)}, {"FechaDesde", QString::fromLatin1(kFrom)},
+              {"FechaHasta", QString::fromLatin1(kTo)}, {"Fecha", QString::fromLatin1(kTo)}});
+    int64_t lines = 0;
+    for (auto _ : state) {
+        f.form().CargaCaja();
+        lines += f.form().MSFlexGrid2->Rows() - 1;
+    }
+    state.counters["ledgerRows"] = c.ledgerRows;
+    state.counters["boxRows"] = boxRows(c);
+    state.counters["lines"] = benchmark::Counter(static_cast<double>(lines), benchmark::Counter::kAvgIterations);
+}
+
+// Each case's layer run and the form's load beside their raw twin: 1M then
+// 5M rows, the fixed box then the box that grows with the ledger.
 const int kRegistered = [] {
     for (const int rows : {bench::kMillion, bench::kFiveMillion})
         for (const int box : {bench::kFixedBox, bench::kSharedBox}) {
@@ -146,6 +167,8 @@ const int kRegistered = [] {
                                      .arg(box == bench::kFixedBox ? QStringLiteral("box50k")
                                                                   : QStringLiteral("box%1pct").arg(bench::kSharedBoxPercent));
             benchmark::RegisterBenchmark(qPrintable(QStringLiteral("BM_BalanceLoad_Layer/") + name), BM_BalanceLoad_Layer, c)
+                ->Unit(benchmark::kMillisecond);
+            benchmark::RegisterBenchmark(qPrintable(QStringLiteral("BM_LoadBox/") + name), BM_LoadBox, c)
                 ->Unit(benchmark::kMillisecond);
             benchmark::RegisterBenchmark(qPrintable(QStringLiteral("BM_BalanceLoad_Raw/") + name), BM_BalanceLoad_Raw, c)
                 ->Unit(benchmark::kMillisecond);

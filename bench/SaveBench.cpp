@@ -183,7 +183,9 @@ private:
     DialogAdapter* previous_ = nullptr;
 };
 
-// A grid of 20 lines from box 1 to box 4, the header of a transfer.
+// The header of a transfer from box 1 to box 4 and a grid of 20 lines that
+// give the rows the other roads of this file write: the same account, amount
+// and day, so that every road dirties the same pages of the ledger.
 void FillTransfer(bench::FormOnLedger& f) {
     f.header({{"CajaOrigen", QStringLiteral("1")}, {"CajaDestino", QStringLiteral("4")},
               {"Fecha", QStringLiteral("14/12/2026")}, {"TC", QStringLiteral("RMCJ")}, {"SUCURSAL", QStringLiteral("0001")},
@@ -191,12 +193,12 @@ void FillTransfer(bench::FormOnLedger& f) {
     FrmMvPagos& form = f.form();
     form.LblUNOrigen->setText(QStringLiteral("   1    CASA CENTRAL"));
     form.LblUNDestino->setText(QStringLiteral("   1    CASA CENTRAL"));
+    form.InicializaGrids();  // the grid's columns, as the form's reset leaves them
     FlexGrid& grid = *form.MSFlexGrid2;
     grid.setRows(kLines + 1);
-    const char* const accounts[] = {"11101", "11102", "11103", "11104", "11105"};
+    const Currency amount = Currency::fromRaw(12'505'000);  // 1250.5
     for (int line = 1; line <= kLines; ++line) {
-        const Currency amount = Currency::fromRaw((125'000 + 100 * line) * 100);
-        grid.setTextMatrix(line, kColCuenta, QString::fromLatin1(accounts[line % 5]));
+        grid.setTextMatrix(line, kColCuenta, QStringLiteral("11101"));
         form.EscribeImporte(&grid, line, kColImporte, amount, TextoNumeroSimple(amount));
         grid.setTextMatrix(line, kColMoneda, QStringLiteral("1"));
         grid.setTextMatrix(line, kColCotizacion, QStringLiteral("1"));
@@ -211,16 +213,31 @@ void BM_SaveTransfer(benchmark::State& state) {
     FillTransfer(transfer);
     FrmMvPagos& form = transfer.form();
     NoWitness answers;
+    QString voucher;
     for (auto _ : state) {
         state.PauseTiming();
-        form.Campo(QStringLiteral("NUMERO"))->setText(voucherText(bench::NextVoucher()));
+        voucher = voucherText(bench::NextVoucher());
+        form.Campo(QStringLiteral("NUMERO"))->setText(voucher);
         state.ResumeTiming();
         form.ActualizarDatos();
         if (form.HuboError || !answers.unexpected.isEmpty()) {
             state.SkipWithError(qPrintable(QStringLiteral("the save failed: ") + answers.unexpected));
-            break;
+            return;
         }
     }
+    // What was measured was a whole transfer: the last one's rows are all there.
+    sqlite3* db = bench::OpenRaw();
+    sqlite3_stmt* st = nullptr;
+    const QByteArray count =
+        QStringLiteral("SELECT COUNT(*) FROM MV_ASIENTOS WHERE TC = 'RMCJ' AND Numero = '%1'").arg(voucher).toUtf8();
+    Check(sqlite3_prepare_v2(db, count.constData(), -1, &st, nullptr), db, "count");
+    Check(sqlite3_step(st), db, "count");
+    const int rows = sqlite3_column_int(st, 0);
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    if (rows != 2 * kLines)
+        state.SkipWithError(qPrintable(QStringLiteral("the transfer was not saved whole: %1 rows of %2").arg(rows).arg(voucher)));
+    state.counters["rows"] = rows;
 }
 BENCHMARK(BM_SaveTransfer)->Unit(benchmark::kMillisecond);
 

@@ -115,7 +115,7 @@ void AgregaCampoValor(const QString& Campo, QString& Valor, const QString& Delim
     Valor.remove(u'\'');
     TCampoValor& par = gCampos.back();
     par.Campo = Campo;
-    par.Valor = Valor.toUpper() == QLatin1String("NULL") ? QStringLiteral("Null")
+    par.Valor = Valor.compare(QLatin1String("NULL"), Qt::CaseInsensitive) == 0 ? QStringLiteral("Null")
                                                          : gDB().SQLValue(Variant(Valor), Delimitador);
 }
 

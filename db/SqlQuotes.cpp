@@ -64,6 +64,8 @@ QString MaskQuoted(const QString& sql) {
 }
 
 int IndexOutsideQuotes(const QString& sql, const QString& find, int from) {
+    // Masking copies the whole text: not for a word it does not hold at all.
+    if (sql.indexOf(find, from, Qt::CaseInsensitive) < 0) return -1;
     return MaskQuoted(sql).indexOf(find, from, Qt::CaseInsensitive);
 }
 

@@ -117,7 +117,7 @@ struct Carril {
                        grabador);
     }
 
-    bool fracasa(const std::string& que, const Grabador& grabador) {
+    bool fracasa(const std::string& que, Grabador& grabador) {
         falla = que + "\n--- the helper said ---\n" + grabador.salida().toStdString();
         return false;
     }

@@ -105,9 +105,8 @@ int Grabador::cuenta(const QString& prefijo) const {
 
 std::vector<GrabadaInformada> Grabador::grabadas() const { return LeeGrabadas(lineas_); }
 
-QString Grabador::salida() const {
-    QProcess& p = const_cast<QProcess&>(proceso_);
-    return lineas_.join(u'\n') + QStringLiteral("\n--- stderr ---\n") + QString::fromUtf8(p.readAllStandardError());
+QString Grabador::salida() {
+    return lineas_.join(u'\n') + QStringLiteral("\n--- stderr ---\n") + QString::fromUtf8(proceso_.readAllStandardError());
 }
 
 std::vector<GrabadaInformada> LeeGrabadas(const QStringList& lineas) {

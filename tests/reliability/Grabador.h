@@ -61,7 +61,7 @@ public:
     int cuenta(const QString& prefijo) const;
     std::vector<GrabadaInformada> grabadas() const;
     QString ultima() const { return lineas_.isEmpty() ? QString() : lineas_.last(); }
-    QString salida() const;  // every line and the standard error, for a failure's message
+    QString salida();  // every line and the standard error, for a failure's message
     QProcess& proceso() { return proceso_; }
 
 private:

@@ -1,6 +1,7 @@
 #include "outside/data/dialect/SqlTokenizer.h"
 
 #include <algorithm>
+#include <array>
 #include <iterator>
 
 namespace qz::sql {
@@ -154,6 +155,21 @@ bool SqlToken::isSymbol(const char* symbol) const {
     return kind == Kind::Symbol && text == QLatin1String(symbol);
 }
 
+namespace {
+
+// Most tokens of a statement are one character (a blank, a comma, a
+// parenthesis): they share one string each instead of a copy apiece.
+const QString& OneCharacterText(char16_t c) {
+    static const std::array<QString, 128> texts = [] {
+        std::array<QString, 128> t;
+        for (char16_t k = 0; k < 128; ++k) t[k] = QString(QChar(k));
+        return t;
+    }();
+    return texts[c];
+}
+
+}  // namespace
+
 QVector<SqlToken> TokenizeSql(const QString& sql) {
     QVector<SqlToken> tokens;
     tokens.reserve(sql.size() / 3 + 4);
@@ -162,7 +178,8 @@ QVector<SqlToken> TokenizeSql(const QString& sql) {
     while (i < s.size()) {
         Kind kind = Kind::Symbol;
         const qsizetype end = ScanSqlToken(s, i, kind);
-        tokens.append(SqlToken{kind, sql.mid(i, end - i)});
+        const char16_t first = sql[i].unicode();
+        tokens.append(SqlToken{kind, end - i == 1 && first < 128 ? OneCharacterText(first) : sql.mid(i, end - i)});
         i = end;
     }
     return tokens;
@@ -194,27 +211,31 @@ const SqlToken& TokenAt(const QVector<SqlToken>& tokens, qsizetype i) {
 }
 
 QString UnquotedText(const SqlToken& token) {
-    QString t = token.text;
+    QStringView t(token.text);
+    QLatin1String doubled("''");
     switch (token.kind) {
-    case Kind::NText:
-        t.remove(0, 1);
-        [[fallthrough]];
-    case Kind::Text:
-        if (t.size() >= 2 && t.endsWith(u'\'')) t.chop(1);
-        return t.mid(1).replace(QLatin1String("''"), QLatin1String("'"));
-    case Kind::BracketName:
-        if (t.size() >= 2 && t.endsWith(u']')) t.chop(1);
-        return t.mid(1).replace(QLatin1String("]]"), QLatin1String("]"));
-    case Kind::QuotedName:
-        if (t.size() >= 2 && t.endsWith(u'"')) t.chop(1);
-        return t.mid(1).replace(QLatin1String("\"\""), QLatin1String("\""));
-    default:
-        return t;
+    case Kind::NText: t = t.mid(1); break;
+    case Kind::Text: break;
+    case Kind::BracketName: doubled = QLatin1String("]]"); break;
+    case Kind::QuotedName: doubled = QLatin1String("\"\""); break;
+    default: return token.text;
     }
+    const QLatin1String close = doubled.left(1);
+    if (t.size() >= 2 && t.endsWith(close)) t.chop(1);
+    t = t.mid(1);
+    QString out = t.toString();
+    if (t.contains(doubled)) out.replace(doubled, close);
+    return out;
 }
 
 QString TextLiteral(const QString& text) {
-    return u'\'' + QString(text).replace(u'\'', QLatin1String("''")) + u'\'';
+    QString literal;
+    literal.reserve(text.size() + 2);
+    literal += u'\'';
+    if (text.contains(u'\'')) literal += QString(text).replace(u'\'', QLatin1String("''"));
+    else literal += text;
+    literal += u'\'';
+    return literal;
 }
 
 UpperCase::UpperCase(QStringView text) {
