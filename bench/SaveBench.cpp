@@ -118,6 +118,26 @@ public:
         Check(sqlite3_step(st_), db_, "step");
         sqlite3_reset(st_);
     }
+    // Steps through every row and reads every column, as a recordset would
+    // fetch them; returns the first column of the last row.
+    int64_t read() {
+        int64_t first = 0;
+        int rc;
+        while ((rc = sqlite3_step(st_)) == SQLITE_ROW) {
+            for (int c = 0, n = sqlite3_column_count(st_); c < n; ++c) {
+                switch (sqlite3_column_type(st_, c)) {
+                case SQLITE_INTEGER: benchmark::DoNotOptimize(sqlite3_column_int64(st_, c)); break;
+                case SQLITE_FLOAT: benchmark::DoNotOptimize(sqlite3_column_double(st_, c)); break;
+                case SQLITE_NULL: break;
+                default: benchmark::DoNotOptimize(sqlite3_column_text(st_, c)); break;
+                }
+            }
+            first = sqlite3_column_int64(st_, 0);
+        }
+        Check(rc, db_, "read");
+        sqlite3_reset(st_);
+        return first;
+    }
 
 private:
     sqlite3* db_;
@@ -207,7 +227,7 @@ void FillTransfer(bench::FormOnLedger& f) {
 
 // The form's save of a 20-line transfer: the voucher's counter statements,
 // the next entry number, 40 entry rows, the reconciliation lock, the batch
-// in one transaction. Its twin is BM_SaveBatch_RawPrepared.
+// in one transaction. Its twin is BM_SaveTransfer_Raw.
 void BM_SaveTransfer(benchmark::State& state) {
     bench::FormOnLedger transfer(bench::LedgerPath());
     FillTransfer(transfer);
@@ -240,5 +260,65 @@ void BM_SaveTransfer(benchmark::State& state) {
     state.counters["rows"] = rows;
 }
 BENCHMARK(BM_SaveTransfer)->Unit(benchmark::kMillisecond);
+
+// BM_SaveTransfer's twin: the reads the form's save makes before it writes
+// (the voucher's counter and book, the period, the register type, the next
+// entry number, the reconciliation lock) and the same writes, every
+// statement prepared once with bound values.
+void BM_SaveTransfer_Raw(benchmark::State& state) {
+    sqlite3* db = bench::OpenRaw();
+    {
+        Prepared setting(db, "SELECT VALOR, valoraux FROM TA_CONFIGURACION WHERE CLAVE = ?1");
+        Prepared voucherType(db, "SELECT * FROM V_TA_CPTE WHERE LTRIM(RTRIM(CODIGO)) COLLATE QZTEXT = ?1 LIMIT 1");
+        Prepared defaultBranch(db, "SELECT * FROM V_TA_CPTE WHERE CODIGO = ?1 AND X_SUC_DEFAULT = ?2");
+        Prepared book(db, "SELECT * FROM V_TA_CPTE WHERE CODIGO = ?1 AND TALONARIO = ?2");
+        Prepared entryShape(db, "SELECT * FROM MV_ASIENTOS LIMIT 1");
+        Prepared period(db, "SELECT * FROM MV_EJERCICIOS WHERE \"FECHA DESDE\" <= ?1 AND \"FECHA HASTA\" >= ?1");
+        Prepared lastEntry(db, "SELECT MAX(\"NUMERO ASIENTO\") FROM MV_ASIENTOS WHERE MES_OPERATIVO = ?1 AND TIPO_REG = ?2 "
+                               "AND PERIODO = ?3");
+        Prepared costCentre(db, "SELECT \"NUMERO ASIENTO\" FROM MV_ASIENTOSCCOSTO WHERE MES_OPERATIVO = ?1 AND "
+                                "TIPO_REG = ?2 AND PERIODO = ?3 AND \"NUMERO ASIENTO\" = ?4");
+        Prepared lock(db, "SELECT * FROM VT_CUENTAS_CONC WHERE CUENTA = ?1 AND FECHAD <= ?2 AND FECHAH >= ?2");
+        Prepared counter(db, "UPDATE V_TA_CPTE SET X_ULTIMO_NRO = ?1 WHERE CODIGO = ?2 AND TALONARIO = ?3");
+        Prepared control(db, "INSERT INTO V_MV_CTROL_CPTE (TC,SUCURSAL,NUMERO,LETRA) VALUES (?1,?2,?3,?4)");
+        Prepared row(db,
+                     "INSERT INTO MV_ASIENTOS (Fecha,FechaSubDiario,MES_OPERATIVO,\"numero asiento\",Cuenta,Secuencia,"
+                     "CABImporte,\"DEBE-HABER\",Importe,Periodo,TC,Sucursal,Numero,letra,Tipo_Reg,Detalle,Moneda,"
+                     "Cotizacion,IdCajas,UNegocio,USUARIO_LOGEADO,Fechahora_Grabacion,Cpte_Origen) VALUES "
+                     "(?1,?2,?3,?4,?5,?6,?7,?8,?9,?10,?11,?12,?13,?14,?15,?16,?17,?18,?19,?20,?21,?22,?23)");
+        const QByteArray day("2026-12-14"), stamp("2026-12-14 18:30:00");
+        for (auto _ : state) {
+            const int voucher = bench::NextVoucher();
+            const QByteArray number = voucherText(voucher).toUtf8();
+            setting.text(1, "NUM_RMCJ").read();
+            voucherType.text(1, "RMCJ").read();
+            defaultBranch.text(1, "RMCJ").integer(2, 1).read();
+            book.text(1, "RMCJ").integer(2, 1).read();
+            book.text(1, "RMCJ").integer(2, 1).read();
+            entryShape.read();
+            period.text(1, day).read();
+            setting.text(1, "TIPOREGFACTURACION").read();
+            const int64_t entry = lastEntry.integer(1, 12).text(2, "AS").integer(3, 6).read() + 1;
+            costCentre.integer(1, 12).text(2, "AS").integer(3, 6).integer(4, entry).read();
+            lock.text(1, "11101").text(2, day).read();
+            Check(sqlite3_exec(db, "BEGIN IMMEDIATE TRANSACTION", nullptr, nullptr, nullptr), db, "begin");
+            counter.integer(1, voucher + 1).text(2, "RMCJ").integer(3, 1).run();
+            control.text(1, "RMCJ").text(2, "0001").text(3, number).text(4, "X").run();
+            int sequence = 0;
+            for (int line = 0; line < kLines; ++line) {
+                for (const char* side : {"D", "H"}) {
+                    row.text(1, day).text(2, day).text(3, "12").integer(4, entry).text(5, "11101");
+                    row.integer(6, ++sequence).integer(7, 25000).text(8, side).real(9, 1250.5).text(10, "6");
+                    row.text(11, "RMCJ").text(12, "0001").text(13, number).text(14, "X").text(15, "AS");
+                    row.text(16, "Remesas (1-4)").text(17, "1").integer(18, 1).text(19, boxOf(side).toUtf8());
+                    row.text(20, "   1").text(21, "ADMIN").text(22, stamp).text(23, "REMESA:").run();
+                }
+            }
+            Check(sqlite3_exec(db, "COMMIT TRANSACTION", nullptr, nullptr, nullptr), db, "commit");
+        }
+    }
+    sqlite3_close(db);
+}
+BENCHMARK(BM_SaveTransfer_Raw)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -148,7 +148,7 @@ void Place(ReportPage& page, const BandInstance& band, double left, double top) 
 
 class Paginator {
 public:
-    explicit Paginator(const LayoutInput& input) : input_(input), main_(input.main, input) {
+    explicit Paginator(const LayoutInput& input) : main_(input.main, input) {
         if (input.subreport) sub_.emplace(*input.subreport, input);
     }
 
@@ -229,7 +229,6 @@ private:
             out.push_back({source.instance(BandKind::ReportFooter, rows ? lastRow : -1), pageRowFor(lastRow)});
     }
 
-    const LayoutInput& input_;
     SourceEvaluator main_;
     std::optional<SourceEvaluator> sub_;
     std::vector<Flowing> flowing_;
