@@ -3,6 +3,7 @@
 // raw SQLite C API reading the same rows.
 
 #include "base/ProgramFolder.h"
+#include "bench/BenchApp.h"
 #include "outside/components/FuncionesGenerales.h"
 #include "outside/data/ado/Connection.h"
 #include "outside/data/dialect/SqliteDialect.h"
@@ -11,13 +12,11 @@
 #include "outside/report/ReportOutput.h"
 
 #include <QDate>
-#include <QGuiApplication>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
-#include <cstdlib>
 #include <memory>
 #include <stdexcept>
 
@@ -30,17 +29,6 @@ const char* const kSelection =
     "{MV_ASIENTOS.PERIODO} = '5' AND {MV_ASIENTOS.TC} = 'RMCJ' AND {MV_ASIENTOS.SUCURSAL} = '0001' AND "
     "{MV_ASIENTOS.NUMERO} = '00000002' AND {MV_ASIENTOS.LETRA} = 'X' AND {MV_ASIENTOS.MES_OPERATIVO} = 11 AND "
     "{MV_ASIENTOS.NUMERO ASIENTO} = 10";
-
-// Fonts need the GUI side of Qt; the bench has no window.
-void EnsureGui() {
-    static std::unique_ptr<QGuiApplication> app = [] {
-        setenv("QT_QPA_PLATFORM", "offscreen", 0);
-        static int argc = 1;
-        static char name[] = "qzremes_bench";
-        static char* argv[] = {name, nullptr};
-        return std::make_unique<QGuiApplication>(argc, argv);
-    }();
-}
 
 struct DemoFolder {
     DemoFolder() {
@@ -59,7 +47,7 @@ DemoFolder& Demo() {
 }
 
 void BM_EntryWitness_Pdf(benchmark::State& state) {
-    EnsureGui();
+    bench::EnsureApplication();
     auto cn = std::make_shared<ado::Connection>();
     cn->Open(demo::EmbeddedConnectionString(Demo().path));
     report::ReportRequest request;
