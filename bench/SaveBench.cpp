@@ -144,36 +144,57 @@ private:
     sqlite3_stmt* st_ = nullptr;
 };
 
-// The same rows through statements prepared once, every value bound (dates
-// in their stored form): the engine's limit.
+// A saved transfer's writes through statements prepared once, every value
+// bound (dates in their stored form): the counter, the control row and the
+// entry rows in one transaction.
+class RawWrites {
+public:
+    explicit RawWrites(sqlite3* db)
+        : db_(db),
+          counter_(db, "UPDATE V_TA_CPTE SET X_ULTIMO_NRO = ?1 WHERE CODIGO = ?2 AND TALONARIO = ?3"),
+          control_(db, "INSERT INTO V_MV_CTROL_CPTE (TC,SUCURSAL,NUMERO,LETRA) VALUES (?1,?2,?3,?4)"),
+          row_(db,
+               "INSERT INTO MV_ASIENTOS (Fecha,FechaSubDiario,MES_OPERATIVO,\"numero asiento\",Cuenta,Secuencia,"
+               "CABImporte,\"DEBE-HABER\",Importe,Periodo,TC,Sucursal,Numero,letra,Tipo_Reg,Detalle,Moneda,"
+               "Cotizacion,IdCajas,UNegocio,USUARIO_LOGEADO,Fechahora_Grabacion,Cpte_Origen) VALUES "
+               "(?1,?2,?3,?4,?5,?6,?7,?8,?9,?10,?11,?12,?13,?14,?15,?16,?17,?18,?19,?20,?21,?22,?23)") {}
+
+    void save(int voucher, int64_t entry) {
+        const QByteArray number = voucherText(voucher).toUtf8();
+        Check(sqlite3_exec(db_, "BEGIN IMMEDIATE TRANSACTION", nullptr, nullptr, nullptr), db_, "begin");
+        counter_.integer(1, voucher + 1).text(2, "RMCJ").integer(3, 1).run();
+        control_.text(1, "RMCJ").text(2, "0001").text(3, number).text(4, "X").run();
+        int sequence = 0;
+        for (int line = 0; line < kLines; ++line) {
+            for (const char* side : {"D", "H"}) {
+                row_.text(1, kDay).text(2, kDay).text(3, "12").integer(4, entry).text(5, "11101");
+                row_.integer(6, ++sequence).integer(7, 25000).text(8, side).real(9, 1250.5).text(10, "6");
+                row_.text(11, "RMCJ").text(12, "0001").text(13, number).text(14, "X").text(15, "AS");
+                row_.text(16, "Remesas (1-4)").text(17, "1").integer(18, 1).text(19, boxOf(side).toUtf8());
+                row_.text(20, "   1").text(21, "ADMIN").text(22, kStamp).text(23, "REMESA:").run();
+            }
+        }
+        Check(sqlite3_exec(db_, "COMMIT TRANSACTION", nullptr, nullptr, nullptr), db_, "commit");
+    }
+
+    static inline const QByteArray kDay = "2026-12-14";
+    static inline const QByteArray kStamp = "2026-12-14 18:30:00";
+
+private:
+    sqlite3* db_;
+    Prepared counter_;
+    Prepared control_;
+    Prepared row_;
+};
+
+// The batch's rows written as above: the engine's limit.
 void BM_SaveBatch_RawPrepared(benchmark::State& state) {
     sqlite3* db = bench::OpenRaw();
     {
-        Prepared counter(db, "UPDATE V_TA_CPTE SET X_ULTIMO_NRO = ?1 WHERE CODIGO = ?2 AND TALONARIO = ?3");
-        Prepared control(db, "INSERT INTO V_MV_CTROL_CPTE (TC,SUCURSAL,NUMERO,LETRA) VALUES (?1,?2,?3,?4)");
-        Prepared row(db,
-                     "INSERT INTO MV_ASIENTOS (Fecha,FechaSubDiario,MES_OPERATIVO,\"numero asiento\",Cuenta,Secuencia,"
-                     "CABImporte,\"DEBE-HABER\",Importe,Periodo,TC,Sucursal,Numero,letra,Tipo_Reg,Detalle,Moneda,"
-                     "Cotizacion,IdCajas,UNegocio,USUARIO_LOGEADO,Fechahora_Grabacion,Cpte_Origen) VALUES "
-                     "(?1,?2,?3,?4,?5,?6,?7,?8,?9,?10,?11,?12,?13,?14,?15,?16,?17,?18,?19,?20,?21,?22,?23)");
-        const QByteArray day("2026-12-14"), stamp("2026-12-14 18:30:00");
+        RawWrites writes(db);
         for (auto _ : state) {
             const int voucher = bench::NextVoucher();
-            const QByteArray number = voucherText(voucher).toUtf8();
-            Check(sqlite3_exec(db, "BEGIN IMMEDIATE TRANSACTION", nullptr, nullptr, nullptr), db, "begin");
-            counter.integer(1, voucher + 1).text(2, "RMCJ").integer(3, 1).run();
-            control.text(1, "RMCJ").text(2, "0001").text(3, number).text(4, "X").run();
-            int sequence = 0;
-            for (int line = 0; line < kLines; ++line) {
-                for (const char* side : {"D", "H"}) {
-                    row.text(1, day).text(2, day).text(3, "12").integer(4, 900000 + voucher).text(5, "11101");
-                    row.integer(6, ++sequence).integer(7, 25000).text(8, side).real(9, 1250.5).text(10, "6");
-                    row.text(11, "RMCJ").text(12, "0001").text(13, number).text(14, "X").text(15, "AS");
-                    row.text(16, "Remesas (1-4)").text(17, "1").integer(18, 1).text(19, boxOf(side).toUtf8());
-                    row.text(20, "   1").text(21, "ADMIN").text(22, stamp).text(23, "REMESA:").run();
-                }
-            }
-            Check(sqlite3_exec(db, "COMMIT TRANSACTION", nullptr, nullptr, nullptr), db, "commit");
+            writes.save(voucher, 900000 + voucher);
         }
     }
     sqlite3_close(db);
@@ -279,17 +300,10 @@ void BM_SaveTransfer_Raw(benchmark::State& state) {
         Prepared costCentre(db, "SELECT \"NUMERO ASIENTO\" FROM MV_ASIENTOSCCOSTO WHERE MES_OPERATIVO = ?1 AND "
                                 "TIPO_REG = ?2 AND PERIODO = ?3 AND \"NUMERO ASIENTO\" = ?4");
         Prepared lock(db, "SELECT * FROM VT_CUENTAS_CONC WHERE CUENTA = ?1 AND FECHAD <= ?2 AND FECHAH >= ?2");
-        Prepared counter(db, "UPDATE V_TA_CPTE SET X_ULTIMO_NRO = ?1 WHERE CODIGO = ?2 AND TALONARIO = ?3");
-        Prepared control(db, "INSERT INTO V_MV_CTROL_CPTE (TC,SUCURSAL,NUMERO,LETRA) VALUES (?1,?2,?3,?4)");
-        Prepared row(db,
-                     "INSERT INTO MV_ASIENTOS (Fecha,FechaSubDiario,MES_OPERATIVO,\"numero asiento\",Cuenta,Secuencia,"
-                     "CABImporte,\"DEBE-HABER\",Importe,Periodo,TC,Sucursal,Numero,letra,Tipo_Reg,Detalle,Moneda,"
-                     "Cotizacion,IdCajas,UNegocio,USUARIO_LOGEADO,Fechahora_Grabacion,Cpte_Origen) VALUES "
-                     "(?1,?2,?3,?4,?5,?6,?7,?8,?9,?10,?11,?12,?13,?14,?15,?16,?17,?18,?19,?20,?21,?22,?23)");
-        const QByteArray day("2026-12-14"), stamp("2026-12-14 18:30:00");
+        RawWrites writes(db);
+        const QByteArray& day = RawWrites::kDay;
         for (auto _ : state) {
             const int voucher = bench::NextVoucher();
-            const QByteArray number = voucherText(voucher).toUtf8();
             setting.text(1, "NUM_RMCJ").read();
             voucherType.text(1, "RMCJ").read();
             defaultBranch.text(1, "RMCJ").integer(2, 1).read();
@@ -301,20 +315,7 @@ void BM_SaveTransfer_Raw(benchmark::State& state) {
             const int64_t entry = lastEntry.integer(1, 12).text(2, "AS").integer(3, 6).read() + 1;
             costCentre.integer(1, 12).text(2, "AS").integer(3, 6).integer(4, entry).read();
             lock.text(1, "11101").text(2, day).read();
-            Check(sqlite3_exec(db, "BEGIN IMMEDIATE TRANSACTION", nullptr, nullptr, nullptr), db, "begin");
-            counter.integer(1, voucher + 1).text(2, "RMCJ").integer(3, 1).run();
-            control.text(1, "RMCJ").text(2, "0001").text(3, number).text(4, "X").run();
-            int sequence = 0;
-            for (int line = 0; line < kLines; ++line) {
-                for (const char* side : {"D", "H"}) {
-                    row.text(1, day).text(2, day).text(3, "12").integer(4, entry).text(5, "11101");
-                    row.integer(6, ++sequence).integer(7, 25000).text(8, side).real(9, 1250.5).text(10, "6");
-                    row.text(11, "RMCJ").text(12, "0001").text(13, number).text(14, "X").text(15, "AS");
-                    row.text(16, "Remesas (1-4)").text(17, "1").integer(18, 1).text(19, boxOf(side).toUtf8());
-                    row.text(20, "   1").text(21, "ADMIN").text(22, stamp).text(23, "REMESA:").run();
-                }
-            }
-            Check(sqlite3_exec(db, "COMMIT TRANSACTION", nullptr, nullptr, nullptr), db, "commit");
+            writes.save(voucher, entry);
         }
     }
     sqlite3_close(db);
