@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QMainWindow>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
@@ -21,6 +22,7 @@
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <stdexcept>
@@ -61,6 +63,16 @@ struct Run {
     double cpuMs = 0;  // user and system time of the process
 };
 
+// The peak resident memory of a running process's own image (VmHWM); 0
+// once it is gone.
+long ownPeakKb(const QString& statusFile) {
+    QFile file(statusFile);
+    if (!file.open(QIODevice::ReadOnly)) return 0;
+    for (const QByteArray& line : file.readAll().split('\n'))
+        if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').value(0).toLong();
+    return 0;
+}
+
 // Starts a program with the extra environment, waits for its end, and
 // takes its own resource use (not this process's other children's).
 Run spawnAndWait(const QString& program, const QStringList& arguments, const QProcessEnvironment& extra) {
@@ -78,11 +90,22 @@ Run spawnAndWait(const QString& program, const QStringList& arguments, const QPr
     pid_t pid = 0;
     if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), envp.data()) != 0)
         throw std::runtime_error("cannot start " + texts[0]);
+    // The child's ru_maxrss would not do: a spawned process keeps the peak
+    // of the image it replaced, which was this one's. Its own peak is read
+    // from /proc while it runs, the last reading a millisecond before its end.
+    const QString statusFile = QStringLiteral("/proc/%1/status").arg(pid);
     int status = 0;
     rusage usage{};
-    if (wait4(pid, &status, 0, &usage) != pid) throw std::runtime_error("cannot wait for " + texts[0]);
+    long peakKb = 0;
+    for (;;) {
+        const pid_t ended = wait4(pid, &status, WNOHANG, &usage);
+        if (ended == pid) break;
+        if (ended != 0) throw std::runtime_error("cannot wait for " + texts[0]);
+        peakKb = std::max(peakKb, ownPeakKb(statusFile));
+        usleep(1000);
+    }
     const auto ms = [](const timeval& t) { return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_usec) / 1e3; };
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, usage.ru_maxrss, ms(usage.ru_utime) + ms(usage.ru_stime)};
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, peakKb, ms(usage.ru_utime) + ms(usage.ru_stime)};
 }
 
 QProcessEnvironment startEnvironment(const DemoHome& home) {
