@@ -8,7 +8,9 @@
 #include "base/VbError.h"
 #include "core/Auditoria.h"
 #include "core/AvisoAlOperador.h"
+#include "db/ConnectionStrings.h"
 #include "db/DB_Dll.h"
+#include "db/ErrorLog.h"
 #include "outside/components/FuncionesGenerales.h"
 #include "outside/data/ado/AdoConstants.h"
 #include "outside/data/ado/AdoError.h"
@@ -95,6 +97,20 @@ void TomaErrores(ado::Connection& conexion, bool ignora2627, bool ignora547, Res
 bool HayAlgoQueEnviar(const ListaSentencias& sentencias) {
     return std::any_of(sentencias.begin(), sentencias.end(),
                        [](const QString& sentencia) { return !VbTrim(sentencia).isEmpty(); });
+}
+
+// The trace of a refused batch, in AUX_ERR. On the embedded engine a lock
+// time-out holds the whole file: that row would wait out the time-out once
+// more before failing alike, keeping the user waiting twice as long, so the
+// trace goes to the error log instead.
+void RegistraFalla(DB_Dll& db, const QString& lote, const ResultadoLote& resultado) {
+    constexpr int32_t kTiempoDeBloqueoAgotado = 1222;
+    if (resultado.nativo == kTiempoDeBloqueoAgotado && IsEmbeddedServer(db.gServidor)) {
+        AnotaErrorLog(db.RutaLogErrores(), ErrorLogLine(QDateTime::currentDateTime(),
+                                                        QStringLiteral("GActualizarDatoScript"), resultado.lista, vbOK));
+        return;
+    }
+    RegistraErrorAux(lote, resultado.nativo, resultado.lista);
 }
 
 void EnviaIgnorandoErrores(DB_Dll& db, QString& texto) {
@@ -226,7 +242,7 @@ void GActualizarDatoScript(const ListaSentencias& Sentencias, bool& HuboError, i
                 if (!HuboError) return;
                 revierte();
                 // Written after the rollback, so the trace outlives the undone batch.
-                RegistraErrorAux(lote, resultado.nativo, resultado.lista);
+                RegistraFalla(db, lote, resultado);
             },
             [&] {
                 if (HuboError && Mostrar && !VbTrim(resultado.lista).isEmpty())

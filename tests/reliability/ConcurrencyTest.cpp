@@ -8,6 +8,7 @@
 #include "tests/reliability/RevisionLibro.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -53,7 +54,7 @@ TEST(Reliability, EightWorkstationsSavingAtOnceNeverShareANumberNorLoseASave) {
 // open) for longer than the command time-out: the save gives up with a clear
 // message after the time-out, writes nothing, and saves once the lock is gone.
 TEST(Reliability, ASaveThatMeetsAHeldLockFailsWithAClearMessageAndWritesNothing) {
-    constexpr int kTiempoDeEspera = 1;
+    constexpr int kTiempoDeEspera = 5;
     CarpetaDemo carpeta;
     carpeta.fijaTiempoDeEspera(kTiempoDeEspera);
     QProcessEnvironment entorno;
@@ -74,14 +75,17 @@ TEST(Reliability, ASaveThatMeetsAHeldLockFailsWithAClearMessageAndWritesNothing)
         const bool contesto = grabador.espera(60000, QStringLiteral("NO GRABADA"));
         ASSERT_TRUE(contesto) << grabador.salida().toStdString();
         // Not at once, and not much later than the time-out allows: the batch
-        // waits for it once, and the trace of the failure in AUX_ERR once more.
+        // waits for it once, and the trace of the failure does not wait again.
         EXPECT_GE(reloj.elapsed(), kTiempoDeEspera * 1000 - 100);
-        EXPECT_LT(reloj.elapsed(), (2 * kTiempoDeEspera + 15) * 1000);
+        EXPECT_LT(reloj.elapsed(), 2 * kTiempoDeEspera * 1000);
         QStringList mensajes;
         for (const QString& l : grabador.lineas())
             if (l.startsWith(QStringLiteral("MENSAJE"))) mensajes << l;
         ASSERT_FALSE(mensajes.isEmpty()) << grabador.salida().toStdString();
         EXPECT_TRUE(mensajes.join(u'\n').contains(QStringLiteral("bloqueada"))) << mensajes.join(u'\n').toStdString();
+        QFile log(carpeta.ruta() + QStringLiteral("/QZERR.LOG"));
+        ASSERT_TRUE(log.open(QIODevice::ReadOnly)) << "the failure left no trace in the error log";
+        EXPECT_TRUE(QString::fromLatin1(log.readAll()).contains(QStringLiteral("bloqueada")));
         EXPECT_EQ(BaseCruda(carpeta.base()).filas(QStringLiteral(
                       "SELECT (SELECT COUNT(*) FROM MV_ASIENTOS), (SELECT COUNT(*) FROM V_MV_CTROL_CPTE), "
                       "(SELECT X_ULTIMO_NRO FROM V_TA_CPTE WHERE CODIGO = 'RMCJ')")),
