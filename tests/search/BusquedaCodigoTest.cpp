@@ -383,6 +383,25 @@ TEST_F(OfertaDeAlta, CincoLetrasSinCoincidenciaOfrecenElAltaYSiLaCrea) {
               QStringLiteral("boveda"));
 }
 
+// Every code of four digits taken: the cashier is told why and nothing is
+// created nor handed to the host.
+TEST_F(OfertaDeAlta, SinLugarParaOtroCodigoSeDiceYNadaSeCrea) {
+    Caja(QStringLiteral("9999"), QStringLiteral("CAJA 9999"));
+    auto f = FormularioDe(QStringLiteral("ANA"));
+    QTest::keyClick(f->campo, Qt::Key_B);
+    BusquedaCodigo& ctl = *f->ctl;
+    QTest::keyClicks(ctl.TxtBusqueda, QStringLiteral("oveda"));
+    dialogos.answer(vbYes).answer(vbOK);
+    QTest::keyClick(ctl.TxtBusqueda, Qt::Key_Return);
+    ASSERT_EQ(dialogos.count(), 2);
+    EXPECT_TRUE(dialogos.lastPrompt().startsWith(
+        QString::fromUtf8("No se dio de alta el registro en Cajas: el código siguiente (10000) no cabe")))
+        << dialogos.lastPrompt().toStdString();
+    EXPECT_EQ(Cuenta(QStringLiteral("V_TA_Cajas")), 5);
+    EXPECT_TRUE(f->codigos.isEmpty());
+    EXPECT_EQ(ctl.TxtBusqueda->text(), QStringLiteral("boveda"));
+}
+
 TEST_F(OfertaDeAlta, ConNoLoTipeadoEsElCodigo) {
     auto f = FormularioDe(QStringLiteral("ANA"));
     QTest::keyClick(f->campo, Qt::Key_B);
