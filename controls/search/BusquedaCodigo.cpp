@@ -221,12 +221,15 @@ bool BusquedaCodigo::AseguraConexion() {
     if (VbTrim(gConnString).isEmpty()) return false;
     const bool abierta = cnnBusqueda_ && cnnBusqueda_->State() == ado::adStateOpen;
     if (conectado_ && abierta && textoAbierto_ == gConnString) return true;
+    if (textoAbierto_ != gConnString) reintento_.Nuevo();
     return ReabreConexion();
 }
 
-// One quiet try; what fails is shown by the caller in the control itself.
+// One quiet try, when a try may be made; what fails is shown by the caller
+// in the control itself.
 bool BusquedaCodigo::ReabreConexion() {
-    if (VbTrim(gConnString).isEmpty()) return false;
+    if (VbTrim(gConnString).isEmpty() || !reintento_.PuedeIntentar()) return false;
+    ++reaperturas_;
     try {
         if (cnnBusqueda_ && cnnBusqueda_->State() == ado::adStateOpen) cnnBusqueda_->Close();
         auto nueva = std::make_shared<ado::Connection>();
@@ -234,11 +237,16 @@ bool BusquedaCodigo::ReabreConexion() {
         AbreConexionBusqueda(*nueva, gConnString);
         cnnBusqueda_ = nueva;
         conectado_ = true;
-    } catch (const VbError&) {
-        // Still "opened once": the next searches try again quietly, and the
-        // control shows the failure instead of asking on every key.
+    } catch (const VbError& e) {
+        // Still "opened once": a later search tries again quietly (see
+        // ReintentoConexion), and the control shows the failure instead of
+        // asking on every key.
+        ultimaFalla_ = e.description;
+        reintento_.Fallo();
         return false;
     }
+    reintento_.Exito();
+    ultimaFalla_.clear();
     for (auto [clave, interruptor] : {std::pair{"DeshabilitaBusquedaCodigoArt", &DeshabilitarBCArticulos},
                                       std::pair{"DeshabilitaBusquedaCodigo", &DeshabilitarBCTodos}}) {
         try {
@@ -265,6 +273,9 @@ int BusquedaCodigo::TratamientoErrores(const VbError& CodErr, std::optional<int>
 // ---------------------------------------------------------------- rules
 
 bool BusquedaCodigo::BusquedaDisponible(QString& TB) {
+    // A key released in a field: the control opens over it when hidden.
+    if (isHidden()) reintento_.Nuevo();
+    reintento_.Pedido();
     TxtBusqueda->setProperty(kTag, TB);
     if (!conectado_) AbrirConexion();
     if (DeshabilitarBCTodos) return false;
@@ -319,6 +330,7 @@ bool BusquedaCodigo::AltaDisponible() {
 // ---------------------------------------------------------------- search
 
 void BusquedaCodigo::TxtBusqueda_Change() {
+    reintento_.Pedido();
     Buscar = TxtBusqueda->text();
     Busqueda();
 }
@@ -350,7 +362,7 @@ void BusquedaCodigo::Busqueda() {
 
 void BusquedaCodigo::BuscaEnTabla() {
     if (!AseguraConexion()) {
-        MuestraFalla(QStringLiteral("No hay conexión con la base de datos."));
+        MuestraFalla(ultimaFalla_.isEmpty() ? QStringLiteral("No hay conexión con la base de datos.") : ultimaFalla_);
         return;
     }
     const SentenciaBusqueda sentencia =

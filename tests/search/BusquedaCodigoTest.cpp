@@ -8,6 +8,7 @@
 #include "tests/search/SearchFixture.h"
 
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QListWidget>
 #include <QTest>
@@ -257,6 +258,57 @@ TEST_F(BusquedaEnFormulario, TrasPerderLaConexionLaReabreUnaVez) {
     EXPECT_EQ(f->Lineas().size(), 3);
     EXPECT_FALSE(f->ctl->LblFalla->isVisible());
     EXPECT_EQ(f->ctl->CnnBusqueda()->State(), ado::adStateOpen);
+}
+
+// With the database out of reach, typing does not try to reopen the
+// connection on every key (each try may wait for the connect time-out): only
+// a search asked for after a pause, or the next field, tries again, and the
+// failure stays shown meanwhile.
+TEST_F(BusquedaEnFormulario, SinConexionNoReintentaEnCadaTecla) {
+    auto f = Formulario();
+    f->otro->setProperty("Tag", QStringLiteral("V_Ta_Cajas"));
+    BusquedaCodigo& ctl = *f->ctl;
+    qint64 ahora = 0;
+    ctl.setRelojDeReintento([&ahora] { return ahora; });
+    const auto tecla = [&](QWidget* donde, char c) {
+        ahora += 150;
+        QTest::keyClick(donde, c);
+    };
+    tecla(f->campo, 'c');
+    ASSERT_EQ(f->Lineas().size(), 3);
+    ASSERT_EQ(ctl.ReaperturasIntentadas(), 0);
+
+    // The database goes away.
+    ctl.CnnBusqueda()->Close();
+    ASSERT_TRUE(QFile::rename(ruta, ruta + QStringLiteral(".fuera")));
+    for (const char c : {'a', 'j', 'a'}) tecla(ctl.TxtBusqueda, c);
+    EXPECT_EQ(ctl.ReaperturasIntentadas(), 1);
+    EXPECT_TRUE(ctl.LblFalla->isVisible());
+    EXPECT_TRUE(ctl.LblFalla->text().startsWith(QStringLiteral("No se pudo buscar en V_Ta_Cajas")));
+
+    ahora += ReintentoConexion::kPausaMs;  // the cashier stops, then types again
+    tecla(ctl.TxtBusqueda, ' ');
+    EXPECT_EQ(ctl.ReaperturasIntentadas(), 2);
+    tecla(ctl.TxtBusqueda, 'm');
+    EXPECT_EQ(ctl.ReaperturasIntentadas(), 2);
+    EXPECT_TRUE(ctl.LblFalla->isVisible());
+
+    // The next field: one try when its search opens.
+    f->otro->setFocus();
+    ASSERT_TRUE(ctl.isHidden());
+    tecla(f->otro, 't');
+    tecla(ctl.TxtBusqueda, 'e');
+    EXPECT_EQ(ctl.ReaperturasIntentadas(), 3);
+    EXPECT_TRUE(ctl.LblFalla->isVisible());
+    EXPECT_EQ(dialogos.count(), 0);
+
+    // Back: the search after a pause finds it again.
+    ASSERT_TRUE(QFile::rename(ruta + QStringLiteral(".fuera"), ruta));
+    ahora += ReintentoConexion::kPausaMs;
+    tecla(ctl.TxtBusqueda, 's');
+    EXPECT_EQ(ctl.ReaperturasIntentadas(), 4);
+    EXPECT_FALSE(ctl.LblFalla->isVisible());
+    EXPECT_EQ(f->Lineas(), QStringList({"TESORERIA"}));
 }
 
 TEST_F(BusquedaEnFormulario, SigueAlTextoDeConexionCuandoElHostSeReconectaAOtraBase) {
