@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QSignalBlocker>
 
 #include <functional>
 
@@ -44,6 +45,24 @@ protected:
     void mousePressEvent(QMouseEvent* event) override {
         QLineEdit::mousePressEvent(event);
         deselect();
+    }
+};
+
+// The result list. Given the focus by the keyboard (Tab, a focus chain) with
+// no current line, Qt makes its first line current; that is no choice of
+// the user's and must not reach the control, which takes a new current line
+// for one. The list gets the focus with no line current; a click, Enter or
+// an arrow key chooses.
+class ListaBusqueda : public QListWidget {
+public:
+    explicit ListaBusqueda(QWidget* parent) : QListWidget(parent) {}
+
+protected:
+    void focusInEvent(QFocusEvent* event) override {
+        const bool sinActual = !currentIndex().isValid();
+        const QSignalBlocker silencio(this);
+        QListWidget::focusInEvent(event);
+        if (sinActual && currentIndex().isValid()) selectionModel()->clearCurrentIndex();
     }
 };
 
@@ -74,7 +93,7 @@ BusquedaCodigo::BusquedaCodigo(QWidget* parent) : QWidget(parent) {
     TxtBusqueda->setMaxLength(50);
     setFocusProxy(TxtBusqueda);
 
-    LstBusqueda = new QListWidget(this);
+    LstBusqueda = new ListaBusqueda(this);
     LstBusqueda->setObjectName(QStringLiteral("LstBusqueda"));
     LstBusqueda->setGeometry(PxRect(30, 280, 3885, 1590));
     LstBusqueda->setSelectionMode(QAbstractItemView::SingleSelection);

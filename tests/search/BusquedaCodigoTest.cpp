@@ -86,6 +86,27 @@ TEST_F(BusquedaEnFormulario, FlechaAbajoYEnterDevuelvenElCodigoDeLaLinea) {
     EXPECT_FALSE(ctl.isVisible());
 }
 
+// The list given the focus by the keyboard keeps what the cashier typed;
+// only a choice (an arrow key, a click, Enter) takes a line.
+TEST_F(BusquedaEnFormulario, LaListaConFocoPorTecladoNoEligeUnaLinea) {
+    auto f = Formulario();
+    FormularioAnfitrion::Tipea(QStringLiteral("caja ce"));
+    BusquedaCodigo& ctl = *f->ctl;
+    ASSERT_EQ(f->Lineas(), QStringList({"CAJA CENTRAL"}));
+    for (const Qt::FocusReason razon : {Qt::TabFocusReason, Qt::OtherFocusReason}) {
+        ctl.TxtBusqueda->setFocus();
+        ctl.LstBusqueda->setFocus(razon);
+        ASSERT_TRUE(ctl.LstBusqueda->hasFocus());
+        EXPECT_EQ(ctl.TxtBusqueda->text(), QStringLiteral("caja ce"));
+        EXPECT_TRUE(ctl.LstBusqueda->selectedItems().isEmpty());
+        EXPECT_TRUE(f->codigos.isEmpty());
+    }
+    QTest::keyClick(ctl.LstBusqueda, Qt::Key_Down);
+    EXPECT_EQ(ctl.TxtBusqueda->text(), QStringLiteral("CAJA CENTRAL"));
+    QTest::keyClick(ctl.LstBusqueda, Qt::Key_Return);
+    EXPECT_EQ(f->codigos, QStringList({"1"}));
+}
+
 TEST_F(BusquedaEnFormulario, UnClicEnLaListaNoConsultaYLaTeclaSiguienteSi) {
     auto f = Formulario();
     QTest::keyClick(f->campo, Qt::Key_C);
