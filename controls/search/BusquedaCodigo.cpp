@@ -363,7 +363,7 @@ void BusquedaCodigo::Busqueda() {
             TextoIngresado = Buscar;
         }
         CargarCalendario();
-        TxtBusqueda->setFocus();
+        if (isVisible()) TxtBusqueda->setFocus();
         return;
     }
     if (noBuscar_) {
@@ -419,6 +419,10 @@ bool BusquedaCodigo::ObtieneCodigo(bool DesdeTxt) {
         Codigo = VbTrim(TxtBusqueda->text());
     } else if (CalendarioVisible()) {
         Codigo = VbTrim(TxtBusqueda->text());
+        // A day button with the focus (the one double-clicked) would hand it,
+        // as the picker hides, to the first field of the host's window: the
+        // host writes the date into the field that has the focus.
+        if (Calendar->isAncestorOf(QApplication::focusWidget())) TxtBusqueda->setFocus();
         Calendar->hide();
     } else {
         const QListWidgetItem* item = LstBusqueda->currentItem();

@@ -558,6 +558,33 @@ TEST_F(SelectorDeFecha, UnDigitoEnUnCampoDeFechaAbreElCalendario) {
               QString::number(hoy.day()));
 }
 
+// The field is left only when the control shows over it, after the control
+// took the field's text: what the field's own leave handling does to the
+// text comes after.
+TEST_F(SelectorDeFecha, ElCampoSeDejaCuandoElControlYaTomoSuTexto) {
+    auto f = Formulario(QStringLiteral("FECHA"));
+    BusquedaCodigo& ctl = *f->ctl;
+    struct AlDejar : QObject {
+        BusquedaCodigo* ctl = nullptr;
+        std::vector<bool> controlVisible;
+        bool eventFilter(QObject* campo, QEvent* e) override {
+            if (e->type() == QEvent::FocusOut) {
+                controlVisible.push_back(ctl->isVisible());
+                static_cast<QLineEdit*>(campo)->setText(QStringLiteral("01/01/2001"));  // as a check might
+            }
+            return false;
+        }
+    } alDejar;
+    alDejar.ctl = &ctl;
+    f->campo->installEventFilter(&alDejar);
+    QTest::keyClick(f->campo, Qt::Key_1);
+    ASSERT_TRUE(ctl.Calendar->isVisible());
+    EXPECT_EQ(alDejar.controlVisible, std::vector<bool>{true});
+    EXPECT_EQ(ctl.CodigoAnt, QStringLiteral("1"));
+    EXPECT_TRUE(ctl.TxtBusqueda->hasFocus());
+    f->campo->removeEventFilter(&alDejar);
+}
+
 TEST_F(SelectorDeFecha, LosDigitosLlenanLaMascaraYUnaFechaCompletaMueveElCalendario) {
     auto f = Formulario(QStringLiteral("FECHA"));
     // The field's "1" opens the picker and stays; the rest goes to the box.
