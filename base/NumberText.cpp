@@ -162,12 +162,12 @@ std::optional<NumberText> ReadNumberText(const QString& text) {
     return result;
 }
 
-double LeadingNumber(const QString& text) {
+std::string LeadingNumberText(const QString& text) {
     QString compact = text;
     compact.remove(u' ').remove(u'\t').remove(u'\n');
     if (compact.startsWith(u'&')) {
         const auto literal = ReadVbIntegerLiteral(compact, false);
-        return literal ? static_cast<double>(*literal) : 0.0;
+        return literal ? std::to_string(*literal) : std::string();
     }
 
     std::string plain;
@@ -180,9 +180,14 @@ double LeadingNumber(const QString& text) {
         decimals = AppendLeadingDigits(rest.mid(1), plain);
         rest = rest.mid(1 + decimals);
     }
-    if (wholeDigits + decimals == 0) return 0.0;
+    if (wholeDigits + decimals == 0) return {};
     AppendLeadingExponent(rest, plain);
-    return PlainToDouble(plain);
+    return plain;
+}
+
+double LeadingNumber(const QString& text) {
+    const std::string plain = LeadingNumberText(text);
+    return plain.empty() ? 0.0 : PlainToDouble(plain);
 }
 
 double NumberTextToDouble(const NumberText& number) { return PlainToDouble(number.plain); }

@@ -34,5 +34,8 @@ std::optional<int64_t> ScaleDigits(bool negative, QStringView digits, qint64 poi
 // VB's Val: the number the text begins with, '.' as the only decimal point,
 // blanks, tabs and line feeds ignored anywhere; 0 when none. Overflow raises 6.
 double LeadingNumber(const QString& text);
+// The same number as exact text, "[-]digits[.digits][e[+-]digits]" (an "&H"
+// or "&O" integer as its decimal digits); empty when the text begins with none.
+std::string LeadingNumberText(const QString& text);
 
 }  // namespace qz

@@ -259,23 +259,29 @@ private:
     }
 
     // Lookups work without the file, so a file that cannot be written is
-    // reported and the start goes on. A torn file (a write cut short by an
-    // older version) is kept aside and written anew from the defaults.
+    // reported and the start goes on. A file of whole records, an empty one
+    // too, is the user's and stays as it is. A torn file (a write cut short by
+    // an older version) keeps its whole records; the whole file is kept aside.
     static void CreaMascarasSiFaltan(const QString& ruta) {
         const EstadoMascaras estado = RevisaMascaraConsultas(ruta);
         if (estado == EstadoMascaras::Entero) return;
         const qint64 largo = QFileInfo(ruta).size();
         try {
-            const QString copia = estado == EstadoMascaras::Danado ? ApartaMascaraDanada(ruta) : QString();
-            CreaMascaraConsultas(ruta);
-            if (estado == EstadoMascaras::Danado)
-                Avisa(QStringLiteral("El archivo de consultas \"") + ruta + QStringLiteral("\" estaba dañado (") +
-                      QString::number(largo) + QStringLiteral(" bytes, que no son registros enteros de ") +
-                      QString::number(RegMascaraConsulta::kLargo) + QStringLiteral(" bytes). Se guardó una copia en \"") +
-                      copia + QStringLiteral("\" y se volvió a crear con las consultas predeterminadas."));
+            if (estado == EstadoMascaras::Falta) {
+                CreaMascaraConsultas(ruta);
+                return;
+            }
+            const QString copia = ReparaMascaraDanada(ruta);
+            Avisa(QStringLiteral("El archivo de consultas \"") + ruta + QStringLiteral("\" estaba dañado (") +
+                  QString::number(largo) + QStringLiteral(" bytes, que no son registros enteros de ") +
+                  QString::number(RegMascaraConsulta::kLargo) + QStringLiteral(" bytes). Se conservaron sus ") +
+                  QString::number(largo / RegMascaraConsulta::kLargo) +
+                  QStringLiteral(" registros enteros y se guardó una copia del archivo completo en \"") + copia +
+                  QStringLiteral("\"."));
         } catch (const VbError& error) {
-            Avisa(QStringLiteral("No se pudo crear el archivo de consultas ") + ruta + QStringLiteral("\r\n") +
-                  error.description);
+            Avisa((estado == EstadoMascaras::Falta ? QStringLiteral("No se pudo crear el archivo de consultas ")
+                                                   : QStringLiteral("No se pudo reparar el archivo de consultas ")) +
+                  ruta + QStringLiteral("\r\n") + error.description);
         }
     }
 

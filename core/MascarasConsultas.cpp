@@ -106,16 +106,19 @@ void CreaMascaraConsultas(const QString& ruta) {
 EstadoMascaras RevisaMascaraConsultas(const QString& ruta) {
     const QFileInfo info(ruta);
     if (!info.isFile()) return EstadoMascaras::Falta;
-    const qint64 largo = info.size();
-    return largo > 0 && largo % RegMascaraConsulta::kLargo == 0 ? EstadoMascaras::Entero : EstadoMascaras::Danado;
+    return info.size() % RegMascaraConsulta::kLargo == 0 ? EstadoMascaras::Entero : EstadoMascaras::Danado;
 }
 
-QString ApartaMascaraDanada(const QString& ruta) {
+QString ReparaMascaraDanada(const QString& ruta) {
     const QString copia =
         ruta + QStringLiteral(".danado-") + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
     QFile::remove(copia);
     QFile original(ruta);
-    if (!original.rename(copia)) FallaArchivo(original);
+    if (!original.copy(copia)) FallaArchivo(original);
+    const QByteArray enteros = RegistrosEnteros(ruta);
+    QSaveFile archivo(ruta);
+    if (!archivo.open(QIODevice::WriteOnly) || archivo.write(enteros) != enteros.size() || !archivo.commit())
+        FallaArchivo(archivo);
     return copia;
 }
 

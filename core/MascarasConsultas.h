@@ -34,15 +34,17 @@ struct RegMascaraConsulta {
 // the file cannot be written; whatever was there then stays as it was.
 void CreaMascaraConsultas(const QString& ruta);
 
-// What the start-up finds at the file's path. A file whose size is not a
-// whole number of records (an empty one included) is damaged: a write was
-// cut short, and the records after the cut cannot be trusted.
+// What the start-up finds at the file's path. A file of whole records is
+// intact, an empty one included (it holds no masks). A file whose size is
+// not a whole number of records is torn: a write was cut short.
 enum class EstadoMascaras { Falta, Entero, Danado };
 EstadoMascaras RevisaMascaraConsultas(const QString& ruta);
 
-// Moves a damaged file aside, to its name followed by ".danado-" and the date
-// and time, so that the masks can be written anew; returns the copy's path.
-// Raises VbError when it cannot.
-QString ApartaMascaraDanada(const QString& ruta);
+// Mends a torn file: a copy of the whole file is kept beside it, under its
+// name followed by ".danado-" and the date and time, and the file keeps its
+// whole records, the torn tail dropped. The file is replaced in one step, so
+// a failure leaves it as it was. Returns the copy's path; raises VbError
+// when the copy or the file cannot be written.
+QString ReparaMascaraDanada(const QString& ruta);
 
 }  // namespace qz

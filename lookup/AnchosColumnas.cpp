@@ -93,7 +93,6 @@ AnchosLeidos LeeAnchosColumnas(const QString& ruta, const QString& tabla, int co
     QFile archivo(ruta);
     if (!archivo.exists() || !archivo.open(QIODevice::ReadOnly)) return leidos;
     const QStringList lineas = Lineas(archivo.readAll());
-    std::vector<std::optional<int>> anchos = leidos.anchos;
     for (int n = 0; n < lineas.size(); ++n) {
         if (VbTrim(lineas[n]).isEmpty()) continue;
         const Partes partes = Separa(lineas[n]);
@@ -103,12 +102,9 @@ AnchosLeidos LeeAnchosColumnas(const QString& ruta, const QString& tabla, int co
             return leidos;
         }
         QString resto = *partes.anchos;
-        for (auto& ancho : anchos) {
+        for (auto& ancho : leidos.anchos) {
             const qsizetype barra = resto.indexOf(u'|');
-            if (barra < 0) {
-                leidos.anchos = anchos;
-                return leidos;  // fewer entries than columns: the reading ends here
-            }
+            if (barra < 0) return leidos;  // fewer entries than columns: the reading ends here
             const std::optional<int> valor = Ancho(resto.left(barra));
             if (!valor) {
                 leidos.problema = Danado(n + 1, QStringLiteral("\"") + resto.left(barra) +
@@ -119,7 +115,6 @@ AnchosLeidos LeeAnchosColumnas(const QString& ruta, const QString& tabla, int co
             resto = resto.mid(barra + 1);
         }
     }
-    leidos.anchos = anchos;
     return leidos;
 }
 

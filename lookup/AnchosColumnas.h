@@ -13,15 +13,16 @@ namespace qz {
 struct AnchosLeidos {
     // Per list column, the saved width in twips; nullopt keeps the column's own.
     std::vector<std::optional<int>> anchos;
-    // A damaged line of the table (or one whose table cannot be told): all
-    // widths are left as they were and this says why.
+    // A damaged line of the table (or one whose table cannot be told) ended
+    // the reading there: this says why. The widths read before it stand.
     QString problema;
 };
 
 // The widths saved for `tabla` (case ignored) for a list of `columnas`
 // columns. Every line of the table is applied in file order, so the last one
 // wins; a line with fewer entries than columns applies the ones it has and
-// ends the reading. No file: nothing.
+// ends the reading, and so does a damaged line, entry by entry. Lines of
+// other tables are passed over. No file: nothing.
 AnchosLeidos LeeAnchosColumnas(const QString& ruta, const QString& tabla, int columnas);
 
 // Rewrites the file with `anchos` (twips) as the table's only line, at the

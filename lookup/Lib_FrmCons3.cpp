@@ -7,6 +7,7 @@
 #include "core/AvisoAlOperador.h"
 #include "core/Settings.h"
 #include "db/DB_Dll.h"
+#include "db/ErrorLog.h"
 #include "lookup/AnchosColumnas.h"
 #include "lookup/ModeloConsulta.h"
 #include "lookup/ReglasLista.h"
@@ -15,6 +16,8 @@
 #include "outside/data/ado/AdoConstants.h"
 #include "outside/data/ado/Recordset.h"
 
+#include <QDateTime>
+#include <QFileInfo>
 #include <QFontMetrics>
 #include <QFrame>
 #include <QGuiApplication>
@@ -338,16 +341,23 @@ void Lib_FrmCons3::aplicaOrden() {
 QString Lib_FrmCons3::rutaAnchos() const { return ProgramFile(QStringLiteral("CONSULTASLEN.QZD")); }
 
 void Lib_FrmCons3::LeerAnchosColumnas() {
+    const QString ruta = rutaAnchos();
+    if (!QFileInfo::exists(ruta)) return;
     if (EqualsText(TablaConsulta_, QStringLiteral("Stk_ma_articulos"))) TablaConsulta_ = QStringLiteral("VT_MA_ARTICULOS");
-    const AnchosLeidos leidos = LeeAnchosColumnas(rutaAnchos(), TablaConsulta_, modelo_->columnCount());
-    if (!leidos.problema.isEmpty()) {
-        MsgBox(QStringLiteral("El archivo de anchos de columna ") + rutaAnchos() + QStringLiteral(" no se puede usar: ") +
-                   leidos.problema + QStringLiteral(".\nSe usan los anchos de columna por defecto."),
-               vbExclamation, kAvisoOperador);
-        return;
-    }
+    const AnchosLeidos leidos = LeeAnchosColumnas(ruta, TablaConsulta_, modelo_->columnCount());
     for (int i = 0; i < static_cast<int>(leidos.anchos.size()); ++i)
         if (const auto& twips = leidos.anchos[static_cast<size_t>(i)]) ListView1->setColumnWidth(i, Px(*twips));
+    // A damaged file is nothing the user can mend from here: the widths read
+    // before the damage stand, and the error log says it once per lookup
+    // (F5, "Nueva Busqueda" and a date sort read the file again).
+    if (leidos.problema.isEmpty() || anchosDanadosAnotados_) return;
+    anchosDanadosAnotados_ = true;
+    AnotaErrorLog(gDB().RutaLogErrores(),
+                  ErrorLogLine(QDateTime::currentDateTime(), QStringLiteral("LeerAnchosColumnas"),
+                               QStringLiteral("El archivo de anchos de columna ") + ruta +
+                                   QStringLiteral(" no se pudo leer entero: ") + leidos.problema +
+                                   QStringLiteral(". Se usan los anchos leídos antes de esa línea."),
+                               0));
 }
 
 void Lib_FrmCons3::GrabarAnchosColumnas() {

@@ -133,6 +133,7 @@ private:
     QString SqlActual_;
     QString TablaConsulta_;
     int BusquedaActiva_ = 0;
+    bool anchosDanadosAnotados_ = false;  // the width file's damage is in the error log
     bool ordenActivo_ = false;
     int columnaOrden_ = 0;
     bool ordenAscendente_ = true;

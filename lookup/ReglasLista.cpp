@@ -48,17 +48,24 @@ Refinamiento RefinaSentencia(const QString& sql, const QString& sqlActual, const
                              const QString& texto, bool usaLike) {
     Refinamiento r;
     r.sqlActual = sqlActual;
+    // A date sort loads the statement with its ORDER BY added and then puts
+    // the statement back without it: the list shows `sqlActual`. That one is
+    // refined, so the condition goes before its ORDER BY and the rows keep
+    // the date order.
+    const QString orden = QStringLiteral("order by");
+    const QString& base =
+        !ContainsOutsideQuotes(sql, orden) && ContainsOutsideQuotes(sqlActual, orden) ? sqlActual : sql;
     QString cola;
-    if (ContainsOutsideQuotes(sql, QStringLiteral("order"))) {
-        if (const int orden = IndexOutsideQuotes(sql, QStringLiteral("order by")); orden >= 0) {
-            cola = sql.mid(orden);
-            r.sqlActual = sql.left(orden);
+    if (ContainsOutsideQuotes(base, QStringLiteral("order"))) {
+        if (const int enOrden = IndexOutsideQuotes(base, orden); enOrden >= 0) {
+            cola = base.mid(enOrden);
+            r.sqlActual = base.left(enOrden);
         }
     }
-    if (const int grupo = IndexOutsideQuotes(sql, QStringLiteral("group by")); grupo >= 0) {
-        const QString parte = sql.mid(grupo);
+    if (const int grupo = IndexOutsideQuotes(base, QStringLiteral("group by")); grupo >= 0) {
+        const QString parte = base.mid(grupo);
         if (!VbTrim(parte).isEmpty()) cola = parte;
-        r.sqlActual = sql.left(grupo);
+        r.sqlActual = base.left(grupo);
     }
     QString prefijo;
     for (const char* tabla : {"stk_ma_articulos.", "v_ma_articulos."})  // the second wins
@@ -72,7 +79,7 @@ Refinamiento RefinaSentencia(const QString& sql, const QString& sqlActual, const
         patron = r.textoCaja + u'%';
     }
     const QString enlace =
-        ContainsOutsideQuotes(sql, QStringLiteral("where")) ? QStringLiteral(" and ") : QStringLiteral(" where ");
+        ContainsOutsideQuotes(base, QStringLiteral("where")) ? QStringLiteral(" and ") : QStringLiteral(" where ");
     r.sql = r.sqlActual + enlace + prefijo + campo + QStringLiteral(" like ") + SqlTextLiteral(patron) + u' ' + cola;
     return r;
 }

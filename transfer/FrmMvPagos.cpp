@@ -151,6 +151,9 @@ void FrmMvPagos::creaControles() {
     UtilKit1->setObjectName(QStringLiteral("UtilKit1"));
     UtilKit1->setGeometry(PxRect(-240, 0, 9615, 975));
     UtilKit1->ReadProperties(GuardadoUtilKit1());
+    // A click on the bar is its command, as its key is: the field being
+    // edited is not checked on the way (Grabar checks every field itself).
+    UtilKit1->setProperty("CausesValidation", false);
 
     const char* opciones[] = {"&Proforma", "&No proforma", "&Ambos"};
     for (int i = 0; i < 3; ++i) {
@@ -303,18 +306,27 @@ void FrmMvPagos::conectaEventos() {
     connect(static_cast<QPushButton*>(CmdCargar), &QPushButton::clicked, this, [this] { CmdCargar_Click(); });
     connect(UtilKit1, &UtilKit::click, this, [this](const QString& tag) { UtilKit1_click(tag); });
     connect(BusquedaCodigo1, &BusquedaCodigo::CodigoObtenido, this, [this] { BusquedaCodigo1_CodigoObtenido(); });
+    connect(BusquedaCodigo1, &BusquedaCodigo::LostFocus, this, [this] { BusquedaCodigo1_LostFocus(); });
 }
 
 // The form's key preview: every key typed in the window passes here before
 // the control that has the focus.
 bool FrmMvPagos::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::KeyPress) return false;
-    // A key a control ignores travels up to its parents: only its first
-    // receiver, the control with the focus, is previewed.
+    auto* tecla = static_cast<QKeyEvent*>(event);
+    // A key a control ignores travels up to its parents, the same event:
+    // only its first receiver, the control with the focus, is previewed. The
+    // focus may have moved meanwhile (a lookup or a message box shown by the
+    // preview itself), so the parents are told by the receiver, not by the
+    // focus of now.
+    const TeclaPrevista& previa = teclaPrevista_;
+    if (event == previa.evento && tecla->timestamp() == previa.momento && previa.receptor && watched != previa.receptor &&
+        watched->isWidgetType() && static_cast<QWidget*>(watched)->isAncestorOf(previa.receptor))
+        return false;
     QWidget* foco = QApplication::focusWidget();
     QWidget* destino = foco && foco->window() == this ? foco : this;
     if (watched != destino || !isVisible()) return false;
-    auto* tecla = static_cast<QKeyEvent*>(event);
+    teclaPrevista_ = {event, tecla->timestamp(), destino};
     return Form_KeyDown(tecla->key(), tecla->modifiers());
 }
 

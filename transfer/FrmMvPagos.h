@@ -5,6 +5,7 @@
 #include "transfer/LaunchMarkers.h"
 
 #include <QMainWindow>
+#include <QPointer>
 
 #include <array>
 #include <vector>
@@ -167,6 +168,7 @@ private:
     void TxtFields_Validate(int Index);
     bool Form_KeyDown(int KeyCode, Qt::KeyboardModifiers Shift);
     void BusquedaCodigo1_CodigoObtenido();
+    void BusquedaCodigo1_LostFocus();
     int indiceDe(const CampoTexto* campo) const;
 
     // Field rules of CampoValida; each returns the failure's message.
@@ -188,6 +190,13 @@ private:
 
     QString tcNumerado_;    // the voucher type the header's number was proposed or checked for
     bool validando_ = false;  // a field check on leaving is under way
+    // The key press the form previewed last and its first receiver: the same
+    // event travelling up to the receiver's parents is not previewed again.
+    struct TeclaPrevista {
+        const QEvent* evento = nullptr;
+        quint64 momento = 0;
+        QPointer<QWidget> receptor;
+    } teclaPrevista_;
 };
 
 }  // namespace qz

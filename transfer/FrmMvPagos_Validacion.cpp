@@ -24,6 +24,7 @@
 #include "transfer/FormatoCampos.h"
 #include "transfer/ReglaImporte.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QRadioButton>
@@ -308,7 +309,12 @@ bool FrmMvPagos::Form_KeyDown(int KeyCode, Qt::KeyboardModifiers Shift) {
         MSFlexGrid2->setFocus(Qt::OtherFocusReason);
         return true;
     }
-    if (!BusquedaCodigo1->isVisible()) {
+    // The list is open while it holds the focus; one the focus left behind
+    // is closed here, and the keys go to the bar.
+    const bool listaAbierta =
+        BusquedaCodigo1->isVisible() && BusquedaCodigo1->isAncestorOf(QApplication::focusWidget());
+    if (!listaAbierta && BusquedaCodigo1->isVisible()) BusquedaCodigo1->hide();
+    if (!listaAbierta) {
         UtilKit1->KeyAnalisis(CodigoTeclaVb(KeyCode, Shift));
     } else if (KeyCode == Qt::Key_F5) {
         TxtFields[IndiceCampo]->setText(BusquedaCodigo1->TextoIngresado);
@@ -324,12 +330,22 @@ void FrmMvPagos::BusquedaCodigo1_CodigoObtenido() {
                      [&] { BusquedaCodigo1->hide(); }});
 }
 
+void FrmMvPagos::BusquedaCodigo1_LostFocus() {
+    RunStepsGoingOn({[&] { BusquedaCodigo1->hide(); }});
+}
+
 void FrmMvPagos::CmdConsultar() {
-    BusquedaCodigo1->hide();
     CampoTexto* activo = TextoActivo;
+    // The list hands the focus back to its field: hidden with the focus, it
+    // would pass it to the next field of the window.
+    if (activo && BusquedaCodigo1->isAncestorOf(QApplication::focusWidget())) activo->setFocus(Qt::OtherFocusReason);
+    BusquedaCodigo1->hide();
     if (!activo) return;
     const QString tag = activo->Tag();
-    if (tag.isEmpty()) return;
+    // The grid's account column carries the tag of the suite's payment
+    // lines, which names no table of this form: its column is never typed
+    // into, and what a lookup returned would be dropped.
+    if (tag.isEmpty() || EqualsText(tag, QStringLiteral("SERIE"))) return;
     if (EqualsText(tag, QStringLiteral("Fecha"))) {
         const std::optional<QDate> fecha = gFuncionesGenerales().PideFecha(QDate(), this);
         if (!fecha) return;

@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QSysInfo>
 
+#include <exception>
 #include <optional>
 
 namespace qz {
@@ -53,6 +54,23 @@ QString SectionOfLine(const QString& line) {
 QString LibraryStylesValue() {
     return gArchivoIni().LeeValor(kIni, gDatosEquipo().UsuarioEquipo().toUpper() + QStringLiteral("Styles"),
                                   QStringLiteral("Styles"), QStringLiteral("0"));
+}
+
+BarLibraryStylesReader& LibraryStylesReader() {
+    static BarLibraryStylesReader reader;
+    return reader;
+}
+
+// One step of the style resolution: a step that fails gives an empty result
+// and the resolution goes on with the next source.
+template <class Step>
+auto Tolerant(Step step) -> decltype(step()) {
+    try {
+        return step();
+    } catch (const VbError&) {
+    } catch (const std::exception&) {
+    }
+    return {};
 }
 
 }  // namespace
@@ -161,18 +179,23 @@ QString FindFirstStylesSection(const QString& file) {
 
 int16_t SkinToStyle(int16_t skin) { return TemaDeEstilo(skin); }
 
+void SetBarLibraryStylesReaderForTest(BarLibraryStylesReader reader) { LibraryStylesReader() = std::move(reader); }
+
 int16_t ResolveBarStyle(const QString& user, const QString& db) {
     QString u = VbTrim(user).toUpper();
-    if (u.isEmpty()) u = GetBarUserName().toUpper();
+    if (u.isEmpty()) u = Tolerant([] { return GetBarUserName().toUpper(); });
     QString d = VbTrim(db).toUpper();
-    if (d.isEmpty()) d = GetBarDbName().toUpper();
-    const QString section = FindStylesSection(kIni, u, d);
+    if (d.isEmpty()) d = Tolerant([] { return GetBarDbName().toUpper(); });
+    const QString section = Tolerant([&] { return FindStylesSection(kIni, u, d); });
     QString value;
-    if (!section.isEmpty()) value = VbTrim(ReadBarIniValue(kIni, section, QStringLiteral("Styles"), QString()));
+    if (!section.isEmpty())
+        value = Tolerant([&] { return VbTrim(ReadBarIniValue(kIni, section, QStringLiteral("Styles"), QString())); });
     if (value.isEmpty()) {
-        value = LibraryStylesValue();
+        value = Tolerant([] { return LibraryStylesReader() ? LibraryStylesReader()() : LibraryStylesValue(); });
         if (value.isEmpty())
-            value = VbTrim(ReadBarIniValue(kIni, QStringLiteral("UtilKitBar_") + d, QStringLiteral("Estilo"), QString()));
+            value = Tolerant([&] {
+                return VbTrim(ReadBarIniValue(kIni, QStringLiteral("UtilKitBar_") + d, QStringLiteral("Estilo"), QString()));
+            });
     }
     if (value.isEmpty()) value = QStringLiteral("4");
     return SkinToStyle(LeadingStyleNumber(value).value_or(0));

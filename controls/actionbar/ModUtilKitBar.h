@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <functional>
 
 namespace qz {
 
@@ -49,8 +50,14 @@ QString FindFirstStylesSection(const QString& file);
 // A skin number of the INI file as a bar style (1 to 5).
 int16_t SkinToStyle(int16_t skin);
 // The style for a user and a database (either may be empty: the
-// environment's are taken), 1 to 5. Never fails; the last resort is style 5.
+// environment's are taken), 1 to 5. Never fails: a source whose reading
+// fails counts as empty and the next one is tried; the last resort is style 5.
 int16_t ResolveBarStyle(const QString& user, const QString& db);
+
+// Tests stand in for the component library's reading of the workstation
+// user's style; an empty function restores the library.
+using BarLibraryStylesReader = std::function<QString()>;
+void SetBarLibraryStylesReaderForTest(BarLibraryStylesReader reader);
 
 // The caption font of the environment's user and database ("Segoe UI" when
 // none is set).

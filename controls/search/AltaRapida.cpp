@@ -1,6 +1,7 @@
 #include "controls/search/AltaRapida.h"
 
 #include "base/DateText.h"
+#include "base/NumberText.h"
 #include "base/Text.h"
 #include "db/SqlLiterals.h"
 #include "db/SqlQuotes.h"
@@ -9,9 +10,10 @@
 #include "outside/data/ado/Connection.h"
 #include "outside/data/ado/Recordset.h"
 
+#include <QRegularExpression>
 #include <QStringList>
 
-#include <cmath>
+#include <algorithm>
 
 namespace qz {
 
@@ -94,6 +96,19 @@ Variant CodigoMaximo(ado::Connection& cn, const PedidoAlta& p) {
     return HayFila(rs) ? rs->Fields(0).Value() : Variant();
 }
 
+// Whether the code fits the table's code column; a column that is not text,
+// or whose width the engine does not tell, is left to the insert.
+bool CabeEnColumna(ado::Connection& cn, const PedidoAlta& p, const QString& codigo, ResultadoAlta& r) {
+    auto rs = Ejecuta(cn, QStringLiteral("SELECT %1 FROM %2 WHERE 1 = 0").arg(p.campoCodigo, p.tabla), {});
+    if (rs->State() != ado::adStateOpen || rs->Fields().Count() < 1) return true;
+    const ado::Field& campo = rs->Fields(0);
+    const bool texto = campo.Type() == ado::adChar || campo.Type() == ado::adVarChar ||
+                       campo.Type() == ado::adWChar || campo.Type() == ado::adVarWChar;
+    r.campoCodigo = p.campoCodigo;
+    r.anchoColumna = texto ? campo.DefinedSize() : 0;
+    return r.anchoColumna <= 0 || codigo.size() <= r.anchoColumna;
+}
+
 struct Insercion {
     QString texto;
     std::vector<Variant> valores;
@@ -148,6 +163,76 @@ QString Literal(const Variant& v) {
     }
 }
 
+// Whole numbers as decimal digits, worked digit by digit so that a code of
+// any length keeps every digit.
+
+QString SinCerosIniciales(QString digitos) {
+    while (digitos.size() > 1 && digitos.front() == u'0') digitos.remove(0, 1);
+    return digitos.isEmpty() ? QStringLiteral("0") : digitos;
+}
+
+QString MasUno(QString digitos) {
+    qsizetype i = digitos.size() - 1;
+    for (; i >= 0 && digitos[i] == u'9'; --i) digitos[i] = u'0';
+    if (i < 0) digitos.prepend(u'1');
+    else digitos[i] = QChar(digitos[i].unicode() + 1);
+    return digitos;
+}
+
+// `digitos` is above zero.
+QString MenosUno(QString digitos) {
+    qsizetype i = digitos.size() - 1;
+    for (; i >= 0 && digitos[i] == u'0'; --i) digitos[i] = u'9';
+    digitos[i] = QChar(digitos[i].unicode() - 1);
+    return SinCerosIniciales(digitos);
+}
+
+// How a fraction's decimals compare with one half.
+int ComparaConMedio(const QString& fraccion) {
+    if (fraccion.isEmpty() || fraccion[0] < u'5') return -1;
+    if (fraccion[0] > u'5') return 1;
+    for (qsizetype i = 1; i < fraccion.size(); ++i)
+        if (fraccion[i] != u'0') return 1;
+    return 0;
+}
+
+// entero.fraccion rounded to a whole number, halves to the even one.
+QString RedondeaPar(const QString& entero, const QString& fraccion) {
+    const int medio = ComparaConMedio(fraccion);
+    const bool impar = (entero.back().unicode() - u'0') % 2 == 1;
+    return medio > 0 || (medio == 0 && impar) ? MasUno(entero) : entero;
+}
+
+// A code is never this long: a number whose whole part would be is no code.
+constexpr qsizetype kDigitosMaximos = 1000;
+
+// The number of a plain text "[-]digits[.digits][e[+-]digits]" plus one,
+// rounded to a whole number (halves to even), as decimal digits.
+std::optional<QString> SiguienteNumero(const std::string& plain) {
+    const QString texto = QString::fromLatin1(plain.data(), static_cast<qsizetype>(plain.size()));
+    const bool negativo = texto.startsWith(u'-');
+    const qsizetype e = texto.indexOf(u'e');
+    const QString mantisa = texto.mid(negativo ? 1 : 0, e < 0 ? -1 : e - (negativo ? 1 : 0));
+    bool exponenteValido = true;
+    const qlonglong exponente = e < 0 ? 0 : texto.mid(e + 1).toLongLong(&exponenteValido);
+    if (!exponenteValido || exponente > kDigitosMaximos || exponente < -kDigitosMaximos) return std::nullopt;
+    const qsizetype punto = mantisa.indexOf(u'.');
+    const QString digitos = QString(mantisa).remove(u'.');
+    const qsizetype coma = (punto < 0 ? mantisa.size() : punto) + exponente;
+    if (coma > kDigitosMaximos) return std::nullopt;
+    QString entero = coma <= 0 ? QString() : digitos.left(coma).leftJustified(coma, u'0');
+    const QString fraccion = coma < 0 ? QString(-coma, u'0') + digitos : digitos.mid(std::max<qsizetype>(coma, 0));
+    entero = SinCerosIniciales(entero);
+    const bool cero = entero == u"0" && !fraccion.contains(QRegularExpression(QStringLiteral("[1-9]")));
+    if (!negativo || cero) return RedondeaPar(MasUno(entero), fraccion);
+    // 1 - (entero.fraccion)
+    if (entero != u"0") {
+        const QString resultado = RedondeaPar(MenosUno(entero), fraccion);
+        return resultado == u"0" ? resultado : u'-' + resultado;
+    }
+    return ComparaConMedio(fraccion) < 0 ? QStringLiteral("1") : QStringLiteral("0");
+}
+
 }  // namespace
 
 std::optional<TablaDeAlta> BuscaTablaDeAlta(const QString& tabla) {
@@ -167,10 +252,11 @@ bool TieneTarea(ado::Connection& conexion, const QString& usuario, const QString
                            {Variant(tarea), Variant(usuario)}));
 }
 
-QString SiguienteCodigo(const Variant& maximo, int largo) {
-    const double previo = (maximo.isNull() || maximo.isEmpty()) ? 0.0 : Val(CStr(maximo));
-    const QString codigo = QString::number(static_cast<qint64>(std::nearbyint(previo + 1)));
-    return codigo.size() < largo ? codigo.rightJustified(largo, u' ') : codigo;
+std::optional<QString> SiguienteCodigo(const Variant& maximo, int largo) {
+    const std::string previo = (maximo.isNull() || maximo.isEmpty()) ? std::string() : LeadingNumberText(CStr(maximo));
+    const std::optional<QString> codigo = previo.empty() ? QStringLiteral("1") : SiguienteNumero(previo);
+    if (!codigo) return std::nullopt;
+    return codigo->size() < largo ? codigo->rightJustified(largo, u' ') : *codigo;
 }
 
 QString DescripcionParaAlta(const QString& texto) {
@@ -191,8 +277,12 @@ ResultadoAlta CreaRegistro(ado::Connection& conexion, const PedidoAlta& p) {
             r.estado = ResultadoAlta::Estado::SinPermiso;
         } else if (ExisteDescripcion(conexion, p, descripcion)) {
             r.estado = ResultadoAlta::Estado::Duplicado;
+        } else if (const std::optional<QString> codigo = SiguienteCodigo(CodigoMaximo(conexion, p), tabla->largoCodigo);
+                   !codigo || !CabeEnColumna(conexion, p, *codigo, r)) {
+            r.estado = ResultadoAlta::Estado::NoCabe;
+            r.codigo = codigo.value_or(QString());
         } else {
-            r.codigo = SiguienteCodigo(CodigoMaximo(conexion, p), tabla->largoCodigo);
+            r.codigo = *codigo;
             const Insercion insercion = InsercionDelRegistro(p, r.codigo, descripcion);
             r.sentencia = SentenciaConValores(insercion.texto, insercion.valores);
             long filas = 0;
@@ -241,6 +331,15 @@ QString MensajeAlta(const ResultadoAlta& r, const QString& tabla) {
     case ResultadoAlta::Estado::SinPermiso:
         return QStringLiteral("No tiene autorización para dar de alta registros de ") + NombreOferta(tabla) + u'.';
     case ResultadoAlta::Estado::Duplicado: return QStringLiteral("El detalle ingresado ya existe, seleccionelo de la lista");
+    case ResultadoAlta::Estado::NoCabe: {
+        QString mensaje = QStringLiteral("No se dio de alta el registro en ") + NombreOferta(tabla) +
+                          QStringLiteral(": el código siguiente");
+        if (!VbTrim(r.codigo).isEmpty()) mensaje += QStringLiteral(" (") + VbTrim(r.codigo) + u')';
+        mensaje += QStringLiteral(" no cabe en ");
+        mensaje += r.anchoColumna > 0 ? QStringLiteral("los %1 caracteres de la columna %2").arg(r.anchoColumna).arg(r.campoCodigo)
+                                      : QStringLiteral("un código");
+        return mensaje + QStringLiteral(".\r\nUtilice la opción del menú correspondiente.");
+    }
     case ResultadoAlta::Estado::SinFilas: return kError + QStringLiteral("\r\n") + tabla + QStringLiteral("\r\n") + r.sentencia;
     case ResultadoAlta::Estado::Fallo: return kError + QStringLiteral("\r\n") + tabla + r.sentencia;
     case ResultadoAlta::Estado::NadaQueHacer:

@@ -34,10 +34,14 @@ QString NombreOferta(const QString& tabla);
 // The user holds the task (ta_tareas). Failures raise VbError.
 bool TieneTarea(ado::Connection& conexion, const QString& usuario, const QString& tarea);
 
-// The code after the highest one: the number the text begins with, plus one,
-// right-aligned in `largo` blanks; a longer number is never cut. No highest
-// code (Null, Empty) gives 1.
-QString SiguienteCodigo(const Variant& maximo, int largo);
+// The code after the highest one: the number the text begins with (as Val
+// reads it), plus one, rounded to a whole number, halves to even; worked on
+// its decimal digits, so a code of any length keeps every digit. Right-aligned
+// in `largo` blanks; a longer number is never cut. No highest code (Null,
+// Empty, or a text that begins with no number) gives 1. nullopt when the
+// highest code stands for a number no code can follow (an exponent of
+// hundreds of digits).
+std::optional<QString> SiguienteCodigo(const Variant& maximo, int largo);
 
 // The description as it is stored: trimmed, fitted to 50 characters, then
 // without commas and apostrophes.
@@ -54,17 +58,20 @@ struct PedidoAlta {
 };
 
 struct ResultadoAlta {
-    enum class Estado { NadaQueHacer, SinPermiso, Duplicado, SinFilas, Fallo, Creado };
+    enum class Estado { NadaQueHacer, SinPermiso, Duplicado, NoCabe, SinFilas, Fallo, Creado };
     Estado estado = Estado::NadaQueHacer;
     QString codigo;     // the new code, right-aligned as stored
     QString sentencia;  // the record's insert, values shown in place, for the messages
     QString error;      // the database's description of a failure
+    QString campoCodigo;   // NoCabe: the code column
+    int anchoColumna = 0;  // NoCabe: the characters it holds (0: not known)
 };
 
 // Checks the right, the description and the next code and writes the record
 // (and, for a sale or purchase motive, its eight posting rows) in one
 // transaction that holds the table's next number until it ends: two
-// workstations never store the same code, and a failure leaves nothing.
+// workstations never store the same code, and a failure leaves nothing. A
+// next code longer than the code column holds is refused before the insert.
 ResultadoAlta CreaRegistro(ado::Connection& conexion, const PedidoAlta& pedido);
 
 // What the user is told of an outcome; empty when there is nothing to tell.

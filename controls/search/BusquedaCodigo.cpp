@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QSignalBlocker>
 
 #include <functional>
 
@@ -44,6 +45,24 @@ protected:
     void mousePressEvent(QMouseEvent* event) override {
         QLineEdit::mousePressEvent(event);
         deselect();
+    }
+};
+
+// The result list. Given the focus by the keyboard (Tab, a focus chain) with
+// no current line, Qt makes its first line current; that is no choice of
+// the user's and must not reach the control, which takes a new current line
+// for one. The list gets the focus with no line current; a click, Enter or
+// an arrow key chooses.
+class ListaBusqueda : public QListWidget {
+public:
+    explicit ListaBusqueda(QWidget* parent) : QListWidget(parent) {}
+
+protected:
+    void focusInEvent(QFocusEvent* event) override {
+        const bool sinActual = !currentIndex().isValid();
+        const QSignalBlocker silencio(this);
+        QListWidget::focusInEvent(event);
+        if (sinActual && currentIndex().isValid()) selectionModel()->clearCurrentIndex();
     }
 };
 
@@ -74,7 +93,7 @@ BusquedaCodigo::BusquedaCodigo(QWidget* parent) : QWidget(parent) {
     TxtBusqueda->setMaxLength(50);
     setFocusProxy(TxtBusqueda);
 
-    LstBusqueda = new QListWidget(this);
+    LstBusqueda = new ListaBusqueda(this);
     LstBusqueda->setObjectName(QStringLiteral("LstBusqueda"));
     LstBusqueda->setGeometry(PxRect(30, 280, 3885, 1590));
     LstBusqueda->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -221,12 +240,15 @@ bool BusquedaCodigo::AseguraConexion() {
     if (VbTrim(gConnString).isEmpty()) return false;
     const bool abierta = cnnBusqueda_ && cnnBusqueda_->State() == ado::adStateOpen;
     if (conectado_ && abierta && textoAbierto_ == gConnString) return true;
+    if (textoAbierto_ != gConnString) reintento_.Nuevo();
     return ReabreConexion();
 }
 
-// One quiet try; what fails is shown by the caller in the control itself.
+// One quiet try, when a try may be made; what fails is shown by the caller
+// in the control itself.
 bool BusquedaCodigo::ReabreConexion() {
-    if (VbTrim(gConnString).isEmpty()) return false;
+    if (VbTrim(gConnString).isEmpty() || !reintento_.PuedeIntentar()) return false;
+    ++reaperturas_;
     try {
         if (cnnBusqueda_ && cnnBusqueda_->State() == ado::adStateOpen) cnnBusqueda_->Close();
         auto nueva = std::make_shared<ado::Connection>();
@@ -234,11 +256,16 @@ bool BusquedaCodigo::ReabreConexion() {
         AbreConexionBusqueda(*nueva, gConnString);
         cnnBusqueda_ = nueva;
         conectado_ = true;
-    } catch (const VbError&) {
-        // Still "opened once": the next searches try again quietly, and the
-        // control shows the failure instead of asking on every key.
+    } catch (const VbError& e) {
+        // Still "opened once": a later search tries again quietly (see
+        // ReintentoConexion), and the control shows the failure instead of
+        // asking on every key.
+        ultimaFalla_ = e.description;
+        reintento_.Fallo();
         return false;
     }
+    reintento_.Exito();
+    ultimaFalla_.clear();
     for (auto [clave, interruptor] : {std::pair{"DeshabilitaBusquedaCodigoArt", &DeshabilitarBCArticulos},
                                       std::pair{"DeshabilitaBusquedaCodigo", &DeshabilitarBCTodos}}) {
         try {
@@ -265,6 +292,9 @@ int BusquedaCodigo::TratamientoErrores(const VbError& CodErr, std::optional<int>
 // ---------------------------------------------------------------- rules
 
 bool BusquedaCodigo::BusquedaDisponible(QString& TB) {
+    // A key released in a field: the control opens over it when hidden.
+    if (isHidden()) reintento_.Nuevo();
+    reintento_.Pedido();
     TxtBusqueda->setProperty(kTag, TB);
     if (!conectado_) AbrirConexion();
     if (DeshabilitarBCTodos) return false;
@@ -319,6 +349,7 @@ bool BusquedaCodigo::AltaDisponible() {
 // ---------------------------------------------------------------- search
 
 void BusquedaCodigo::TxtBusqueda_Change() {
+    reintento_.Pedido();
     Buscar = TxtBusqueda->text();
     Busqueda();
 }
@@ -332,7 +363,7 @@ void BusquedaCodigo::Busqueda() {
             TextoIngresado = Buscar;
         }
         CargarCalendario();
-        TxtBusqueda->setFocus();
+        if (isVisible()) TxtBusqueda->setFocus();
         return;
     }
     if (noBuscar_) {
@@ -350,7 +381,7 @@ void BusquedaCodigo::Busqueda() {
 
 void BusquedaCodigo::BuscaEnTabla() {
     if (!AseguraConexion()) {
-        MuestraFalla(QStringLiteral("No hay conexión con la base de datos."));
+        MuestraFalla(ultimaFalla_.isEmpty() ? QStringLiteral("No hay conexión con la base de datos.") : ultimaFalla_);
         return;
     }
     const SentenciaBusqueda sentencia =
@@ -388,6 +419,10 @@ bool BusquedaCodigo::ObtieneCodigo(bool DesdeTxt) {
         Codigo = VbTrim(TxtBusqueda->text());
     } else if (CalendarioVisible()) {
         Codigo = VbTrim(TxtBusqueda->text());
+        // A day button with the focus (the one double-clicked) would hand it,
+        // as the picker hides, to the first field of the host's window: the
+        // host writes the date into the field that has the focus.
+        if (Calendar->isAncestorOf(QApplication::focusWidget())) TxtBusqueda->setFocus();
         Calendar->hide();
     } else {
         const QListWidgetItem* item = LstBusqueda->currentItem();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/VbError.h"
+#include "controls/search/ConexionBusqueda.h"
 
 #include <QString>
 #include <QWidget>
@@ -91,6 +92,10 @@ public:
     const QString& FiltroExtra() const { return filtroExtra_; }
     // Type-ahead queries sent since the control was made.
     int ConsultasEnviadas() const { return consultasEnviadas_; }
+    // Quiet tries to open the connection again since the control was made.
+    int ReaperturasIntentadas() const { return reaperturas_; }
+    // Tests hand the pause between tries a clock of their own.
+    void setRelojDeReintento(ReintentoConexion::Reloj reloj) { reintento_ = ReintentoConexion(std::move(reloj)); }
     // The control's own connection, once opened.
     std::shared_ptr<ado::Connection> CnnBusqueda() const { return cnnBusqueda_; }
 
@@ -138,6 +143,9 @@ private:
     bool calendarioListo_ = true;
     int largoCodigo_ = 4;
     int consultasEnviadas_ = 0;
+    ReintentoConexion reintento_;
+    QString ultimaFalla_;  // why the last try to open the connection failed
+    int reaperturas_ = 0;
 };
 
 }  // namespace qz

@@ -38,7 +38,10 @@ void BusquedaCodigo::CargarCalendario() {
         Calendar->CmbMes->setCurrentText(NombreMes(fecha->month()));
         Calendar->CmbAño->setCurrentText(QString::number(fecha->year()));
     }
-    TxtBusqueda->setFocus();
+    // Only a shown control takes the focus: the rules load the picker before
+    // the host shows the control, and the field must not be left before the
+    // host has read its text.
+    if (isVisible()) TxtBusqueda->setFocus();
 }
 
 void BusquedaCodigo::CargarMesAño() {

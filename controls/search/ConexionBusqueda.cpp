@@ -10,6 +10,9 @@
 #include "outside/data/ado/Recordset.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
+
+#include <memory>
 
 namespace qz {
 
@@ -66,6 +69,29 @@ bool EsFallaDeEnlace(const VbError& error, ado::Connection& conexion) {
     for (const ado::Error& e : conexion.Errors().All())
         if (e.NativeError() == ado::kNativeLostConnection) return true;
     return false;
+}
+
+ReintentoConexion::ReintentoConexion(Reloj reloj) : reloj_(std::move(reloj)) {
+    if (!reloj_) {
+        auto desde = std::make_shared<QElapsedTimer>();
+        desde->start();
+        reloj_ = [desde] { return desde->elapsed(); };
+    }
+}
+
+void ReintentoConexion::Pedido() {
+    const qint64 ahora = reloj_();
+    if (fallo_ && (!ultimoPedido_ || ahora - *ultimoPedido_ >= kPausaMs)) permitido_ = true;
+    ultimoPedido_ = ahora;
+}
+
+void ReintentoConexion::Nuevo() {
+    if (fallo_) permitido_ = true;
+}
+
+void ReintentoConexion::Fallo() {
+    fallo_ = true;
+    permitido_ = false;
 }
 
 }  // namespace qz

@@ -4,6 +4,9 @@
 
 #include <QString>
 
+#include <functional>
+#include <optional>
+
 namespace qz::ado {
 class Connection;
 }
@@ -34,5 +37,33 @@ QString LeeCfgBusqueda(ado::Connection& conexion, const QString& campo, QString&
 // The failure came from the link to the server (or the connection is no
 // longer open): reopening is worth one try.
 bool EsFallaDeEnlace(const VbError& error, ado::Connection& conexion);
+
+// When the control may try again to open a connection that failed to open.
+// Each try can wait for the server's whole connect time-out, so it is not
+// made on every key: after a failure, only a search asked for after a pause,
+// a new field, or a new connection text tries again. The tries one key makes
+// (the rules, quick creation, the seller filter, the search) share the one
+// answer: once a try failed, the others of that key do not try.
+class ReintentoConexion {
+public:
+    using Reloj = std::function<qint64()>;  // milliseconds, counting up
+    static constexpr qint64 kPausaMs = 3000;
+
+    explicit ReintentoConexion(Reloj reloj = {});
+
+    // A search is asked for: a key in the field or a change of the box.
+    void Pedido();
+    // The control opens over a field, or the host hands another connection text.
+    void Nuevo();
+    bool PuedeIntentar() const { return !fallo_ || permitido_; }
+    void Fallo();
+    void Exito() { fallo_ = false; }
+
+private:
+    Reloj reloj_;
+    bool fallo_ = false;
+    bool permitido_ = false;
+    std::optional<qint64> ultimoPedido_;
+};
 
 }  // namespace qz

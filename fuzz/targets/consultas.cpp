@@ -1,6 +1,7 @@
 // The query-mask file consultas.qzd: a lookup's table name, then the file's
-// content. The start-up's check and repair of the file (a damaged file is
-// moved aside whole, the default masks go after the last whole record), the
+// content. The start-up's check and repair of the file (a torn file is
+// copied aside whole and keeps its whole records; a missing one gets the
+// default masks), the
 // search for the table's record, and the statement the lookup builds from
 // it: when the list dialog would run that statement (one SELECT), the
 // engine too sees one statement that only reads.
@@ -76,11 +77,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // The start-up's repair: nothing the file held is lost.
     const EstadoMascaras estado = RevisaMascaraConsultas(ruta());
     if (estado == EstadoMascaras::Entero) return 0;
-    QString copia;
     if (estado == EstadoMascaras::Danado) {
-        copia = ApartaMascaraDanada(ruta());
+        const QString copia = ReparaMascaraDanada(ruta());
         if (lee(copia) != previo) fuzz::Falla("the damaged file was not kept whole");
         QFile::remove(copia);
+        const qsizetype enteros = previo.size() / RegMascaraConsulta::kLargo * RegMascaraConsulta::kLargo;
+        if (lee(ruta()) != previo.left(enteros)) fuzz::Falla("the whole records did not stay in the file");
+        return 0;
     }
     CreaMascaraConsultas(ruta());
     if (RevisaMascaraConsultas(ruta()) != EstadoMascaras::Entero) fuzz::Falla("the new file is not whole");

@@ -1,9 +1,13 @@
 #include "controls/actionbar/BarColors.h"
 #include "controls/actionbar/ModUtilKitBar.h"
+#include "controls/actionbar/UtilKit.h"
+
+#include "base/VbError.h"
 
 #include "BarEnvironment.h"
 
 #include <QDir>
+#include <QScopeGuard>
 #include <gtest/gtest.h>
 
 namespace qz {
@@ -195,6 +199,29 @@ TEST_F(BarIniTest, FallbacksWhenNoSectionHoldsAStyle) {
     EXPECT_EQ(ResolveBarStyle(QString(), QString()), 4);
     Ini({"[CAJA1Styles]", "Styles=", "[UtilKitBar]", "Estilo=3"});
     EXPECT_EQ(ResolveBarStyle(QString(), QString()), 5);
+}
+
+// The library's reading of the user's style fails: it counts as empty, the
+// resolution goes on with the next source, and a bar is still built and
+// restyled.
+TEST_F(BarIniTest, AFailingLibraryReadCountsAsEmpty) {
+    Caja1OnPc01WithMidb();
+    SetBarLibraryStylesReaderForTest([]() -> QString {
+        throw VbError(75, QStringLiteral("Error de acceso a la ruta o el archivo"));
+    });
+    const auto restaura = qScopeGuard([] { SetBarLibraryStylesReaderForTest({}); });
+    Ini({"[UtilKitBar_MIDB]", "Estilo=3"});
+    EXPECT_EQ(ResolveBarStyle(QString(), QString()), 4);
+    Ini({"[OTRA]", "X=1"});
+    EXPECT_EQ(ResolveBarStyle(QString(), QString()), 5);
+    EXPECT_NO_THROW({
+        UtilKit bar;
+        EXPECT_EQ(bar.Estilo(), 5);
+        bar.setTheme(1);
+        bar.setContextUserName(QStringLiteral("ana"));
+        bar.setContextDbName(QStringLiteral("otra"));
+        EXPECT_EQ(bar.Estilo(), 5);
+    });
 }
 
 TEST_F(BarIniTest, CaptionFontOfTheUserAndDatabase) {

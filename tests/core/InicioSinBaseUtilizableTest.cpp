@@ -152,20 +152,50 @@ TEST_F(InicioSinBaseUtilizable, NoEndDuringTheStartReportsSuccess) {
     EXPECT_EQ(salida, kSalidaInicioFallido);
 }
 
-TEST_F(InicioSinBaseUtilizable, ATornMaskFileIsReportedKeptAndWrittenAnew) {
+// A torn mask file keeps its whole records; the cashier is told once, and a
+// copy of the whole file stays beside it.
+TEST_F(InicioSinBaseUtilizable, ATornMaskFileKeepsItsWholeRecords) {
     const QString mascaras = carpeta.filePath(QStringLiteral("consultas.qzd"));
-    const QByteArray rota = QByteArray(3 * RegMascaraConsulta::kLargo + 500, 'z');
+    RegMascaraConsulta propia;
+    propia.TituloMascara = QStringLiteral("CAJAS");
+    propia.TablaMascara = QStringLiteral("V_TA_Cajas");
+    propia.CamposMascara = QStringLiteral("|Descripcion|IdCajas|");
+    const QByteArray enteros = propia.bytes() + propia.bytes() + propia.bytes();
+    const QByteArray rota = enteros + QByteArray(500, 'z');
     test::WriteFile(mascaras, rota);
     dialogos.answer(vbOK);
     EXPECT_EQ(Inicia(LineaCon(ruta)), std::nullopt);
     ASSERT_EQ(dialogos.count(), 1);
     EXPECT_TRUE(dialogos.lastPrompt().contains(QStringLiteral("estaba dañado"))) << dialogos.lastPrompt().toStdString();
-    EXPECT_EQ(QFileInfo(mascaras).size(), 11 * RegMascaraConsulta::kLargo);
+    EXPECT_TRUE(dialogos.lastPrompt().contains(QStringLiteral("Se conservaron sus 3 registros enteros")));
+    EXPECT_EQ(test::ReadFile(mascaras), enteros);
     const QStringList copias = QDir(carpeta.path()).entryList({QStringLiteral("consultas.qzd.danado-*")});
     ASSERT_EQ(copias.size(), 1);
     EXPECT_EQ(test::ReadFile(carpeta.filePath(copias.first())), rota);
     EXPECT_TRUE(dialogos.lastPrompt().contains(copias.first()));
     EXPECT_TRUE(Log().contains("consultas.qzd"));
+
+    // The next start finds the file whole and says nothing.
+    test::ResetDatabaseObject(gDB());
+    EXPECT_EQ(Inicia(LineaCon(ruta)), std::nullopt);
+    EXPECT_EQ(dialogos.count(), 1);
+    EXPECT_EQ(test::ReadFile(mascaras), enteros);
+}
+
+// An empty mask file is a file without masks, as the lookups read it: the
+// start leaves it alone. A missing one is created with the defaults.
+TEST_F(InicioSinBaseUtilizable, AnEmptyMaskFileIsLeftAsItIs) {
+    const QString mascaras = carpeta.filePath(QStringLiteral("consultas.qzd"));
+    test::WriteFile(mascaras, {});
+    EXPECT_EQ(Inicia(LineaCon(ruta)), std::nullopt);
+    EXPECT_EQ(dialogos.count(), 0);
+    EXPECT_EQ(QFileInfo(mascaras).size(), 0);
+    EXPECT_TRUE(QDir(carpeta.path()).entryList({QStringLiteral("consultas.qzd.*")}).isEmpty());
+
+    QFile::remove(mascaras);
+    test::ResetDatabaseObject(gDB());
+    EXPECT_EQ(Inicia(LineaCon(ruta)), std::nullopt);
+    EXPECT_EQ(QFileInfo(mascaras).size(), 11 * RegMascaraConsulta::kLargo);
 }
 
 }  // namespace

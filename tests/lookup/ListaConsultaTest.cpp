@@ -407,7 +407,7 @@ TEST_F(ListaConsulta, NuevoStartsTheTablesScreenAndStaysOpen) {
     EXPECT_TRUE(lanzado[1].contains("@ParametroAdicional=V_Ta_Cajas;"));
 }
 
-TEST_F(ListaConsulta, SavedColumnWidthsAreAppliedAndDamageIsReported) {
+TEST_F(ListaConsulta, SavedColumnWidthsAreApplied) {
     escribe("CONSULTASLEN.QZD", "\"OTRA\",\"15|\"\r\n\"v_ta_cajas\",\"3000|1500|\"\r\n");
     Lib_ClsCons3 motor;
     std::vector<int> anchos;
@@ -417,13 +417,84 @@ TEST_F(ListaConsulta, SavedColumnWidthsAreAppliedAndDamageIsReported) {
     });
     consultaCajas(motor);
     EXPECT_EQ(anchos, (std::vector<int>{200, 100}));
+}
 
-    escribe("CONSULTASLEN.QZD", "\"V_TA_CAJAS\",\"3000|mucho|\"\r\n");
-    dialogos.answer(vbOK);
-    consultaCajas(motor);
-    ASSERT_EQ(dialogos.count(), 1);
-    EXPECT_TRUE(dialogos.lastPrompt().contains("CONSULTASLEN.QZD no se puede usar: la línea 1 está dañada"));
-    EXPECT_NE(anchos[0], 200);
+// The width file is read again by every load of the dialog: its first
+// load, each F5, "Nueva Busqueda" and a date sort. A damaged line ends the
+// reading without a word to the cashier; the widths read before it stand and
+// the error log says it once.
+TEST_F(ListaConsulta, ADamagedWidthFileStopsTheReadingQuietlyAcrossReloads) {
+    Ejecuta("INSERT INTO V_MV_FALTANTES (FechaHora, IdArticulo, Descripcion, Usuario) VALUES "
+            "('05/01/2026 10:00:00', 'B', 'ALFA', 'X')");
+    escribe("CONSULTASLEN.QZD", "\"V_MV_FALTANTES\",\"3000|mucho|\"\r\n\"V_MV_FALTANTES\",\"1500|1500|\"\r\n");
+    Lib_ClsCons3 motor;
+    std::vector<int> primeraColumna;
+    AlMostrar<Lib_FrmCons3>([&](Lib_FrmCons3& d) {
+        primeraColumna.push_back(d.ListView1->columnWidth(0));
+        QTest::keyClicks(d.CmbSearch[0], "AL");
+        QTest::keyClick(d.CmbSearch[0], Qt::Key_F5);
+        primeraColumna.push_back(d.ListView1->columnWidth(0));
+        d.CmdNueva->click();
+        primeraColumna.push_back(d.ListView1->columnWidth(0));
+        clickEncabezado(d, 1);
+        primeraColumna.push_back(d.ListView1->columnWidth(0));
+        QTest::keyClick(d.ListView1, Qt::Key_Escape);
+    });
+    QString busqueda, where;
+    motor.ConsultaSearch("SELECT Descripcion, FechaHora FROM V_MV_FALTANTES", nullptr, {}, busqueda, where);
+    EXPECT_EQ(dialogos.count(), 0);
+    EXPECT_EQ(primeraColumna, (std::vector<int>{200, 200, 200, 200}));
+    QFile log(gDB().RutaLogErrores());
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QString lineas = QString::fromLatin1(log.readAll());
+    EXPECT_EQ(lineas.count(QStringLiteral("CONSULTASLEN.QZD")), 1) << lineas.toStdString();
+    EXPECT_TRUE(lineas.contains(QString::fromUtf8("la línea 1 está dañada"))) << lineas.toStdString();
+}
+
+// Sorting by a date column orders the statement itself; F5 then narrows that
+// statement, its ORDER BY kept at the end.
+TEST_F(ListaConsulta, F5AfterADateSortNarrowsInDateOrder) {
+    for (const char* fila : {"'05/01/2026 10:00:00', 'B', 'ALFA'", "'20/12/2025 10:00:00', 'A', 'ZETA'",
+                             "'01/01/2026 10:00:00', 'C', 'ALMENDRA'", "'02/01/2026 10:00:00', 'D', 'BETA'"})
+        Ejecuta(QStringLiteral("INSERT INTO V_MV_FALTANTES (FechaHora, IdArticulo, Descripcion, Usuario) VALUES (%1, 'X')")
+                    .arg(QLatin1String(fila)));
+    Lib_ClsCons3 motor;
+    AlMostrar<Lib_FrmCons3>([&](Lib_FrmCons3& d) {
+        clickEncabezado(d, 1);
+        EXPECT_EQ(columna(d, 0), (QStringList{"ZETA", "ALMENDRA", "BETA", "ALFA"}));
+        QTest::keyClicks(d.CmbSearch[0], "AL");
+        QTest::keyClick(d.CmbSearch[0], Qt::Key_F5);
+        EXPECT_EQ(columna(d, 0), (QStringList{"ALMENDRA", "ALFA"}));
+        EXPECT_TRUE(d.sql.contains("where Descripcion like 'AL%' order by FechaHora")) << d.sql.toStdString();
+        QTest::keyClicks(d.CmbSearch[0], "ALF");
+        QTest::keyClick(d.CmbSearch[0], Qt::Key_F5);
+        EXPECT_EQ(columna(d, 0), (QStringList{"ALFA"}));
+        QTest::keyClick(d.ListView1, Qt::Key_Escape);
+    });
+    QString busqueda, where;
+    motor.CampoDevuelto = QStringLiteral("Descripcion");
+    motor.ConsultaSearch("SELECT Descripcion, FechaHora FROM V_MV_FALTANTES", nullptr, {}, busqueda, where);
+    EXPECT_EQ(dialogos.count(), 0) << dialogos.lastPrompt().toStdString();
+}
+
+// Without a width file the dialog's table stays the statement's own, and
+// "Nuevo" opens that table's screen.
+TEST_F(ListaConsulta, WithoutAWidthFileTheTableIsTheStatementsOwn) {
+    QStringList lanzado;
+    DatosEquipo::SetStarterForTest([&](const QString& programa, const QStringList& argumentos, const QString&) {
+        lanzado = QStringList{programa} + argumentos;
+        return qint64(77);
+    });
+    Lib_FrmCons3 d;
+    d.sql = QStringLiteral("SELECT IDARTICULO, DESCRIPCION FROM Stk_ma_articulos");
+    d.Form_Load();
+    EXPECT_EQ(d.TablaConsulta(), "Stk_ma_articulos");
+    d.CmdNuevo->click();
+    DatosEquipo::SetStarterForTest({});
+    ASSERT_EQ(lanzado.size(), 2);
+    EXPECT_TRUE(lanzado[0].endsWith("V_TA_TABLAS")) << lanzado[0].toStdString();
+    EXPECT_TRUE(lanzado[1].contains("@ParametroAdicional=Stk_ma_articulos;")) << lanzado[1].toStdString();
+    d.Form_Unload();
 }
 
 TEST_F(ListaConsulta, WidthsAreSavedOnlyWhenAskedTo) {

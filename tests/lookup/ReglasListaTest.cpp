@@ -96,6 +96,12 @@ TEST(ReglasLista, RefinementKeepsTheTypedTextInsideOneLiteral) {
         EXPECT_EQ(r.sqlActual, QString::fromLatin1(c.actual));
     }
     EXPECT_EQ(RefinaSentencia("SELECT A FROM T ", "SELECT A FROM T ", "A", "ca*n", false).textoCaja, "ca%n");
+    // A date sort leaves its ORDER BY in the statement shown, not in sql: the
+    // condition goes before it and the order stays.
+    const Refinamiento trasFecha =
+        RefinaSentencia("SELECT A, F FROM T ", "SELECT A, F FROM T  order by F ", "A", "x", false);
+    EXPECT_EQ(trasFecha.sql, "SELECT A, F FROM T   where A like 'x%' order by F ");
+    EXPECT_EQ(trasFecha.sqlActual, "SELECT A, F FROM T  ");
 }
 
 TEST(ReglasLista, QuantitiesReadAsTheyAreShown) {

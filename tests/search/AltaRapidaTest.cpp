@@ -42,11 +42,28 @@ TEST(AltaRapida, SiguienteCodigo) {
         {"past the width, never cut", Variant("9999"), 4, "10000"},
         {"the maintenance width", Variant::Null(), 25, "                        1"},
         {"a number the text begins with", Variant("  7A"), 4, "   8"},
+        {"a text that begins with no number", Variant("9"), 4, "  10"},
+        // Every digit counts, whatever the length.
+        {"the largest 64-bit number", Variant("9223372036854775807"), 25, "      9223372036854775808"},
+        {"twenty nines", Variant("99999999999999999999"), 4, "100000000000000000000"},
+        {"a long code carrying over", Variant("91999999999999999999999"), 25, "  92000000000000000000000"},
+        // As Val reads a text: decimals rounded halves to even, an exponent, a
+        // VB integer literal, a sign.
+        {"a half rounds to even", Variant("  12.5"), 4, "  14"},
+        {"below a half", Variant("  12.4"), 4, "  13"},
+        {"a half to the even below", Variant("9.5"), 4, "  10"},
+        {"an exponent", Variant("9E2"), 4, " 901"},
+        {"a hexadecimal literal", Variant(" &H10"), 4, "  17"},
+        {"a negative number", Variant("  -3"), 4, "  -2"},
+        {"a negative half to even", Variant(" -2.5"), 4, "  -2"},
+        {"to zero", Variant(" -1.5"), 4, "   0"},
+        {"a small negative", Variant(" -0.2"), 4, "   1"},
     };
     for (const CasoCodigo& c : casos) {
         SCOPED_TRACE(c.nombre);
-        EXPECT_EQ(SiguienteCodigo(c.maximo, c.largo), QString::fromLatin1(c.esperado));
+        EXPECT_EQ(SiguienteCodigo(c.maximo, c.largo).value_or(QStringLiteral("<nada>")), QString::fromLatin1(c.esperado));
     }
+    EXPECT_FALSE(SiguienteCodigo(Variant("9E99999"), 4).has_value());
 }
 
 TEST(AltaRapida, DescripcionGuardada) {
@@ -100,21 +117,40 @@ TEST_F(AltaEnBase, SinCodigosNumericosEmpiezaEnUno) {
     EXPECT_EQ(CreaRegistro(*cn, Caja(QStringLiteral("BOVEDA"))).codigo, QStringLiteral("   1"));
 }
 
-TEST_F(AltaEnBase, UnCodigoDemasiadoLargoLoRechazaLaBaseYNadaQueda) {
+// A next code the column cannot hold is refused, with why, before any insert.
+TEST_F(AltaEnBase, UnCodigoQueNoCabeEnLaColumnaSeRechazaYNadaQueda) {
     Caja(QStringLiteral("9999"), QStringLiteral("CAJA 9999"));
     const ResultadoAlta r = CreaRegistro(*cn, Caja(QStringLiteral("BOVEDA")));
-    EXPECT_EQ(r.estado, ResultadoAlta::Estado::Fallo);
+    EXPECT_EQ(r.estado, ResultadoAlta::Estado::NoCabe);
     EXPECT_EQ(r.codigo, QStringLiteral("10000"));
     EXPECT_EQ(Cuenta(QStringLiteral("V_TA_Cajas")), 1);
-    const QString mensaje = MensajeAlta(r, QStringLiteral("V_Ta_Cajas"));
-    EXPECT_TRUE(mensaje.startsWith(QStringLiteral(
-        "ERROR EN EL ALTA DIRECTA, UTILICE LA OPCION DEL MENÚ CORRESPONDIENTE.\r\nV_Ta_CajasINSERT INTO V_Ta_Cajas "
-        "(IDCajas,DESCRIPCION) VALUES ('10000','BOVEDA")))
-        << mensaje.toStdString();
+    EXPECT_EQ(MensajeAlta(r, QStringLiteral("V_Ta_Cajas")),
+              QString::fromUtf8("No se dio de alta el registro en Cajas: el código siguiente (10000) no cabe en los 4 "
+                                "caracteres de la columna IDCajas.\r\nUtilice la opción del menú correspondiente."));
     // The connection is usable again: nothing was left open.
-    EXPECT_EQ(CreaRegistro(*cn, Caja(QStringLiteral("CAJA CHICA"))).estado, ResultadoAlta::Estado::Fallo);
+    EXPECT_EQ(CreaRegistro(*cn, Caja(QStringLiteral("CAJA CHICA"))).estado, ResultadoAlta::Estado::NoCabe);
     cn->Execute(QStringLiteral("DELETE FROM V_TA_Cajas"));
     EXPECT_EQ(CreaRegistro(*cn, Caja(QStringLiteral("CAJA CHICA"))).codigo, QStringLiteral("   1"));
+}
+
+// Codes past what a 64-bit number holds: the maintenance table's 25
+// characters take the next one whole; the box's 4 refuse it.
+TEST_F(AltaEnBase, LosCodigosLargosSiguenDigitoADigito) {
+    Ejecuta(QStringLiteral("INSERT INTO V_MA_MANTENIMIENTOS (CODIGO, DESCRIPCION) VALUES ('99999999999999999999', 'X')"));
+    const ResultadoAlta r =
+        CreaRegistro(*cn, Pedido(QStringLiteral("V_MA_MANTENIMIENTOS"), QStringLiteral("CODIGO"),
+                                 QStringLiteral("DESCRIPCION"), QStringLiteral("CAMBIO DE ACEITE")));
+    ASSERT_EQ(r.estado, ResultadoAlta::Estado::Creado) << r.error.toStdString();
+    EXPECT_EQ(r.codigo, QStringLiteral("    100000000000000000000"));
+    EXPECT_EQ(Cuenta(QStringLiteral("V_MA_MANTENIMIENTOS"), QStringLiteral("CODIGO = '    100000000000000000000'")), 1);
+
+    Ejecuta(QStringLiteral("INSERT INTO V_MA_MANTENIMIENTOS (CODIGO, DESCRIPCION) VALUES ('9999999999999999999999999', 'Y')"));
+    const ResultadoAlta lleno =
+        CreaRegistro(*cn, Pedido(QStringLiteral("V_MA_MANTENIMIENTOS"), QStringLiteral("CODIGO"),
+                                 QStringLiteral("DESCRIPCION"), QStringLiteral("ROTACION")));
+    EXPECT_EQ(lleno.estado, ResultadoAlta::Estado::NoCabe);
+    EXPECT_EQ(lleno.codigo, QStringLiteral("10000000000000000000000000"));
+    EXPECT_EQ(Cuenta(QStringLiteral("V_MA_MANTENIMIENTOS")), 3);
 }
 
 TEST_F(AltaEnBase, SinElDerechoNadaSeEscribe) {

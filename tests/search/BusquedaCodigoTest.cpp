@@ -8,6 +8,7 @@
 #include "tests/search/SearchFixture.h"
 
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QListWidget>
 #include <QTest>
@@ -83,6 +84,27 @@ TEST_F(BusquedaEnFormulario, FlechaAbajoYEnterDevuelvenElCodigoDeLaLinea) {
     EXPECT_EQ(f->codigos, QStringList({"12"}));
     EXPECT_EQ(f->campo->text(), QStringLiteral("12"));
     EXPECT_FALSE(ctl.isVisible());
+}
+
+// The list given the focus by the keyboard keeps what the cashier typed;
+// only a choice (an arrow key, a click, Enter) takes a line.
+TEST_F(BusquedaEnFormulario, LaListaConFocoPorTecladoNoEligeUnaLinea) {
+    auto f = Formulario();
+    FormularioAnfitrion::Tipea(QStringLiteral("caja ce"));
+    BusquedaCodigo& ctl = *f->ctl;
+    ASSERT_EQ(f->Lineas(), QStringList({"CAJA CENTRAL"}));
+    for (const Qt::FocusReason razon : {Qt::TabFocusReason, Qt::OtherFocusReason}) {
+        ctl.TxtBusqueda->setFocus();
+        ctl.LstBusqueda->setFocus(razon);
+        ASSERT_TRUE(ctl.LstBusqueda->hasFocus());
+        EXPECT_EQ(ctl.TxtBusqueda->text(), QStringLiteral("caja ce"));
+        EXPECT_TRUE(ctl.LstBusqueda->selectedItems().isEmpty());
+        EXPECT_TRUE(f->codigos.isEmpty());
+    }
+    QTest::keyClick(ctl.LstBusqueda, Qt::Key_Down);
+    EXPECT_EQ(ctl.TxtBusqueda->text(), QStringLiteral("CAJA CENTRAL"));
+    QTest::keyClick(ctl.LstBusqueda, Qt::Key_Return);
+    EXPECT_EQ(f->codigos, QStringList({"1"}));
 }
 
 TEST_F(BusquedaEnFormulario, UnClicEnLaListaNoConsultaYLaTeclaSiguienteSi) {
@@ -259,6 +281,57 @@ TEST_F(BusquedaEnFormulario, TrasPerderLaConexionLaReabreUnaVez) {
     EXPECT_EQ(f->ctl->CnnBusqueda()->State(), ado::adStateOpen);
 }
 
+// With the database out of reach, typing does not try to reopen the
+// connection on every key (each try may wait for the connect time-out): only
+// a search asked for after a pause, or the next field, tries again, and the
+// failure stays shown meanwhile.
+TEST_F(BusquedaEnFormulario, SinConexionNoReintentaEnCadaTecla) {
+    auto f = Formulario();
+    f->otro->setProperty("Tag", QStringLiteral("V_Ta_Cajas"));
+    BusquedaCodigo& ctl = *f->ctl;
+    qint64 ahora = 0;
+    ctl.setRelojDeReintento([&ahora] { return ahora; });
+    const auto tecla = [&](QWidget* donde, char c) {
+        ahora += 150;
+        QTest::keyClick(donde, c);
+    };
+    tecla(f->campo, 'c');
+    ASSERT_EQ(f->Lineas().size(), 3);
+    ASSERT_EQ(ctl.ReaperturasIntentadas(), 0);
+
+    // The database goes away.
+    ctl.CnnBusqueda()->Close();
+    ASSERT_TRUE(QFile::rename(ruta, ruta + QStringLiteral(".fuera")));
+    for (const char c : {'a', 'j', 'a'}) tecla(ctl.TxtBusqueda, c);
+    EXPECT_EQ(ctl.ReaperturasIntentadas(), 1);
+    EXPECT_TRUE(ctl.LblFalla->isVisible());
+    EXPECT_TRUE(ctl.LblFalla->text().startsWith(QStringLiteral("No se pudo buscar en V_Ta_Cajas")));
+
+    ahora += ReintentoConexion::kPausaMs;  // the cashier stops, then types again
+    tecla(ctl.TxtBusqueda, ' ');
+    EXPECT_EQ(ctl.ReaperturasIntentadas(), 2);
+    tecla(ctl.TxtBusqueda, 'm');
+    EXPECT_EQ(ctl.ReaperturasIntentadas(), 2);
+    EXPECT_TRUE(ctl.LblFalla->isVisible());
+
+    // The next field: one try when its search opens.
+    f->otro->setFocus();
+    ASSERT_TRUE(ctl.isHidden());
+    tecla(f->otro, 't');
+    tecla(ctl.TxtBusqueda, 'e');
+    EXPECT_EQ(ctl.ReaperturasIntentadas(), 3);
+    EXPECT_TRUE(ctl.LblFalla->isVisible());
+    EXPECT_EQ(dialogos.count(), 0);
+
+    // Back: the search after a pause finds it again.
+    ASSERT_TRUE(QFile::rename(ruta + QStringLiteral(".fuera"), ruta));
+    ahora += ReintentoConexion::kPausaMs;
+    tecla(ctl.TxtBusqueda, 's');
+    EXPECT_EQ(ctl.ReaperturasIntentadas(), 4);
+    EXPECT_FALSE(ctl.LblFalla->isVisible());
+    EXPECT_EQ(f->Lineas(), QStringList({"TESORERIA"}));
+}
+
 TEST_F(BusquedaEnFormulario, SigueAlTextoDeConexionCuandoElHostSeReconectaAOtraBase) {
     auto f = Formulario();
     QTest::keyClick(f->campo, Qt::Key_C);
@@ -383,6 +456,25 @@ TEST_F(OfertaDeAlta, CincoLetrasSinCoincidenciaOfrecenElAltaYSiLaCrea) {
               QStringLiteral("boveda"));
 }
 
+// Every code of four digits taken: the cashier is told why and nothing is
+// created nor handed to the host.
+TEST_F(OfertaDeAlta, SinLugarParaOtroCodigoSeDiceYNadaSeCrea) {
+    Caja(QStringLiteral("9999"), QStringLiteral("CAJA 9999"));
+    auto f = FormularioDe(QStringLiteral("ANA"));
+    QTest::keyClick(f->campo, Qt::Key_B);
+    BusquedaCodigo& ctl = *f->ctl;
+    QTest::keyClicks(ctl.TxtBusqueda, QStringLiteral("oveda"));
+    dialogos.answer(vbYes).answer(vbOK);
+    QTest::keyClick(ctl.TxtBusqueda, Qt::Key_Return);
+    ASSERT_EQ(dialogos.count(), 2);
+    EXPECT_TRUE(dialogos.lastPrompt().startsWith(
+        QString::fromUtf8("No se dio de alta el registro en Cajas: el código siguiente (10000) no cabe")))
+        << dialogos.lastPrompt().toStdString();
+    EXPECT_EQ(Cuenta(QStringLiteral("V_TA_Cajas")), 5);
+    EXPECT_TRUE(f->codigos.isEmpty());
+    EXPECT_EQ(ctl.TxtBusqueda->text(), QStringLiteral("boveda"));
+}
+
 TEST_F(OfertaDeAlta, ConNoLoTipeadoEsElCodigo) {
     auto f = FormularioDe(QStringLiteral("ANA"));
     QTest::keyClick(f->campo, Qt::Key_B);
@@ -464,6 +556,33 @@ TEST_F(SelectorDeFecha, UnDigitoEnUnCampoDeFechaAbreElCalendario) {
     EXPECT_EQ(ctl.Calendar->CmbAño->count(), 2049 - 1930 + 1);
     EXPECT_EQ(ctl.Calendar->OptDia[static_cast<size_t>(ctl.Calendar->DiaMarcado())]->text(),
               QString::number(hoy.day()));
+}
+
+// The field is left only when the control shows over it, after the control
+// took the field's text: what the field's own leave handling does to the
+// text comes after.
+TEST_F(SelectorDeFecha, ElCampoSeDejaCuandoElControlYaTomoSuTexto) {
+    auto f = Formulario(QStringLiteral("FECHA"));
+    BusquedaCodigo& ctl = *f->ctl;
+    struct AlDejar : QObject {
+        BusquedaCodigo* ctl = nullptr;
+        std::vector<bool> controlVisible;
+        bool eventFilter(QObject* campo, QEvent* e) override {
+            if (e->type() == QEvent::FocusOut) {
+                controlVisible.push_back(ctl->isVisible());
+                static_cast<QLineEdit*>(campo)->setText(QStringLiteral("01/01/2001"));  // as a check might
+            }
+            return false;
+        }
+    } alDejar;
+    alDejar.ctl = &ctl;
+    f->campo->installEventFilter(&alDejar);
+    QTest::keyClick(f->campo, Qt::Key_1);
+    ASSERT_TRUE(ctl.Calendar->isVisible());
+    EXPECT_EQ(alDejar.controlVisible, std::vector<bool>{true});
+    EXPECT_EQ(ctl.CodigoAnt, QStringLiteral("1"));
+    EXPECT_TRUE(ctl.TxtBusqueda->hasFocus());
+    f->campo->removeEventFilter(&alDejar);
 }
 
 TEST_F(SelectorDeFecha, LosDigitosLlenanLaMascaraYUnaFechaCompletaMueveElCalendario) {
