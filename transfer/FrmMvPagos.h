@@ -3,6 +3,7 @@
 #include "base/Currency.h"
 #include "db/DB_Dll.h"
 #include "transfer/LaunchMarkers.h"
+#include "transfer/ReglaImporte.h"
 
 #include <QMainWindow>
 
@@ -143,7 +144,6 @@ private:
     void aplicaMarcas(const Lanzamiento& lanzamiento);
     void llenaYCarga(const MarcaLanzamiento& marca);
     void leeUsuario();
-    void compruebaCajaOrigen();
     int opcionSeleccionada() const;
     void seleccionaOpcion(int indice);
 
@@ -156,8 +156,9 @@ private:
     void MSFlexGrid2_LeaveCell();
     void txtEdit2_KeyDown(int KeyCode);
     void txtEdit2_GotFocus();
-    void escribeEditorEnCelda();
-    Currency sumaOtrasLineasCuenta(int fila) const;
+    bool escribeEditorEnCelda();
+    QString textoImporte(FlexGrid* grilla, int fila) const;
+    CuentaImporte cuentaDeLinea(int fila) const;
 
     // Header events.
     void TxtFields_GotFocus(int Index);
@@ -186,6 +187,7 @@ private:
     bool imprimeTestigo(const QString& mes, const QString& numeroAsiento, const QString& periodo);
     void terminaLanzado(int codigoSalida);
 
+    unsigned comandosEjecutados_ = 0;  // commands the action bar raised so far
     QString tcNumerado_;    // the voucher type the header's number was proposed or checked for
     bool validando_ = false;  // a field check on leaving is under way
 };

@@ -42,8 +42,16 @@ protected:
         QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Argentina));
         gFuncionesGenerales().setLocale(QLocale());
         PreparaBase();
+        Inicia(Ingreso());
+    }
+
+    // The program started anew, as the suite's menu or a point of sale
+    // starts it: who, with which box and what else its parameter string says.
+    void Inicia(const QString& ingreso) {
+        form_.reset();
+        Reinicia();
         form_ = std::make_unique<FrmMvPagos>();
-        form_->Form_Load(QStringLiteral("@Server=SQLITE; @DbName=") + ruta + QStringLiteral("; ") + Ingreso());
+        form_->Form_Load(QStringLiteral("@Server=SQLITE; @DbName=") + ruta + QStringLiteral("; ") + ingreso);
         ASSERT_TRUE(gDB().gOpenFlag);
         form_->show();
         QApplication::setActiveWindow(form_.get());
