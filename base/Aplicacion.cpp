@@ -29,9 +29,12 @@ QString NombreDe(const QObject* objeto) {
 Aplicacion::Aplicacion(int& argc, char** argv) : QApplication(argc, argv) {}
 
 bool Aplicacion::notify(QObject* receptor, QEvent* evento) {
-    const UltimaGuardia guardia = GuardiaActual();
-    if (!guardia) return QApplication::notify(receptor, evento);
+    if (!GuardiaActual()) return QApplication::notify(receptor, evento);
     const QPointer<QObject> vivo(receptor);  // the handler may have deleted it
+    const auto avisa = [&](const VbError& error) {
+        const UltimaGuardia guardia = GuardiaActual();  // a copy: the guard may replace itself
+        if (guardia) guardia(error, NombreDe(vivo.data()));
+    };
     try {
         return QApplication::notify(receptor, evento);
     } catch (const ProgramEnded&) {
@@ -39,15 +42,17 @@ bool Aplicacion::notify(QObject* receptor, QEvent* evento) {
     } catch (const UnscriptedDialog&) {
         throw;  // a test's own failure, not the program's
     } catch (const VbError& error) {
-        guardia(error, NombreDe(vivo.data()));
+        avisa(error);
     } catch (const std::exception& error) {
-        guardia(VbError(kErrInterno, QString::fromLocal8Bit(error.what())), NombreDe(vivo.data()));
+        avisa(VbError(kErrInterno, QString::fromLocal8Bit(error.what())));
     } catch (...) {
-        guardia(VbError(kErrInterno, QStringLiteral("Error interno")), NombreDe(vivo.data()));
+        avisa(VbError(kErrInterno, QStringLiteral("Error interno")));
     }
     return false;
 }
 
-UltimaGuardia Aplicacion::FijaUltimaGuardia(UltimaGuardia guardia) { return std::exchange(GuardiaActual(), std::move(guardia)); }
+UltimaGuardia Aplicacion::FijaUltimaGuardia(UltimaGuardia guardia) {
+    return std::exchange(GuardiaActual(), std::move(guardia));
+}
 
 }  // namespace qz
