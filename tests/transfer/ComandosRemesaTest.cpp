@@ -15,17 +15,6 @@ namespace {
 
 class ComandosRemesa : public FormularioRemesa {
 protected:
-    // The command run by its key; the exit status when it ended the program.
-    std::optional<int> PorTecla(Qt::Key tecla) {
-        const ThrowOnEndProgram fin;
-        try {
-            Tecla(tecla);
-        } catch (const ProgramEnded& e) {
-            return e.code;
-        }
-        return std::nullopt;
-    }
-
     // Every line taken off the grid with Delete, down to one blank line.
     void QuitaLasLineas() {
         FlexGrid& grilla = *form().MSFlexGrid2;
@@ -76,7 +65,7 @@ TEST_F(ComandosRemesa, CancelAbandonsTheTransferAndCloseEndsTheProgram) {
         const int cuadros = dialogos.count();
         if (c.respuesta) dialogos.answer(*c.respuesta);
 
-        const std::optional<int> salida = PorTecla(Qt::Key_Escape);
+        const std::optional<int> salida = ComandoPorTecla(Qt::Key_Escape);
 
         EXPECT_TRUE(dialogos.allAnswersUsed());
         EXPECT_EQ(dialogos.count(), cuadros + (c.respuesta ? 1 : 0));
@@ -123,7 +112,7 @@ TEST_F(ComandosRemesa, ATransferOfNothingIsRefusedUnlessAPointOfSaleSendsIt) {
         const QString numero = Texto("NUMERO");
         dialogos.answer(c.lanzado ? vbNo : vbOK);
 
-        const std::optional<int> salida = PorTecla(Qt::Key_F2);
+        const std::optional<int> salida = ComandoPorTecla(Qt::Key_F2);
 
         EXPECT_TRUE(dialogos.allAnswersUsed());
         EXPECT_EQ(dialogos.lastPrompt(), QString::fromUtf8(c.cuadro));

@@ -86,16 +86,6 @@ protected:
         Tecla(Qt::Key_Return);
     }
 
-    // "Grabar" by its key; the exit status when it ended the program.
-    std::optional<int> Graba() {
-        const ThrowOnEndProgram fin;
-        try {
-            Tecla(Qt::Key_F2);
-        } catch (const ProgramEnded& e) {
-            return e.code;
-        }
-        return std::nullopt;
-    }
 };
 
 // A point-of-sale launch loads the box's lines with their own nets in the
@@ -142,7 +132,7 @@ TEST_F(Lanzamiento, EachModeSavesWhatTheAccountHoldsAndEndsAsTheLaunchSays) {
 
         if (c.rechazo) dialogos.answer(vbOK);
         else dialogos.answer(vbNo);  // no witness
-        const std::optional<int> salida = Graba();
+        const std::optional<int> salida = ComandoPorTecla(Qt::Key_F2);
 
         EXPECT_TRUE(dialogos.allAnswersUsed());
         EXPECT_EQ(dialogos.count(), cuadros + 1);
