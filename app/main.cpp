@@ -1,3 +1,4 @@
+#include "base/Aplicacion.h"
 #include "base/TraduccionesQt.h"
 #include "core/AvisoAlOperador.h"
 #include "core/Skin.h"
@@ -41,7 +42,7 @@ private:
 // closes the form as soon as it is ready for typing (checks and timings of a
 // start).
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
+    qz::Aplicacion app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("qzremes"));
     QApplication::setApplicationVersion(QStringLiteral("1.0.0"));
     qz::InstalaTraduccionesQt();  // the standard buttons in Spanish, whatever the machine's language
@@ -51,6 +52,7 @@ int main(int argc, char** argv) {
         QFont::insertSubstitutions(QString::fromLatin1(familia),
                                    {QStringLiteral("DejaVu Sans Condensed"), QStringLiteral("DejaVu Sans")});
 
+    qz::InstalaUltimaGuardia();  // an error no procedure trapped is shown and logged; the program goes on
     qz::ado::RegisterEmbeddedProcedures();
     qz::InstalaAccesoYReconexion();
     qz::ContextoAcceso& acceso = qz::ContextoAccesoActual();

@@ -1,5 +1,6 @@
 #include "core/AvisoAlOperador.h"
 
+#include "base/Aplicacion.h"
 #include "base/Dialogs.h"
 #include "base/Text.h"
 #include "db/ErrorLog.h"
@@ -51,6 +52,12 @@ int16_t AvisoAlOperador(const VbError& CodErr, std::optional<int> Botones, std::
 
 ErrorAnswer PreguntaAviso(const QString& rutina) {
     return [rutina](const VbError& error) { return static_cast<int>(AvisoAlOperador(error, std::nullopt, rutina)); };
+}
+
+void InstalaUltimaGuardia() {
+    // Nothing is left to retry or to go on with: the event is over.
+    Aplicacion::FijaUltimaGuardia(
+        [](const VbError& error, const QString& rutina) { AvisoAlOperador(error, vbOKOnly | vbCritical, rutina); });
 }
 
 }  // namespace qz

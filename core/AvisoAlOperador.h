@@ -21,6 +21,11 @@ int16_t AvisoAlOperador(const VbError& CodErr, std::optional<int> Botones = std:
 // The same dialog as the question of the step runner.
 ErrorAnswer PreguntaAviso(const QString& rutina);
 
+// Makes this dialog the program's last guard (Aplicacion): an error that
+// escapes an event handler is shown with only an OK button and logged under
+// the name of the object whose event raised it, and the program goes on.
+void InstalaUltimaGuardia();
+
 // The folder of the log: TEMP when not empty, else TMP, trimmed; when that is
 // blank, the user's own state folder (CarpetaLogRespaldo). Ends with a separator.
 QString CarpetaLogAviso();

@@ -391,7 +391,6 @@ void FrmMvPagos::Form_Load(const QString& parametros) {
              seleccionaOpcion(2);
          },
          [&] { leeUsuario(); },
-         [&] { compruebaCajaOrigen(); },
          [&] {
              lanzamiento = LeeMarcasLanzamiento(gParametroAdicional, pregunta);
              gParametroAdicional = lanzamiento.resto;
@@ -407,7 +406,8 @@ void FrmMvPagos::Form_Load(const QString& parametros) {
 }
 
 // The user's own row: the box the user works with from here on and the
-// blind-count flag.
+// blind-count flag. The origin field keeps the box the suite's menu or the
+// point of sale chose; only a central administrator may change it.
 void FrmMvPagos::leeUsuario() {
     auto usuario = std::make_shared<ado::Recordset>();
     gDB().AbrirRecordset(QStringLiteral("SELECT * FROM TA_USUARIOS WHERE NOMBRE = ") + SqlTextLiteral(gUsuarioLogeado),
@@ -418,20 +418,6 @@ void FrmMvPagos::leeUsuario() {
         CierreCiego = !ciego.isNull() && ValorLogico(CStr(ciego), false);
     }
     gDB().CierraRecordset(usuario);
-}
-
-// A cashier moves money out of the box assigned to the cashier only: a
-// different box on the command line is replaced by the user's own.
-void FrmMvPagos::compruebaCajaOrigen() {
-    if (VbTrim(gCaja).isEmpty() || EsAdminCentral(gUsuarioLogeado)) return;
-    CampoTexto* origen = Campo(QStringLiteral("CajaOrigen"));
-    if (VbTrim(origen->text()).compare(VbTrim(gCaja), Qt::CaseInsensitive) == 0) return;
-    MsgBox(QStringLiteral("La caja %1 no es la caja asignada al usuario %2. Se trabajará con la caja %3.")
-               .arg(VbTrim(origen->text()), gUsuarioLogeado, VbTrim(gCaja)),
-           vbInformation, QStringLiteral("Aviso al operador..."));
-    origen->setText(VbTrim(gCaja));
-    LblDescCaja1->setText(CStr(gDB().DatosTabla(QStringLiteral("V_TA_Cajas"), VbTrim(gCaja),
-                                                QStringLiteral("Descripcion"), QStringLiteral("IdCajas"))));
 }
 
 void FrmMvPagos::aplicaMarcas(const Lanzamiento& lanzamiento) {
@@ -463,7 +449,6 @@ void FrmMvPagos::llenaYCarga(const MarcaLanzamiento& marca) {
     Campo(QStringLiteral("FechaHasta"))->setText(marca.hasta);
     Campo(QStringLiteral("FechaHasta"))->setEnabled(false);
     Campo(QStringLiteral("Fecha"))->setText(marca.hasta);
-    compruebaCajaOrigen();
     CmdCargar_Click();
     Campo(QStringLiteral("Detalle"))->setText(QStringLiteral("Remesas (") + VbTrim(origen->text()) + QLatin1Char('-')
                                               + VbTrim(Campo(QStringLiteral("CajaDestino"))->text())

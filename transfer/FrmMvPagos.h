@@ -3,6 +3,7 @@
 #include "base/Currency.h"
 #include "db/DB_Dll.h"
 #include "transfer/LaunchMarkers.h"
+#include "transfer/ReglaImporte.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -144,7 +145,6 @@ private:
     void aplicaMarcas(const Lanzamiento& lanzamiento);
     void llenaYCarga(const MarcaLanzamiento& marca);
     void leeUsuario();
-    void compruebaCajaOrigen();
     int opcionSeleccionada() const;
     void seleccionaOpcion(int indice);
 
@@ -157,8 +157,9 @@ private:
     void MSFlexGrid2_LeaveCell();
     void txtEdit2_KeyDown(int KeyCode);
     void txtEdit2_GotFocus();
-    void escribeEditorEnCelda();
-    Currency sumaOtrasLineasCuenta(int fila) const;
+    bool escribeEditorEnCelda();
+    QString textoImporte(FlexGrid* grilla, int fila) const;
+    CuentaImporte cuentaDeLinea(int fila) const;
 
     // Header events.
     void TxtFields_GotFocus(int Index);

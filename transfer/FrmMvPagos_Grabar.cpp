@@ -81,15 +81,11 @@ void FrmMvPagos::ActualizarDatos() {
          paso([&] {
              QString sql;
              const QString siguiente = QLatin1Char(' ') + QString::number(gFuncionesGenerales().ConvierteEntero(cabecera.numero) + 1);
+             // Without the counter's advance and its control row the same
+             // voucher could be saved twice: the routine refuses and tells the
+             // user why. A type an outside issuer numbers has no statements.
              if (!ActualizaNumeracionComprobante(TCActual, QStringLiteral("CONTABLE"), cabecera.sucursal, siguiente,
-                                                 cabecera.letra, true, sql, true, false)
-                 || VbTrim(sql).isEmpty()) {
-                 // Without the counter's advance and its control row the same
-                 // voucher could be saved twice.
-                 MsgBox(QStringLiteral("No se encontró un talonario para el comprobante %1 %2-%3 %4: no se puede "
-                                       "grabar. Verifique las Tablas de Comprobantes.")
-                            .arg(TCActual, cabecera.sucursal, cabecera.numero, cabecera.letra),
-                        vbCritical, QStringLiteral("Aviso al operador!!!"));
+                                                 cabecera.letra, true, sql, true, false)) {
                  para();
                  return;
              }
@@ -187,7 +183,7 @@ void FrmMvPagos::UtilKit1_click(const QString& BTag) {
     if (tag == QLatin1String("NUEVO")) {
         RunSteps({[&] { Inicializa(); }, [&] { TxtFields[0]->setFocus(Qt::OtherFocusReason); }}, pregunta);
     } else if (tag == QLatin1String("GRABAR")) {
-        grabaConReintentos();
+        RunSteps({[&] { grabaConReintentos(); }}, pregunta);
     } else if (tag == QLatin1String("PLANILLA")) {
         RunSteps({[&] {
                      gVisorConsulta().MuestraConsulta(QStringLiteral("SELECT * FROM V_TA_CAJAS "), gDB().gConnString,

@@ -124,11 +124,7 @@ void FrmMvPagos::MsflexGridEdt(FlexGrid* grilla, CampoTexto* Edt, int KeyAscii) 
               [&] { TextPropiedades(Edt, columna); },
               [&] {
                   if (KeyAscii >= 0 && KeyAscii <= 32) {
-                      // The exact amount, not its rounded display, so that
-                      // confirming it unchanged moves exactly the balance.
-                      const bool exacto = grilla->ValueMatrix(grilla->Row(), columna).isValid();
-                      Edt->setText(exacto ? TextoNumeroSimple(ImporteCelda(grilla, grilla->Row(), columna))
-                                          : grilla->Text());
+                      Edt->setText(textoImporte(grilla, grilla->Row()));
                       Edt->setCursorPosition(Edt->text().size());
                   } else {
                       Edt->setText(QString(QChar(static_cast<char16_t>(KeyAscii))));
@@ -195,8 +191,9 @@ void FrmMvPagos::EditKeyCode(FlexGrid* grilla, CampoTexto* Edt, int KeyCode) {
 
 void FrmMvPagos::MSFlexGrid2_KeyPress(int KeyAscii) {
     TextPropiedades(txtEdit2, MSFlexGrid2->Col());
-    // A character the amount editor would refuse opens nothing.
-    if (gUtilFormulario().FiltraTecla(txtEdit2, KeyAscii) == 0) return;
+    // A character the amount editor would refuse opens nothing; the space,
+    // like Enter, opens it on the cell's amount.
+    if (KeyAscii > 32 && gUtilFormulario().FiltraTecla(txtEdit2, KeyAscii) == 0) return;
     MsflexGridEdt(MSFlexGrid2, txtEdit2, KeyAscii);
 }
 
@@ -226,9 +223,25 @@ void FrmMvPagos::MSFlexGrid2_LeaveCell() {
     if (txtEdit2->isVisible()) escribeEditorEnCelda();
 }
 
-void FrmMvPagos::escribeEditorEnCelda() {
-    MSFlexGrid2->setText(txtEdit2->text());
+// The editor's text into the current cell, unchecked as the grid takes it.
+// A number too large for an amount is refused with the amount rule's own
+// message, and the cell keeps what it held: the totals could not read it.
+bool FrmMvPagos::escribeEditorEnCelda() {
     txtEdit2->hide();
+    if (ExcedeImporte(txtEdit2->text())) {
+        CampoValida(txtEdit2);
+        return false;
+    }
+    MSFlexGrid2->setText(txtEdit2->text());
+    return true;
+}
+
+// An amount cell as the editor shows it: the exact amount behind a text the
+// program wrote (not its rounded display, so that confirming it unchanged
+// moves exactly the balance), else the text as typed.
+QString FrmMvPagos::textoImporte(FlexGrid* grilla, int fila) const {
+    if (grilla->ValueMatrix(fila, kColImporte).isValid()) return TextoNumeroSimple(ImporteCelda(grilla, fila, kColImporte));
+    return grilla->TextMatrix(fila, kColImporte);
 }
 
 void FrmMvPagos::txtEdit2_GotFocus() {
@@ -244,15 +257,21 @@ void FrmMvPagos::txtEdit2_KeyDown(int KeyCode) {
     EditKeyCode(MSFlexGrid2, txtEdit2, KeyCode);
 }
 
-// The amounts typed on the other lines of the current line's account.
-Currency FrmMvPagos::sumaOtrasLineasCuenta(int fila) const {
+// What the line's account holds, and the amounts on its other lines. The
+// balance column holds the account's balance at the accounting date on
+// every line of it; launched from a point of sale it holds each line's own
+// net, and the account holds the sum of them.
+CuentaImporte FrmMvPagos::cuentaDeLinea(int fila) const {
     const QString cuenta = VbTrim(MSFlexGrid2->TextMatrix(fila, kColCuenta));
-    Currency suma;
+    CuentaImporte resultado;
+    resultado.saldoAFecha = !DesdePDV;
+    if (!DesdePDV) resultado.saldo = ImporteCelda(MSFlexGrid2, fila, kColSaldoActual);
     for (int i = 1; i < MSFlexGrid2->Rows(); ++i) {
-        if (i == fila || !EqualsText(VbTrim(MSFlexGrid2->TextMatrix(i, kColCuenta)), cuenta)) continue;
-        suma += ImporteCelda(MSFlexGrid2, i, kColImporte);
+        if (!EqualsText(VbTrim(MSFlexGrid2->TextMatrix(i, kColCuenta)), cuenta)) continue;
+        if (DesdePDV) resultado.saldo += ImporteCelda(MSFlexGrid2, i, kColSaldoActual);
+        if (i != fila) resultado.otrasLineas += ImporteCelda(MSFlexGrid2, i, kColImporte);
     }
-    return suma;
+    return resultado;
 }
 
 }  // namespace qz

@@ -51,8 +51,8 @@ void FrmMvPagos::CampoValida(CampoTexto* Texto) {
     QString mensaje;
     const QString valor = VbTrim(Texto->text());
     const QString campo = VbTrim(Texto->DataField()).toUpper();
-    bool dejar = false;
-    const bool terminado = RunSteps(
+    bool incompleta = false;  // a step was left through the error dialog
+    RunSteps(
         {[&] {
              HuboError = false;
              mensaje.clear();
@@ -78,14 +78,19 @@ void FrmMvPagos::CampoValida(CampoTexto* Texto) {
              else if (campo == QLatin1String("MP_IMPORTE")) mensaje = reglaImporte(valor);
          },
          [&] {
-             if (mensaje.isEmpty() && !Grabando) ObtieneTotales();
+             if (mensaje.isEmpty() && !incompleta && !Grabando) ObtieneTotales();
          }},
         [&](const VbError& e) {
             const int respuesta = gFuncionesGenerales().DialogoError(e, QStringLiteral("CAMPO_VALIDA"));
-            dejar = respuesta != vbRetry && respuesta != vbIgnore;
+            if (respuesta != vbRetry) incompleta = true;
             return respuesta;
         });
-    if (!terminado && dejar) return;
+    // A check that did not run to its end has not passed: the error dialog
+    // was the user's word on it.
+    if (incompleta) {
+        HuboError = true;
+        return;
+    }
     if (mensaje.isEmpty()) return;
     HuboError = true;
     MsgBox(mensaje, vbOKOnly | vbCritical, kTituloAviso);
@@ -211,14 +216,15 @@ QString FrmMvPagos::reglaImporte(const QString& valor) {
     const LineaImporte linea{MSFlexGrid2->TextMatrix(fila, kColCuenta), ImporteCelda(MSFlexGrid2, fila, kColImporteOriginal),
                              ImporteCelda(MSFlexGrid2, fila, kColSaldoActual), MSFlexGrid2->TextMatrix(fila, kColMoneda),
                              MSFlexGrid2->TextMatrix(fila, kColCotizacion)};
-    const ResultadoImporte resultado = ValidaImporte(valor, linea, sumaOtrasLineasCuenta(fila));
+    const ResultadoImporte resultado = ValidaImporte(valor, linea, cuentaDeLinea(fila));
     if (resultado.cantidad) MSFlexGrid2->setTextMatrix(fila, kColCantidad, *resultado.cantidad);
     return resultado.mensaje;
 }
 
 bool FrmMvPagos::Datosvalidos() {
     HuboError = false;
-    if (txtEdit2->isVisible()) escribeEditorEnCelda();  // an amount typed but not yet confirmed counts
+    // An amount typed but not yet confirmed counts; one no amount can hold stops here.
+    if (txtEdit2->isVisible() && !escribeEditorEnCelda()) return false;
     for (CampoTexto* campo : TxtFields) {
         CampoValida(campo);
         if (HuboError) return false;
@@ -235,7 +241,7 @@ bool FrmMvPagos::Datosvalidos() {
         return false;
     }
     for (int fila = 1; fila < MSFlexGrid2->Rows(); ++fila) {
-        txtEdit2->setText(TextoNumeroSimple(ImporteCelda(MSFlexGrid2, fila, kColImporte)));
+        txtEdit2->setText(textoImporte(MSFlexGrid2, fila));
         TextPropiedades(txtEdit2, kColImporte);
         MSFlexGrid2->setRow(fila);
         MSFlexGrid2->setCol(kColImporte);

@@ -45,7 +45,16 @@ QString TextoNumeroSimple(Currency importe) {
     return importe.toPlainString().replace(QLatin1Char('.'), QLocale().decimalPoint());
 }
 
-ResultadoImporte ValidaImporte(const QString& valor, const LineaImporte& linea, Currency otrasLineasCuenta) {
+bool ExcedeImporte(const QString& valor) {
+    try {
+        gFuncionesGenerales().ConvierteMoneda(valor.trimmed());
+        return false;
+    } catch (const VbError& e) {
+        return e.number == kErrOverflow;
+    }
+}
+
+ResultadoImporte ValidaImporte(const QString& valor, const LineaImporte& linea, const CuentaImporte& cuenta) {
     const QString texto = valor.trimmed();
     if (texto.isEmpty()) return {};
     const FuncionesGenerales& funciones = gFuncionesGenerales();
@@ -67,10 +76,10 @@ ResultadoImporte ValidaImporte(const QString& valor, const LineaImporte& linea, 
     }
     if (importe > cero && importe > linea.saldoActual)
         return Rechazo(kSupera + TextoNumeroSimple(linea.saldoActual) + kSaldoFecha);
-    if (importe > cero && importe + otrasLineasCuenta > linea.saldoActual)
+    if (importe > cero && importe + cuenta.otrasLineas > cuenta.saldo)
         return Rechazo(QStringLiteral("Importe incorrecto, la suma de los importes de la cuenta %1 no puede superar los ")
                            .arg(VbTrim(linea.cuenta))
-                       + TextoNumeroSimple(linea.saldoActual) + kSaldoFecha);
+                       + TextoNumeroSimple(cuenta.saldo) + (cuenta.saldoAFecha ? kSaldoFecha : QString()));
     ResultadoImporte resultado;
     if (EsMonedaExtranjera(linea.moneda)) resultado.cantidad = CantidadEnMoneda(importe, linea.cotizacion);
     return resultado;

@@ -17,6 +17,14 @@ struct LineaImporte {
     QString cotizacion;
 };
 
+// What the line's account holds and what its other lines (its other
+// currencies and rates) move: they share it with this line.
+struct CuentaImporte {
+    Currency otrasLineas;     // the amounts on the account's other lines
+    Currency saldo;           // what the account holds in all
+    bool saldoAFecha = true;  // `saldo` is the balance at the accounting date, not the sum of the lines' nets
+};
+
 struct ResultadoImporte {
     bool valido = true;
     QString mensaje;
@@ -27,10 +35,11 @@ struct ResultadoImporte {
 // separators, no trailing zeros ("1500,5").
 QString TextoNumeroSimple(Currency importe);
 
-// Checks an amount typed on a line. `otrasLineasCuenta` is the sum of the
-// amounts on the account's other lines (its other currencies and rates),
-// which share the account's balance with this one: a positive amount may
-// bring the account's sum up to that balance, not beyond.
-ResultadoImporte ValidaImporte(const QString& valor, const LineaImporte& linea, Currency otrasLineasCuenta);
+// Checks an amount typed on a line. A positive amount may bring the sum of
+// the account's lines up to what the account holds, not beyond.
+ResultadoImporte ValidaImporte(const QString& valor, const LineaImporte& linea, const CuentaImporte& cuenta);
+
+// True when the text is a number too large for an amount.
+bool ExcedeImporte(const QString& valor);
 
 }  // namespace qz

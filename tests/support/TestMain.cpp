@@ -1,3 +1,5 @@
+#include "base/Aplicacion.h"
+
 #include <QApplication>
 #include <gtest/gtest.h>
 
@@ -7,7 +9,8 @@
 // offscreen platform is the default unless the caller chose another one.
 int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QApplication app(argc, argv);
+    // The program's own application object; its last guard stays off unless a test sets it.
+    qz::Aplicacion app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -1,6 +1,7 @@
 // The origin box's balances as the grid shows them, loaded from movements
 // written for a box of its own; and a save whose voucher number stays taken.
 #include "tests/transfer/FormularioRemesa.h"
+#include "tests/transfer/LibroCaja.h"
 
 #include "base/Text.h"
 
@@ -15,30 +16,11 @@ namespace {
 // administrator, who may work with any box.
 const QString kCaja = QStringLiteral("   5");
 
-// One movement of the box: amounts and rate as plain decimals, currency
-// as a literal ("NULL" for none), date in days from today.
-struct Movimiento {
-    const char* cuenta;
-    char lado;
-    const char* importe;
-    const char* moneda = "1";
-    const char* cotizacion = "1";
-    const char* tc = "RMCJ";
-    int dias = 0;
-};
-
 class CargaCajaLibro : public FormularioRemesa {
 protected:
     QString Ingreso() const override { return QStringLiteral("@Usuario=ADMIN; @Password=admin; @Caja=5;"); }
 
-    void PreparaBase() override {
-        auto otra = std::make_shared<ado::Connection>();
-        otra->Open(demo::EmbeddedConnectionString(ruta));
-        otra->Execute(QStringLiteral("INSERT INTO V_TA_Cajas (IdCajas, Descripcion, UnidadNegocio) "
-                                     "VALUES ('%1', 'CAJA DE PRUEBA', '   1')")
-                          .arg(kCaja));
-        otra->Close();
-    }
+    void PreparaBase() override { AgregaCaja(ruta, kCaja, QStringLiteral("CAJA DE PRUEBA")); }
 
     void SetUp() override {
         FormularioRemesa::SetUp();
@@ -51,28 +33,9 @@ protected:
     }
 
     CampoTexto* Campo(const char* nombre) { return form().Campo(QString::fromLatin1(nombre)); }
-    static QString Dmy(const QDate& fecha) { return fecha.toString(QStringLiteral("dd/MM/yyyy")); }
+    static QString Dmy(const QDate& fecha) { return FechaDmy(fecha); }
 
-    void EscribeLibro(const std::vector<Movimiento>& movimientos) {
-        Ejecuta(QStringLiteral("DELETE FROM MV_ASIENTOS WHERE IdCajas = '%1'").arg(kCaja));
-        for (const Movimiento& m : movimientos) {
-            const QDate fecha = QDate::currentDate().addDays(m.dias);
-            ++asiento_;
-            Ejecuta(QStringLiteral(
-                        "INSERT INTO MV_ASIENTOS (Fecha,FechaSubDiario,MES_OPERATIVO,[numero asiento],Cuenta,Secuencia,"
-                        "CABImporte,[DEBE-HABER],Importe,Periodo,TC,Sucursal,Numero,letra,Tipo_Reg,Detalle,Moneda,"
-                        "Cotizacion,IdCajas,UNegocio,USUARIO_LOGEADO,Fechahora_Grabacion,Cpte_Origen,ESRESUMEN) "
-                        "VALUES ('%1','%1','%2',%3,'%4',1,%5,N'%6',%5,'%7','%8','0001','%9','X','PRUEBA','Prueba',%10,"
-                        "%11,'%12','   1','ADMIN','%1 10:00:00','',0)")
-                        .arg(Dmy(fecha), QString::number(fecha.month()), QString::number(asiento_),
-                             QString::fromLatin1(m.cuenta), QString::fromLatin1(m.importe), QString(QLatin1Char(m.lado)),
-                             QString::number(fecha.year() - 2020), QString::fromLatin1(m.tc),
-                             QStringLiteral("%1").arg(asiento_, 8, 10, QLatin1Char('0')), QString::fromLatin1(m.moneda),
-                             QString::fromLatin1(m.cotizacion), kCaja));
-        }
-    }
-
-    int asiento_ = 0;
+    void EscribeLibro(const std::vector<Movimiento>& movimientos) { qz::EscribeLibro(ruta, kCaja, movimientos); }
 };
 
 Currency Pesos(const char* texto) { return *Currency::parsePlain(QString::fromLatin1(texto)); }

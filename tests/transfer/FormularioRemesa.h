@@ -8,6 +8,8 @@
 #include "tests/core/DemoCopyFixture.h"
 
 #include "base/Program.h"
+#include "controls/actionbar/UtilKit.h"
+#include "controls/search/Rt_BusquedaCodigo.h"
 #include "core/Globals.h"
 #include "outside/controls/CampoTexto.h"
 #include "outside/controls/FlexGrid.h"
@@ -17,8 +19,11 @@
 #include <QApplication>
 #include <QTest>
 
+#include <QKeyEvent>
+
 #include <map>
 #include <memory>
+#include <optional>
 
 namespace qz {
 
@@ -42,8 +47,16 @@ protected:
         QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Argentina));
         gFuncionesGenerales().setLocale(QLocale());
         PreparaBase();
+        Inicia(Ingreso());
+    }
+
+    // The program started anew, as the suite's menu or a point of sale
+    // starts it: who, with which box and what else its parameter string says.
+    void Inicia(const QString& ingreso) {
+        form_.reset();
+        Reinicia();
         form_ = std::make_unique<FrmMvPagos>();
-        form_->Form_Load(QStringLiteral("@Server=SQLITE; @DbName=") + ruta + QStringLiteral("; ") + Ingreso());
+        form_->Form_Load(QStringLiteral("@Server=SQLITE; @DbName=") + ruta + QStringLiteral("; ") + ingreso);
         ASSERT_TRUE(gDB().gOpenFlag);
         form_->show();
         QApplication::setActiveWindow(form_.get());
@@ -67,6 +80,18 @@ protected:
         QWidget* foco = QApplication::focusWidget();
         ASSERT_NE(foco, nullptr);
         QTest::keyClick(foco, tecla, modificadores);
+    }
+    // A command key as the form's key preview hands it to the action bar;
+    // the exit status when the command ended the program. (An end thrown
+    // through Qt's own key dispatch would leave Qt's bookkeeping behind.)
+    std::optional<int> ComandoPorTecla(Qt::Key tecla) {
+        const ThrowOnEndProgram fin;
+        try {
+            form_->UtilKit1->KeyAnalisis(KeyCodeVb(QKeyEvent(QEvent::KeyPress, tecla, Qt::NoModifier)));
+        } catch (const ProgramEnded& e) {
+            return e.code;
+        }
+        return std::nullopt;
     }
     static void Escribe(const QString& texto) {
         for (QChar c : texto) QTest::keyClicks(QApplication::focusWidget(), QString(c));

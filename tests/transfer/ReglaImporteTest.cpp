@@ -35,6 +35,9 @@ TEST_F(ReglaImporteTest, BoundsTheAmountByTheLineAndTheBalance) {
         const char* saldo;
         const char* otras;
         const char* mensaje;  // empty: passes
+        // A point-of-sale launch: the balance column holds the line's net and
+        // the account holds the sum of its lines' nets.
+        const char* netosCuenta = nullptr;
     };
     const Caso casos[] = {
         {"empty passes", "", "100", "100", "0", ""},
@@ -57,12 +60,20 @@ TEST_F(ReglaImporteTest, BoundsTheAmountByTheLineAndTheBalance) {
          "Fecha contable indicada)"},
         {"the account's sum up to the balance", "50", "100", "100", "50", ""},
         {"too large", "99999999999999999999", "100", "100", "0", "Campo Importe: el importe ingresado es demasiado grande"},
+        {"sixteen digits are too large", "1000000000000000", "100", "100", "0",
+         "Campo Importe: el importe ingresado es demasiado grande"},
+        {"launched: each line moves its own net", "1000", "1000", "1000", "1100", "", "2100"},
+        {"launched: the line's own net bounds it", "1000,01", "1000", "1000", "0",
+         "Importe incorrecto, no puede superar los 1000 (Saldo a la Fecha contable indicada)", "2100"},
+        {"launched: the account's nets bound its sum", "1000", "1000", "1000", "1100.01",
+         "Importe incorrecto, la suma de los importes de la cuenta 11101 no puede superar los 2100", "2100"},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
         const LineaImporte linea{QStringLiteral("11101"), Pesos(c.cargado), Pesos(c.saldo), QStringLiteral("1"),
                                  QStringLiteral("1")};
-        const ResultadoImporte r = ValidaImporte(QString::fromUtf8(c.tecleado), linea, Pesos(c.otras));
+        const CuentaImporte cuenta{Pesos(c.otras), Pesos(c.netosCuenta ? c.netosCuenta : c.saldo), !c.netosCuenta};
+        const ResultadoImporte r = ValidaImporte(QString::fromUtf8(c.tecleado), linea, cuenta);
         EXPECT_EQ(r.valido, *c.mensaje == '\0');
         EXPECT_EQ(r.mensaje, QString::fromUtf8(c.mensaje));
     }
@@ -70,16 +81,17 @@ TEST_F(ReglaImporteTest, BoundsTheAmountByTheLineAndTheBalance) {
 
 TEST_F(ReglaImporteTest, ForeignLineGetsItsQuantityWithTheConfiguredDecimals) {
     LineaImporte linea{QStringLiteral("11102"), Pesos("1000"), Pesos("1000"), QStringLiteral("2"), QStringLiteral("3")};
-    EXPECT_EQ(ValidaImporte(QStringLiteral("100"), linea, {}).cantidad, QStringLiteral("33,33"));
+    const CuentaImporte cuenta{Currency(), Pesos("1000")};
+    EXPECT_EQ(ValidaImporte(QStringLiteral("100"), linea, cuenta).cantidad, QStringLiteral("33,33"));
     linea.cotizacion = QStringLiteral("0");
-    EXPECT_EQ(ValidaImporte(QStringLiteral("100"), linea, {}).cantidad, QStringLiteral("100,00"));
+    EXPECT_EQ(ValidaImporte(QStringLiteral("100"), linea, cuenta).cantidad, QStringLiteral("100,00"));
     linea.importeOriginal = Pesos("-1500");
     linea.saldoActual = Pesos("-1500");
-    EXPECT_FALSE(ValidaImporte(QStringLiteral("-10"), linea, {}).cantidad.has_value());  // negative line: untouched
+    EXPECT_FALSE(ValidaImporte(QStringLiteral("-10"), linea, {Currency(), Pesos("-1500")}).cantidad.has_value());  // negative line: untouched
     linea.moneda = QStringLiteral("1");
     EXPECT_FALSE(ValidaImporte(QStringLiteral("10"), {linea.cuenta, Pesos("100"), Pesos("100"), QStringLiteral("1"),
                                                      QStringLiteral("1")},
-                               {})
+                               {Currency(), Pesos("100")})
                      .cantidad.has_value());
 }
 

@@ -1,0 +1,245 @@
+// The amounts grid of the form on the demo cashier's box: which cells take
+// an amount and by which keys, its lines removed and added, and what a
+// cashier's slips (an amount too long, a key the focus runs away from)
+// leave behind.
+#include "tests/transfer/FormularioRemesa.h"
+
+#include "base/Aplicacion.h"
+#include "core/AvisoAlOperador.h"
+#include "core/StatusBar.h"
+
+#include <QFile>
+#include <QLabel>
+
+namespace qz {
+namespace {
+
+class GrillaRemesa : public FormularioRemesa {
+protected:
+    void SetUp() override {
+        FormularioRemesa::SetUp();
+        if (HasFatalFailure()) return;
+        CargaCajaDestino();
+    }
+
+    FlexGrid& Grilla() { return *form().MSFlexGrid2; }
+
+    // The first line of an account.
+    int Linea(const char* cuenta) {
+        for (int fila = 1; fila < Grilla().Rows(); ++fila)
+            if (Grilla().TextMatrix(fila, kColCuenta) == QLatin1String(cuenta)) return fila;
+        ADD_FAILURE() << "no line of " << cuenta;
+        return 1;
+    }
+
+    Currency Importe(int fila) { return form().ImporteCelda(&Grilla(), fila, kColImporte); }
+
+    // The grid with the focus on a cell.
+    void EnCelda(int fila, int columna) {
+        Grilla().setFocus();
+        Grilla().setRow(fila);
+        Grilla().setCol(columna);
+    }
+
+    QPoint CentroDe(int fila, int columna) {
+        return Grilla().visualRect(Grilla().model()->index(fila - 1, columna)).center();
+    }
+
+    void ClickEn(int fila, int columna) {
+        QTest::mouseClick(Grilla().viewport(), Qt::LeftButton, Qt::NoModifier, CentroDe(fila, columna));
+    }
+
+    bool EditorAbierto() { return form().txtEdit2->isVisible(); }
+};
+
+// Only the amount of a line that is not made of third-party cheques takes a
+// typed amount: a digit starts it anew, Enter, the space and a double click
+// open it on the amount the line holds; a letter opens nothing.
+TEST_F(GrillaRemesa, OnlyTheAmountOfAMovableLineOpensTheEditor) {
+    enum Accion { Digito, Letra, Espacio, Enter, DobleClick };
+    struct Caso {
+        const char* nombre;
+        const char* cuenta;
+        int columna;
+        Accion accion;
+        bool abre;
+        bool conSuImporte;  // the editor shows the line's amount (else the digit typed)
+    };
+    const Caso casos[] = {
+        {"a digit on a cash amount", "11101", kColImporte, Digito, true, false},
+        {"the space on a cash amount", "11101", kColImporte, Espacio, true, true},
+        {"Enter on a cash amount", "11101", kColImporte, Enter, true, true},
+        {"a double click on a cash amount", "11101", kColImporte, DobleClick, true, true},
+        {"a letter on a cash amount", "11101", kColImporte, Letra, false, false},
+        {"a digit on the account", "11101", kColCuenta, Digito, false, false},
+        {"the space on the description", "11101", kColDescripcion, Espacio, false, false},
+        {"a double click on the currency", "11101", kColMoneda, DobleClick, false, false},
+        {"a digit on the balance", "11101", kColSaldoActual, Digito, false, false},
+        {"a digit on third-party cheques", "11103", kColImporte, Digito, false, false},
+        {"a double click on third-party cheques", "11103", kColImporte, DobleClick, false, false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const int fila = Linea(c.cuenta);
+        EnCelda(fila, c.columna);
+        switch (c.accion) {
+        case Digito: Escribe(QStringLiteral("7")); break;
+        case Letra: Escribe(QStringLiteral("a")); break;
+        case Espacio: Tecla(Qt::Key_Space); break;
+        case Enter: Tecla(Qt::Key_Return); break;
+        case DobleClick:
+            QTest::mouseDClick(Grilla().viewport(), Qt::LeftButton, Qt::NoModifier, CentroDe(fila, c.columna));
+            break;
+        }
+        EXPECT_EQ(EditorAbierto(), c.abre);
+        if (c.abre) {
+            EXPECT_EQ(QApplication::focusWidget(), form().txtEdit2);
+            const QString esperado = c.conSuImporte ? TextoNumeroSimple(Importe(fila)) : QStringLiteral("7");
+            EXPECT_EQ(form().txtEdit2->text(), esperado);
+            EXPECT_EQ(form().txtEdit2->cursorPosition(), esperado.size());
+            EXPECT_EQ(form().txtEdit2->geometry().topLeft(), Grilla().geometry().topLeft()
+                                                                 + Grilla().viewport()->geometry().topLeft()
+                                                                 + Grilla().visualRect(Grilla().model()->index(fila - 1, c.columna)).topLeft());
+            form().txtEdit2->hide();
+        }
+        EXPECT_EQ(dialogos.count(), 0);
+    }
+}
+
+// Delete takes a line away and the total with it; Insert opens an empty
+// line below the current one; the last line is blanked, not removed.
+TEST_F(GrillaRemesa, DeleteAndInsertChangeTheLines) {
+    const int lineas = Grilla().Rows() - 1;
+    ASSERT_GE(lineas, 2);
+    const Currency total = form().TotalImporte;
+    const QString cuenta = Grilla().TextMatrix(2, kColCuenta);
+    const Currency quitado = Importe(2);
+
+    EnCelda(2, kColCuenta);
+    Tecla(Qt::Key_Delete);
+    EXPECT_EQ(Grilla().Rows() - 1, lineas - 1);
+    EXPECT_NE(Grilla().TextMatrix(2, kColCuenta), cuenta);
+    EXPECT_EQ(form().TotalImporte, total - quitado);
+    EXPECT_EQ(form().StatB->Panel(4)->text(), TextoNumeroSimple(total - quitado));
+
+    EnCelda(1, kColCuenta);
+    Tecla(Qt::Key_Insert);
+    EXPECT_EQ(Grilla().Rows() - 1, lineas);
+    for (int c = 0; c < kColumnasGrilla; ++c) EXPECT_EQ(Grilla().TextMatrix(2, c), QString()) << c;
+    EXPECT_EQ(form().TotalImporte, total - quitado);
+
+    while (Grilla().Rows() > 2) {
+        EnCelda(1, kColCuenta);
+        Tecla(Qt::Key_Delete);
+    }
+    EnCelda(1, kColCuenta);
+    Tecla(Qt::Key_Delete);
+    EXPECT_EQ(Grilla().Rows(), 2);
+    EXPECT_EQ(Grilla().TextMatrix(1, kColCuenta), QString());
+    EXPECT_EQ(Importe(1), Currency());
+    EXPECT_EQ(form().TotalImporte, Currency());
+    EXPECT_EQ(dialogos.count(), 0);
+}
+
+// An amount of sixteen digits no amount can hold. Taken back by a click on
+// the grid it is refused with the amount rule's message, and the line keeps
+// its amount: the form goes on with the transfer.
+TEST_F(GrillaRemesa, AnAmountTooLongIsRefusedWhenTheGridTakesItBack) {
+    const int fila = Linea("11101");
+    const Currency antes = Importe(fila);
+    const std::map<QString, qint64> moviendo = ImportesGrilla();
+    EnCelda(fila, kColImporte);
+    Escribe(QStringLiteral("1234567890123456"));
+    ASSERT_TRUE(EditorAbierto());
+
+    dialogos.answer(vbOK);
+    ClickEn(Linea("11104"), kColDescripcion);
+
+    EXPECT_TRUE(dialogos.allAnswersUsed());
+    EXPECT_EQ(dialogos.count(), 1);
+    EXPECT_EQ(dialogos.lastPrompt(), QStringLiteral("Campo Importe: el importe ingresado es demasiado grande"));
+    EXPECT_FALSE(EditorAbierto());
+    EXPECT_EQ(Importe(fila), antes);
+    EXPECT_EQ(ImportesGrilla(), moviendo);
+    EXPECT_TRUE(form().isVisible());
+}
+
+// Restores the program without a last guard, as the other tests run.
+struct ConUltimaGuardia {
+    ConUltimaGuardia() { InstalaUltimaGuardia(); }
+    ~ConUltimaGuardia() { Aplicacion::FijaUltimaGuardia({}); }
+};
+
+// Two amounts whose sum no amount can hold: the totals fail inside the
+// grid's own event, which traps nothing. The error is shown and logged, and
+// the program and the transfer go on.
+TEST_F(GrillaRemesa, AnErrorNoProcedureTrapsIsShownLoggedAndTheProgramGoesOn) {
+    const ConUltimaGuardia guardia;
+    const int primera = Linea("11101");
+    const int segunda = Linea("11104");
+    EnCelda(primera, kColImporte);
+    Escribe(QStringLiteral("-500000000000000"));
+    Tecla(Qt::Key_Return);
+    ASSERT_EQ(dialogos.count(), 0) << dialogos.lastPrompt().toStdString();
+    EnCelda(segunda, kColImporte);
+    Escribe(QStringLiteral("-500000000000000"));
+
+    dialogos.answer(vbOK);
+    ClickEn(primera, kColDescripcion);
+
+    EXPECT_TRUE(dialogos.allAnswersUsed());
+    ASSERT_EQ(dialogos.count(), 1);
+    EXPECT_EQ(dialogos.lastPrompt(), QStringLiteral("Ha ocurrido el Siguiente Error (6) Overflow"));
+    EXPECT_EQ(dialogos.shown().back().title, QStringLiteral(" - MSFlexGrid2 Aviso al operador!!! - 2 "));
+    QFile log(carpeta.filePath(QStringLiteral("QZERR.LOG")));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(log.readAll().contains("MSFlexGrid2"));
+    EXPECT_TRUE(form().isVisible());
+    EXPECT_EQ(Importe(primera), Currency::fromInt(-500000000000000));
+    EXPECT_EQ(Grilla().TextMatrix(1, kColCuenta).isEmpty(), false);
+}
+
+// Every box takes the activation from the form, which the window system
+// gives back only later: until then the form has no focused control.
+class CuadrosQueSeLlevanElFoco : public DialogAdapter {
+public:
+    explicit CuadrosQueSeLlevanElFoco(DialogAdapter* respuestas)
+        : respuestas_(respuestas), previo_(setDialogAdapter(this)) {}
+    ~CuadrosQueSeLlevanElFoco() override { setDialogAdapter(previo_); }
+
+    int msgBox(const QString& prompt, int buttons, const QString& title) override {
+        QApplication::setActiveWindow(nullptr);
+        return respuestas_->msgBox(prompt, buttons, title);
+    }
+    std::optional<QString> inputBox(const QString& prompt, const QString& title, const QString& texto) override {
+        return respuestas_->inputBox(prompt, title, texto);
+    }
+
+private:
+    DialogAdapter* respuestas_;
+    DialogAdapter* previo_;
+};
+
+// F2 with an amount the line cannot move still in the editor: the save is
+// refused once, and nothing is saved, however the focus moved meanwhile.
+TEST_F(GrillaRemesa, OneKeyRunsOneCommand) {
+    const int filas = Cuenta(QStringLiteral("MV_ASIENTOS"));
+    EnCelda(Linea("11101"), kColImporte);
+    Escribe(QStringLiteral("999999999"));
+    ASSERT_TRUE(EditorAbierto());
+    const CuadrosQueSeLlevanElFoco foco(&dialogos);
+    dialogos.answer(vbOK).answer(vbOK);
+
+    Tecla(Qt::Key_F2);
+
+    int rechazos = 0;
+    for (const ShownDialog& d : dialogos.shown())
+        if (d.prompt.startsWith(QStringLiteral("Importe incorrecto"))) ++rechazos;
+    EXPECT_EQ(rechazos, 1);
+    EXPECT_EQ(dialogos.count(), 1);
+    EXPECT_EQ(Cuenta(QStringLiteral("MV_ASIENTOS")), filas);
+    EXPECT_FALSE(form().Grabando);
+}
+
+}  // namespace
+}  // namespace qz
