@@ -30,8 +30,9 @@ constexpr int kMargenLineEdit = 2;
 
 struct Rotulo {
     QString texto;
-    QRect lugar;   // where the text is drawn, in the control's coordinates
-    QRect espacio; // the room the control gives it
+    QRect lugar;    // where the text is drawn, in the control's coordinates
+    QRect espacio;  // the room the control gives it
+    QRect vista;    // what of the control shows it; empty: all of it
 };
 
 inline QString Nombre(const QWidget* w) {
@@ -49,7 +50,7 @@ inline std::vector<Rotulo> RotulosDe(QWidget* w) {
         if (l->text().isEmpty() || l->wordWrap() || l->textFormat() == Qt::RichText) return r;
         QRect espacio = l->contentsRect().adjusted(l->margin(), l->margin(), -l->margin(), -l->margin());
         const QSize tamano = fm.size(Qt::TextSingleLine, l->text());
-        r.push_back({l->text(), Alineado(l, l->alignment(), tamano, espacio), espacio});
+        r.push_back({l->text(), Alineado(l, l->alignment(), tamano, espacio), espacio, {}});
     } else if (auto* b = qobject_cast<QPushButton*>(w)) {
         if (b->text().isEmpty()) return r;
         QStyleOptionButton opt;
@@ -60,7 +61,7 @@ inline std::vector<Rotulo> RotulosDe(QWidget* w) {
         const QRect espacio = diaDeCalendario ? b->rect().adjusted(2, 1, -2, -1)
                                               : b->style()->subElementRect(QStyle::SE_PushButtonContents, &opt, b);
         const QSize tamano = fm.size(Qt::TextShowMnemonic, b->text());
-        r.push_back({b->text(), Alineado(b, Qt::AlignCenter, tamano, espacio), espacio});
+        r.push_back({b->text(), Alineado(b, Qt::AlignCenter, tamano, espacio), espacio, {}});
     } else if (qobject_cast<QRadioButton*>(w) || qobject_cast<QCheckBox*>(w)) {
         auto* opcion = static_cast<QAbstractButton*>(w);
         QStyleOptionButton opt;
@@ -69,13 +70,13 @@ inline std::vector<Rotulo> RotulosDe(QWidget* w) {
         const auto elemento = qobject_cast<QRadioButton*>(w) ? QStyle::SE_RadioButtonContents : QStyle::SE_CheckBoxContents;
         const QRect espacio = opcion->style()->subElementRect(elemento, &opt, opcion);
         const QSize tamano = fm.size(Qt::TextShowMnemonic, opcion->text());
-        r.push_back({opcion->text(), Alineado(opcion, Qt::AlignLeft | Qt::AlignVCenter, tamano, espacio), espacio});
+        r.push_back({opcion->text(), Alineado(opcion, Qt::AlignLeft | Qt::AlignVCenter, tamano, espacio), espacio, {}});
     } else if (auto* t = qobject_cast<QToolButton*>(w)) {
         if (t->text().isEmpty() || !t->icon().isNull()) return r;
         const int margen = t->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, t);
         const QRect espacio = t->rect().adjusted(margen, margen, -margen, -margen);
         const QSize tamano = fm.size(Qt::TextShowMnemonic, t->text());
-        r.push_back({t->text(), Alineado(t, Qt::AlignCenter, tamano, espacio), espacio});
+        r.push_back({t->text(), Alineado(t, Qt::AlignCenter, tamano, espacio), espacio, {}});
     } else if (auto* e = qobject_cast<QLineEdit*>(w)) {
         if (e->text().isEmpty() || e->echoMode() != QLineEdit::Normal) return r;
         QStyleOptionFrame opt;
@@ -86,7 +87,7 @@ inline std::vector<Rotulo> RotulosDe(QWidget* w) {
                                   ->subElementRect(QStyle::SE_LineEditContents, &opt, e)
                                   .adjusted(m.left() + kMargenLineEdit, m.top(), -m.right() - kMargenLineEdit, -m.bottom());
         const QSize tamano(fm.horizontalAdvance(e->text()), fm.height());
-        r.push_back({e->text(), Alineado(e, e->alignment(), tamano, espacio), espacio});
+        r.push_back({e->text(), Alineado(e, e->alignment(), tamano, espacio), espacio, {}});
     } else if (auto* c = qobject_cast<QComboBox*>(w)) {
         if (c->currentText().isEmpty()) return r;
         QStyleOptionComboBox opt;
@@ -95,7 +96,24 @@ inline std::vector<Rotulo> RotulosDe(QWidget* w) {
         opt.currentText = c->currentText();
         const QRect espacio = c->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, c);
         const QSize tamano(fm.horizontalAdvance(c->currentText()), fm.height());
-        r.push_back({c->currentText(), Alineado(c, Qt::AlignLeft | Qt::AlignVCenter, tamano, espacio), espacio});
+        r.push_back({c->currentText(), Alineado(c, Qt::AlignLeft | Qt::AlignVCenter, tamano, espacio), espacio, {}});
+    } else if (auto* v = qobject_cast<QTableView*>(w);
+               v && v->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOff && v->model()) {
+        // A table that cannot scroll (the calendar's days) shows every cell whole.
+        const QRect vista(v->viewport()->mapTo(v, QPoint(0, 0)), v->viewport()->size());
+        const int margen = (v->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, v) + 1) * 2;
+        for (int fila = 0; fila < v->model()->rowCount(); ++fila) {
+            for (int col = 0; col < v->model()->columnCount(); ++col) {
+                if (v->isRowHidden(fila) || v->isColumnHidden(col)) continue;
+                const QModelIndex celda = v->model()->index(fila, col);
+                const QString texto = celda.data(Qt::DisplayRole).toString();
+                const QVariant letra = celda.data(Qt::FontRole);
+                const QFontMetrics medida(letra.isValid() ? letra.value<QFont>() : v->font());
+                const QRect espacio = v->visualRect(celda).translated(vista.topLeft());
+                const QSize tamano(texto.isEmpty() ? 0 : medida.horizontalAdvance(texto) + margen, medida.height());
+                r.push_back({texto, Alineado(v, Qt::AlignCenter, tamano, espacio), espacio, vista});
+            }
+        }
     } else if (auto* h = qobject_cast<QHeaderView*>(w)) {
         if (h->orientation() != Qt::Horizontal || !h->model()) return r;
         for (int i = 0; i < h->count(); ++i) {
@@ -109,7 +127,7 @@ inline std::vector<Rotulo> RotulosDe(QWidget* w) {
             const QRect seccion(h->sectionViewportPosition(i), 0, h->sectionSize(i), h->height());
             // A title the grid has scrolled out of sight, even in part, is the scroll bar's.
             if (seccion.left() < 0 || seccion.right() >= h->viewport()->width()) continue;
-            r.push_back({opt.text, Alineado(h, Qt::AlignCenter, necesita, seccion), seccion});
+            r.push_back({opt.text, Alineado(h, Qt::AlignCenter, necesita, seccion), seccion, {}});
         }
     }
     return r;
@@ -158,6 +176,8 @@ inline QStringList RotulosCortados(QWidget& ventana) {
                          .arg(rotulo.espacio.width())
                          .arg(rotulo.espacio.height()));
             const QRect enVentana(w->mapTo(&ventana, rotulo.lugar.topLeft()), rotulo.lugar.size());
+            if (!rotulo.vista.isEmpty() && !rotulo.vista.contains(rotulo.espacio))
+                dice(QStringLiteral("lies outside its view"));
             if (!visible.contains(enVentana))
                 dice(QStringLiteral("runs outside what its containers show"));
             for (size_t j = i + 1; j < orden.size(); ++j) {
