@@ -9,6 +9,7 @@
 
 #include "base/Program.h"
 #include "core/Globals.h"
+#include "outside/components/LocaleDelPuesto.h"
 #include "outside/controls/CampoTexto.h"
 #include "outside/controls/FlexGrid.h"
 #include "outside/demo/EmbeddedProcedures.h"
@@ -38,9 +39,9 @@ protected:
 
     void SetUp() override {
         DemoCopyTest::SetUp();
-        // A cashier's workstation in Argentina: decimal comma, thousands point.
-        QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Argentina));
-        gFuncionesGenerales().setLocale(QLocale());
+        // A machine that names no locale, as CI's: the program works as on a
+        // cashier's workstation in Argentina (decimal comma, thousands point).
+        AplicaLocaleDelPuesto(QLocale::c());
         PreparaBase();
         form_ = std::make_unique<FrmMvPagos>();
         form_->Form_Load(QStringLiteral("@Server=SQLITE; @DbName=") + ruta + QStringLiteral("; ") + Ingreso());
