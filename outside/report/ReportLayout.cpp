@@ -51,11 +51,11 @@ bool HasWordWiderThan(const PlacedText& text, double room) {
 void FitToBox(PlacedText& text) {
     if (text.text.isEmpty()) return;
     const double room = text.box.width() * kFitMargin;
+    if (TextWidthMm(text.font, text.text) <= room) return;
     if (text.wrap) {
         text.breakAnywhere = HasWordWiderThan(text, room);
         return;
     }
-    if (TextWidthMm(text.font, text.text) <= room) return;
     const double smallest = std::min(kSmallestShrunkPoints, text.font.pointSizeF());
     while (TextWidthMm(text.font, text.text) > room && text.font.pointSizeF() - kShrinkStepPoints >= smallest)
         text.font.setPointSizeF(text.font.pointSizeF() - kShrinkStepPoints);

@@ -36,7 +36,6 @@ int TextFlags(const PlacedText& text) {
                                                       : Qt::AlignLeft;
     if (!text.wrap) return flags | Qt::TextSingleLine | Qt::AlignVCenter;
     return flags | Qt::AlignTop | (text.breakAnywhere ? Qt::TextWrapAnywhere : Qt::TextWordWrap);
-    return flags;
 }
 
 void PaintPage(QPainter& painter, const ReportPage& page, double dpiX, double dpiY) {
