@@ -1,15 +1,16 @@
 #include "base/Aplicacion.h"
+#include "base/LetrasDelSuite.h"
 #include "base/TraduccionesQt.h"
 #include "core/AvisoAlOperador.h"
 #include "core/Skin.h"
 #include "db/EnganchesAcceso.h"
 #include "db/RegistroConexion.h"
+#include "outside/components/LocaleDelPuesto.h"
 #include "outside/demo/EmbeddedProcedures.h"
 #include "transfer/FrmMvPagos.h"
 
 #include <QApplication>
 #include <QEvent>
-#include <QFont>
 #include <QTimer>
 
 #include <optional>
@@ -46,11 +47,8 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("qzremes"));
     QApplication::setApplicationVersion(QStringLiteral("1.0.0"));
     qz::InstalaTraduccionesQt();  // the standard buttons in Spanish, whatever the machine's language
-    // The forms are laid out in twips for the narrow dialog fonts of the
-    // suite's workstations; the condensed face keeps every caption inside its place.
-    for (const char* familia : {"Segoe UI", "Tahoma", "MS Sans Serif"})
-        QFont::insertSubstitutions(QString::fromLatin1(familia),
-                                   {QStringLiteral("DejaVu Sans Condensed"), QStringLiteral("DejaVu Sans")});
+    qz::AplicaLocaleDelPuesto();  // an Argentine workstation where the machine names no locale
+    qz::InstalaLetrasDelSuite();  // the faces the forms were laid out for
 
     qz::InstalaUltimaGuardia();  // an error no procedure trapped is shown and logged; the program goes on
     qz::ado::RegisterEmbeddedProcedures();

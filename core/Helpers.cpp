@@ -73,6 +73,8 @@ int DigitosMoneda(const QLocale& locale) {
     return digitos;
 }
 
+int DecimalesMoneda(const QLocale& locale) { return DecimalesDe(-1, locale); }
+
 QString FmtMoneda(const QString& Valor, int Decimales, bool Miles, int16_t& Ancho, const QLocale& locale) {
     if (Decimales == -3) return Valor;
     const int d = DecimalesDe(Decimales, locale);

@@ -35,6 +35,8 @@ QString FmtMoneda(const QString& Valor, int Decimales = -1, bool Miles = false);
 
 // The locale's number of currency digits.
 int DigitosMoneda(const QLocale& locale);
+// The decimals FmtMoneda gives an amount by default (Decimales -1).
+int DecimalesMoneda(const QLocale& locale = QLocale());
 
 // True when the file (double quotes removed from the path) can be opened for reading.
 bool ExisteArchivo(const QString& Ruta);

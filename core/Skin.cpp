@@ -1,5 +1,6 @@
 #include "core/Skin.h"
 
+#include "base/LetrasDelSuite.h"
 #include "base/Program.h"
 #include "base/ProgramFolder.h"
 #include "base/StepRunner.h"
@@ -78,7 +79,7 @@ void AplicaFuente(QWidget* control, const QString& fuente, double tamano) {
     actual.setFamily(fuente);
     control->setFont(actual);
     if (tamano <= 0) throw VbError(380);  // the size cannot be set; the name has been
-    actual.setPointSizeF(tamano);
+    actual.setPointSizeF(TamanoEnEstePuesto(fuente, tamano));
     control->setFont(actual);
 }
 

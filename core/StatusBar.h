@@ -27,8 +27,12 @@ public:
     void FijaAncho(int posicion, int ancho);
     int Ancho(int posicion) const;
 
+protected:
+    bool event(QEvent* event) override;
+
 private:
     void muestraFecha();
+    void ajustaMargenes();
 
     struct Entrada {
         QString key;

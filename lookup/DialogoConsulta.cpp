@@ -10,8 +10,8 @@ namespace qz {
 
 DialogoConsulta::DialogoConsulta(QWidget* parent) : QDialog(parent ? parent : QApplication::activeWindow()) {
     setWindowTitle(QStringLiteral("Consulta..."));
+    // Sized by its border: a grip in the corner would lie over the last button.
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    setSizeGripEnabled(true);
 }
 
 void DialogoConsulta::cmdCancelar_Click() {

@@ -82,6 +82,7 @@ void Lib_FrmCons3::creaControles() {
     auto* arriba = new QHBoxLayout;
     CmdNuevo = new QPushButton(QStringLiteral("N&uevo"), this);
     CmdNuevo->setObjectName(QStringLiteral("CmdNuevo"));
+    CmdNuevo->setMinimumSize(Px(1095), Px(375));
     Label1 = new QLabel(QStringLiteral("CONSULTA"), this);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setAlignment(Qt::AlignCenter);
@@ -124,8 +125,10 @@ void Lib_FrmCons3::creaControles() {
 
     Frame1 = new QFrame(this);
     Frame1->setObjectName(QStringLiteral("Frame1"));
+    // "Aceptar" 100 twips from the window's left edge, "Nueva Busqueda" 150
+    // from its right edge.
     auto* botones = new QHBoxLayout(Frame1);
-    botones->setContentsMargins(0, 0, 0, 0);
+    botones->setContentsMargins(Px(100 - 60), 0, Px(150 - 60), 0);
     CmdAceptar = new QPushButton(QStringLiteral("&Aceptar"), Frame1);
     CmdAceptar->setObjectName(QStringLiteral("CmdAceptar"));
     CmdAceptar->setDefault(true);
@@ -133,7 +136,7 @@ void Lib_FrmCons3::creaControles() {
     CmdCancelar->setObjectName(QStringLiteral("CmdCancelar"));
     CmdNueva = new QPushButton(QStringLiteral("&Nueva Busqueda"), Frame1);
     CmdNueva->setObjectName(QStringLiteral("CmdNueva"));
-    for (QPushButton* b : {CmdAceptar, CmdCancelar, CmdNueva}) b->setMinimumWidth(Px(1695));
+    for (QPushButton* b : {CmdAceptar, CmdCancelar, CmdNueva}) b->setMinimumSize(Px(1695), Px(375));
     botones->addWidget(CmdAceptar);
     botones->addStretch(1);
     botones->addWidget(CmdCancelar);

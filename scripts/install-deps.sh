@@ -10,7 +10,7 @@ packages=(
   libsodium-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
-  fonts-dejavu-core fonts-dejavu-extra poppler-utils
+  fonts-dejavu-core fonts-dejavu-extra fonts-wine poppler-utils
 )
 
 missing=()

@@ -68,6 +68,7 @@ const DefinicionCampo kCampos[] = {
 };
 constexpr int kAltoCampo = 285;
 constexpr int kAltoEtiqueta = 255;
+constexpr int kAltoEncabezado = 1680;
 
 QLabel* Etiqueta(QWidget* padre, const QString& nombre, const QString& texto, QRect lugar) {
     auto* etiqueta = new QLabel(texto, padre);
@@ -196,7 +197,7 @@ void FrmMvPagos::creaEncabezado() {
     FrmEnc = new QFrame(centralWidget());
     FrmEnc->setObjectName(QStringLiteral("FrmEnc_0"));
     FrmEnc->setFrameStyle(QFrame::Box | QFrame::Sunken);
-    FrmEnc->setGeometry(PxRect(0, 1080, 9195, 1680));
+    FrmEnc->setGeometry(PxRect(0, 1080, 9195, kAltoEncabezado));
 
     Etiqueta(FrmEnc, QStringLiteral("lblTitulo_3"), QStringLiteral("Saldos Desde "), PxRect(120, 195, 1300, kAltoEtiqueta));
     Etiqueta(FrmEnc, QStringLiteral("lblTitulo_5"), QStringLiteral("Hasta"), PxRect(3240, 195, 800, kAltoEtiqueta));
@@ -227,7 +228,8 @@ void FrmMvPagos::creaEncabezado() {
 
     auto* cargar = new QPushButton(QStringLiteral("Cargar"), FrmEnc);
     cargar->setObjectName(QStringLiteral("CmdCargar"));
-    cargar->setGeometry(PxRect(7560, 1440, 1575, kAltoCampo));
+    // Down to the frame's bottom edge, where the concept field ends too.
+    cargar->setGeometry(PxRect(7560, 1440, 1575, kAltoEncabezado - 1440));
     CmdCargar = cargar;
 
     // Enter and Tab walk the header in the order the cashier fills it.

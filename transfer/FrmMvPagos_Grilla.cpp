@@ -22,8 +22,6 @@ int AnchoDeLetras(const QWidget* w, int letras) {
     return w->fontMetrics().horizontalAdvance(QString(letras, QLatin1Char('X')));
 }
 
-int AnchoDeTitulo(const QWidget* w, const QString& titulo) { return w->fontMetrics().horizontalAdvance(titulo) + 8; }
-
 }  // namespace
 
 Currency FrmMvPagos::ImporteCelda(FlexGrid* grilla, int fila, int columna) const {
@@ -48,7 +46,7 @@ void FrmMvPagos::InicializaGrids() {
                       const QString titulo = QString::fromUtf8(columna.titulo);
                       const int ancho = columna.letras > 0    ? AnchoDeLetras(MSFlexGrid2, columna.letras)
                                         : columna.letras == 0 ? 0
-                                                              : AnchoDeTitulo(MSFlexGrid2, titulo);
+                                                              : MSFlexGrid2->TitleWidth(titulo);
                       MSFlexGrid2->setColWidth(c, ancho);
                       MSFlexGrid2->setTextMatrix(0, c, titulo);
                   }

@@ -35,9 +35,7 @@ bool AgrupacionValida(const QString& texto, const QLocale& locale) {
     return !primera.isEmpty() && primera.size() <= 3;
 }
 
-QString CantidadEnMoneda(Currency importe, const QString& cotizacion) {
-    return FmtMoneda(QString::number(Cantidad(importe, cotizacion), 'f', 10), -1, false);
-}
+QString CantidadEnMoneda(Currency importe, const QString& cotizacion) { return TextoCantidad(importe, cotizacion); }
 
 }  // namespace
 

@@ -1,6 +1,8 @@
 #include "transfer/SaldosCaja.h"
 
 #include "base/Text.h"
+#include "base/VbError.h"
+#include "core/Helpers.h"
 #include "outside/components/FuncionesGenerales.h"
 
 #include <QLocale>
@@ -51,7 +53,16 @@ double Cantidad(Currency importe, const QString& cotizacion) {
 }
 
 QString TextoCantidad(Currency importe, const QString& cotizacion) {
-    return QLocale().toString(Cantidad(importe, cotizacion), 'g', 15);
+    const double cantidad = Cantidad(importe, cotizacion);
+    try {
+        return FmtMoneda(QString::number(cantidad, 'f', 10), -1, false);
+    } catch (const VbError& e) {
+        if (e.number != kErrOverflow) throw;
+        // A huge amount at a tiny rate: beyond what an amount holds, in the same form.
+        QLocale locale;
+        locale.setNumberOptions(QLocale::OmitGroupSeparator);
+        return locale.toString(cantidad, 'f', DecimalesMoneda());
+    }
 }
 
 std::vector<LineaSaldo> CombinaSaldos(const std::vector<GrupoSaldo>& debe, const std::vector<GrupoSaldo>& haber) {

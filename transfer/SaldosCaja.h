@@ -39,7 +39,8 @@ struct LineaSaldo {
 bool EsMonedaExtranjera(const QString& moneda);
 
 // The amount in the line's currency: amount / rate, the amount itself at
-// rate 0; and the same as the load writes it, unrounded.
+// rate 0; and the same as the grid shows it, in the form of its amounts
+// (the configured decimals, no thousands separators).
 double Cantidad(Currency importe, const QString& cotizacion);
 QString TextoCantidad(Currency importe, const QString& cotizacion);
 

@@ -22,8 +22,11 @@ FuncionesGenerales::DateAsker& dateAsker() {
     return asker;
 }
 
+// The library's own window, over the calling form but out of its skin: the
+// borders a skin puts around tables would leave the last week short.
 std::optional<QDate> askDateInDialog(const QDate& inicial, QWidget* padre) {
-    QDialog dialog(padre);
+    QDialog dialog;
+    dialog.setWindowModality(Qt::ApplicationModal);
     dialog.setWindowTitle(QStringLiteral("Fecha"));
     auto* calendar = new QCalendarWidget(&dialog);
     calendar->setSelectedDate(inicial.isValid() ? inicial : QDate::currentDate());
@@ -35,6 +38,10 @@ std::optional<QDate> askDateInDialog(const QDate& inicial, QWidget* padre) {
     auto* layout = new QVBoxLayout(&dialog);
     layout->addWidget(calendar);
     layout->addWidget(buttons);
+    if (padre) {
+        dialog.adjustSize();
+        dialog.move(padre->window()->geometry().center() - dialog.rect().center());
+    }
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     return calendar->selectedDate();

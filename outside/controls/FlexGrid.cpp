@@ -2,6 +2,8 @@
 
 #include <QAbstractTableModel>
 #include <QHeaderView>
+#include <QStyle>
+#include <QStyleOption>
 #include <QKeyEvent>
 #include <QScrollBar>
 
@@ -177,6 +179,14 @@ void FlexGrid::currentChanged(const QModelIndex& current, const QModelIndex& pre
 }
 
 int FlexGrid::ColWidth(int col) const { return isColumnHidden(col) ? 0 : columnWidth(col); }
+
+int FlexGrid::TitleWidth(const QString& title) const {
+    const QHeaderView* header = horizontalHeader();
+    QStyleOptionHeader option;
+    option.initFrom(header);
+    option.text = title;
+    return header->style()->sizeFromContents(QStyle::CT_HeaderSection, &option, QSize(), header).width();
+}
 
 void FlexGrid::setColWidth(int col, int width) {
     setColumnHidden(col, width <= 0);

@@ -47,6 +47,9 @@ public:
 
     int ColWidth(int col) const;
     void setColWidth(int col, int width);  // 0 hides the column
+    // The width a column needs to show `title` whole in the title row: the
+    // text in the grid's font and the title cell's own margins.
+    int TitleWidth(const QString& title) const;
 
     // Place of the current cell inside the grid's frame.
     int CellLeft() const;

@@ -2,6 +2,7 @@
 
 #include <QFontMetricsF>
 #include <QImage>
+#include <QRegularExpression>
 
 #include <algorithm>
 
@@ -25,11 +26,43 @@ const QImage& MeasureDevice() {
     return device;
 }
 
-double TextHeightMm(const QFont& font, double widthMm, const QString& text) {
+constexpr double kPxPerMm = kMeasureDpi / kMmPerInch;
+// A printer that rounds glyph widths up at its own resolution still finds
+// room for a text measured to fit here.
+constexpr double kFitMargin = 0.98;
+constexpr double kShrinkStepPoints = 0.25;
+
+double TextHeightMm(const QFont& font, double widthMm, const QString& text, bool breakAnywhere) {
     const QFontMetricsF metrics(font, &MeasureDevice());
-    const double toPx = kMeasureDpi / kMmPerInch;
-    const QRectF bound = metrics.boundingRect(QRectF(0, 0, widthMm * toPx, 1e9), Qt::TextWordWrap | Qt::AlignLeft, text);
-    return bound.height() / toPx;
+    const int wrap = breakAnywhere ? Qt::TextWrapAnywhere : Qt::TextWordWrap;
+    const QRectF bound = metrics.boundingRect(QRectF(0, 0, widthMm * kPxPerMm, 1e9), wrap | Qt::AlignLeft, text);
+    return bound.height() / kPxPerMm;
+}
+
+bool HasWordWiderThan(const PlacedText& text, double room) {
+    for (const QString& word : text.text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
+        if (TextWidthMm(text.font, word) > room) return true;
+    return false;
+}
+
+// A one-line text too wide for its box: smaller type, and if that is not
+// enough, broken over lines at the smallest size. A wrapped text breaks a
+// word that does not fit on a line of its own.
+void FitToBox(PlacedText& text) {
+    if (text.text.isEmpty()) return;
+    const double room = text.box.width() * kFitMargin;
+    if (TextWidthMm(text.font, text.text) <= room) return;
+    if (text.wrap) {
+        text.breakAnywhere = HasWordWiderThan(text, room);
+        return;
+    }
+    const double smallest = std::min(kSmallestShrunkPoints, text.font.pointSizeF());
+    while (TextWidthMm(text.font, text.text) > room && text.font.pointSizeF() - kShrinkStepPoints >= smallest)
+        text.font.setPointSizeF(text.font.pointSizeF() - kShrinkStepPoints);
+    if (TextWidthMm(text.font, text.text) <= room) return;
+    text.font.setPointSizeF(smallest);
+    text.wrap = true;
+    text.breakAnywhere = true;
 }
 
 // A band evaluated for one row: its content relative to its own top.
@@ -48,6 +81,7 @@ PlacedText EvaluateText(const ReportItem& item, const ReportDefinition& def, con
     text.font.setItalic(item.italic);
     text.alignment = item.alignment;
     text.wrap = item.wrap;
+    FitToBox(text);
     return text;
 }
 
@@ -67,8 +101,8 @@ BandInstance LayOutBand(const ReportBand& band, const ReportDefinition& def, con
     for (const ReportItem& item : band.items) {
         if (item.kind != ReportItem::Kind::Text) continue;
         PlacedText text = EvaluateText(item, def, scope);
-        if (item.wrap && !text.text.isEmpty()) {
-            const double needed = TextHeightMm(text.font, item.box.width(), text.text);
+        if (text.wrap && !text.text.isEmpty()) {
+            const double needed = TextHeightMm(text.font, item.box.width(), text.text, text.breakAnywhere);
             if (needed > item.box.height()) {
                 growths.push_back({texts.size(), item.box.bottom(), needed - item.box.height()});
                 text.box.setHeight(needed);
@@ -239,5 +273,9 @@ private:
 }  // namespace
 
 ReportDocument LayoutReport(const LayoutInput& input) { return Paginator(input).run(); }
+
+double TextWidthMm(const QFont& font, const QString& text) {
+    return QFontMetricsF(font, &MeasureDevice()).horizontalAdvance(text) / kPxPerMm;
+}
 
 }  // namespace qz::report

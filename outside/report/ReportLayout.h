@@ -23,6 +23,7 @@ struct PlacedText {
     QFont font;
     Alignment alignment = Alignment::Left;
     bool wrap = false;
+    bool breakAnywhere = false;  // a wrapped text without room for its words: broken anywhere
 };
 
 struct PlacedLine {
@@ -58,10 +59,19 @@ struct LayoutInput {
 // The longest page a roll is given; a longer report goes on as more pages.
 inline constexpr double kMaxRollLength = 2000;
 
+// The smallest size a text is shrunk to so that it fits its box on one line.
+inline constexpr double kSmallestShrunkPoints = 6;
+
 // Evaluates every band for its rows and flows the bands onto pages: the
 // report's header, one detail per row and its footer (then the subreport's
 // own three), each page with its page header and page footer. Texts marked
-// to wrap grow their band.
+// to wrap grow their band. Nothing printed is cut: a text on one line that
+// is wider than its box is printed smaller, down to kSmallestShrunkPoints,
+// and wraps at that size (broken anywhere, growing its band) when it does
+// not fit even so.
 ReportDocument LayoutReport(const LayoutInput& input);
+
+// The width a text takes on any page device, in millimetres.
+double TextWidthMm(const QFont& font, const QString& text);
 
 }  // namespace qz::report

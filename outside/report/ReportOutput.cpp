@@ -23,8 +23,10 @@ namespace {
 
 constexpr double kMmPerInch = 25.4;
 
+// The paper exactly as the report gives it: a roll's length that happens to
+// lie near a standard size (80 x 113 mm, ISO C7's 81 x 114) stays its own.
 QPageLayout LayoutFor(const ReportDocument& document) {
-    const QPageSize size(document.paper, QPageSize::Millimeter, QString(), QPageSize::FuzzyMatch);
+    const QPageSize size(document.paper, QPageSize::Millimeter, QString(), QPageSize::ExactMatch);
     return QPageLayout(size, QPageLayout::Portrait, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
 }
 
@@ -32,8 +34,8 @@ int TextFlags(const PlacedText& text) {
     int flags = text.alignment == Alignment::Right    ? Qt::AlignRight
                 : text.alignment == Alignment::Center ? Qt::AlignHCenter
                                                       : Qt::AlignLeft;
-    flags |= text.wrap ? (Qt::TextWordWrap | Qt::AlignTop) : (Qt::TextSingleLine | Qt::AlignVCenter);
-    return flags;
+    if (!text.wrap) return flags | Qt::TextSingleLine | Qt::AlignVCenter;
+    return flags | Qt::AlignTop | (text.breakAnywhere ? Qt::TextWrapAnywhere : Qt::TextWordWrap);
 }
 
 void PaintPage(QPainter& painter, const ReportPage& page, double dpiX, double dpiY) {

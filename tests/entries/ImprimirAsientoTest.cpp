@@ -220,7 +220,8 @@ TEST_F(ImprimirAsientoTest, WithoutAPrinterTheWitnessIsAPdfOfTheEntry) {
     EXPECT_TRUE(text.contains(QStringLiteral("RMCJ 0001-") + r.numero + QStringLiteral(" X"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("Asiento: ") + r.asiento)) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("Cheques de terceros en cartera"))) << text.toStdString();
-    const auto totales = QRegularExpression(QStringLiteral("TOTALES\\s+([\\d.,]+)\\s+([\\d.,]+)")).match(text);
+    const auto totales =
+        QRegularExpression(QStringLiteral("Total Debe\\s+([\\d.,]+)\\s+Total Haber\\s+([\\d.,]+)")).match(text);
     ASSERT_TRUE(totales.hasMatch()) << text.toStdString();
     EXPECT_EQ(totales.captured(1), totales.captured(2));
     EXPECT_FALSE(text.contains(kClave));

@@ -166,10 +166,15 @@ TEST_F(ReportEngineTest, AMissingReportIsToldWithWhereItWasLookedFor) {
     EXPECT_TRUE(e.description.contains(kShipped)) << e.description.toStdString();
 }
 
-// The amounts of the totals line, as pdftotext lays it out.
+// The debit and credit totals, as pdftotext lays them out: on one "Totales"
+// line (the sheet) or each on a line of its own (the roll).
 QStringList TotalsOf(const QString& text) {
-    const auto m = QRegularExpression(QStringLiteral("(?:Totales|TOTALES)\\s+([\\d.,]+)\\s+([\\d.,]+)")).match(text);
-    return m.hasMatch() ? QStringList{m.captured(1), m.captured(2)} : QStringList();
+    for (const char* pattern : {"Totales\\s+([\\d.,]+)\\s+([\\d.,]+)",
+                                "Total Debe\\s+([\\d.,]+)\\s+Total Haber\\s+([\\d.,]+)"}) {
+        const auto m = QRegularExpression(QString::fromLatin1(pattern)).match(text);
+        if (m.hasMatch()) return {m.captured(1), m.captured(2)};
+    }
+    return {};
 }
 
 TEST_F(ReportEngineTest, AnEntryPrintsOnBothPageSizes) {

@@ -45,7 +45,7 @@ struct Linea {
     const char* cuenta;
     const char* importe;
     const char* moneda;
-    const char* cantidad;  // nullptr: a local currency's empty quantity
+    const char* cantidad;  // as the grid shows it; nullptr: a local currency's empty quantity
     const char* dh;
     const char* saldoActual;
 };
@@ -68,16 +68,16 @@ TEST_F(CargaCajaLibro, LinesAreTheNetPerAccountCurrencyAndRate) {
          {{"11103", "40", "1", nullptr, "D", "40"}, {"11104", "-25", "1", nullptr, "H", "-25"}}},
         {"two currencies of one account give two lines sharing the balance", 2,
          {{"11101", 'D', "100"}, {"11101", 'D', "2000", "2", "1000"}, {"11101", 'H', "500", "2", "1000"}},
-         {{"11101", "100", "1", nullptr, "D", "1600"}, {"11101", "1500", "2", "1,5", "D", "1600"}}},
+         {{"11101", "100", "1", nullptr, "D", "1600"}, {"11101", "1500", "2", "1,50", "D", "1600"}}},
         {"two rates of one currency give two lines", 2,
          {{"11102", 'D', "1000", "2", "1000"}, {"11102", 'D', "1100", "2", "1100"}},
-         {{"11102", "1000", "2", "1", "D", "2100"}, {"11102", "1100", "2", "1", "D", "2100"}}},
+         {{"11102", "1000", "2", "1,00", "D", "2100"}, {"11102", "1100", "2", "1,00", "D", "2100"}}},
         {"a Null currency never nets", 2,
          {{"11101", 'D', "100", "NULL"}, {"11101", 'H', "30", "NULL"}},
          {{"11101", "100", "", nullptr, "D", "70"}, {"11101", "-30", "", nullptr, "H", "70"}}},
         {"a foreign line at rate 0 carries the amount as quantity", 2,
          {{"11102", 'D', "70", "2", "0"}, {"11102", 'H', "20", "2", "0"}, {"11106", 'H', "30", "2", "0"}},
-         {{"11102", "50", "2", "50", "D", "50"}, {"11106", "-30", "2", "-30", "H", "-30"}}},
+         {{"11102", "50", "2", "50,00", "D", "50"}, {"11106", "-30", "2", "-30,00", "H", "-30"}}},
         {"accounts without a payment means of the box give no line", 2,
          {{"41101", 'D', "100"}, {"11301", 'D', "100"}, {"11105", 'D', "10"}},
          {{"11105", "10", "1", nullptr, "D", "10"}}},
@@ -129,6 +129,20 @@ TEST_F(CargaCajaLibro, ForeignLineKeepsItsRateAndPaymentMeans) {
     EXPECT_EQ(gFuncionesGenerales().ConvierteMoneda(grilla->TextMatrix(1, kColCotizacion)), Pesos("1250.5"));
     EXPECT_EQ(VbTrim(grilla->TextMatrix(1, kColMedioDePago)), QStringLiteral("EF"));
     EXPECT_EQ(grilla->TextMatrix(1, kColDescripcion), QStringLiteral("Caja en dolares estadounidenses"));
+}
+
+// A foreign line's quantity reads the same whether the load wrote it or the
+// amount typed over the line did.
+TEST_F(CargaCajaLibro, LoadedAndTypedQuantitiesShareOneForm) {
+    EscribeLibro({{"11102", 'D', "1388000", "2", "1000"}});
+    form().CargaCaja();
+    FlexGrid* grilla = form().MSFlexGrid2;
+    ASSERT_EQ(grilla->Rows(), 2);
+    EXPECT_EQ(grilla->TextMatrix(1, kColCantidad), QStringLiteral("1388,00"));
+    EscribeImportePrimeraLinea(QStringLiteral("500.000,5"));
+    EXPECT_EQ(dialogos.count(), 0);
+    EXPECT_EQ(form().ImporteCelda(grilla, 1, kColImporte), Pesos("500000.5"));
+    EXPECT_EQ(grilla->TextMatrix(1, kColCantidad), QStringLiteral("500,00"));
 }
 
 // A second load with other dates replaces every line.

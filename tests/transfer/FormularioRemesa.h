@@ -11,6 +11,7 @@
 #include "controls/actionbar/UtilKit.h"
 #include "controls/search/Rt_BusquedaCodigo.h"
 #include "core/Globals.h"
+#include "outside/components/LocaleDelPuesto.h"
 #include "outside/controls/CampoTexto.h"
 #include "outside/controls/FlexGrid.h"
 #include "outside/demo/EmbeddedProcedures.h"
@@ -43,9 +44,9 @@ protected:
 
     void SetUp() override {
         DemoCopyTest::SetUp();
-        // A cashier's workstation in Argentina: decimal comma, thousands point.
-        QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Argentina));
-        gFuncionesGenerales().setLocale(QLocale());
+        // A machine that names no locale, as CI's: the program works as on a
+        // cashier's workstation in Argentina (decimal comma, thousands point).
+        AplicaLocaleDelPuesto(QLocale::c());
         PreparaBase();
         Inicia(Ingreso());
     }

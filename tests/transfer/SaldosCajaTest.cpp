@@ -1,5 +1,9 @@
 #include "transfer/SaldosCaja.h"
 
+#include "core/Globals.h"
+#include "tests/entries/LocaleArgentino.h"
+
+#include <QScopeGuard>
 #include <gtest/gtest.h>
 
 namespace qz {
@@ -42,15 +46,26 @@ TEST(CombinaSaldos, KeysMatchAsTrimmedTextsIgnoringCase) {
     EXPECT_EQ(lineas[0].importe, Pesos("70"));
 }
 
-TEST(CombinaSaldos, ForeignCurrencyCarriesItsQuantity) {
+// The quantity is written as the grid's amounts are: the configured
+// decimals, the decimal comma, no thousands separators; the amount check
+// writes a typed line's quantity the same way.
+TEST(CombinaSaldos, ForeignCurrencyCarriesItsQuantityInTheFormOfTheAmounts) {
+    const LocaleArgentino argentino;
+    gCantidadDecimales = QStringLiteral("2");
+    const auto restaura = qScopeGuard([] { gCantidadDecimales = QStringLiteral(" "); });
     const Variant dolar(int32_t{2});
     const auto lineas = CombinaSaldos(
-        {Grupo("11102", "1000", dolar, Variant(Currency::fromInt(500))), Grupo("11103", "70", dolar, Variant(Currency()))},
+        {Grupo("11102", "1000", dolar, Variant(Currency::fromInt(500))), Grupo("11103", "70", dolar, Variant(Currency())),
+         Grupo("11105", "1388000", dolar, Variant(Currency::fromInt(1000)))},
         {Grupo("11102", "250", dolar, Variant(Currency::fromInt(500))), Grupo("11104", "30", dolar, Variant(Currency()))});
-    ASSERT_EQ(lineas.size(), 3u);
-    EXPECT_EQ(lineas[0].cantidad, QLocale().toString(1.5, 'g', 15));  // 750 / 500
-    EXPECT_EQ(lineas[1].cantidad, QLocale().toString(70.0, 'g', 15));  // rate 0: the amount itself
-    EXPECT_EQ(lineas[2].cantidad, QLocale().toString(-30.0, 'g', 15));
+    ASSERT_EQ(lineas.size(), 4u);
+    EXPECT_EQ(lineas[0].cantidad, QStringLiteral("1,50"));  // 750 / 500
+    EXPECT_EQ(lineas[1].cantidad, QStringLiteral("70,00"));  // rate 0: the amount itself
+    EXPECT_EQ(lineas[2].cantidad, QStringLiteral("1388,00"));
+    EXPECT_EQ(lineas[3].cantidad, QStringLiteral("-30,00"));
+    EXPECT_EQ(TextoCantidad(Pesos("1000"), QStringLiteral("3")), QStringLiteral("333,33"));
+    // Beyond what an amount holds, at a rate below one: the same form, no overflow.
+    EXPECT_EQ(TextoCantidad(Pesos("900000000000000"), QStringLiteral("0,01")), QStringLiteral("90000000000000000,00"));
 }
 
 TEST(CombinaSaldos, TwoRatesOfOneAccountAreTwoLines) {
