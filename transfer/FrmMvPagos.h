@@ -174,11 +174,14 @@ private:
     QString reglaCajaDestino(const QString& valor, const QString& campo);
     QString reglaFecha(const QString& valor, CampoTexto* texto, bool esHasta);
     QString reglaTC(const QString& valor);
-    void reglaSucursalNumero(const QString& valor, CampoTexto* texto, bool esSucursal);
+    QString reglaFechaDesde(const QString& valor, CampoTexto* texto);
+    QString reglaSucursalNumero(const QString& valor, CampoTexto* texto, bool esSucursal);
     QString reglaLetra();
     QString reglaDetalle(const QString& valor);
     QString reglaImporte(const QString& valor);
     void proponeNumero(const QString& tc);
+    QString claveEnPantalla() const;
+    void renumeraPropuestaTomada(const QString& tipo);
     QString unidadDeCaja(const RecordsetPtr& caja, bool porDefecto);
 
     // Saving.
@@ -187,6 +190,7 @@ private:
     void terminaLanzado(int codigoSalida);
 
     QString tcNumerado_;    // the voucher type the header's number was proposed or checked for
+    QString propuesta_;     // the voucher key the program last put in the header (claveEnPantalla)
     bool validando_ = false;  // a field check on leaving is under way
 };
 
