@@ -181,7 +181,8 @@ private:
     QString reglaImporte(const QString& valor);
     void proponeNumero(const QString& tc);
     QString claveEnPantalla() const;
-    void renumeraPropuestaTomada(const QString& tipo);
+    bool renumeraPropuestaTomada(const QString& tipo);
+    QString compruebaClave(const QString& tipo);
     QString unidadDeCaja(const RecordsetPtr& caja, bool porDefecto);
 
     // Saving.

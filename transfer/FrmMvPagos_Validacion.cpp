@@ -35,6 +35,11 @@ namespace {
 
 const QString kTituloAviso = QStringLiteral("Aviso al operador...");
 
+// Other workstations keep saving, all of them after the same next number: a
+// number proposed can be taken again between a look and the check that
+// follows it. That many tries at most.
+constexpr int kIntentosPropuesta = 10;
+
 // The action bar and the code search number keys as the suite does.
 int CodigoTeclaVb(int tecla, Qt::KeyboardModifiers modificadores) {
     return KeyCodeVb(QKeyEvent(QEvent::KeyPress, tecla, modificadores));
@@ -191,20 +196,21 @@ QString FrmMvPagos::claveEnPantalla() const {
 // proposed: the proposal moves on to the next free number, by the road a
 // duplicate at saving takes, and the user is told the number assigned. A
 // number the user typed is left to the checks.
-void FrmMvPagos::renumeraPropuestaTomada(const QString& tipo) {
-    if (propuesta_.isEmpty() || claveEnPantalla() != propuesta_) return;
+bool FrmMvPagos::renumeraPropuestaTomada(const QString& tipo) {
+    if (propuesta_.isEmpty() || claveEnPantalla() != propuesta_) return false;
     const FuncionesGenerales& f = gFuncionesGenerales();
     QString descripcion;
     if (!ExisteComprobanteEnAsientos(VbTrim(tipo), FormatoEntero(f.ConvierteEntero(Campo(QStringLiteral("SUCURSAL"))->text()), 4),
                                      FormatoEntero(f.ConvierteEntero(Campo(QStringLiteral("NUMERO"))->text()), 8),
                                      VbTrim(Campo(QStringLiteral("LETRA"))->text()), descripcion, QString(), true))
-        return;
+        return false;
     proponeNumero(VbTrim(tipo));
     NroAsignado = Campo(QStringLiteral("SUCURSAL"))->text() + QLatin1Char(' ') + Campo(QStringLiteral("NUMERO"))->text() +
                   Campo(QStringLiteral("LETRA"))->text();
-    if (Grabando) return;  // told once the save is over, as after a duplicate
+    if (Grabando) return true;  // told once the save is over, as after a duplicate
     MsgBox(QStringLiteral("El numero asignado es: ") + NroAsignado, vbInformation, QStringLiteral("Aviso al Operador"));
     NroAsignado.clear();
+    return true;
 }
 
 // The branch and the number are written into the entry rows as typed and
@@ -222,12 +228,31 @@ QString FrmMvPagos::reglaSucursalNumero(const QString& valor, CampoTexto* texto,
 }
 
 QString FrmMvPagos::reglaLetra() {
-    renumeraPropuestaTomada(Campo(QStringLiteral("TC"))->text());
+    const QString tipo = Campo(QStringLiteral("TC"))->text();
+    QString mensaje;
+    for (int intento = 1;; ++intento) {
+        renumeraPropuestaTomada(tipo);
+        mensaje = compruebaClave(tipo);
+        if (mensaje.isEmpty() || intento == kIntentosPropuesta || !renumeraPropuestaTomada(tipo)) break;
+    }
+    if (!mensaje.isEmpty()) return mensaje;
+    tcNumerado_ = VbTrim(tipo);
+    DetalleOn(true);
+    MSFlexGrid2->setCol(kColImporte);
+    MSFlexGrid2->setRow(1);
+    TextoActivo = txtEdit2;
+    TextPropiedades(TextoActivo, kColImporte);
+    return {};
+}
+
+// The whole voucher key: the branch suits the type's books, the number its
+// range, and no entry holds the voucher yet (a new number the user accepted
+// for a duplicate goes into the header). The failure's message, or empty.
+QString FrmMvPagos::compruebaClave(const QString& tipo) {
     const FuncionesGenerales& f = gFuncionesGenerales();
     const QString sucursal = FormatoEntero(f.ConvierteEntero(Campo(QStringLiteral("SUCURSAL"))->text()), 4);
     QString numero = FormatoEntero(f.ConvierteEntero(Campo(QStringLiteral("NUMERO"))->text()), 8);
     QString letra = VbTrim(Campo(QStringLiteral("LETRA"))->text());
-    const QString tipo = Campo(QStringLiteral("TC"))->text();
     const QString fecha = Campo(QStringLiteral("Fecha"))->text();
     QString propuesto;
     if (!ProponeNumeroComprobante(tipo, sucursal, letra, propuesto, false, QString()))
@@ -239,25 +264,22 @@ QString FrmMvPagos::reglaLetra() {
     QString asiento;
     if (!ValidaComprobanteDuplicado(tipo, sucursal, numero, letra, mensaje, mes, asiento, fecha)) return mensaje;
     Campo(QStringLiteral("NUMERO"))->setText(FormatoCeros(numero, 8));
-    tcNumerado_ = VbTrim(tipo);
-    DetalleOn(true);
-    MSFlexGrid2->setCol(kColImporte);
-    MSFlexGrid2->setRow(1);
-    TextoActivo = txtEdit2;
-    TextPropiedades(TextoActivo, kColImporte);
     return {};
 }
 
 QString FrmMvPagos::reglaDetalle(const QString& valor) {
     if (valor.isEmpty()) return QStringLiteral("Debe Informar el Concepto!!!");
     const FuncionesGenerales& f = gFuncionesGenerales();
-    const QString sucursal = FormatoEntero(f.ConvierteEntero(Campo(QStringLiteral("SUCURSAL"))->text()), 4);
-    const QString numero = FormatoEntero(f.ConvierteEntero(Campo(QStringLiteral("NUMERO"))->text()), 8);
-    const QString letra = VbTrim(Campo(QStringLiteral("LETRA"))->text());
-    QString descripcion;
-    if (ExisteComprobanteEnAsientos(FNTC(), sucursal, numero, letra, descripcion, QString(), true))
-        return QStringLiteral("El Comprobante ya fue Cargado!!!");
-    return {};
+    for (int intento = 1;; ++intento) {
+        const QString tipo = FNTC();
+        const QString sucursal = FormatoEntero(f.ConvierteEntero(Campo(QStringLiteral("SUCURSAL"))->text()), 4);
+        const QString numero = FormatoEntero(f.ConvierteEntero(Campo(QStringLiteral("NUMERO"))->text()), 8);
+        const QString letra = VbTrim(Campo(QStringLiteral("LETRA"))->text());
+        QString descripcion;
+        if (!ExisteComprobanteEnAsientos(tipo, sucursal, numero, letra, descripcion, QString(), true)) return {};
+        if (intento == kIntentosPropuesta || !renumeraPropuestaTomada(Campo(QStringLiteral("TC"))->text()))
+            return QStringLiteral("El Comprobante ya fue Cargado!!!");
+    }
 }
 
 QString FrmMvPagos::reglaImporte(const QString& valor) {
