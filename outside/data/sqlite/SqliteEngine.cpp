@@ -224,11 +224,14 @@ bool nothingButCommentsIn(sqlite3* db, const char* tail) {
 // write-ahead log and shared-memory index (a start on a read-only file, or
 // another user, may have left them so). By the effective user, as the
 // engine opens them.
+bool writable(const QString& path) {
+    return ::faccessat(AT_FDCWD, QFile::encodeName(path).constData(), W_OK, AT_EACCESS) == 0;
+}
+
 QStringList readOnlyFiles(const QString& path) {
     QStringList files;
     for (const QString& file : {path, path + QStringLiteral("-wal"), path + QStringLiteral("-shm")})
-        if (QFileInfo::exists(file) && ::faccessat(AT_FDCWD, QFile::encodeName(file).constData(), W_OK, AT_EACCESS) != 0)
-            files << file;
+        if (QFileInfo::exists(file) && !writable(file)) files << file;
     return files;
 }
 
@@ -551,7 +554,8 @@ StatementOutcome SqliteEngine::runStatement(const QString& statement, const std:
                                             size_t& nextParameter, bool wantRows) {
     requireOpen();
     StatementOutcome outcome;
-    const QByteArray utf8 = statement.toUtf8();
+    // Qt would write a lone surrogate of a literal as '?'.
+    const QByteArray utf8 = hasLoneSurrogate(statement) ? withoutLoneSurrogates(statement).toUtf8() : statement.toUtf8();
     const char* pos = utf8.constData();
     const char* end = pos + utf8.size();
     while (pos < end) {
@@ -652,7 +656,7 @@ QStringList SqliteEngine::keyColumns(const QString& table) {
     case SQLITE_CANTOPEN:
     case SQLITE_PERM:
         if (const QStringList files = readOnlyFiles(path); !files.isEmpty()) failReadOnly(path, files);
-        if (!QFileInfo(folder).isWritable() || !QFileInfo(path).isWritable())
+        if (!writable(folder) || !writable(path))
             failOpen(QStringLiteral("No se puede abrir la base de datos \"%1\": la carpeta \"%2\" o el archivo "
                                     "es de sólo lectura, y qzremes necesita escribir en ellos.")
                          .arg(path, folder));
