@@ -62,8 +62,9 @@ TEST(Reliability, EightWorkstationsSavingAtOnceNeverShareANumberNorLoseASave) {
 }
 
 // Another program keeps the database's write lock (a write transaction left
-// open) for longer than the command time-out: the save gives up with a clear
-// message after the time-out, writes nothing, and saves once the lock is gone.
+// open) for longer than the command time-out: the program shows that it
+// waits, the save gives up with a clear message after the time-out, writes
+// nothing, and saves once the lock is gone.
 TEST(Reliability, ASaveThatMeetsAHeldLockFailsWithAClearMessageAndWritesNothing) {
     constexpr int kTiempoDeEspera = 5;
     CarpetaDemo carpeta;
@@ -97,6 +98,9 @@ TEST(Reliability, ASaveThatMeetsAHeldLockFailsWithAClearMessageAndWritesNothing)
         QFile log(carpeta.ruta() + QStringLiteral("/QZERR.LOG"));
         ASSERT_TRUE(log.open(QIODevice::ReadOnly)) << "the failure left no trace in the error log";
         EXPECT_TRUE(QString::fromLatin1(log.readAll()).contains(QStringLiteral("bloqueada")));
+        // Meanwhile the cashier saw why the window did not answer.
+        EXPECT_EQ(grabador.cuenta(QStringLiteral("ESPERANDO Esperando que otro puesto termine de grabar…")), 1)
+            << grabador.salida().toStdString();
         EXPECT_EQ(BaseCruda(carpeta.base()).filas(QStringLiteral(
                       "SELECT (SELECT COUNT(*) FROM MV_ASIENTOS), (SELECT COUNT(*) FROM V_MV_CTROL_CPTE), "
                       "(SELECT X_ULTIMO_NRO FROM V_TA_CPTE WHERE CODIGO = 'RMCJ')")),

@@ -3,6 +3,7 @@
 #include "tests/transfer/FormularioRemesa.h"
 
 #include "controls/search/BusquedaCodigo.h"
+#include "tests/support/BrokenLinkVfs.h"
 
 namespace qz {
 namespace {
@@ -208,6 +209,45 @@ TEST_F(RemesaPorTeclado, TypingADateOpensItsSearchWithoutCheckingTheField) {
     EXPECT_TRUE(form().BusquedaCodigo1->isVisible());
     EXPECT_EQ(dialogos.count(), 0);
     EXPECT_FALSE(form().HuboError);
+}
+
+}  // namespace
+}  // namespace qz
+
+namespace qz {
+namespace {
+
+class DiscoLleno : public FormularioRemesa {
+protected:
+    test::BrokenLinkVfs discos;  // under every connection the form opens
+};
+
+// The disk of the database fills up during the save: the cashier reads why
+// in Spanish, with the file, and that nothing was saved; the form keeps the
+// transfer, which saves whole once there is room again.
+TEST_F(DiscoLleno, ASaveOnAFullDiskIsToldInSpanishAndSavesNothing) {
+    const QString numero = Texto("NUMERO");
+    CargaCajaDestino();
+    const std::map<QString, qint64> moviendo = ImportesGrilla();
+    const int filas = Cuenta(QStringLiteral("MV_ASIENTOS"));
+
+    discos.FillDisk();
+    dialogos.answer(vbOK);
+    Tecla(Qt::Key_F2);
+    discos.Heal();
+
+    EXPECT_TRUE(dialogos.allAnswersUsed());
+    ASSERT_EQ(dialogos.count(), 1);
+    EXPECT_TRUE(dialogos.lastPrompt().startsWith(
+        QStringLiteral("1105 : No hay espacio libre en el disco de la base de datos \"%1\": no se grabó nada.").arg(ruta)))
+        << dialogos.lastPrompt().toStdString();
+    EXPECT_EQ(Cuenta(QStringLiteral("MV_ASIENTOS")), filas);
+    EXPECT_EQ(ImportesGrilla(), moviendo);
+
+    dialogos.answer(vbNo);
+    form().UtilKit1_click(QStringLiteral("GRABAR"));
+    EXPECT_TRUE(dialogos.allAnswersUsed()) << dialogos.lastPrompt().toStdString();
+    EXPECT_EQ(Asiento(numero, QStringLiteral("D"), QStringLiteral("   4")), moviendo);
 }
 
 }  // namespace
