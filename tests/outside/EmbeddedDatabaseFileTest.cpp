@@ -5,9 +5,11 @@
 #include "tests/outside/AdoTestDatabase.h"
 #include "tests/support/TestFiles.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -148,6 +150,50 @@ TEST(EmbeddedDatabaseFile, AWriteRefusedByTheEngineNamesTheFileInSpanish) {
         EXPECT_TRUE(e.description.contains(QFileInfo(base.file()).fileName()));
         EXPECT_TRUE(e.description.contains(QStringLiteral("sólo lectura")));
     }
+}
+
+// POSIX locks belong to the process: any descriptor of the file that is
+// closed drops the locks every connection of the process holds on it. When
+// a second connection of the program opened the file, the first one's lost
+// theirs, and another program closing its own connection took itself for
+// the last one: it checkpointed and deleted the write-ahead log still in use
+// here, and every later save went into a deleted file.
+TEST(EmbeddedDatabaseFile, OpeningASecondConnectionKeepsTheFirstOnesHoldOnTheFile) {
+    // This same test, started again as the other program: it opens the
+    // database, counts the notes and closes its connection. The count is its
+    // exit status.
+    if (const QByteArray otra = qgetenv("QZ_OTRO_PROGRAMA"); !otra.isEmpty()) {
+        sqlite3* db = nullptr;
+        sqlite3_stmt* st = nullptr;
+        int notas = -1;
+        if (sqlite3_open_v2(otra.constData(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK &&
+            sqlite3_prepare_v2(db, "SELECT count(*) FROM NOTAS", -1, &st, nullptr) == SQLITE_OK &&
+            sqlite3_step(st) == SQLITE_ROW)
+            notas = sqlite3_column_int(st, 0);
+        sqlite3_finalize(st);
+        sqlite3_close(db);
+        std::fflush(nullptr);
+        ::_exit(notas < 0 ? 100 : notas);
+    }
+    test::AdoTestDatabase base;
+    const auto notasParaElOtro = [&] {
+        QProcess otro;
+        QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+        entorno.insert(QStringLiteral("QZ_OTRO_PROGRAMA"), base.file());
+        otro.setProcessEnvironment(entorno);
+        otro.start(QCoreApplication::applicationFilePath(),
+                   {QStringLiteral("--gtest_filter=EmbeddedDatabaseFile.OpeningASecondConnectionKeepsTheFirstOnesHoldOnTheFile")});
+        EXPECT_TRUE(otro.waitForFinished(30000));
+        return otro.exitCode();
+    };
+    auto primera = base.open();
+    primera->Execute(QStringLiteral("INSERT INTO NOTAS (Texto, Orden) VALUES ('uno', 1)"));
+    auto segunda = base.open();
+
+    EXPECT_EQ(notasParaElOtro(), 1);
+    EXPECT_TRUE(QFileInfo::exists(base.file() + QStringLiteral("-wal"))) << "the log in use was deleted";
+    primera->Execute(QStringLiteral("INSERT INTO NOTAS (Texto, Orden) VALUES ('dos', 2)"));
+    EXPECT_EQ(notasParaElOtro(), 2) << "a save the other program does not see";
 }
 
 // The scope runs as an ordinary user when the tests run as the superuser,

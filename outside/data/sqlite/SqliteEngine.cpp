@@ -25,6 +25,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 #include <utility>
+#include <vector>
 
 namespace qz::ado {
 
@@ -666,6 +667,32 @@ QStringList SqliteEngine::keyColumns(const QString& table) {
     failOpen(QStringLiteral("No se puede abrir la base de datos \"%1\" (%2).").arg(path, why));
 }
 
+// The first bytes of a file, read through the engine's own file layer. A
+// descriptor of our own, opened and closed beside the engine's, would drop
+// every lock this process's connections hold on the file (POSIX locks
+// belong to the process): another program closing its connection would then
+// take itself for the last one and delete the write-ahead log still in use.
+// The engine's layer keeps such a descriptor open until those locks go.
+std::optional<QByteArray> fileStart(const QString& path, int bytes) {
+    sqlite3_vfs* vfs = sqlite3_vfs_find(nullptr);
+    if (!vfs) return std::nullopt;
+    const QByteArray name = QFile::encodeName(path);
+    // The layer reads its options after the name: only a name the engine made may be handed to it.
+    sqlite3_filename filename = sqlite3_create_filename(name.constData(), "", "", 0, nullptr);
+    std::vector<sqlite3_int64> storage(static_cast<size_t>(vfs->szOsFile) / sizeof(sqlite3_int64) + 1);
+    auto* file = reinterpret_cast<sqlite3_file*>(storage.data());
+    int flags = 0;
+    std::optional<QByteArray> read;
+    if (filename && vfs->xOpen(vfs, filename, file, SQLITE_OPEN_MAIN_DB | SQLITE_OPEN_READONLY, &flags) == SQLITE_OK) {
+        QByteArray buffer(bytes, '\0');
+        const int rc = file->pMethods->xRead(file, buffer.data(), bytes, 0);
+        if (rc == SQLITE_OK || rc == SQLITE_IOERR_SHORT_READ) read = buffer;
+    }
+    if (file->pMethods) file->pMethods->xClose(file);
+    sqlite3_free_filename(filename);
+    return read;
+}
+
 // Only a file that already is a SQLite database is handed to the engine:
 // opening anything else would let the engine write its header into it.
 void requireDatabaseFile(const QString& path) {
@@ -674,10 +701,9 @@ void requireDatabaseFile(const QString& path) {
     if (!info.isFile()) failOpen(QStringLiteral("\"%1\" no es un archivo de base de datos.").arg(path));
     if (info.size() == 0)
         failOpen(QStringLiteral("El archivo \"%1\" está vacío: no es una base de datos de qzremes.").arg(path));
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        failOpen(QStringLiteral("No se puede leer la base de datos \"%1\" (%2).").arg(path, file.errorString()));
-    if (file.read(sizeof kSqliteHeader) != QByteArray(kSqliteHeader, sizeof kSqliteHeader))
+    const std::optional<QByteArray> start = fileStart(path, sizeof kSqliteHeader);
+    if (!start) failOpen(QStringLiteral("No se puede leer la base de datos \"%1\".").arg(path));
+    if (*start != QByteArray(kSqliteHeader, sizeof kSqliteHeader))
         failOpen(QStringLiteral("El archivo \"%1\" no es una base de datos de qzremes.").arg(path));
 }
 
