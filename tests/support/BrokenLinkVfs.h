@@ -42,7 +42,8 @@ public:
         healAt_ = 0;
         full_ = false;
     }
-    // Database files opened (a connection, or its reopening), not their journals.
+    // Database files opened for a connection (or its reopening), not their
+    // journals, nor a look at a file's header.
     int DatabaseOpens() const { return databaseOpens_; }
 
 private:
@@ -66,7 +67,7 @@ private:
         std::memset(f, 0, sizeof(File));
         const int rc = self->base_->xOpen(self->base_, name, f->Real(), flags, outFlags);
         if (rc != SQLITE_OK || !f->Real()->pMethods) return rc;
-        if (flags & SQLITE_OPEN_MAIN_DB) ++self->databaseOpens_;
+        if ((flags & SQLITE_OPEN_MAIN_DB) && (flags & SQLITE_OPEN_READWRITE)) ++self->databaseOpens_;
         f->real = f->Real()->pMethods;
         f->methods = *f->real;
         f->owner = self;
