@@ -182,6 +182,7 @@ private:
     void proponeNumero(const QString& tc);
     QString claveEnPantalla() const;
     bool renumeraPropuestaTomada(const QString& tipo);
+    void avisaNumeroAsignado();
     QString compruebaClave(const QString& tipo);
     QString unidadDeCaja(const RecordsetPtr& caja, bool porDefecto);
 

@@ -207,10 +207,15 @@ bool FrmMvPagos::renumeraPropuestaTomada(const QString& tipo) {
     proponeNumero(VbTrim(tipo));
     NroAsignado = Campo(QStringLiteral("SUCURSAL"))->text() + QLatin1Char(' ') + Campo(QStringLiteral("NUMERO"))->text() +
                   Campo(QStringLiteral("LETRA"))->text();
-    if (Grabando) return true;  // told once the save is over, as after a duplicate
+    return true;
+}
+
+// A save tells the number assigned once it is over, as after a duplicate;
+// a field checked outside a save tells it at once.
+void FrmMvPagos::avisaNumeroAsignado() {
+    if (Grabando || NroAsignado.isEmpty()) return;
     MsgBox(QStringLiteral("El numero asignado es: ") + NroAsignado, vbInformation, QStringLiteral("Aviso al Operador"));
     NroAsignado.clear();
-    return true;
 }
 
 // The branch and the number are written into the entry rows as typed and
@@ -230,11 +235,13 @@ QString FrmMvPagos::reglaSucursalNumero(const QString& valor, CampoTexto* texto,
 QString FrmMvPagos::reglaLetra() {
     const QString tipo = Campo(QStringLiteral("TC"))->text();
     QString mensaje;
+    bool renumerada = renumeraPropuestaTomada(tipo);
     for (int intento = 1;; ++intento) {
-        renumeraPropuestaTomada(tipo);
         mensaje = compruebaClave(tipo);
         if (mensaje.isEmpty() || intento == kIntentosPropuesta || !renumeraPropuestaTomada(tipo)) break;
+        renumerada = true;
     }
+    if (renumerada) avisaNumeroAsignado();
     if (!mensaje.isEmpty()) return mensaje;
     tcNumerado_ = VbTrim(tipo);
     DetalleOn(true);
@@ -270,16 +277,23 @@ QString FrmMvPagos::compruebaClave(const QString& tipo) {
 QString FrmMvPagos::reglaDetalle(const QString& valor) {
     if (valor.isEmpty()) return QStringLiteral("Debe Informar el Concepto!!!");
     const FuncionesGenerales& f = gFuncionesGenerales();
+    bool renumerada = false;
+    QString mensaje;
     for (int intento = 1;; ++intento) {
         const QString tipo = FNTC();
         const QString sucursal = FormatoEntero(f.ConvierteEntero(Campo(QStringLiteral("SUCURSAL"))->text()), 4);
         const QString numero = FormatoEntero(f.ConvierteEntero(Campo(QStringLiteral("NUMERO"))->text()), 8);
         const QString letra = VbTrim(Campo(QStringLiteral("LETRA"))->text());
         QString descripcion;
-        if (!ExisteComprobanteEnAsientos(tipo, sucursal, numero, letra, descripcion, QString(), true)) return {};
-        if (intento == kIntentosPropuesta || !renumeraPropuestaTomada(Campo(QStringLiteral("TC"))->text()))
-            return QStringLiteral("El Comprobante ya fue Cargado!!!");
+        if (!ExisteComprobanteEnAsientos(tipo, sucursal, numero, letra, descripcion, QString(), true)) break;
+        if (intento == kIntentosPropuesta || !renumeraPropuestaTomada(Campo(QStringLiteral("TC"))->text())) {
+            mensaje = QStringLiteral("El Comprobante ya fue Cargado!!!");
+            break;
+        }
+        renumerada = true;
     }
+    if (renumerada) avisaNumeroAsignado();
+    return mensaje;
 }
 
 QString FrmMvPagos::reglaImporte(const QString& valor) {

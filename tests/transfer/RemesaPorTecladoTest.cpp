@@ -114,6 +114,22 @@ TEST_F(RemesaPorTeclado, AProposedNumberSavedElsewhereMovesOnToTheNextFreeOne) {
     EXPECT_EQ(Texto("NUMERO"), OchoCifras(numero.toInt() + 2));
 }
 
+// Outside a save, the letter's check finds the proposal taken and tells the
+// number that replaces it at once.
+TEST_F(RemesaPorTeclado, AProposalFoundTakenWhileTypingIsReplacedAndToldAtOnce) {
+    const QString numero = Texto("NUMERO");
+    OtroPuestoGraba(ruta, numero, 900001);
+    CampoTexto* letra = form().Campo(QStringLiteral("LETRA"));
+    letra->setFocus();
+    dialogos.answer(vbOK);
+    Tecla(Qt::Key_Return);
+    EXPECT_TRUE(dialogos.allAnswersUsed());
+    ASSERT_EQ(dialogos.count(), 1);
+    EXPECT_EQ(dialogos.lastPrompt(), QStringLiteral("El numero asignado es: 0001 %1X").arg(OchoCifras(numero.toInt() + 1)));
+    EXPECT_EQ(Texto("NUMERO"), OchoCifras(numero.toInt() + 1));
+    EXPECT_FALSE(form().HuboError);
+}
+
 // A number the cashier typed is checked as always: refused when another
 // entry holds it.
 TEST_F(RemesaPorTeclado, ATypedNumberSavedElsewhereIsRefused) {
