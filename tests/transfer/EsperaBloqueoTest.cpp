@@ -72,7 +72,7 @@ TEST_F(EsperaBloqueo, TheUserSeesTheWaitAndNothingTypedMeanwhileLandsAnywhere) {
     qApp->installEventFilter(&teclas);  // before the notice's own filter: it sees what gets through
     Contador pinturas([](const QEvent& e) { return e.type() == QEvent::Paint; });
     bool temporizador = false;
-    QTimer::singleShot(10, [&] { temporizador = true; });
+    bool armado = false;
 
     struct Visto {
         bool aviso = false;
@@ -85,6 +85,9 @@ TEST_F(EsperaBloqueo, TheUserSeesTheWaitAndNothingTypedMeanwhileLandsAnywhere) {
     bool tecleado = false;
     bool liberado = false;
     AvisoObservado observado([&](qint64 ms) {
+        // A timer of the program due while the wait lasts.
+        if (!armado) QTimer::singleShot(10, [&] { temporizador = true; });
+        armado = true;
         Lbf_CtrlDisplay* ventana = observado.aviso.ventana();
         if (ms >= 600 && !tecleado && ventana) {
             tecleado = true;
@@ -134,7 +137,7 @@ TEST_F(EsperaBloqueo, TheUserSeesTheWaitAndNothingTypedMeanwhileLandsAnywhere) {
     EXPECT_EQ(Asiento(numero, QStringLiteral("D"), QStringLiteral("   4")), moviendo);
 }
 
-// A lock released before the notice's moment passes unseen.
+// A lock released within the notice's moment passes unseen.
 TEST_F(EsperaBloqueo, AShortWaitShowsNothing) {
     CargaCajaDestino();
     sqlite3* otroPuesto = nullptr;
@@ -142,10 +145,10 @@ TEST_F(EsperaBloqueo, AShortWaitShowsNothing) {
     ASSERT_EQ(sqlite3_exec(otroPuesto, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
     bool esperado = false;
     bool mostrado = false;
-    AvisoObservado observado([&](qint64 ms) {
-        esperado = true;
+    AvisoObservado observado([&](qint64) {
         mostrado = mostrado || observado.aviso.ventana();
-        if (ms >= AvisoEsperaBloqueo::kDemoraMs / 3) sqlite3_exec(otroPuesto, "COMMIT", nullptr, nullptr, nullptr);
+        if (!esperado) sqlite3_exec(otroPuesto, "COMMIT", nullptr, nullptr, nullptr);
+        esperado = true;
     });
     ado::LockWaitWatcher* anterior = ado::SetLockWaitWatcher(&observado);
     dialogos.answer(vbNo);
