@@ -57,6 +57,8 @@ QString TextoSinNulo(const Variant& valor) {
 // opens while the notice shows (the login, the messages) come above it.
 Lbf_CtrlDisplay::Lbf_CtrlDisplay(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWindowHint) {
     setObjectName(QStringLiteral("Lbf_CtrlDisplay"));
+    // A notice never takes the keyboard from the window the user works in.
+    setAttribute(Qt::WA_ShowWithoutActivating);
     setWindowTitle(QStringLiteral("Procesando Datos"));
     setFixedSize(Px(7845), Px(2790));
     setAutoFillBackground(true);

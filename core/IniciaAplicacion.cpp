@@ -7,6 +7,7 @@
 #include "base/Variant.h"
 #include "base/VbError.h"
 #include "core/Auditoria.h"
+#include "core/AvisoEsperaBloqueo.h"
 #include "core/Configuracion.h"
 #include "core/Display.h"
 #include "core/Globals.h"
@@ -379,6 +380,7 @@ QString TextoParametrosIni() {
 }
 
 void IniciaAplicacion(bool LeerIni, const QString& Parametros, QString& ConnString, int32_t lCursor) {
+    InstalaAvisoEsperaBloqueo();
     CaminoInicio(LeerIni, Parametros, ConnString, lCursor).Recorre();
 }
 

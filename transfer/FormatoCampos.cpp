@@ -1,5 +1,6 @@
 #include "transfer/FormatoCampos.h"
 
+#include "base/DateText.h"
 #include "base/Variant.h"
 #include "outside/components/FuncionesGenerales.h"
 
@@ -12,6 +13,27 @@ QString FormatoCeros(const QString& texto, int ancho) {
     const double valor = std::round(gFuncionesGenerales().ConvierteDoble(texto));
     const QString digitos = QString::number(std::fabs(valor), 'f', 0).rightJustified(ancho, QLatin1Char('0'));
     return valor < 0 ? QLatin1Char('-') + digitos : digitos;
+}
+
+std::optional<QString> DigitosComprobante(const QString& texto, int cifras) {
+    QString digitos = texto.trimmed();
+    if (digitos.isEmpty()) return std::nullopt;
+    for (const QChar c : std::as_const(digitos))
+        if (c < u'0' || c > u'9') return std::nullopt;
+    while (digitos.size() > 1 && digitos.front() == u'0') digitos.remove(0, 1);
+    if (digitos.size() > cifras) return std::nullopt;
+    return digitos.rightJustified(cifras, u'0');
+}
+
+QString FechaEnTextoSql(const QString& texto) {
+    const std::optional<QDate> dia = ParseDmy(texto.trimmed());
+    return dia ? FormatDmy(*dia) : texto;
+}
+
+bool TieneCaracteresDeControl(const QString& texto) {
+    for (const QChar c : texto)
+        if (c.category() == QChar::Other_Control && c != u'\t' && c != u'\n' && c != u'\r') return true;
+    return false;
 }
 
 }  // namespace qz

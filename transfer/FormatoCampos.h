@@ -2,10 +2,26 @@
 
 #include <QString>
 
+#include <optional>
+
 namespace qz {
 
 // A header number in the "0000" or "00000000" form: a number rounded to a
 // whole one and padded with zeros; any other text as it is.
 QString FormatoCeros(const QString& texto, int ancho);
+
+// A voucher's branch or number as the key holds it: a whole number of at
+// most `cifras` digits (blanks around it allowed), zero-padded to that width;
+// nullopt for anything else ("1/1/", "1 A", "50.5", "-3", "12345" as a branch).
+std::optional<QString> DigitosComprobante(const QString& texto, int cifras);
+
+// A date field's text as the statements carry it: any form the field
+// accepts ("15/12/26", "15.12.2026") as dd/mm/yyyy; other text unchanged.
+QString FechaEnTextoSql(const QString& texto);
+
+// Whether the text holds a control character other than a tab or a line
+// break (NUL, escape, the C1 codes...): the database cannot keep such a text
+// as typed.
+bool TieneCaracteresDeControl(const QString& texto);
 
 }  // namespace qz

@@ -177,11 +177,16 @@ private:
     QString reglaCajaDestino(const QString& valor, const QString& campo);
     QString reglaFecha(const QString& valor, CampoTexto* texto, bool esHasta);
     QString reglaTC(const QString& valor);
-    void reglaSucursalNumero(const QString& valor, CampoTexto* texto, bool esSucursal);
+    QString reglaFechaDesde(const QString& valor, CampoTexto* texto);
+    QString reglaSucursalNumero(const QString& valor, CampoTexto* texto, bool esSucursal);
     QString reglaLetra();
     QString reglaDetalle(const QString& valor);
     QString reglaImporte(const QString& valor);
     void proponeNumero(const QString& tc);
+    QString claveEnPantalla() const;
+    bool renumeraPropuestaTomada(const QString& tipo);
+    void avisaNumeroAsignado();
+    QString compruebaClave(const QString& tipo);
     QString unidadDeCaja(const RecordsetPtr& caja, bool porDefecto);
 
     // Saving.
@@ -190,6 +195,7 @@ private:
     void terminaLanzado(int codigoSalida);
 
     QString tcNumerado_;    // the voucher type the header's number was proposed or checked for
+    QString propuesta_;     // the voucher key the program last put in the header (claveEnPantalla)
     bool validando_ = false;  // a field check on leaving is under way
     // The key press the form previewed last and its first receiver: the same
     // event travelling up to the receiver's parents is not previewed again.

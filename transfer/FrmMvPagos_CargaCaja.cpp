@@ -11,6 +11,7 @@
 #include "outside/data/ado/Recordset.h"
 #include "transfer/ColumnasGrilla.h"
 #include "transfer/ConsultasSaldos.h"
+#include "transfer/FormatoCampos.h"
 #include "transfer/ReglaImporte.h"
 #include "transfer/SaldosCaja.h"
 
@@ -63,8 +64,8 @@ void FrmMvPagos::CargaCaja() {
         if (reloj) QApplication::restoreOverrideCursor();
         reloj = false;
     };
-    const auto desde = [&] { return Campo(QStringLiteral("FechaDesde"))->text(); };
-    const auto hasta = [&] { return Campo(QStringLiteral("FechaHasta"))->text(); };
+    const auto desde = [&] { return FechaEnTextoSql(Campo(QStringLiteral("FechaDesde"))->text()); };
+    const auto hasta = [&] { return FechaEnTextoSql(Campo(QStringLiteral("FechaHasta"))->text()); };
     RunSteps(
         {[&] { filtroProforma = FiltroProforma(opcionSeleccionada()); },
          [&] {
@@ -99,7 +100,7 @@ void FrmMvPagos::CargaCaja() {
          },
          [&] { lineas = CombinaSaldos(debe, haber); },
          [&] {
-             const QString fecha = Campo(QStringLiteral("Fecha"))->text();
+             const QString fecha = FechaEnTextoSql(Campo(QStringLiteral("Fecha"))->text());
              for (LineaSaldo& linea : lineas) {
                  if (DesdePDV) {
                      linea.saldoActual = linea.importe;

@@ -94,8 +94,17 @@ void FrmMvPagos::ActualizarDatos() {
          }),
          paso([&] { gDB().AbrirRecordset(QStringLiteral("SELECT TOP 1 * FROM MV_ASIENTOS"), una, {}, 2, 3); }),
          paso([&] {
-             cabecera.fecha = Campo(QStringLiteral("Fecha"))->text();
-             cabecera.mes = QString::number(ParseDmy(VbTrim(cabecera.fecha)).value_or(QDate()).month());
+             // The header's check left the date as dd/mm/yyyy; the rows never
+             // carry another form, which the range reads would not find.
+             const std::optional<QDate> dia = ParseDmy(VbTrim(Campo(QStringLiteral("Fecha"))->text()));
+             if (!dia) {
+                 MsgBox(QStringLiteral("La Fecha Ingresada no es válida!!!"), vbOKOnly | vbCritical,
+                        QStringLiteral("Aviso al operador..."));
+                 para();
+                 return;
+             }
+             cabecera.fecha = FormatDmy(*dia);
+             cabecera.mes = QString::number(dia->month());
              cabecera.periodo = QString::number(ObtienePeriodo(cabecera.fecha));
              cabecera.tipoReg = ObtieneTipoRegCont();
              if (cabecera.tipoReg.isEmpty()) {
@@ -241,6 +250,7 @@ bool FrmMvPagos::grabaConReintentos() {
             Campo(QStringLiteral("LETRA"))->setText(letra);
             LblDescTco->setText(CStr(gDB().DatosTabla(QStringLiteral("ta_comprobantes"), tc,
                                                       QStringLiteral("descripcion"), QStringLiteral("Codigo"))));
+            propuesta_ = claveEnPantalla();
             HuboError = false;
             CpteDuplicado = false;
             NroAsignado = Campo(QStringLiteral("SUCURSAL"))->text() + QLatin1Char(' ')

@@ -36,6 +36,11 @@ namespace {
 
 const QString kTituloAviso = QStringLiteral("Aviso al operador...");
 
+// Other workstations keep saving, all of them after the same next number: a
+// number proposed can be taken again between a look and the check that
+// follows it. That many tries at most.
+constexpr int kIntentosPropuesta = 10;
+
 // The action bar and the code search number keys as the suite does.
 int CodigoTeclaVb(int tecla, Qt::KeyboardModifiers modificadores) {
     return KeyCodeVb(QKeyEvent(QEvent::KeyPress, tecla, modificadores));
@@ -58,6 +63,12 @@ void FrmMvPagos::CampoValida(CampoTexto* Texto) {
              mensaje.clear();
          },
          [&] {
+             if (TieneCaracteresDeControl(Texto->text())) {
+                 mensaje = QStringLiteral("El Campo %1 tiene caracteres de control, que no se pueden grabar: "
+                                          "bórrelos y escriba el texto nuevamente.")
+                               .arg(VbTrim(Texto->DataField()));
+                 return;
+             }
              if (InStrText(1, QStringLiteral("SUCURSAL , NUMERO , LETRA "), campo) > 0 && valor.isEmpty()
                  && !campo.isEmpty()) {
                  mensaje = QStringLiteral("Se debe informar el Campo: ") + VbTrim(Texto->DataField());
@@ -67,12 +78,10 @@ void FrmMvPagos::CampoValida(CampoTexto* Texto) {
              else if (campo == QLatin1String("CAJADESTINO")) mensaje = reglaCajaDestino(valor, VbTrim(Texto->DataField()));
              else if (campo == QLatin1String("FECHA")) mensaje = reglaFecha(valor, Texto, false);
              else if (campo == QLatin1String("FECHAHASTA")) mensaje = reglaFecha(valor, Texto, true);
-             // Blank is allowed: the load starts the range at the fiscal year's start.
-             else if (campo == QLatin1String("FECHADESDE") && !valor.isEmpty() && !ParseDmy(valor))
-                 mensaje = QStringLiteral("La Fecha Ingresada no es válida!!!");
+             else if (campo == QLatin1String("FECHADESDE")) mensaje = reglaFechaDesde(valor, Texto);
              else if (campo == QLatin1String("TC")) mensaje = reglaTC(valor);
-             else if (campo == QLatin1String("SUCURSAL")) reglaSucursalNumero(valor, Texto, true);
-             else if (campo == QLatin1String("NUMERO")) reglaSucursalNumero(valor, Texto, false);
+             else if (campo == QLatin1String("SUCURSAL")) mensaje = reglaSucursalNumero(valor, Texto, true);
+             else if (campo == QLatin1String("NUMERO")) mensaje = reglaSucursalNumero(valor, Texto, false);
              else if (campo == QLatin1String("LETRA")) mensaje = reglaLetra();
              else if (campo == QLatin1String("DETALLE")) mensaje = reglaDetalle(valor);
              else if (campo == QLatin1String("MP_IMPORTE")) mensaje = reglaImporte(valor);
@@ -131,6 +140,9 @@ QString FrmMvPagos::reglaFecha(const QString& valor, CampoTexto* texto, bool esH
     }
     const std::optional<QDate> fecha = ParseDmy(valor);
     if (!fecha) return QStringLiteral("La Fecha Ingresada no es válida!!!");
+    // "15/12/26", "15.12.2026" and "15-12-2026" are the same day: the field
+    // takes the one form the load, the save and the database read.
+    texto->setText(FormatDmy(*fecha));
     if (!FechaOperativaValida(*fecha)) return QStringLiteral("La Fecha Ingresada esta fuera del Rango de Fechas Posibles");
     // The other date may still be empty or half typed: then there is nothing to compare yet.
     const std::optional<QDate> saldos = ParseDmy(VbTrim(Campo(QStringLiteral("FECHAHASTA"))->text()));
@@ -138,6 +150,15 @@ QString FrmMvPagos::reglaFecha(const QString& valor, CampoTexto* texto, bool esH
     if (saldos && movimiento && *saldos > *movimiento)
         return QStringLiteral("La fecha de Saldos no puede ser mayor a la fecha del movimiento.");
     if (!Grabando && esHasta) Campo(QStringLiteral("FECHA"))->setText(texto->text());
+    return {};
+}
+
+// Blank is allowed: the load starts the range at the fiscal year's start.
+QString FrmMvPagos::reglaFechaDesde(const QString& valor, CampoTexto* texto) {
+    if (valor.isEmpty()) return {};
+    const std::optional<QDate> fecha = ParseDmy(valor);
+    if (!fecha) return QStringLiteral("La Fecha Ingresada no es válida!!!");
+    texto->setText(FormatDmy(*fecha));
     return {};
 }
 
@@ -167,18 +188,84 @@ void FrmMvPagos::proponeNumero(const QString& tc) {
     LblDescTco->setText(CStr(gDB().DatosTabla(QStringLiteral("ta_comprobantes"), tc, QStringLiteral("descripcion"),
                                               QStringLiteral("Codigo"))));
     tcNumerado_ = tc;
+    propuesta_ = claveEnPantalla();
 }
 
-void FrmMvPagos::reglaSucursalNumero(const QString& valor, CampoTexto* texto, bool esSucursal) {
-    texto->setText(FormatoCeros(valor, esSucursal ? 4 : 8));
+// The voucher key as the header shows it, to tell the program's proposal
+// from a number the user typed.
+QString FrmMvPagos::claveEnPantalla() const {
+    return VbTrim(Campo(QStringLiteral("SUCURSAL"))->text()) + u'|' + VbTrim(Campo(QStringLiteral("NUMERO"))->text()) +
+           u'|' + VbTrim(Campo(QStringLiteral("LETRA"))->text());
+}
+
+// Another workstation saved the number the program proposed since it was
+// proposed: the proposal moves on to the next free number, by the road a
+// duplicate at saving takes, and the user is told the number assigned. A
+// number the user typed is left to the checks.
+bool FrmMvPagos::renumeraPropuestaTomada(const QString& tipo) {
+    if (propuesta_.isEmpty() || claveEnPantalla() != propuesta_) return false;
+    const FuncionesGenerales& f = gFuncionesGenerales();
+    QString descripcion;
+    if (!ExisteComprobanteEnAsientos(VbTrim(tipo), FormatoEntero(f.ConvierteEntero(Campo(QStringLiteral("SUCURSAL"))->text()), 4),
+                                     FormatoEntero(f.ConvierteEntero(Campo(QStringLiteral("NUMERO"))->text()), 8),
+                                     VbTrim(Campo(QStringLiteral("LETRA"))->text()), descripcion, QString(), true))
+        return false;
+    proponeNumero(VbTrim(tipo));
+    NroAsignado = Campo(QStringLiteral("SUCURSAL"))->text() + QLatin1Char(' ') + Campo(QStringLiteral("NUMERO"))->text() +
+                  Campo(QStringLiteral("LETRA"))->text();
+    return true;
+}
+
+// A save tells the number assigned once it is over, as after a duplicate;
+// a field checked outside a save tells it at once.
+void FrmMvPagos::avisaNumeroAsignado() {
+    if (Grabando || NroAsignado.isEmpty()) return;
+    MsgBox(QStringLiteral("El numero asignado es: ") + NroAsignado, vbInformation, QStringLiteral("Aviso al Operador"));
+    NroAsignado.clear();
+}
+
+// The branch and the number are written into the entry rows as typed and
+// into the counter's control row as numbers: only digits keep the two equal.
+QString FrmMvPagos::reglaSucursalNumero(const QString& valor, CampoTexto* texto, bool esSucursal) {
+    const int cifras = esSucursal ? 4 : 8;
+    const std::optional<QString> digitos = DigitosComprobante(valor, cifras);
+    if (!digitos)
+        return QStringLiteral("El Campo %1 debe ser un número entero de hasta %2 cifras, sin letras, signos ni "
+                              "decimales.")
+            .arg(VbTrim(texto->DataField()).toUpper())
+            .arg(cifras);
+    texto->setText(*digitos);
+    return {};
 }
 
 QString FrmMvPagos::reglaLetra() {
+    const QString tipo = Campo(QStringLiteral("TC"))->text();
+    QString mensaje;
+    bool renumerada = renumeraPropuestaTomada(tipo);
+    for (int intento = 1;; ++intento) {
+        mensaje = compruebaClave(tipo);
+        if (mensaje.isEmpty() || intento == kIntentosPropuesta || !renumeraPropuestaTomada(tipo)) break;
+        renumerada = true;
+    }
+    if (renumerada) avisaNumeroAsignado();
+    if (!mensaje.isEmpty()) return mensaje;
+    tcNumerado_ = VbTrim(tipo);
+    DetalleOn(true);
+    MSFlexGrid2->setCol(kColImporte);
+    MSFlexGrid2->setRow(1);
+    TextoActivo = txtEdit2;
+    TextPropiedades(TextoActivo, kColImporte);
+    return {};
+}
+
+// The whole voucher key: the branch suits the type's books, the number its
+// range, and no entry holds the voucher yet (a new number the user accepted
+// for a duplicate goes into the header). The failure's message, or empty.
+QString FrmMvPagos::compruebaClave(const QString& tipo) {
     const FuncionesGenerales& f = gFuncionesGenerales();
     const QString sucursal = FormatoEntero(f.ConvierteEntero(Campo(QStringLiteral("SUCURSAL"))->text()), 4);
     QString numero = FormatoEntero(f.ConvierteEntero(Campo(QStringLiteral("NUMERO"))->text()), 8);
     QString letra = VbTrim(Campo(QStringLiteral("LETRA"))->text());
-    const QString tipo = Campo(QStringLiteral("TC"))->text();
     const QString fecha = Campo(QStringLiteral("Fecha"))->text();
     QString propuesto;
     if (!ProponeNumeroComprobante(tipo, sucursal, letra, propuesto, false, QString()))
@@ -190,25 +277,29 @@ QString FrmMvPagos::reglaLetra() {
     QString asiento;
     if (!ValidaComprobanteDuplicado(tipo, sucursal, numero, letra, mensaje, mes, asiento, fecha)) return mensaje;
     Campo(QStringLiteral("NUMERO"))->setText(FormatoCeros(numero, 8));
-    tcNumerado_ = VbTrim(tipo);
-    DetalleOn(true);
-    MSFlexGrid2->setCol(kColImporte);
-    MSFlexGrid2->setRow(1);
-    TextoActivo = txtEdit2;
-    TextPropiedades(TextoActivo, kColImporte);
     return {};
 }
 
 QString FrmMvPagos::reglaDetalle(const QString& valor) {
     if (valor.isEmpty()) return QStringLiteral("Debe Informar el Concepto!!!");
     const FuncionesGenerales& f = gFuncionesGenerales();
-    const QString sucursal = FormatoEntero(f.ConvierteEntero(Campo(QStringLiteral("SUCURSAL"))->text()), 4);
-    const QString numero = FormatoEntero(f.ConvierteEntero(Campo(QStringLiteral("NUMERO"))->text()), 8);
-    const QString letra = VbTrim(Campo(QStringLiteral("LETRA"))->text());
-    QString descripcion;
-    if (ExisteComprobanteEnAsientos(FNTC(), sucursal, numero, letra, descripcion, QString(), true))
-        return QStringLiteral("El Comprobante ya fue Cargado!!!");
-    return {};
+    bool renumerada = false;
+    QString mensaje;
+    for (int intento = 1;; ++intento) {
+        const QString tipo = FNTC();
+        const QString sucursal = FormatoEntero(f.ConvierteEntero(Campo(QStringLiteral("SUCURSAL"))->text()), 4);
+        const QString numero = FormatoEntero(f.ConvierteEntero(Campo(QStringLiteral("NUMERO"))->text()), 8);
+        const QString letra = VbTrim(Campo(QStringLiteral("LETRA"))->text());
+        QString descripcion;
+        if (!ExisteComprobanteEnAsientos(tipo, sucursal, numero, letra, descripcion, QString(), true)) break;
+        if (intento == kIntentosPropuesta || !renumeraPropuestaTomada(Campo(QStringLiteral("TC"))->text())) {
+            mensaje = QStringLiteral("El Comprobante ya fue Cargado!!!");
+            break;
+        }
+        renumerada = true;
+    }
+    if (renumerada) avisaNumeroAsignado();
+    return mensaje;
 }
 
 QString FrmMvPagos::reglaImporte(const QString& valor) {

@@ -44,7 +44,7 @@ TEST(EngineErrorClasses, SqliteFailuresTravelWithTheServersNumbersOfTheSameMeani
         {"write conflict", SQLITE_BUSY_SNAPSHOT, "database is locked", kErrTimeout, 1205, "40001", false},
         {"too big", SQLITE_TOOBIG, "string or blob too big", kErrConversion, 0, "22003", false},
         {"type mismatch", SQLITE_MISMATCH, "datatype mismatch", kErrConversion, 0, "22018", false},
-        {"disk full", SQLITE_FULL, "database or disk is full", kErrCommandText, 1105, "HY000", false},
+        {"disk full", SQLITE_FULL, "database or disk is full", kErrCommandText, 1105, "HY000", true},
         {"read-only file", SQLITE_READONLY, "attempt to write a readonly database", kErrCommandText, 3906, "25000",
          false},
         {"syntax", SQLITE_ERROR, "near \"x\": syntax error", kErrCommandText, 102, "42000", false},
@@ -72,6 +72,9 @@ TEST(EngineErrorClasses, SqliteFailuresTravelWithTheServersNumbersOfTheSameMeani
     // A lock kept past the time-out is told in the cashier's words.
     EXPECT_TRUE(ErrorsFromSqlite(SQLITE_BUSY, "database is locked", "src", {}, kFile)[0].Description().contains(
         QString::fromUtf8("bloqueada por otro usuario")));
+    // So is a full disk, and that nothing of the batch was kept.
+    EXPECT_TRUE(ErrorsFromSqlite(SQLITE_FULL, "database or disk is full", "src", {}, kFile)[0].Description().contains(
+        QString::fromUtf8("No hay espacio libre en el disco de la base de datos \"/datos/EMPRESA.db\": no se grabó nada")));
 }
 
 // Whatever SQLite reports, native 11 comes only with a lost file, and the

@@ -32,14 +32,25 @@ TEST(Reliability, EightWorkstationsSavingAtOnceNeverShareANumberNorLoseASave) {
     for (auto& p : puestos) p->inicia();
     std::vector<GrabadaInformada> informadas;
     int renumeradas = 0;
+    int noGrabadas = 0;
+    QStringList numerosTomados;  // saves refused because another workstation took the proposed number
     for (auto& p : puestos) {
         ASSERT_TRUE(p->terminaSolo((segundos + 120) * 1000)) << "a helper did not end:\n" << p->salida().toStdString();
         ASSERT_EQ(p->proceso().exitCode(), 0) << p->salida().toStdString();
         ASSERT_TRUE(p->ultima().startsWith(QStringLiteral("FIN"))) << p->salida().toStdString();
         for (const GrabadaInformada& g : p->grabadas()) informadas.push_back(g);
         renumeradas += p->cuenta(QStringLiteral("RENUMERADO"));
+        noGrabadas += p->cuenta(QStringLiteral("NO GRABADA"));
+        for (const QString& l : p->lineas())
+            if (l.startsWith(QStringLiteral("MENSAJE")) && (l.contains(QStringLiteral("Comprobante registrado")) ||
+                                                            l.contains(QStringLiteral("ya fue Cargado"))))
+                numerosTomados << l;
     }
-    std::printf("%zu saves, %d renumbered\n", informadas.size(), renumeradas);
+    std::printf("%zu saves, %d renumbered, %d not saved\n", informadas.size(), renumeradas, noGrabadas);
+    // The number each form proposed was often taken by another workstation
+    // before its "Grabar": the form moves on to the next free one by itself.
+    EXPECT_TRUE(numerosTomados.isEmpty()) << numerosTomados.size() << " refused, the first: "
+                                          << numerosTomados.value(0).toStdString();
     const QStringList faltas = RevisaLibro(carpeta.base()) + RevisaGrabadas(carpeta.base(), informadas);
     EXPECT_TRUE(faltas.isEmpty()) << faltas.join(u'\n').toStdString();
     EXPECT_GE(informadas.size(), static_cast<size_t>(kPuestos));
@@ -51,8 +62,9 @@ TEST(Reliability, EightWorkstationsSavingAtOnceNeverShareANumberNorLoseASave) {
 }
 
 // Another program keeps the database's write lock (a write transaction left
-// open) for longer than the command time-out: the save gives up with a clear
-// message after the time-out, writes nothing, and saves once the lock is gone.
+// open) for longer than the command time-out: the program shows that it
+// waits, the save gives up with a clear message after the time-out, writes
+// nothing, and saves once the lock is gone.
 TEST(Reliability, ASaveThatMeetsAHeldLockFailsWithAClearMessageAndWritesNothing) {
     constexpr int kTiempoDeEspera = 5;
     CarpetaDemo carpeta;
@@ -86,6 +98,9 @@ TEST(Reliability, ASaveThatMeetsAHeldLockFailsWithAClearMessageAndWritesNothing)
         QFile log(carpeta.ruta() + QStringLiteral("/QZERR.LOG"));
         ASSERT_TRUE(log.open(QIODevice::ReadOnly)) << "the failure left no trace in the error log";
         EXPECT_TRUE(QString::fromLatin1(log.readAll()).contains(QStringLiteral("bloqueada")));
+        // Meanwhile the cashier saw why the window did not answer.
+        EXPECT_EQ(grabador.cuenta(QStringLiteral("ESPERANDO Esperando que otro puesto termine de grabar…")), 1)
+            << grabador.salida().toStdString();
         EXPECT_EQ(BaseCruda(carpeta.base()).filas(QStringLiteral(
                       "SELECT (SELECT COUNT(*) FROM MV_ASIENTOS), (SELECT COUNT(*) FROM V_MV_CTROL_CPTE), "
                       "(SELECT X_ULTIMO_NRO FROM V_TA_CPTE WHERE CODIGO = 'RMCJ')")),

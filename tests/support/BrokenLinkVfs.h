@@ -8,7 +8,7 @@ namespace qz::test {
 
 // A file system under the embedded engine whose link to the files can be
 // broken, as a network share that goes away: reads fail with
-// SQLITE_IOERR_READ. Installed as the default file system for the life of
+// SQLITE_IOERR_READ. Its disk can also fill up. Installed as the default file system for the life of
 // the object: every connection opened meanwhile must be closed before it goes.
 class BrokenLinkVfs {
 public:
@@ -34,11 +34,16 @@ public:
     // still opens and reads its first page (the header and the schema), but
     // no data past it, until `healAfter` more database files have been opened.
     void BreakData(int healAfter) { healAt_ = databaseOpens_ + healAfter; }
+    // The disk is full: every write fails with SQLITE_FULL, as the engine's
+    // own file system reports ENOSPC, until Heal().
+    void FillDisk() { full_ = true; }
     void Heal() {
         brokenBefore_ = 0;
         healAt_ = 0;
+        full_ = false;
     }
-    // Database files opened (a connection, or its reopening), not their journals.
+    // Database files opened for a connection (or its reopening), not their
+    // journals, nor a look at a file's header.
     int DatabaseOpens() const { return databaseOpens_; }
 
 private:
@@ -62,7 +67,7 @@ private:
         std::memset(f, 0, sizeof(File));
         const int rc = self->base_->xOpen(self->base_, name, f->Real(), flags, outFlags);
         if (rc != SQLITE_OK || !f->Real()->pMethods) return rc;
-        if (flags & SQLITE_OPEN_MAIN_DB) ++self->databaseOpens_;
+        if ((flags & SQLITE_OPEN_MAIN_DB) && (flags & SQLITE_OPEN_READWRITE)) ++self->databaseOpens_;
         f->real = f->Real()->pMethods;
         f->methods = *f->real;
         f->owner = self;
@@ -98,6 +103,7 @@ private:
         return Of(file)->real->xRead(R(file), buffer, amount, offset);
     }
     static int Write(sqlite3_file* file, const void* buffer, int amount, sqlite3_int64 offset) {
+        if (Of(file)->owner->full_) return SQLITE_FULL;
         return Of(file)->real->xWrite(R(file), buffer, amount, offset);
     }
     static int Truncate(sqlite3_file* file, sqlite3_int64 size) { return Of(file)->real->xTruncate(R(file), size); }
@@ -132,6 +138,7 @@ private:
     int brokenBefore_ = 0;
     int healAt_ = 0;
     int databaseOpens_ = 0;
+    bool full_ = false;
 };
 
 }  // namespace qz::test

@@ -3,6 +3,7 @@
 #include "tests/transfer/FormularioRemesa.h"
 
 #include "controls/search/BusquedaCodigo.h"
+#include "tests/support/BrokenLinkVfs.h"
 
 namespace qz {
 namespace {
@@ -61,6 +62,89 @@ TEST_F(RemesaPorTeclado, ANumberTakenMeanwhileIsRenumberedAndTold) {
     EXPECT_TRUE(Asiento(numero, QStringLiteral("D"), QStringLiteral("   4")).empty());
     EXPECT_EQ(Asiento(siguiente, QStringLiteral("D"), QStringLiteral("   4")), moviendo);
     EXPECT_EQ(Asiento(siguiente, QStringLiteral("H"), QStringLiteral("   2")), moviendo);
+}
+
+// Another workstation saves a transfer under voucher `numero` (its entry
+// rows, copied from the demo's first entry into entry `asiento`, its control
+// row and the book's advance), as this form's proposal can be taken before
+// its "Grabar".
+void OtroPuestoGraba(const QString& ruta, const QString& numero, int asiento) {
+    auto otroPuesto = std::make_shared<ado::Connection>();
+    otroPuesto->Open(demo::EmbeddedConnectionString(ruta));
+    const QString columnas = QStringLiteral(
+        "Fecha, FechaSubDiario, MES_OPERATIVO, Cuenta, Secuencia, CABImporte, [DEBE-HABER], Importe, Periodo, Tipo_Reg, "
+        "Detalle, Moneda, Cotizacion, IdCajas, UNegocio, ESRESUMEN");
+    auto primero = otroPuesto->Execute(QStringLiteral(
+        "SELECT TOP 1 [NUMERO ASIENTO], MES_OPERATIVO, Periodo, Tipo_Reg FROM MV_ASIENTOS ORDER BY [NUMERO ASIENTO]"));
+    otroPuesto->Execute(QStringLiteral("INSERT INTO MV_ASIENTOS ([NUMERO ASIENTO], TC, Sucursal, Numero, letra, %1) "
+                                       "SELECT %3, 'RMCJ', '0001', '%2', 'X', %1 FROM MV_ASIENTOS WHERE [NUMERO ASIENTO] "
+                                       "= %4 AND MES_OPERATIVO = %5 AND Periodo = %6 AND Tipo_Reg = '%7'")
+                            .arg(columnas, numero)
+                            .arg(asiento)
+                            .arg(CStr(primero->Fields(0).Value()), CStr(primero->Fields(1).Value()),
+                                 CStr(primero->Fields(2).Value()), CStr(primero->Fields(3).Value())));
+    otroPuesto->Execute(
+        QStringLiteral("INSERT INTO V_MV_CTROL_CPTE (TC,SUCURSAL,NUMERO,LETRA) VALUES ('RMCJ','0001','%1','X')").arg(numero));
+    otroPuesto->Execute(QStringLiteral("UPDATE V_TA_CPTE SET X_ULTIMO_NRO = %1 WHERE CODIGO = 'RMCJ' AND TALONARIO = 1 "
+                                       "AND X_ULTIMO_NRO <= %1")
+                            .arg(numero.toInt() + 1));
+    otroPuesto->Close();
+}
+
+QString OchoCifras(int numero) { return QStringLiteral("%1").arg(numero, 8, 10, QLatin1Char('0')); }
+
+// The number the form proposed was saved by another workstation before this
+// "Grabar": the form takes the next free one by itself, saves with it and
+// tells the cashier which.
+TEST_F(RemesaPorTeclado, AProposedNumberSavedElsewhereMovesOnToTheNextFreeOne) {
+    const QString numero = Texto("NUMERO");
+    CargaCajaDestino();
+    OtroPuestoGraba(ruta, numero, 900001);
+    const std::map<QString, qint64> moviendo = ImportesGrilla();
+    const QString siguiente = OchoCifras(numero.toInt() + 1);
+
+    dialogos.answer(vbNo).answer(vbOK);
+    Tecla(Qt::Key_F2);
+
+    EXPECT_TRUE(dialogos.allAnswersUsed());
+    ASSERT_EQ(dialogos.count(), 2) << dialogos.shown()[0].prompt.toStdString();
+    EXPECT_EQ(dialogos.lastPrompt(), QStringLiteral("El numero asignado es: 0001 %1X").arg(siguiente));
+    EXPECT_EQ(Asiento(siguiente, QStringLiteral("D"), QStringLiteral("   4")), moviendo);
+    EXPECT_EQ(Asiento(siguiente, QStringLiteral("H"), QStringLiteral("   2")), moviendo);
+    EXPECT_EQ(Texto("NUMERO"), OchoCifras(numero.toInt() + 2));
+}
+
+// Outside a save, the letter's check finds the proposal taken and tells the
+// number that replaces it at once.
+TEST_F(RemesaPorTeclado, AProposalFoundTakenWhileTypingIsReplacedAndToldAtOnce) {
+    const QString numero = Texto("NUMERO");
+    OtroPuestoGraba(ruta, numero, 900001);
+    CampoTexto* letra = form().Campo(QStringLiteral("LETRA"));
+    letra->setFocus();
+    dialogos.answer(vbOK);
+    Tecla(Qt::Key_Return);
+    EXPECT_TRUE(dialogos.allAnswersUsed());
+    ASSERT_EQ(dialogos.count(), 1);
+    EXPECT_EQ(dialogos.lastPrompt(), QStringLiteral("El numero asignado es: 0001 %1X").arg(OchoCifras(numero.toInt() + 1)));
+    EXPECT_EQ(Texto("NUMERO"), OchoCifras(numero.toInt() + 1));
+    EXPECT_FALSE(form().HuboError);
+}
+
+// A number the cashier typed is checked as always: refused when another
+// entry holds it.
+TEST_F(RemesaPorTeclado, ATypedNumberSavedElsewhereIsRefused) {
+    const QString tecleado = OchoCifras(Texto("NUMERO").toInt() + 4);
+    OtroPuestoGraba(ruta, tecleado, 900002);
+    CargaCajaDestino();
+    const int filas = Cuenta(QStringLiteral("MV_ASIENTOS"));
+    form().Campo(QStringLiteral("NUMERO"))->setText(QString::number(tecleado.toInt()));
+    dialogos.answer(vbOK);
+    Tecla(Qt::Key_F2);
+    EXPECT_TRUE(dialogos.allAnswersUsed());
+    EXPECT_TRUE(dialogos.lastPrompt().startsWith(QStringLiteral("Comprobante registrado en el Asiento ")))
+        << dialogos.lastPrompt().toStdString();
+    EXPECT_EQ(Cuenta(QStringLiteral("MV_ASIENTOS")), filas);
+    EXPECT_EQ(Texto("NUMERO"), tecleado);
 }
 
 // Each header rule refuses what a cashier may type wrong, with its message,
@@ -141,6 +225,45 @@ TEST_F(RemesaPorTeclado, TypingADateOpensItsSearchWithoutCheckingTheField) {
     EXPECT_TRUE(form().BusquedaCodigo1->isVisible());
     EXPECT_EQ(dialogos.count(), 0);
     EXPECT_FALSE(form().HuboError);
+}
+
+}  // namespace
+}  // namespace qz
+
+namespace qz {
+namespace {
+
+class DiscoLleno : public FormularioRemesa {
+protected:
+    test::BrokenLinkVfs discos;  // under every connection the form opens
+};
+
+// The disk of the database fills up during the save: the cashier reads why
+// in Spanish, with the file, and that nothing was saved; the form keeps the
+// transfer, which saves whole once there is room again.
+TEST_F(DiscoLleno, ASaveOnAFullDiskIsToldInSpanishAndSavesNothing) {
+    const QString numero = Texto("NUMERO");
+    CargaCajaDestino();
+    const std::map<QString, qint64> moviendo = ImportesGrilla();
+    const int filas = Cuenta(QStringLiteral("MV_ASIENTOS"));
+
+    discos.FillDisk();
+    dialogos.answer(vbOK);
+    Tecla(Qt::Key_F2);
+    discos.Heal();
+
+    EXPECT_TRUE(dialogos.allAnswersUsed());
+    ASSERT_EQ(dialogos.count(), 1);
+    EXPECT_TRUE(dialogos.lastPrompt().startsWith(
+        QStringLiteral("1105 : No hay espacio libre en el disco de la base de datos \"%1\": no se grabó nada.").arg(ruta)))
+        << dialogos.lastPrompt().toStdString();
+    EXPECT_EQ(Cuenta(QStringLiteral("MV_ASIENTOS")), filas);
+    EXPECT_EQ(ImportesGrilla(), moviendo);
+
+    dialogos.answer(vbNo);
+    form().UtilKit1_click(QStringLiteral("GRABAR"));
+    EXPECT_TRUE(dialogos.allAnswersUsed()) << dialogos.lastPrompt().toStdString();
+    EXPECT_EQ(Asiento(numero, QStringLiteral("D"), QStringLiteral("   4")), moviendo);
 }
 
 }  // namespace

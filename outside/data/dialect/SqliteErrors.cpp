@@ -69,6 +69,14 @@ QString Locked(const QString& file, const QString& message) {
         .arg(file, message);
 }
 
+// The engine's own words ("database or disk is full") say neither which
+// file nor that the transaction was undone.
+QString DiskFull(const QString& file, const QString& message) {
+    return QStringLiteral("No hay espacio libre en el disco de la base de datos \"%1\": no se grabó nada. Libere "
+                          "espacio en ese disco e intente nuevamente (%2).")
+        .arg(file, message);
+}
+
 // The SQL Server number and state of a failure that is not a refused row.
 // SQLite's own codes never travel as natives: several of them (11 above all,
 // SQL Server's "general network error") mean something else there.
@@ -97,7 +105,7 @@ MappedError Other(int code, const QString& message, const QString& databaseFile)
     case SQLITE_TOOBIG:
     case SQLITE_RANGE: return {0, QStringLiteral("22003"), message};
     case SQLITE_MISMATCH: return {0, QStringLiteral("22018"), message};
-    case SQLITE_FULL: return {1105, QStringLiteral("HY000"), message};
+    case SQLITE_FULL: return {1105, QStringLiteral("HY000"), DiskFull(file, message)};
     case SQLITE_NOMEM: return {701, QStringLiteral("HY001"), message};
     case SQLITE_PERM:
     case SQLITE_AUTH: return {229, QStringLiteral("42000"), message};

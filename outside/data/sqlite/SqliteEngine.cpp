@@ -3,6 +3,7 @@
 #include "base/VbError.h"
 #include "outside/data/ado/AdoConstants.h"
 #include "outside/data/ado/DataAccessSettings.h"
+#include "outside/data/ado/LockWait.h"
 #include "outside/data/dialect/SqlTokenizer.h"
 #include "outside/data/dialect/SqliteDialect.h"
 #include "outside/data/sqlite/EngineErrors.h"
@@ -12,12 +13,19 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QElapsedTimer>
 #include <QHash>
 #include <QSet>
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <climits>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+#include <utility>
+#include <vector>
 
 namespace qz::ado {
 
@@ -25,12 +33,63 @@ namespace {
 
 const QString kSource = QStringLiteral("qz.ado SQLite");
 
+// The first bytes of every SQLite database file.
+constexpr char kSqliteHeader[] = "SQLite format 3";
+
 // A statement waits for another process's lock as long as a command may run.
 void waitForLocks(sqlite3* db, int commandTimeoutSeconds) {
     sqlite3_busy_timeout(db, commandTimeoutSeconds <= 0 || commandTimeoutSeconds > INT_MAX / 1000
                                  ? INT_MAX
                                  : commandTimeoutSeconds * 1000);
 }
+
+// The same wait, in short sleeps, telling the process's watcher between
+// them that a statement is waiting (the program shows it), and once more
+// when the call that waited is over.
+class LockWait {
+public:
+    void install(sqlite3* db, int commandTimeoutSeconds) {
+        limitMs_ = commandTimeoutSeconds <= 0 ? -1 : static_cast<qint64>(commandTimeoutSeconds) * 1000;
+        sqlite3_busy_handler(db, &LockWait::busy, this);
+    }
+    void over() {
+        if (LockWaitWatcher* watcher = std::exchange(told_, nullptr)) watcher->WaitOver();
+    }
+
+private:
+    static int busy(void* self, int count) { return static_cast<LockWait*>(self)->wait(count); }
+    int wait(int count) {
+        if (count == 0) since_.start();
+        const qint64 elapsed = since_.elapsed();
+        if (limitMs_ >= 0 && elapsed >= limitMs_) return 0;
+        // Short at first, as most waits are; never long, so the notice keeps moving.
+        static constexpr int kSleepsMs[] = {1, 2, 5, 10, 15, 20};
+        qint64 sleep = count < static_cast<int>(std::size(kSleepsMs)) ? kSleepsMs[count] : 25;
+        if (limitMs_ >= 0) sleep = std::min(sleep, limitMs_ - elapsed);
+        sqlite3_sleep(static_cast<int>(sleep));
+        if (LockWaitWatcher* watcher = CurrentLockWaitWatcher()) {
+            told_ = watcher;
+            watcher->Waiting(since_.elapsed());
+        }
+        return 1;
+    }
+
+    qint64 limitMs_ = -1;  // none
+    QElapsedTimer since_;
+    LockWaitWatcher* told_ = nullptr;
+};
+
+// Ends the wait a call may have made, however the call ends.
+class WaitOverOnExit {
+public:
+    explicit WaitOverOnExit(LockWait& wait) : wait_(wait) {}
+    ~WaitOverOnExit() { wait_.over(); }
+    WaitOverOnExit(const WaitOverOnExit&) = delete;
+    WaitOverOnExit& operator=(const WaitOverOnExit&) = delete;
+
+private:
+    LockWait& wait_;
+};
 
 class Statement {
 public:
@@ -59,6 +118,43 @@ bool isDataChange(const char* statementUtf8) {
     return dataChanges.contains(sql::LeadingKeyword(QString::fromUtf8(statementUtf8)));
 }
 
+// SQLite reads a high surrogate and whatever follows it as one pair, so a
+// lone surrogate would change the character after it: it goes as U+FFFD.
+bool hasLoneSurrogate(QStringView text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (QChar::isHighSurrogate(c) && i + 1 < text.size() && QChar::isLowSurrogate(text[i + 1].unicode())) ++i;
+        else if (QChar::isSurrogate(c)) return true;
+    }
+    return false;
+}
+
+QString withoutLoneSurrogates(QStringView text) {
+    QString valid;
+    valid.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (QChar::isHighSurrogate(c) && i + 1 < text.size() && QChar::isLowSurrogate(text[i + 1].unicode())) {
+            valid.append(text[i]).append(text[i + 1]);
+            ++i;
+        } else {
+            valid.append(QChar::isSurrogate(c) ? QChar(QChar::ReplacementCharacter) : text[i]);
+        }
+    }
+    return valid;
+}
+
+// `stable`: the text outlives the statement's step, so SQLite need not copy it.
+void bindText(sqlite3_stmt* st, int index, QStringView text, bool stable) {
+    if (hasLoneSurrogate(text)) {
+        const QString valid = withoutLoneSurrogates(text);
+        sqlite3_bind_text16(st, index, valid.utf16(), static_cast<int>(valid.size() * 2), SQLITE_TRANSIENT);
+        return;
+    }
+    sqlite3_bind_text16(st, index, text.utf16(), static_cast<int>(text.size() * 2),
+                        stable ? SQLITE_STATIC : SQLITE_TRANSIENT);
+}
+
 void bindValue(sqlite3_stmt* st, int index, const Variant& v) {
     switch (v.type()) {
     case VarType::Empty:
@@ -78,11 +174,7 @@ void bindValue(sqlite3_stmt* st, int index, const Variant& v) {
         sqlite3_bind_text(st, index, text.constData(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
         break;
     }
-    case VarType::String: {
-        const QString s = v.asString();
-        sqlite3_bind_text16(st, index, s.utf16(), static_cast<int>(s.size() * 2), SQLITE_TRANSIENT);
-        break;
-    }
+    case VarType::String: bindText(st, index, v.asString(), false); break;
     }
 }
 
@@ -128,18 +220,77 @@ bool nothingButCommentsIn(sqlite3* db, const char* tail) {
     return none;
 }
 
+// The files of a database that the engine opens for writing and that this
+// process may not write: the database itself and, when they are there, its
+// write-ahead log and shared-memory index (a start on a read-only file, or
+// another user, may have left them so). By the effective user, as the
+// engine opens them.
+bool writable(const QString& path) {
+    return ::faccessat(AT_FDCWD, QFile::encodeName(path).constData(), W_OK, AT_EACCESS) == 0;
+}
+
+QStringList readOnlyFiles(const QString& path) {
+    QStringList files;
+    for (const QString& file : {path, path + QStringLiteral("-wal"), path + QStringLiteral("-shm")})
+        if (QFileInfo::exists(file) && !writable(file)) files << file;
+    return files;
+}
+
+QString readOnlyCause(const QStringList& files) {
+    QStringList quoted;
+    for (const QString& file : files) quoted << u'"' + file + u'"';
+    return files.size() == 1 ? QStringLiteral("el archivo %1 es de sólo lectura").arg(quoted.front())
+                              : QStringLiteral("los archivos %1 son de sólo lectura").arg(quoted.join(QStringLiteral(", ")));
+}
+
+// What became of the database file since it was opened, in the user's
+// words; nullopt while it is still the file at its path and still reads
+// as a database.
+std::optional<QString> fileChange(sqlite3* db, const QString& path) {
+    int moved = 0;
+    if (sqlite3_file_control(db, "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK && moved)
+        return QFileInfo::exists(path) ? QStringLiteral("fue reemplazado por otro archivo") : QStringLiteral("fue borrado");
+    // Read through the engine's own descriptor: opening and closing another
+    // one on the file would drop the locks this process holds on it.
+    sqlite3_file* file = nullptr;
+    if (sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file || !file->pMethods)
+        return std::nullopt;
+    sqlite3_int64 size = 0;
+    unsigned char header[100] = {};
+    if (file->pMethods->xFileSize(file, &size) != SQLITE_OK) return QStringLiteral("no se puede leer");
+    if (size < static_cast<sqlite3_int64>(sizeof header) ||
+        file->pMethods->xRead(file, header, sizeof header, 0) != SQLITE_OK ||
+        std::memcmp(header, kSqliteHeader, sizeof kSqliteHeader) != 0)
+        return QStringLiteral("fue vaciado o sobrescrito");
+    const int pageSize = header[16] == 0 && header[17] == 1 ? 65536 : header[16] << 8 | header[17];
+    if (size < pageSize) return QStringLiteral("fue recortado");
+    return std::nullopt;
+}
+
 class SqliteEngine final : public DataEngine, private SqliteStatementSink, private PreparedStatements {
 public:
     SqliteEngine(sqlite3* db, QString catalog, QString file, bool preparedStatements)
-        : db_(db), catalog_(std::move(catalog)), file_(std::move(file)), runner_(*this, true, preparedStatements) {}
+        : db_(db), catalog_(std::move(catalog)), file_(std::move(file)), runner_(*this, true, preparedStatements) {
+        if (file_ != u":memory:") sqlite3_commit_hook(db_, &SqliteEngine::beforeCommit, this);
+    }
     ~SqliteEngine() override { close(); }
 
     ExecOutcome execute(const QString& text, const std::vector<Variant>& parameters) override {
+        const WaitOverOnExit waited(lockWait_);
         return runner_.run(text, parameters);
     }
-    void beginTrans() override { runner_.begin(); }
-    void commitTrans() override { runner_.commit(); }
-    void rollbackTrans() override { runner_.rollback(); }
+    void beginTrans() override {
+        const WaitOverOnExit waited(lockWait_);
+        runner_.begin();
+    }
+    void commitTrans() override {
+        const WaitOverOnExit waited(lockWait_);
+        runner_.commit();
+    }
+    void rollbackTrans() override {
+        const WaitOverOnExit waited(lockWait_);
+        runner_.rollback();
+    }
     bool inTransaction() const override { return runner_.inTransaction(); }
 
     RowSet tables() override;
@@ -147,7 +298,9 @@ public:
     QStringList keyColumns(const QString& table) override;
     QString catalogName() const override { return catalog_; }
     void setCatalog(const QString& name) override { catalog_ = name; }
-    void setCommandTimeout(int seconds) override { waitForLocks(db_, seconds); }
+    void setCommandTimeout(int seconds) override {
+        if (db_) lockWait_.install(db_, seconds);
+    }
     void setIsolationLevel(int) override {}
     bool speaksSqlite() const override { return true; }
     void close() override {
@@ -171,8 +324,26 @@ private:
     std::optional<qint64> SchemaVersion() override;
     StatementOutcome step(sqlite3_stmt* st, bool dataChange, bool wantRows, const QString& statement);
 
+    // Nothing is committed into a file that is no longer the database the
+    // connection opened (deleted, replaced, emptied while the program ran):
+    // the commit becomes a rollback, and fail() tells why.
+    static int beforeCommit(void* self) {
+        auto* engine = static_cast<SqliteEngine*>(self);
+        engine->changedFile_ = fileChange(engine->db_, engine->file_);
+        return engine->changedFile_ ? 1 : 0;
+    }
+    [[noreturn]] void failChangedFile() const {
+        throw EngineFailure{{Error(kErrUnspecified,
+                                   QStringLiteral("El archivo de la base de datos \"%1\" %2 mientras el programa lo "
+                                                  "tenía abierto: no se grabó nada. Cierre el programa y revise la "
+                                                  "base de datos antes de volver a usarla.")
+                                       .arg(file_, *changedFile_),
+                                   kSource, QStringLiteral("08S01"), kNativeLostConnection)}};
+    }
+
     [[noreturn]] void fail(const QString& statement = {}) const {
         const int code = sqlite3_extended_errcode(db_);
+        if (code == SQLITE_CONSTRAINT_COMMITHOOK && changedFile_) failChangedFile();
         const QString message = (code & 0xff) == SQLITE_READONLY ? readOnlyText() : QString::fromUtf8(sqlite3_errmsg(db_));
         throw EngineFailure{ErrorsFromSqlite(code, message, kSource, statement, file_)};
     }
@@ -180,6 +351,9 @@ private:
     // neither the file nor what to do about it.
     QString readOnlyText() const {
         const QString file = QString::fromUtf8(sqlite3_db_filename(db_, "main"));
+        const QStringList files = readOnlyFiles(file);
+        if (!files.isEmpty())
+            return QStringLiteral("No se puede escribir en la base de datos \"%1\": %2.").arg(file, readOnlyCause(files));
         return QStringLiteral("No se puede escribir en la base de datos \"%1\": el archivo o la carpeta \"%2\" es de "
                               "sólo lectura.")
             .arg(file, QFileInfo(file).absolutePath());
@@ -188,6 +362,7 @@ private:
         if (!db_) throw EngineFailure{{ClosedConnectionError(kSource)}};
     }
     RowSet query(const QString& sqliteText, const std::vector<Variant>& parameters = {}) {
+        const WaitOverOnExit waited(lockWait_);
         size_t next = 0;
         StatementOutcome out = runStatement(sqliteText, parameters, next, true);
         return out.rows ? std::move(*out.rows) : RowSet{};
@@ -209,6 +384,8 @@ private:
     sqlite3_stmt* schemaVersion_ = nullptr;  // PRAGMA schema_version, kept too
     SqliteBatchRunner runner_;
     mutable QHash<QString, std::vector<QString>> aggregateTypes_;  // by statement text
+    std::optional<QString> changedFile_;  // what the last commit found of the file
+    LockWait lockWait_;
 };
 
 std::vector<ColumnInfo> SqliteEngine::describe(sqlite3_stmt* st) const {
@@ -350,7 +527,7 @@ StatementOutcome SqliteEngine::RunPrepared(const QString& sqliteStatement, const
         if (v.kind == sql::LiteralClass::Integer) {
             sqlite3_bind_int64(st, i + 1, v.integer);
         } else {
-            sqlite3_bind_text16(st, i + 1, v.text.utf16(), static_cast<int>(v.text.size() * 2), SQLITE_STATIC);
+            bindText(st, i + 1, v.text, true);
         }
     }
     return step(st, dataChange, wantRows, sqliteStatement);
@@ -378,7 +555,8 @@ StatementOutcome SqliteEngine::runStatement(const QString& statement, const std:
                                             size_t& nextParameter, bool wantRows) {
     requireOpen();
     StatementOutcome outcome;
-    const QByteArray utf8 = statement.toUtf8();
+    // Qt would write a lone surrogate of a literal as '?'.
+    const QByteArray utf8 = hasLoneSurrogate(statement) ? withoutLoneSurrogates(statement).toUtf8() : statement.toUtf8();
     const char* pos = utf8.constData();
     const char* end = pos + utf8.size();
     while (pos < end) {
@@ -461,6 +639,11 @@ QStringList SqliteEngine::keyColumns(const QString& table) {
     throw EngineFailure{{Error(kErrUnspecified, description, kSource, QStringLiteral("42000"), 4060)}};
 }
 
+[[noreturn]] void failReadOnly(const QString& path, const QStringList& files) {
+    failOpen(QStringLiteral("No se puede abrir la base de datos \"%1\": %2, y qzremes necesita escribir en %3.")
+                 .arg(path, readOnlyCause(files), files.size() == 1 ? QStringLiteral("él") : QStringLiteral("ellos")));
+}
+
 [[noreturn]] void failOpen(sqlite3* db, const QString& path, int code) {
     const QString why = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(code));
     if (db) sqlite3_close_v2(db);
@@ -473,7 +656,8 @@ QStringList SqliteEngine::keyColumns(const QString& table) {
     case SQLITE_READONLY:
     case SQLITE_CANTOPEN:
     case SQLITE_PERM:
-        if (!QFileInfo(folder).isWritable() || !QFileInfo(path).isWritable())
+        if (const QStringList files = readOnlyFiles(path); !files.isEmpty()) failReadOnly(path, files);
+        if (!writable(folder) || !writable(path))
             failOpen(QStringLiteral("No se puede abrir la base de datos \"%1\": la carpeta \"%2\" o el archivo "
                                     "es de sólo lectura, y qzremes necesita escribir en ellos.")
                          .arg(path, folder));
@@ -483,8 +667,31 @@ QStringList SqliteEngine::keyColumns(const QString& table) {
     failOpen(QStringLiteral("No se puede abrir la base de datos \"%1\" (%2).").arg(path, why));
 }
 
-// The first bytes of every SQLite database file.
-constexpr char kSqliteHeader[] = "SQLite format 3";
+// The first bytes of a file, read through the engine's own file layer. A
+// descriptor of our own, opened and closed beside the engine's, would drop
+// every lock this process's connections hold on the file (POSIX locks
+// belong to the process): another program closing its connection would then
+// take itself for the last one and delete the write-ahead log still in use.
+// The engine's layer keeps such a descriptor open until those locks go.
+std::optional<QByteArray> fileStart(const QString& path, int bytes) {
+    sqlite3_vfs* vfs = sqlite3_vfs_find(nullptr);
+    if (!vfs) return std::nullopt;
+    const QByteArray name = QFile::encodeName(path);
+    // The layer reads its options after the name: only a name the engine made may be handed to it.
+    sqlite3_filename filename = sqlite3_create_filename(name.constData(), "", "", 0, nullptr);
+    std::vector<sqlite3_int64> storage(static_cast<size_t>(vfs->szOsFile) / sizeof(sqlite3_int64) + 1);
+    auto* file = reinterpret_cast<sqlite3_file*>(storage.data());
+    int flags = 0;
+    std::optional<QByteArray> read;
+    if (filename && vfs->xOpen(vfs, filename, file, SQLITE_OPEN_MAIN_DB | SQLITE_OPEN_READONLY, &flags) == SQLITE_OK) {
+        QByteArray buffer(bytes, '\0');
+        const int rc = file->pMethods->xRead(file, buffer.data(), bytes, 0);
+        if (rc == SQLITE_OK || rc == SQLITE_IOERR_SHORT_READ) read = buffer;
+    }
+    if (file->pMethods) file->pMethods->xClose(file);
+    sqlite3_free_filename(filename);
+    return read;
+}
 
 // Only a file that already is a SQLite database is handed to the engine:
 // opening anything else would let the engine write its header into it.
@@ -494,10 +701,9 @@ void requireDatabaseFile(const QString& path) {
     if (!info.isFile()) failOpen(QStringLiteral("\"%1\" no es un archivo de base de datos.").arg(path));
     if (info.size() == 0)
         failOpen(QStringLiteral("El archivo \"%1\" está vacío: no es una base de datos de qzremes.").arg(path));
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        failOpen(QStringLiteral("No se puede leer la base de datos \"%1\" (%2).").arg(path, file.errorString()));
-    if (file.read(sizeof kSqliteHeader) != QByteArray(kSqliteHeader, sizeof kSqliteHeader))
+    const std::optional<QByteArray> start = fileStart(path, sizeof kSqliteHeader);
+    if (!start) failOpen(QStringLiteral("No se puede leer la base de datos \"%1\".").arg(path));
+    if (*start != QByteArray(kSqliteHeader, sizeof kSqliteHeader))
         failOpen(QStringLiteral("El archivo \"%1\" no es una base de datos de qzremes.").arg(path));
 }
 
@@ -505,7 +711,13 @@ void requireDatabaseFile(const QString& path) {
 
 std::unique_ptr<DataEngine> OpenSqliteEngine(const QString& path, const QString& catalogName, int commandTimeoutSeconds) {
     const bool inMemory = path == u":memory:";
-    if (!inMemory) requireDatabaseFile(path);
+    if (!inMemory) {
+        requireDatabaseFile(path);
+        // The engine would open a file it may not write read-only, and leave
+        // beside it a shared-memory index just as read-only that would stop
+        // every later start, even once the file is writable again.
+        if (const QStringList files = readOnlyFiles(path); !files.isEmpty()) failReadOnly(path, files);
+    }
     sqlite3* db = nullptr;
     const int flags = SQLITE_OPEN_READWRITE | (inMemory ? SQLITE_OPEN_CREATE : 0);
     const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db, flags, nullptr);

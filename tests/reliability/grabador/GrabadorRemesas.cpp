@@ -10,6 +10,8 @@
 //   GRABADA <tc> <suc> <num> <letra> <mes> <periodo> <tiporeg> <asiento> <renglones> <total>
 //                                             committed: the entry found under the voucher
 //   NO GRABADA                                the save did not happen (the boxes say why)
+//   ESPERANDO <línea>                         a statement waits for another program's lock: the
+//                                             first line of the notice shown, once per wait
 //   MENSAJE <título>|<texto>                  any other box the form showed
 //   FIN <grabadas>                            the run ended by itself
 //
@@ -29,6 +31,7 @@
 #include "db/SqlLiterals.h"
 #include "outside/controls/CampoTexto.h"
 #include "outside/controls/FlexGrid.h"
+#include "outside/data/ado/LockWait.h"
 #include "outside/data/ado/Recordset.h"
 #include "outside/demo/EmbeddedProcedures.h"
 #include "transfer/ColumnasGrilla.h"
@@ -37,6 +40,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QLabel>
 
 #include <cstdio>
 #include <cstdlib>
@@ -113,6 +117,31 @@ public:
 private:
     FrmMvPagos& form_;
     DialogAdapter* previo_ = nullptr;
+};
+
+// What the program shows while a statement waits for another program's
+// lock, told once per wait: the first line of its progress notice.
+class EsperaInformada : public ado::LockWaitWatcher {
+public:
+    explicit EsperaInformada(ado::LockWaitWatcher* programa) : programa_(programa) {}
+    void Waiting(qint64 elapsedMs) override {
+        if (programa_) programa_->Waiting(elapsedMs);
+        if (informada_) return;
+        for (QWidget* ventana : QApplication::topLevelWidgets()) {
+            if (ventana->objectName() != QLatin1String("Lbf_CtrlDisplay") || !ventana->isVisible()) continue;
+            const auto* linea = ventana->findChild<QLabel*>(QStringLiteral("LblCtrol0"));
+            Linea(QStringLiteral("ESPERANDO ") + (linea ? linea->text() : QString()));
+            informada_ = true;
+        }
+    }
+    void WaitOver() override {
+        if (programa_) programa_->WaitOver();
+        informada_ = false;
+    }
+
+private:
+    ado::LockWaitWatcher* programa_;
+    bool informada_ = false;
 };
 
 // Small amounts on the lines of cash, cards and bank debits, so the box
@@ -194,6 +223,8 @@ int main(int argc, char** argv) {
     FrmMvPagos form;
     Respuestas respuestas(form);
     form.Form_Load();
+    EsperaInformada espera(ado::CurrentLockWaitWatcher());
+    ado::SetLockWaitWatcher(&espera);
     if (!gDB().gOpenFlag || VbTrim(form.Campo(QStringLiteral("TC"))->text()).isEmpty()) {
         Linea(QStringLiteral("NO LISTO"));
         return 2;

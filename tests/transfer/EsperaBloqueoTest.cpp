@@ -1,0 +1,165 @@
+// A save that meets the write lock of another workstation waits for it; the
+// cashier sees that it waits (the wait cursor and the progress notice,
+// painted while the wait lasts), nothing typed meanwhile lands anywhere, and
+// nothing else of the program runs until the wait is over.
+#include "tests/transfer/FormularioRemesa.h"
+
+#include "core/AvisoEsperaBloqueo.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QTimer>
+
+#include <sqlite3.h>
+
+#include <functional>
+
+namespace qz {
+namespace {
+
+// The program's notice, watched: at moments of the wait the test looks at
+// what the user sees and acts as the user and the other workstation would.
+class AvisoObservado : public ado::LockWaitWatcher {
+public:
+    explicit AvisoObservado(std::function<void(qint64)> enEspera) : enEspera_(std::move(enEspera)) {}
+    void Waiting(qint64 elapsedMs) override {
+        aviso.Waiting(elapsedMs);
+        enEspera_(elapsedMs);
+    }
+    void WaitOver() override { aviso.WaitOver(); }
+
+    AvisoEsperaBloqueo aviso;
+
+private:
+    std::function<void(qint64)> enEspera_;
+};
+
+// Counts the events that reach their receivers and meet a condition.
+class Contador : public QObject {
+public:
+    explicit Contador(std::function<bool(const QEvent&)> cuenta) : cuenta_(std::move(cuenta)) {}
+    int vistos = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* evento) override {
+        if (cuenta_(*evento)) ++vistos;
+        return false;
+    }
+
+private:
+    std::function<bool(const QEvent&)> cuenta_;
+};
+
+// The key the cashier types during the wait.
+bool EsElNueve(const QEvent& e) {
+    return (e.type() == QEvent::KeyPress || e.type() == QEvent::KeyRelease) &&
+           static_cast<const QKeyEvent&>(e).key() == Qt::Key_9;
+}
+
+class EsperaBloqueo : public FormularioRemesa {};
+
+TEST_F(EsperaBloqueo, TheUserSeesTheWaitAndNothingTypedMeanwhileLandsAnywhere) {
+    const QString numero = Texto("NUMERO");
+    CargaCajaDestino();
+    const std::map<QString, qint64> moviendo = ImportesGrilla();
+
+    // Another workstation is in the middle of its own save: it holds the write lock.
+    sqlite3* otroPuesto = nullptr;
+    ASSERT_EQ(sqlite3_open(ruta.toUtf8().constData(), &otroPuesto), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(otroPuesto, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+
+    Contador teclas(EsElNueve);
+    qApp->installEventFilter(&teclas);  // before the notice's own filter: it sees what gets through
+    Contador pinturas([](const QEvent& e) { return e.type() == QEvent::Paint; });
+    bool temporizador = false;
+    bool armado = false;
+
+    struct Visto {
+        bool aviso = false;
+        QString linea;
+        bool reloj = false;
+        int pinturas = 0;
+        bool temporizador = true;
+        int teclas = -1;
+    } visto;
+    bool tecleado = false;
+    bool liberado = false;
+    AvisoObservado observado([&](qint64 ms) {
+        // A timer of the program due while the wait lasts.
+        if (!armado) QTimer::singleShot(10, [&] { temporizador = true; });
+        armado = true;
+        Lbf_CtrlDisplay* ventana = observado.aviso.ventana();
+        if (ms >= 600 && !tecleado && ventana) {
+            tecleado = true;
+            visto.aviso = ventana->isVisible();
+            visto.linea = ventana->LblCtrol[0]->text();
+            visto.reloj = QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor;
+            ventana->installEventFilter(&pinturas);
+            // The cashier types on, into the concept and wherever the focus is.
+            for (QWidget* destino : {static_cast<QWidget*>(form().Campo(QStringLiteral("Detalle"))), QApplication::focusWidget()}) {
+                if (!destino) continue;
+                QCoreApplication::postEvent(destino, new QKeyEvent(QEvent::KeyPress, Qt::Key_9, Qt::NoModifier, QStringLiteral("9")));
+                QCoreApplication::postEvent(destino, new QKeyEvent(QEvent::KeyRelease, Qt::Key_9, Qt::NoModifier, QStringLiteral("9")));
+            }
+        }
+        if (ms >= 1500 && tecleado && !liberado) {
+            liberado = true;
+            visto.pinturas = pinturas.vistos;
+            visto.temporizador = temporizador;
+            visto.teclas = teclas.vistos;
+            sqlite3_exec(otroPuesto, "COMMIT", nullptr, nullptr, nullptr);
+        }
+    });
+    ado::LockWaitWatcher* anterior = ado::SetLockWaitWatcher(&observado);
+    dialogos.answer(vbNo);
+    Tecla(Qt::Key_F2);
+    ado::SetLockWaitWatcher(anterior);
+    const int teclasAlTerminar = teclas.vistos;
+    QTest::qWait(50);  // whatever was left queued reaches its receiver now
+    qApp->removeEventFilter(&teclas);
+    sqlite3_close(otroPuesto);
+
+    ASSERT_TRUE(liberado) << "the save did not wait";
+    EXPECT_TRUE(visto.aviso);
+    EXPECT_EQ(visto.linea, QStringLiteral("Esperando que otro puesto termine de grabar…"));
+    EXPECT_TRUE(visto.reloj);
+    EXPECT_GT(visto.pinturas, 0) << "the notice was not painted during the wait";
+    EXPECT_FALSE(visto.temporizador) << "a timer of the program ran during the wait";
+    EXPECT_EQ(visto.teclas, 0);
+    EXPECT_EQ(teclasAlTerminar, 0);
+    EXPECT_EQ(teclas.vistos, 0) << "keys typed during the wait reached the form afterwards";
+    EXPECT_TRUE(temporizador);
+    // The wait is over: the notice and the wait cursor are gone, and the transfer is saved.
+    EXPECT_EQ(observado.aviso.ventana(), nullptr);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_TRUE(dialogos.allAnswersUsed());
+    EXPECT_EQ(dialogos.lastPrompt(), QStringLiteral("¿Desea visualizar un testigo de la Remesa?"));
+    EXPECT_EQ(Asiento(numero, QStringLiteral("D"), QStringLiteral("   4")), moviendo);
+}
+
+// A lock released within the notice's moment passes unseen.
+TEST_F(EsperaBloqueo, AShortWaitShowsNothing) {
+    CargaCajaDestino();
+    sqlite3* otroPuesto = nullptr;
+    ASSERT_EQ(sqlite3_open(ruta.toUtf8().constData(), &otroPuesto), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(otroPuesto, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    bool esperado = false;
+    bool mostrado = false;
+    AvisoObservado observado([&](qint64) {
+        mostrado = mostrado || observado.aviso.ventana();
+        if (!esperado) sqlite3_exec(otroPuesto, "COMMIT", nullptr, nullptr, nullptr);
+        esperado = true;
+    });
+    ado::LockWaitWatcher* anterior = ado::SetLockWaitWatcher(&observado);
+    dialogos.answer(vbNo);
+    Tecla(Qt::Key_F2);
+    ado::SetLockWaitWatcher(anterior);
+    sqlite3_close(otroPuesto);
+    EXPECT_TRUE(esperado);
+    EXPECT_FALSE(mostrado);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_TRUE(dialogos.allAnswersUsed());
+}
+
+}  // namespace
+}  // namespace qz
