@@ -1,3 +1,5 @@
+#include "tests/support/OdbcDrivers.h"
+
 #include <QApplication>
 #include <gtest/gtest.h>
 
@@ -7,6 +9,7 @@
 // offscreen platform is the default unless the caller chose another one.
 int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    qz::test::RegisterOdbcDriversForTests();
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

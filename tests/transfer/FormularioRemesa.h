@@ -35,6 +35,8 @@ protected:
 
     // Who starts the program and with which box.
     virtual QString Ingreso() const { return QStringLiteral("@Usuario=CAJERO; @Password=cajero; @Caja=2;"); }
+    // Where it connects: the embedded engine on the test's copy.
+    virtual QString Conexion() const { return QStringLiteral("@Server=SQLITE; @DbName=") + ruta + QStringLiteral("; "); }
 
     void SetUp() override {
         DemoCopyTest::SetUp();
@@ -43,7 +45,7 @@ protected:
         gFuncionesGenerales().setLocale(QLocale());
         PreparaBase();
         form_ = std::make_unique<FrmMvPagos>();
-        form_->Form_Load(QStringLiteral("@Server=SQLITE; @DbName=") + ruta + QStringLiteral("; ") + Ingreso());
+        form_->Form_Load(Conexion() + Ingreso());
         ASSERT_TRUE(gDB().gOpenFlag);
         form_->show();
         QApplication::setActiveWindow(form_.get());

@@ -26,4 +26,9 @@ void ResetDataAccessSettings();  // back to the installation file
 // The folder of embedded databases named without a path.
 QString EmbeddedDatabaseFolder();
 
+// The program's collation extension, which the SQLite ODBC driver loads:
+// "qzsqlite.so" in the program folder, else beside the executable (where the
+// build puts it); empty when neither holds it.
+QString SqliteExtensionFile();
+
 }  // namespace qz::ado

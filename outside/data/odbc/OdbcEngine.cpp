@@ -9,12 +9,16 @@
 #include <sql.h>
 #include <sqlext.h>
 
+#include <QElapsedTimer>
+
 #include <cstring>
 #include <memory>
 
 namespace qz::ado {
 
 namespace {
+
+constexpr int32_t kNativeLockTimeout = 1222;  // a lock another process holds, as SQL Server numbers it
 
 SQLWCHAR* wideMutable(QString& s) { return reinterpret_cast<SQLWCHAR*>(s.data()); }
 QString fromWide(const SQLWCHAR* text, qsizetype chars) { return QString(reinterpret_cast<const QChar*>(text), chars); }
@@ -144,7 +148,7 @@ class OdbcEngine final : public DataEngine, private SqliteStatementSink {
 public:
     explicit OdbcEngine(const OdbcOpenRequest& request)
         : request_(request), catalog_(request.catalogName), commandTimeout_(request.commandTimeoutSeconds),
-          runner_(*this, false) {}  // the SQLite ODBC driver has none of our collations
+          runner_(*this, request.sqliteCollation) {}
     ~OdbcEngine() override { close(); }
 
     void connect();
@@ -172,9 +176,12 @@ private:
     bool sqliteDialect() const { return request_.dialect == OdbcDialect::Sqlite; }
     StatementOutcome runStatement(const QString& statement, const std::vector<Variant>& parameters,
                                   size_t& nextParameter, bool wantRows) override;
+    StatementOutcome runStatementOnce(const QString& statement, const std::vector<Variant>& parameters,
+                                      size_t& nextParameter, bool wantRows);
     std::optional<bool> transactionOpen() const override { return std::nullopt; }
 
     void requireOpen() const;
+    void requireCollation();
     std::vector<Error> errorsOf(const std::vector<DiagRecord>& records, bool connecting,
                                 const QString& statement = {}) const;
     [[noreturn]] void fail(SQLSMALLINT handleType, SQLHANDLE handle, bool connecting = false) const;
@@ -247,7 +254,25 @@ void OdbcEngine::connect() {
                                            out, 1024, &outLength, SQL_DRIVER_NOPROMPT);
     if (!succeeded(rc)) fail(SQL_HANDLE_DBC, dbc_.handle, true);
     connected_ = true;
-    if (request_.dialect == OdbcDialect::SqlServer) runDirect(QStringLiteral("SET DATEFORMAT dmy"), {});
+    for (const QString& statement : OdbcSessionStatements(request_.dialect)) runDirect(statement, {});
+    if (sqliteDialect() && request_.sqliteCollation) requireCollation();
+}
+
+// The driver goes on without an extension it could not load; the tables
+// would then refuse every statement that compares their texts.
+void OdbcEngine::requireCollation() {
+    try {
+        size_t none = 0;
+        runStatement(QStringLiteral("SELECT 'a' = 'A ' COLLATE QZTEXT"), {}, none, true);
+    } catch (const EngineFailure& failure) {
+        close();
+        std::vector<Error> errors{Error(adErrProviderNotFound,
+                                        QStringLiteral("El controlador ODBC de SQLite no cargó la extensión qzsqlite.so "
+                                                       "del programa: sin ella no puede comparar los textos de la base."),
+                                        request_.sourceName, QStringLiteral("IM003"), 0)};
+        errors.insert(errors.end(), failure.errors.begin(), failure.errors.end());
+        throw EngineFailure{std::move(errors)};
+    }
 }
 
 std::unique_ptr<Handle> OdbcEngine::newStatement() {
@@ -434,8 +459,29 @@ RowSet OdbcEngine::fetchAll(SQLHSTMT st) {
     return set;
 }
 
+// The SQLite driver gives up on another process's lock after the time-out
+// its connection string names (kept short) and never after the command
+// time-out, which changes while the connection is open: the statement is
+// tried again until the command time-out is over, as the embedded engine
+// waits. A statement refused for a lock changed nothing.
 StatementOutcome OdbcEngine::runStatement(const QString& statement, const std::vector<Variant>& parameters,
                                           size_t& nextParameter, bool wantRows) {
+    QElapsedTimer waiting;
+    waiting.start();
+    const size_t firstParameter = nextParameter;
+    for (;;) {
+        try {
+            return runStatementOnce(statement, parameters, nextParameter, wantRows);
+        } catch (const EngineFailure& failure) {
+            const bool locked = !failure.errors.empty() && failure.errors.front().NativeError() == kNativeLockTimeout;
+            if (!locked || (commandTimeout_ > 0 && waiting.elapsed() >= commandTimeout_ * 1000LL)) throw;
+            nextParameter = firstParameter;
+        }
+    }
+}
+
+StatementOutcome OdbcEngine::runStatementOnce(const QString& statement, const std::vector<Variant>& parameters,
+                                              size_t& nextParameter, bool wantRows) {
     requireOpen();
     auto st = newStatement();
     QString sql = statement;
@@ -580,9 +626,23 @@ void OdbcEngine::close() {
     connected_ = false;
 }
 
+OdbcEngineOpener& openerForTest() {
+    static OdbcEngineOpener opener;
+    return opener;
+}
+
 }  // namespace
 
+// The program writes its dates day first, as the suite's workstations do.
+QStringList OdbcSessionStatements(OdbcDialect dialect) {
+    if (dialect == OdbcDialect::SqlServer) return {QStringLiteral("SET DATEFORMAT dmy")};
+    return {};
+}
+
+void SetOdbcEngineOpenerForTest(OdbcEngineOpener opener) { openerForTest() = std::move(opener); }
+
 std::unique_ptr<DataEngine> OpenOdbcEngine(const OdbcOpenRequest& request) {
+    if (openerForTest()) return openerForTest()(request);
     auto engine = std::make_unique<OdbcEngine>(request);
     engine->connect();
     return engine;
