@@ -4,12 +4,14 @@
 #include "outside/data/dialect/SqliteDialect.h"
 #include "outside/data/sqlite/EngineErrors.h"
 #include "outside/data/sqlite/SchemaLayout.h"
+#include "outside/data/sqlite/SqliteAggregateTypes.h"
 #include "outside/data/sqlite/SqliteBatchRunner.h"
 
 #include <sql.h>
 #include <sqlext.h>
 
 #include <QElapsedTimer>
+#include <QHash>
 
 #include <cstring>
 #include <memory>
@@ -188,9 +190,11 @@ private:
     std::unique_ptr<Handle> newStatement();
     void bindParameters(SQLHSTMT st, std::vector<BoundValue>& values);
     ExecOutcome runDirect(const QString& text, const std::vector<Variant>& parameters);
-    void drainResults(SQLHSTMT st, SQLRETURN rc, ExecOutcome& outcome, bool wantRows);
-    RowSet fetchAll(SQLHSTMT st);
-    std::vector<ColumnInfo> describe(SQLHSTMT st);
+    void drainResults(SQLHSTMT st, SQLRETURN rc, ExecOutcome& outcome, bool wantRows, const QString& statement = {});
+    RowSet fetchAll(SQLHSTMT st, const QString& statement = {});
+    std::vector<ColumnInfo> describe(SQLHSTMT st, const QString& statement, std::vector<ValueKind>& reading);
+    void typeMoneyAggregates(const QString& statement, std::vector<ColumnInfo>& cols, std::vector<ValueKind>& reading);
+    QString declaredTypeOf(const QString& probeSelect);
     Variant readValue(SQLHSTMT st, SQLUSMALLINT col, ValueKind kind);
     QString readText(SQLHSTMT st, SQLUSMALLINT col, bool& isNull);
     void endTransaction(SQLSMALLINT completion);
@@ -198,6 +202,7 @@ private:
     OdbcOpenRequest request_;
     QString catalog_;
     int commandTimeout_;
+    QHash<QString, std::vector<QString>> aggregateTypes_;  // by statement text
     SqliteBatchRunner runner_;
     Handle env_{SQL_HANDLE_ENV};
     Handle dbc_{SQL_HANDLE_DBC};
@@ -307,7 +312,8 @@ ExecOutcome OdbcEngine::runDirect(const QString& text, const std::vector<Variant
 
 // Walks every result of a batch, so that an error raised by a later
 // statement is never missed.
-void OdbcEngine::drainResults(SQLHSTMT st, SQLRETURN rc, ExecOutcome& outcome, bool wantRows) {
+void OdbcEngine::drainResults(SQLHSTMT st, SQLRETURN rc, ExecOutcome& outcome, bool wantRows,
+                              const QString& statement) {
     std::vector<Error> errors;
     const auto collectErrors = [&] {
         for (Error& e : errorsOf(readDiagnostics(SQL_HANDLE_STMT, st), false)) errors.push_back(std::move(e));
@@ -321,7 +327,7 @@ void OdbcEngine::drainResults(SQLHSTMT st, SQLRETURN rc, ExecOutcome& outcome, b
             if (columns > 0) {
                 if (wantRows && !outcome.rows) {
                     try {
-                        outcome.rows = fetchAll(st);
+                        outcome.rows = fetchAll(st, statement);
                     } catch (const EngineFailure& f) {
                         errors.insert(errors.end(), f.errors.begin(), f.errors.end());
                     }
@@ -343,10 +349,17 @@ void OdbcEngine::drainResults(SQLHSTMT st, SQLRETURN rc, ExecOutcome& outcome, b
     if (!errors.empty()) throw EngineFailure{std::move(errors)};
 }
 
-std::vector<ColumnInfo> OdbcEngine::describe(SQLHSTMT st) {
+// On SQLite's driver a column read from a table carries its declared type;
+// an expression (no base table) carries only the driver's guess from its
+// first value, so it is typed as the embedded engine types it: a sum of
+// money is money, and the rest by what the values hold (TypeExpressionColumns).
+// `reading` says how each column's values are read.
+std::vector<ColumnInfo> OdbcEngine::describe(SQLHSTMT st, const QString& statement, std::vector<ValueKind>& reading) {
     SQLSMALLINT count = 0;
     SQLNumResultCols(st, &count);
     std::vector<ColumnInfo> cols;
+    reading.clear();
+    bool anyExpression = false;
     for (SQLUSMALLINT c = 1; c <= count; ++c) {
         SQLWCHAR name[256];
         SQLSMALLINT nameLength = 0, sqlType = 0, digits = 0, nullable = 0;
@@ -361,15 +374,57 @@ std::vector<ColumnInfo> OdbcEngine::describe(SQLHSTMT st) {
         ColumnInfo info;
         info.name = fromWide(name, std::min<qsizetype>(nameLength, 255));
         const QString typeName = attribute(SQL_DESC_TYPE_NAME);
-        std::optional<ColumnType> declared;
-        if (sqliteDialect()) declared = ColumnTypeFromDeclared(typeName);
-        info.type = declared.value_or(sqliteDialect() ? ColumnType{adVarChar, 8000, ValueKind::Unknown}
-                                                      : ColumnTypeFromOdbc(sqlType, static_cast<long long>(size), typeName));
         info.baseTable = attribute(SQL_DESC_BASE_TABLE_NAME);
         info.baseColumn = attribute(SQL_DESC_BASE_COLUMN_NAME);
+        if (!sqliteDialect()) {
+            info.type = ColumnTypeFromOdbc(sqlType, static_cast<long long>(size), typeName);
+            reading.push_back(info.type.kind);
+        } else if (!info.baseTable.isEmpty() && ColumnTypeFromDeclared(typeName)) {
+            info.type = *ColumnTypeFromDeclared(typeName);
+            reading.push_back(info.type.kind);
+        } else {
+            anyExpression = true;
+            info.type = ColumnType{adVarChar, 8000, ValueKind::Unknown};
+            const bool number = sqlType == SQL_INTEGER || sqlType == SQL_BIGINT || sqlType == SQL_SMALLINT ||
+                                sqlType == SQL_TINYINT || sqlType == SQL_DOUBLE || sqlType == SQL_FLOAT ||
+                                sqlType == SQL_REAL || sqlType == SQL_NUMERIC || sqlType == SQL_DECIMAL;
+            reading.push_back(number ? ValueKind::Unknown : ValueKind::String);
+        }
         cols.push_back(info);
     }
+    if (anyExpression && !statement.isEmpty()) typeMoneyAggregates(statement, cols, reading);
     return cols;
+}
+
+void OdbcEngine::typeMoneyAggregates(const QString& statement, std::vector<ColumnInfo>& cols,
+                                     std::vector<ValueKind>& reading) {
+    auto it = aggregateTypes_.find(statement);
+    if (it == aggregateTypes_.end()) {
+        if (aggregateTypes_.size() > 256) aggregateTypes_.clear();
+        it = aggregateTypes_.insert(statement,
+                                    AggregateArgumentTypes([this](const QString& probe) { return declaredTypeOf(probe); },
+                                                           statement, static_cast<int>(cols.size())));
+    }
+    for (size_t c = 0; c < cols.size() && c < it->size(); ++c) {
+        if (cols[c].type.kind != ValueKind::Unknown || it->at(c).isEmpty()) continue;
+        const auto type = ColumnTypeFromDeclared(it->at(c));
+        if (type && type->kind == ValueKind::Currency) {
+            cols[c].type = *type;
+            reading[c] = type->kind;
+        }
+    }
+}
+
+// The declared type of the one column of a probe, as the driver reads it
+// from the table's definition; empty when the probe fails.
+QString OdbcEngine::declaredTypeOf(const QString& probeSelect) {
+    auto st = newStatement();
+    QString sql = probeSelect + QStringLiteral(" LIMIT 0");
+    if (!succeeded(SQLExecDirectW(st->handle, wideMutable(sql), static_cast<SQLINTEGER>(sql.size())))) return {};
+    SQLWCHAR text[256];
+    SQLSMALLINT length = 0;
+    if (!succeeded(SQLColAttributeW(st->handle, 1, SQL_DESC_TYPE_NAME, text, sizeof(text), &length, nullptr))) return {};
+    return fromWide(text, std::min<qsizetype>(length / 2, 255));
 }
 
 QString OdbcEngine::readText(SQLHSTMT st, SQLUSMALLINT col, bool& isNull) {
@@ -429,17 +484,22 @@ Variant OdbcEngine::readValue(SQLHSTMT st, SQLUSMALLINT col, ValueKind kind) {
     return VariantFromText(text, kind);
 }
 
-RowSet OdbcEngine::fetchAll(SQLHSTMT st) {
+RowSet OdbcEngine::fetchAll(SQLHSTMT st, const QString& statement) {
     RowSet set;
-    set.columns = describe(st);
+    std::vector<ValueKind> reading;
+    set.columns = describe(st, statement, reading);
     for (;;) {
         const SQLRETURN rc = SQLFetch(st);
         if (rc == SQL_NO_DATA) break;
         if (!succeeded(rc)) fail(SQL_HANDLE_STMT, st);
         std::vector<Variant> row;
         for (size_t c = 0; c < set.columns.size(); ++c)
-            row.push_back(readValue(st, static_cast<SQLUSMALLINT>(c + 1), set.columns[c].type.kind));
+            row.push_back(readValue(st, static_cast<SQLUSMALLINT>(c + 1), reading[c]));
         set.rows.push_back(std::move(row));
+    }
+    if (sqliteDialect()) {
+        TypeExpressionColumns(set);
+        return set;
     }
     for (size_t c = 0; c < set.columns.size(); ++c) {
         ColumnInfo& col = set.columns[c];
@@ -496,7 +556,7 @@ StatementOutcome OdbcEngine::runStatementOnce(const QString& statement, const st
     }
     bindParameters(st->handle, values);
     ExecOutcome outcome;
-    drainResults(st->handle, SQLExecute(st->handle), outcome, wantRows);
+    drainResults(st->handle, SQLExecute(st->handle), outcome, wantRows, statement);
     return StatementOutcome{std::move(outcome.rows), outcome.recordsAffected};
 }
 
