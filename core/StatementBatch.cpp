@@ -99,13 +99,13 @@ bool HayAlgoQueEnviar(const ListaSentencias& sentencias) {
                        [](const QString& sentencia) { return !VbTrim(sentencia).isEmpty(); });
 }
 
-// The trace of a refused batch, in AUX_ERR. On the embedded engine a lock
+// The trace of a refused batch, in AUX_ERR. On a SQLite file a lock
 // time-out holds the whole file: that row would wait out the time-out once
 // more before failing alike, keeping the user waiting twice as long, so the
 // trace goes to the error log instead.
 void RegistraFalla(DB_Dll& db, const QString& lote, const ResultadoLote& resultado) {
     constexpr int32_t kTiempoDeBloqueoAgotado = 1222;
-    if (resultado.nativo == kTiempoDeBloqueoAgotado && IsEmbeddedServer(db.gServidor)) {
+    if (resultado.nativo == kTiempoDeBloqueoAgotado && IsFileDatabaseServer(db.gServidor)) {
         AnotaErrorLog(db.RutaLogErrores(), ErrorLogLine(QDateTime::currentDateTime(),
                                                         QStringLiteral("GActualizarDatoScript"), resultado.lista, vbOK));
         return;
