@@ -317,7 +317,8 @@ protected:
 
     static void Compara(const QStringList& recibidas, const QStringList& esperadas) {
         for (qsizetype i = 0; i < std::max(recibidas.size(), esperadas.size()); ++i) {
-            ASSERT_EQ(recibidas.value(i, QStringLiteral("(nothing)")), esperadas.value(i, QStringLiteral("(nothing)")))
+            ASSERT_EQ(recibidas.value(i, QStringLiteral("(nothing)")).toStdString(),
+                      esperadas.value(i, QStringLiteral("(nothing)")).toStdString())
                 << "statement " << i + 1 << " of " << esperadas.size();
         }
     }
