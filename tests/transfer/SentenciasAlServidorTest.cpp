@@ -12,6 +12,7 @@
 #include "outside/data/odbc/OdbcEngine.h"
 #include "outside/data/sqlite/SqliteEngine.h"
 
+#include <QProcess>
 #include <QRegularExpression>
 
 namespace qz {
@@ -294,6 +295,20 @@ protected:
         });
     }
     QString Conexion() const override { return QStringLiteral("@Server=SRVSUITE; @DbName=DEMO; "); }
+    // The session as a new run finds it: what an earlier test of this
+    // program left would change what the start-up asks.
+    void Reinicia() override {
+        FormularioRemesa::Reinicia();
+        gUsuarioLogeado.clear();
+        gClaveUsuario.clear();
+        gUsuarioValidado.clear();
+        gEsAdministrador = false;
+        gCaja = QStringLiteral("1");
+        gParametroAdicional.clear();
+        gMenu.clear();
+        gTablaConfiguracion.clear();
+        gTimeOut = 45;
+    }
     void TearDown() override {
         FormularioRemesa::TearDown();
         ado::SetOdbcEngineOpenerForTest({});
@@ -326,7 +341,35 @@ protected:
     Registro registro;
 };
 
+// What a start asks first is what a new process asks: the lookup engine and
+// other parts of the program are made on first use. After other tests of
+// this program, the check runs in a process of its own.
+bool EsLaPrimeraPruebaDelProceso() {
+    const ::testing::UnitTest& pruebas = *::testing::UnitTest::GetInstance();
+    const ::testing::TestInfo* esta = pruebas.current_test_info();
+    for (int i = 0; i < pruebas.total_test_suite_count(); ++i) {
+        const ::testing::TestSuite& suite = *pruebas.GetTestSuite(i);
+        for (int j = 0; j < suite.total_test_count(); ++j) {
+            const ::testing::TestInfo& otra = *suite.GetTestInfo(j);
+            if (&otra != esta && otra.result()->start_timestamp() != 0) return false;
+        }
+    }
+    return true;
+}
+
 TEST_F(SentenciasAlServidor, AStartALoadAndASaveSendTheStatementsTheyAreMadeOf) {
+    if (!EsLaPrimeraPruebaDelProceso() && !qEnvironmentVariableIsSet("QZ_SENTENCIAS_EN_PROCESO_PROPIO")) {
+        QProcess propio;
+        QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+        entorno.insert(QStringLiteral("QZ_SENTENCIAS_EN_PROCESO_PROPIO"), QStringLiteral("1"));
+        propio.setProcessEnvironment(entorno);
+        propio.setProcessChannelMode(QProcess::MergedChannels);
+        propio.start(QCoreApplication::applicationFilePath(),
+                     {QStringLiteral("--gtest_filter=SentenciasAlServidor.AStartALoadAndASaveSendTheStatementsTheyAreMadeOf")});
+        ASSERT_TRUE(propio.waitForFinished(120000));
+        EXPECT_EQ(propio.exitCode(), 0) << propio.readAll().toStdString();
+        return;
+    }
     std::map<QString, QString> valores;
     const QString hoy = Texto("Fecha");
     const QString numero = Texto("NUMERO");

@@ -9,6 +9,7 @@
 
 #include <sql.h>
 #include <sqlext.h>
+#include <sqlite3.h>
 
 #include <QElapsedTimer>
 #include <QHash>
@@ -150,7 +151,7 @@ class OdbcEngine final : public DataEngine, private SqliteStatementSink {
 public:
     explicit OdbcEngine(const OdbcOpenRequest& request)
         : request_(request), catalog_(request.catalogName), commandTimeout_(request.commandTimeoutSeconds),
-          runner_(*this, request.sqliteCollation) {}
+          runner_(*this, !request.sqliteExtension.isEmpty()) {}
     ~OdbcEngine() override { close(); }
 
     void connect();
@@ -183,6 +184,8 @@ private:
     std::optional<bool> transactionOpen() const override { return std::nullopt; }
 
     void requireOpen() const;
+    EngineFailure extensionFailure(const QString& why) const;
+    void requireLoadableExtension() const;
     void requireCollation();
     std::vector<Error> errorsOf(const std::vector<DiagRecord>& records, bool connecting,
                                 const QString& statement = {}) const;
@@ -252,6 +255,7 @@ void OdbcEngine::connect() {
     const auto timeout = static_cast<SQLULEN>(std::max(1, request_.loginTimeoutSeconds));
     SQLSetConnectAttrW(dbc_.handle, SQL_ATTR_LOGIN_TIMEOUT, reinterpret_cast<SQLPOINTER>(timeout), 0);
     SQLSetConnectAttrW(dbc_.handle, SQL_ATTR_CONNECTION_TIMEOUT, reinterpret_cast<SQLPOINTER>(timeout), 0);
+    if (sqliteDialect() && !request_.sqliteExtension.isEmpty()) requireLoadableExtension();
     QString in = request_.connectionString;
     SQLWCHAR out[1024];
     SQLSMALLINT outLength = 0;
@@ -260,23 +264,45 @@ void OdbcEngine::connect() {
     if (!succeeded(rc)) fail(SQL_HANDLE_DBC, dbc_.handle, true);
     connected_ = true;
     for (const QString& statement : OdbcSessionStatements(request_.dialect)) runDirect(statement, {});
-    if (sqliteDialect() && request_.sqliteCollation) requireCollation();
+    if (sqliteDialect() && !request_.sqliteExtension.isEmpty()) requireCollation();
 }
 
-// The driver goes on without an extension it could not load; the tables
-// would then refuse every statement that compares their texts.
+EngineFailure OdbcEngine::extensionFailure(const QString& why) const {
+    return EngineFailure{{Error(adErrProviderNotFound,
+                                QStringLiteral("El controlador ODBC de SQLite no puede cargar la extensión \"%1\" del "
+                                               "programa, sin la que no compara los textos de la base: %2")
+                                    .arg(request_.sqliteExtension, why),
+                                request_.sourceName, QStringLiteral("IM003"), 0)}};
+}
+
+// The driver goes on without an extension it cannot load (and keeps the
+// memory of its failure): the file is tried here first, on a connection of
+// no database.
+void OdbcEngine::requireLoadableExtension() const {
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
+        return;  // nothing to try it on: the driver's own attempt will tell
+    }
+    sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 1, nullptr);
+    char* error = nullptr;
+    const int rc = sqlite3_load_extension(db, request_.sqliteExtension.toUtf8().constData(), nullptr, &error);
+    const QString why = error ? QString::fromUtf8(error) : QString();
+    sqlite3_free(error);
+    sqlite3_close(db);
+    if (rc != SQLITE_OK) throw extensionFailure(why);
+}
+
+// The tables would refuse every statement that compares their texts.
 void OdbcEngine::requireCollation() {
     try {
         size_t none = 0;
         runStatement(QStringLiteral("SELECT 'a' = 'A ' COLLATE QZTEXT"), {}, none, true);
     } catch (const EngineFailure& failure) {
         close();
-        std::vector<Error> errors{Error(adErrProviderNotFound,
-                                        QStringLiteral("El controlador ODBC de SQLite no cargó la extensión qzsqlite.so "
-                                                       "del programa: sin ella no puede comparar los textos de la base."),
-                                        request_.sourceName, QStringLiteral("IM003"), 0)};
-        errors.insert(errors.end(), failure.errors.begin(), failure.errors.end());
-        throw EngineFailure{std::move(errors)};
+        EngineFailure told = extensionFailure(failure.errors.empty() ? QString() : failure.errors.front().Description());
+        told.errors.insert(told.errors.end(), failure.errors.begin(), failure.errors.end());
+        throw told;
     }
 }
 

@@ -18,7 +18,7 @@ struct OdbcOpenRequest {
     QString connectionString;  // attributes already quoted
     QString sourceName;        // the error source (the driver's name)
     OdbcDialect dialect = OdbcDialect::SqlServer;
-    bool sqliteCollation = false;  // Sqlite: the string has the driver load the program's collation extension
+    QString sqliteExtension;   // Sqlite: the program's collation extension, which the string has the driver load
     QString catalogName;       // the database the string names
     int loginTimeoutSeconds = 15;
     int commandTimeoutSeconds = 30;
