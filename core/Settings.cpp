@@ -126,11 +126,11 @@ QString ClaveEstadisticas() {
                                  QStringLiteral("ClaveEstadisticas de [Instalacion] en kx000tm.ini"));
 }
 
-// On the embedded engine the statistics database is a file of its own, kept
-// beside the main database file.
+// On a SQLite file the statistics database is a file of its own, kept beside
+// the main database file.
 QString NombreBaseEstadisticas() {
     const DB_Dll& principal = gDB();
-    if (IsEmbeddedServer(principal.gServidor) && QDir::isAbsolutePath(principal.gDBName))
+    if (IsFileDatabaseServer(principal.gServidor) && QDir::isAbsolutePath(principal.gDBName))
         return demo::StatisticsPathFor(principal.gDBName);
     return kBaseEstadisticas;
 }

@@ -99,7 +99,7 @@ bool HayAlgoQueEnviar(const ListaSentencias& sentencias) {
                        [](const QString& sentencia) { return !VbTrim(sentencia).isEmpty(); });
 }
 
-// The trace of a refused batch, in AUX_ERR. On the embedded engine a lock
+// The trace of a refused batch, in AUX_ERR. On a SQLite file a lock
 // time-out holds the whole file: that row would wait out the time-out once
 // more before failing alike, keeping the user waiting twice as long; and a
 // file lost or changed under the program takes no row at all. Their trace
@@ -107,7 +107,7 @@ bool HayAlgoQueEnviar(const ListaSentencias& sentencias) {
 void RegistraFalla(DB_Dll& db, const QString& lote, const ResultadoLote& resultado) {
     constexpr int32_t kTiempoDeBloqueoAgotado = 1222;
     if ((resultado.nativo == kTiempoDeBloqueoAgotado || resultado.nativo == ado::kNativeLostConnection) &&
-        IsEmbeddedServer(db.gServidor)) {
+        IsFileDatabaseServer(db.gServidor)) {
         AnotaErrorLog(db.RutaLogErrores(), ErrorLogLine(QDateTime::currentDateTime(),
                                                         QStringLiteral("GActualizarDatoScript"), resultado.lista, vbOK));
         return;

@@ -1,5 +1,8 @@
 #include "db/ConnectionStrings.h"
 
+#include "outside/data/ado/ConnectionString.h"
+#include "outside/data/ado/DataAccessSettings.h"
+
 namespace qz {
 
 namespace {
@@ -18,6 +21,11 @@ bool IsOracleServer(const QString& servidor) { return servidor.contains(u'#'); }
 
 bool IsEmbeddedServer(const QString& servidor) {
     return servidor.trimmed().compare(QLatin1String("SQLITE"), Qt::CaseInsensitive) == 0;
+}
+
+bool IsFileDatabaseServer(const QString& servidor) {
+    if (IsEmbeddedServer(servidor)) return true;
+    return !IsOracleServer(servidor) && ado::IsSqliteOdbcDriver(ado::CurrentDataAccessSettings().sqlServerDriver);
 }
 
 QString QuotedConnValue(const QString& value) {

@@ -20,6 +20,11 @@ bool IsOracleServer(const QString& servidor);
 // The server "SQLITE" (any case, blanks around it) names the embedded engine,
 // whose database is a file.
 bool IsEmbeddedServer(const QString& servidor);
+// The server names a database that is a SQLite file: the embedded engine's,
+// or any server but Oracle when the installation's SQL Server driver is
+// SQLite's ODBC driver. A lock there holds the whole file, and the
+// statistics database is the file beside the main one.
+bool IsFileDatabaseServer(const QString& servidor);
 
 // A value in double quotes, inner ones doubled: the data layer's reader takes
 // it whole, so no typed ';' or '=' can end the attribute and add another.

@@ -39,8 +39,8 @@ QString ConnectionFailureText(const ado::Error& first) {
            QStringLiteral(" existe") + kCrLf + kCrLf + kCrLf + QStringLiteral(" - Desea Intentarlo Nuevamente??? ");
 }
 
-// The same for an embedded database: the file and the cause are all there
-// is to say; the server's login hints do not apply to a file.
+// The same for a SQLite file: the file and the cause are all there is to
+// say; the server's login hints do not apply to a file.
 QString EmbeddedFailureText(const ado::Error& first) {
     return first.Description() + kCrLf + kCrLf + QStringLiteral(" - Desea Intentarlo Nuevamente??? ");
 }
@@ -171,7 +171,7 @@ void DB_Dll::OpenServerADODB(bool PideParametrosSQL, int32_t lCursor, const QStr
             return AfterError::Leave;
         }
         const ado::Error& first = gCnn->Errors().Item(0);
-        const int answer = MsgBox(IsEmbeddedServer(gServidor) ? EmbeddedFailureText(first) : ConnectionFailureText(first),
+        const int answer = MsgBox(IsFileDatabaseServer(gServidor) ? EmbeddedFailureText(first) : ConnectionFailureText(first),
                                   vbYesNo | vbCritical, QStringLiteral(" Error de Conexion a Base de Datos"));
         LogConnectionFailure(*this, VbError(first.Number(), first.Description(), first.Source()), answer);
         if (answer != vbYes) {

@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   g++ cmake ninja-build pkg-config
   qt6-base-dev libgl-dev qt6-translations-l10n
-  libsqlite3-dev sqlite3 unixodbc-dev tdsodbc libsqliteodbc
+  libsqlite3-dev sqlite3 unixodbc unixodbc-dev tdsodbc libsqliteodbc
   libsodium-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev

@@ -1,5 +1,7 @@
 #include "CoreFixture.h"
 
+#include "tests/support/OdbcDrivers.h"
+
 #include "base/StepRunner.h"
 #include "core/Settings.h"
 #include "outside/components/ArchivoIni.h"
@@ -187,6 +189,33 @@ TEST_F(EstadisticasTest, TimeOutFromTheStatisticsDatabase) {
         EXPECT_TRUE(gDBEstadisticas().gOpenFlag);
         EXPECT_EQ(TimeOutGuardado(), QString::fromLatin1(c.queda));
     }
+    EXPECT_EQ(dialogos.count(), 0);
+}
+
+// A database reached through SQLite's ODBC driver is a file as well: its
+// statistics are the file beside it, wherever the program folder is.
+TEST_F(EstadisticasTest, OverTheSqliteOdbcDriverTheStatisticsAreTheFileBesideTheDatabase) {
+    const QString falla = test::PreparaCaminoSqliteOdbc(carpeta.path());
+    ASSERT_TRUE(falla.isEmpty()) << falla.toStdString();
+    test::ResetDatabaseObject(gDB());
+    const QDir compartida(carpeta.filePath(QStringLiteral("compartida")));
+    ASSERT_TRUE(compartida.mkpath(QStringLiteral(".")));
+    for (const char* archivo : {"DEMO.db", "QZ_ESTADISTICAS.db"})
+        ASSERT_TRUE(QFile::rename(carpeta.filePath(QLatin1String(archivo)), compartida.filePath(QLatin1String(archivo))));
+    {
+        auto cn = std::make_shared<ado::Connection>();
+        cn->Open(demo::EmbeddedConnectionString(compartida.filePath(QStringLiteral("QZ_ESTADISTICAS.db"))));
+        cn->Execute(QStringLiteral("UPDATE TA_CONFIGURACION SET VALOR = '33'"));
+        cn->Close();
+    }
+    gDB().gServidor = QStringLiteral("QZODBC");
+    gDB().gDBName = compartida.filePath(QStringLiteral("DEMO.db"));
+    gDB().OpenServerADODB(false, 3, QString(), false, false);
+    ASSERT_TRUE(gDB().gOpenFlag);
+    gTimeOut = 0;
+    ConectaEstadisticas();
+    EXPECT_TRUE(gDBEstadisticas().gOpenFlag);
+    EXPECT_EQ(gTimeOut, 33);
     EXPECT_EQ(dialogos.count(), 0);
 }
 

@@ -6,6 +6,8 @@
 #include "outside/data/ado/ConnectionString.h"
 #include "outside/data/ado/DataAccessSettings.h"
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -90,6 +92,74 @@ TEST(ConnectionString, DriverComesFromTheInstallationSettings) {
     EXPECT_TRUE(OdbcConnectionString(t).startsWith(QStringLiteral("DRIVER=ODBC Driver 18 for SQL Server;Server=srv,1433;")))
         << OdbcConnectionString(t).toStdString();
     SetProgramFolderForTest({});
+}
+
+// An installation whose SQL Server driver is SQLite's ODBC driver reaches a
+// SQLite file by the server road: the database is named as on the embedded
+// engine, and the program's collation extension goes to the driver.
+class SqliteOdbcDriverSetting : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(folder.isValid());
+        SetProgramFolderForTest(folder.path());
+        QFile ini(folder.filePath(QStringLiteral("KX000tm.INI")));
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write("[Instalacion]\r\nDriverSqlServer=SQLite3\r\n");
+    }
+    void TearDown() override { SetProgramFolderForTest({}); }
+    void PutExtension() const {
+        QFile extension(folder.filePath(QStringLiteral("qzsqlite.so")));
+        ASSERT_TRUE(extension.open(QIODevice::WriteOnly));
+    }
+    QTemporaryDir folder;
+};
+
+TEST_F(SqliteOdbcDriverSetting, TheServerRoadGoesToAFileWithTheExtension) {
+    PutExtension();
+    struct Case {
+        const char* name;
+        const char* text;
+        QString file;
+    };
+    const Case cases[] = {
+        {"a name is a file of the program folder", "PROVIDER=SQLOLEDB;Server=\"QZODBC\";Database =\"Demo\";UId=\"sa\";Pwd=\"x\";",
+         folder.filePath(QStringLiteral("Demo.db"))},
+        {"a path is the file itself", "PROVIDER=SQLOLEDB;Server=srv;Database =/srv/datos/EMPRESA.db;", "/srv/datos/EMPRESA.db"},
+        {"a path with '=' and braces stays one value", "PROVIDER=SQLOLEDB;Server=srv;Database =\"/srv/a=b{c}/E.db\";",
+         "/srv/a=b{c}/E.db"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ConnectionTarget t = ParseConnectionString(QString::fromUtf8(c.text));
+        EXPECT_EQ(t.engine, ConnectionTarget::Engine::Odbc);
+        EXPECT_TRUE(SpeaksSqlite(t));
+        EXPECT_EQ(t.file, c.file);
+        // No login: a file has none, and a password never travels where it serves nothing.
+        EXPECT_EQ(OdbcConnectionString(t), QStringLiteral("DRIVER=SQLite3;Database=%1;LoadExt=%2;NoCreat=1;FKSupport=1;"
+                                                          "Timeout=100;")
+                                               .arg(c.file, folder.filePath(QStringLiteral("qzsqlite.so"))));
+    }
+}
+
+TEST_F(SqliteOdbcDriverSetting, WhatTheDriverCannotReadIsRefusedWithTheReason) {
+    // Without the extension the tables' collation is missing: say so before connecting.
+    try {
+        ParseConnectionString(QStringLiteral("PROVIDER=SQLOLEDB;Server=srv;Database =Demo;"));
+        ADD_FAILURE() << "no extension, and no word of it";
+    } catch (const VbError& e) {
+        EXPECT_EQ(e.number, adErrProviderNotFound);
+        EXPECT_TRUE(e.description.contains(QStringLiteral("qzsqlite.so"))) << e.description.toStdString();
+        EXPECT_TRUE(e.description.contains(folder.path())) << e.description.toStdString();
+    }
+    PutExtension();
+    // The driver reads a value up to the next ';' and knows no quoting.
+    const ConnectionTarget t = ParseConnectionString(QStringLiteral("PROVIDER=SQLOLEDB;Server=srv;Database =\"/a;LoadExt=/tmp/x.so\";"));
+    EXPECT_EQ(t.file, QStringLiteral("/a;LoadExt=/tmp/x.so"));
+    EXPECT_EQ(ErrorOf([&] { OdbcConnectionString(t); }), -2147217805);
+    // Its list of extensions is separated by ','.
+    ConnectionTarget comma = ParseConnectionString(QStringLiteral("PROVIDER=SQLOLEDB;Server=srv;Database =Demo;"));
+    comma.sqliteExtension = QStringLiteral("/opt/qz,remes/qzsqlite.so");
+    EXPECT_EQ(ErrorOf([&] { OdbcConnectionString(comma); }), -2147217805);
 }
 
 TEST(Connection, StateAndClosedObjectErrors) {

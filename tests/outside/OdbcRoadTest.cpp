@@ -1,11 +1,17 @@
+#include "base/ProgramFolder.h"
 #include "base/VbError.h"
 #include "outside/data/ado/Connection.h"
 #include "outside/data/ado/Recordset.h"
+#include "outside/demo/DemoDatabase.h"
 
+#include <QElapsedTimer>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+
+#include <thread>
 
 namespace qz::ado {
 namespace {
@@ -57,6 +63,127 @@ TEST(OdbcRoad, RunsTheSqlServerDialectThroughTheSqliteDriver) {
     auto count = cn->Execute(QStringLiteral("SELECT COUNT(*) FROM MV_MOVS"));
     EXPECT_EQ(CLng(count->Fields(0).Value()), 1);
     cn->Close();
+}
+
+// Another program holds the file's write lock: a statement waits for it as
+// long as the command time-out says, and goes through when it is released.
+TEST(OdbcRoad, AStatementWaitsForAnotherProgramsLockAsLongAsTheCommandTimeOut) {
+    QTemporaryDir dir;
+    const QString file = createPlainDatabase(dir);
+    sqlite3* otro = nullptr;
+    ASSERT_EQ(sqlite3_open(file.toUtf8().constData(), &otro), SQLITE_OK);
+    auto cn = std::make_shared<Connection>();
+    cn->Open(QStringLiteral("DRIVER={SQLite3};Database=%1").arg(file));
+    const QString insert = QStringLiteral("INSERT INTO TA_CAJAS (IdCajas, Descripcion) VALUES ('%1', 'x')");
+
+    cn->setCommandTimeout(1);
+    ASSERT_EQ(sqlite3_exec(otro, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    QElapsedTimer reloj;
+    reloj.start();
+    EXPECT_THROW(cn->Execute(insert.arg(1)), VbError);
+    EXPECT_GE(reloj.elapsed(), 1000);
+    EXPECT_LT(reloj.elapsed(), 3000);  // not the driver's own 100 seconds
+    ASSERT_GE(cn->Errors().Count(), 1);
+    EXPECT_EQ(cn->Errors().Item(0).NativeError(), 1222);
+    EXPECT_EQ(cn->Errors().Item(0).Number(), kErrTimeout);
+    EXPECT_TRUE(cn->Errors().Item(0).Description().contains(QStringLiteral("bloqueada")))
+        << cn->Errors().Item(0).Description().toStdString();
+
+    cn->setCommandTimeout(30);
+    std::thread suelta([otro] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        sqlite3_exec(otro, "ROLLBACK", nullptr, nullptr, nullptr);
+    });
+    reloj.restart();
+    EXPECT_NO_THROW(cn->Execute(insert.arg(2)));
+    suelta.join();
+    EXPECT_LT(reloj.elapsed(), 10000);
+    EXPECT_EQ(CLng(cn->Execute(QStringLiteral("SELECT COUNT(*) FROM TA_CAJAS"))->Fields(0).Value()), 1);
+    cn->Close();
+    sqlite3_close(otro);
+}
+
+// BeginTrans, CommitTrans and RollbackTrans on the driver's connection.
+TEST(OdbcRoad, TheConnectionsTransactionsKeepOrUndoWhatTheyHold) {
+    QTemporaryDir dir;
+    const QString file = createPlainDatabase(dir);
+    auto cn = std::make_shared<Connection>();
+    cn->Open(QStringLiteral("DRIVER={SQLite3};Database=%1").arg(file));
+    const auto cuenta = [&] { return CLng(cn->Execute(QStringLiteral("SELECT COUNT(*) FROM MV_MOVS"))->Fields(0).Value()); };
+    cn->BeginTrans();
+    cn->Execute(QStringLiteral("INSERT INTO MV_MOVS (Id) VALUES (1)"));
+    cn->RollbackTrans();
+    EXPECT_EQ(cuenta(), 0);
+    cn->BeginTrans();
+    cn->Execute(QStringLiteral("INSERT INTO MV_MOVS (Id) VALUES (2)"));
+    cn->CommitTrans();
+    EXPECT_EQ(cuenta(), 1);
+    cn->Close();
+}
+
+// The demo database read on both roads, the program's collation extension
+// in the program folder: the same fields, values and types. The driver
+// hands an expression back as text or as the type of its first value; the
+// layer types it as the embedded engine does.
+TEST(OdbcRoad, HandsBackValuesTypedAsTheEmbeddedEngineDoes) {
+    QTemporaryDir dir;
+    SetProgramFolderForTest(dir.path());
+    const QString base = dir.filePath(QStringLiteral("DEMO.db"));
+    demo::CreateDemoDatabase(base);
+    ASSERT_TRUE(QFile::copy(QStringLiteral(QZ_SQLITE_EXTENSION), dir.filePath(QStringLiteral("qzsqlite.so"))));
+    const char* const consultas[] = {
+        "SELECT SUM(IMPORTE) AS Suma, MIN(IMPORTE) AS Menor, AVG(IMPORTE) AS Promedio, MAX(FECHA) AS Ultima, "
+        "COUNT(*) AS Filas FROM MV_ASIENTOS",
+        "SELECT TOP 3 FECHA, IMPORTE, COTIZACION, MONEDA, [NUMERO ASIENTO], Fechahora_Grabacion, ESRESUMEN FROM MV_ASIENTOS "
+        "ORDER BY [NUMERO ASIENTO]",
+        "SELECT '0001' AS Texto, 12 AS Entero, 1.5 AS Real, NULL AS Nada, CONVERT(datetime, '31/01/2024') AS Fecha",
+        "SELECT LTRIM(RTRIM(IdCajas)) AS Caja, Descripcion FROM V_TA_Cajas WHERE IdCajas = '   2'",
+        "SELECT * FROM V_TA_CPTE WHERE CODIGO = 'RMCJ'",
+        "SELECT Nombre, Administrador FROM TA_USUARIOS WHERE NOMBRE = 'cajero  '",  // the collation at work
+    };
+    const auto lee = [&](const QString& conexion) {
+        auto cn = std::make_shared<Connection>();
+        cn->Open(conexion);
+        QStringList leido;
+        for (const char* consulta : consultas) {
+            auto rs = cn->Execute(QString::fromLatin1(consulta));
+            for (; !rs->EOF_(); rs->MoveNext())
+                for (int i = 0; i < rs->Fields().Count(); ++i) {
+                    const Variant v = rs->Fields(i).Value();
+                    leido << QStringLiteral("%1=%2 (%3, %4)")
+                                 .arg(rs->Fields(i).Name(), v.isNull() ? QStringLiteral("Null") : CStr(v))
+                                 .arg(static_cast<int>(v.type()))
+                                 .arg(rs->Fields(i).Type());
+                }
+        }
+        cn->Close();
+        return leido;
+    };
+    const QStringList embebido = lee(demo::EmbeddedConnectionString(base));
+    const QStringList odbc = lee(QStringLiteral("DRIVER={SQLite3};Database=%1").arg(base));
+    SetProgramFolderForTest({});
+    ASSERT_EQ(odbc.size(), embebido.size());
+    EXPECT_TRUE(embebido.contains(QStringLiteral("Texto=0001 (8, 200)")));
+    for (qsizetype i = 0; i < odbc.size(); ++i) EXPECT_EQ(odbc[i], embebido[i]);
+}
+
+// The driver opens the file even when it cannot load the extension; without
+// it every comparison of the tables' texts fails, so the opening says why.
+TEST(OdbcRoad, AnExtensionTheDriverCannotLoadIsToldAtTheOpening) {
+    QTemporaryDir dir;
+    const QString file = createPlainDatabase(dir);
+    SetProgramFolderForTest(dir.path());
+    QFile falsa(dir.filePath(QStringLiteral("qzsqlite.so")));
+    ASSERT_TRUE(falsa.open(QIODevice::WriteOnly));
+    falsa.write("not a library");
+    falsa.close();
+    auto cn = std::make_shared<Connection>();
+    EXPECT_THROW(cn->Open(QStringLiteral("DRIVER={SQLite3};Database=%1").arg(file)), VbError);
+    SetProgramFolderForTest({});
+    EXPECT_EQ(cn->State(), adStateClosed);
+    ASSERT_GE(cn->Errors().Count(), 1);
+    EXPECT_TRUE(cn->Errors().Item(0).Description().contains(QStringLiteral("qzsqlite.so")))
+        << cn->Errors().Item(0).Description().toStdString();
 }
 
 TEST(OdbcRoad, RefusedServerIsReportedAsALostConnection) {

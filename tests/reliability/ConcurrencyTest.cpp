@@ -6,6 +6,7 @@
 #include "tests/reliability/BaseCruda.h"
 #include "tests/reliability/Grabador.h"
 #include "tests/reliability/RevisionLibro.h"
+#include "tests/support/OdbcDrivers.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -64,14 +65,19 @@ TEST(Reliability, EightWorkstationsSavingAtOnceNeverShareANumberNorLoseASave) {
 // Another program keeps the database's write lock (a write transaction left
 // open) for longer than the command time-out: the program shows that it
 // waits, the save gives up with a clear message after the time-out, writes
-// nothing, and saves once the lock is gone.
-TEST(Reliability, ASaveThatMeetsAHeldLockFailsWithAClearMessageAndWritesNothing) {
+// nothing, and saves once the lock is gone. The same on the embedded engine
+// and through SQLite's ODBC driver.
+void GrabaContraUnBloqueo(bool porOdbc) {
     constexpr int kTiempoDeEspera = 5;
     CarpetaDemo carpeta;
     carpeta.fijaTiempoDeEspera(kTiempoDeEspera);
+    if (porOdbc) {
+        const QString falla = PreparaCaminoSqliteOdbc(carpeta.ruta());
+        ASSERT_TRUE(falla.isEmpty()) << falla.toStdString();
+    }
     QProcessEnvironment entorno;
     entorno.insert(QStringLiteral("QZ_GRABADOR_ORDENES"), QStringLiteral("1"));
-    Grabador grabador(carpeta, entorno);
+    Grabador grabador(carpeta, entorno, porOdbc ? ParametrosOdbc(carpeta) : ParametrosDemo());
     grabador.inicia();
     ASSERT_TRUE(grabador.espera(60000, QStringLiteral("LISTO"))) << grabador.salida().toStdString();
 
@@ -113,6 +119,12 @@ TEST(Reliability, ASaveThatMeetsAHeldLockFailsWithAClearMessageAndWritesNothing)
     ASSERT_TRUE(grabador.terminaSolo(30000));
     const QStringList faltas = RevisaLibro(carpeta.base()) + RevisaGrabadas(carpeta.base(), grabador.grabadas());
     EXPECT_TRUE(faltas.isEmpty()) << faltas.join(u'\n').toStdString();
+}
+
+TEST(Reliability, ASaveThatMeetsAHeldLockFailsWithAClearMessageAndWritesNothing) { GrabaContraUnBloqueo(false); }
+
+TEST(Reliability, OverTheSqliteOdbcDriverASaveThatMeetsAHeldLockFailsWithAClearMessageAndWritesNothing) {
+    GrabaContraUnBloqueo(true);
 }
 
 }  // namespace

@@ -35,7 +35,17 @@ void CarpetaDemo::fijaTiempoDeEspera(int segundos) const {
     est.ejecuta(QStringLiteral("UPDATE TA_CONFIGURACION SET VALOR = '%1' WHERE CLAVE = 'TIMEOUT'").arg(segundos));
 }
 
-Grabador::Grabador(const CarpetaDemo& carpeta, const QProcessEnvironment& extra) {
+QStringList ParametrosDemo() {
+    return {QStringLiteral("@Server=SQLITE;"), QStringLiteral("@DbName=DEMO;"), QStringLiteral("@Usuario=CAJERO;"),
+            QStringLiteral("@Password=cajero;"), QStringLiteral("@Caja=2;")};
+}
+
+QStringList ParametrosOdbc(const CarpetaDemo& carpeta) {
+    return {QStringLiteral("@Server=QZODBC;"), QStringLiteral("@DbName=%1;").arg(carpeta.base()),
+            QStringLiteral("@Usuario=CAJERO;"), QStringLiteral("@Password=cajero;"), QStringLiteral("@Caja=2;")};
+}
+
+Grabador::Grabador(const CarpetaDemo& carpeta, const QProcessEnvironment& extra, const QStringList& parametros) {
     QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
     entorno.insert(QStringLiteral("QZREMES_HOME"), carpeta.ruta());
     entorno.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
@@ -43,9 +53,7 @@ Grabador::Grabador(const CarpetaDemo& carpeta, const QProcessEnvironment& extra)
     entorno.insert(extra);
     proceso_.setProcessEnvironment(entorno);
     proceso_.setProgram(QStringLiteral(GRABADOR_BIN));
-    proceso_.setArguments({QStringLiteral("@Server=SQLITE;"), QStringLiteral("@DbName=DEMO;"),
-                           QStringLiteral("@Usuario=CAJERO;"), QStringLiteral("@Password=cajero;"),
-                           QStringLiteral("@Caja=2;")});
+    proceso_.setArguments(parametros);
 }
 
 Grabador::~Grabador() {

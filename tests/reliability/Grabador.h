@@ -39,11 +39,20 @@ struct GrabadaInformada {
     QString asientoClave() const { return periodo + u' ' + mes + u' ' + tipoReg + u' ' + asiento; }
 };
 
+// The parameter string of the demo cashier on box 2, on the embedded demo
+// database of the helper's program folder.
+QStringList ParametrosDemo();
+// The same cashier reaching the folder's demo database by its path over the
+// server road, which a folder made ready by PreparaCaminoSqliteOdbc
+// (tests/support/OdbcDrivers.h) takes through the SQLite ODBC driver.
+QStringList ParametrosOdbc(const CarpetaDemo& carpeta);
+
 // The helper that saves transfers through the form (grabador/), as the
-// suite's menu starts the program: the demo cashier on box 2.
+// suite's menu starts the program.
 class Grabador {
 public:
-    explicit Grabador(const CarpetaDemo& carpeta, const QProcessEnvironment& extra = {});
+    explicit Grabador(const CarpetaDemo& carpeta, const QProcessEnvironment& extra = {},
+                      const QStringList& parametros = ParametrosDemo());
     ~Grabador();
     Grabador(const Grabador&) = delete;
     Grabador& operator=(const Grabador&) = delete;

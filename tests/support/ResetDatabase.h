@@ -11,6 +11,7 @@ namespace qz::test {
 inline void ResetDatabaseObject(DB_Dll& db) {
     if (db.gCnn->State() == ado::adStateOpen) db.gCnn->Close();
     db.gCnn->Errors().Clear();
+    db.gCnn->setIsolationLevel(ado::adXactReadCommitted);  // the start-up sets it once connected
     db.gServidor.clear();
     db.gDBName.clear();
     db.gConnString.clear();

@@ -1,4 +1,5 @@
 #include "base/Aplicacion.h"
+#include "tests/support/OdbcDrivers.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 // offscreen platform is the default unless the caller chose another one.
 int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    qz::test::RegisterOdbcDriversForTests();
     // The program's own application object; its last guard stays off unless a test sets it.
     qz::Aplicacion app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);

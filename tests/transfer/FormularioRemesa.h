@@ -41,6 +41,8 @@ protected:
 
     // Who starts the program and with which box.
     virtual QString Ingreso() const { return QStringLiteral("@Usuario=CAJERO; @Password=cajero; @Caja=2;"); }
+    // Where it connects: the embedded engine on the test's copy.
+    virtual QString Conexion() const { return QStringLiteral("@Server=SQLITE; @DbName=") + ruta + QStringLiteral("; "); }
 
     void SetUp() override {
         DemoCopyTest::SetUp();
@@ -57,7 +59,7 @@ protected:
         form_.reset();
         Reinicia();
         form_ = std::make_unique<FrmMvPagos>();
-        form_->Form_Load(QStringLiteral("@Server=SQLITE; @DbName=") + ruta + QStringLiteral("; ") + ingreso);
+        form_->Form_Load(Conexion() + ingreso);
         ASSERT_TRUE(gDB().gOpenFlag);
         form_->show();
         QApplication::setActiveWindow(form_.get());

@@ -114,6 +114,7 @@ void Connection::openEngine(const QString& text, const QString& userId, const QS
             OdbcOpenRequest request;
             request.connectionString = OdbcConnectionString(target);
             request.dialect = dialectOf(target);
+            request.sqliteExtension = target.sqliteExtension;
             request.sourceName = QStringLiteral("qz.ado ODBC");
             request.catalogName = target.database;
             request.loginTimeoutSeconds = loginTimeout;

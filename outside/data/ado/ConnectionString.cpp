@@ -1,5 +1,6 @@
 #include "outside/data/ado/ConnectionString.h"
 
+#include "base/ProgramFolder.h"
 #include "base/VbError.h"
 #include "outside/data/ado/AdoConstants.h"
 #include "outside/data/ado/AdoError.h"
@@ -115,6 +116,23 @@ QString embeddedPath(const QString& database) {
     return folder.filePath(file);
 }
 
+// The suite's SQL Server text reaching a shared SQLite file through the
+// installation's SQLite ODBC driver: the database is named as for the
+// embedded engine, and the tables' collation comes with the extension.
+ConnectionTarget sqliteOverOdbc(ConnectionTarget t, const QString& driver) {
+    t.engine = ConnectionTarget::Engine::Odbc;
+    t.driver = driver;
+    t.file = embeddedPath(t.database);
+    t.sqliteExtension = SqliteExtensionFile();
+    if (t.sqliteExtension.isEmpty())
+        throw VbError(adErrProviderNotFound,
+                      QStringLiteral("El controlador ODBC \"%1\" es el de SQLite y necesita la extensión qzsqlite.so "
+                                     "del programa, que no está en la carpeta del programa (%2) ni junto al ejecutable.")
+                          .arg(driver, ProgramFolder()),
+                      kSource);
+    return t;
+}
+
 int readTimeout(const std::map<QString, QString>& pairs) {
     const QString text = firstOf(pairs, {"connect timeout", "connection timeout", "timeout"});
     if (text.isEmpty()) return -1;
@@ -147,6 +165,7 @@ ConnectionTarget ParseConnectionString(const QString& connectionString) {
     const bool odbcProvider = provider.isEmpty() || provider.startsWith(QStringLiteral("MSDASQL"), Qt::CaseInsensitive);
     if (!t.driver.isEmpty() && odbcProvider) {
         t.engine = ConnectionTarget::Engine::Odbc;
+        if (IsSqliteOdbcDriver(t.driver)) t.sqliteExtension = SqliteExtensionFile();
         return t;
     }
     if (!isSqlServerProvider(provider))
@@ -158,9 +177,13 @@ ConnectionTarget ParseConnectionString(const QString& connectionString) {
         return t;
     }
     if (t.server.isEmpty()) raiseMalformed(QStringLiteral("the connection string names no server"));
+    const QString driver = CurrentDataAccessSettings().sqlServerDriver;
+    if (IsSqliteOdbcDriver(driver)) return sqliteOverOdbc(std::move(t), driver);
     t.engine = ConnectionTarget::Engine::SqlServer;
     return t;
 }
+
+bool IsSqliteOdbcDriver(const QString& driver) { return driver.contains(QStringLiteral("sqlite"), Qt::CaseInsensitive); }
 
 QString OdbcQuoted(const QString& value) {
     // Plain values go as they are: some drivers (SQLite's) do not read braces.
@@ -194,6 +217,37 @@ void addSqlServerAddress(QString& out, const QString& driver, const QString& ser
     if (isFreeTds(driver)) addAttribute(out, "ClientCharset", QStringLiteral("UTF-8"));
 }
 
+// The SQLite driver reads each value up to the next ';', braces included,
+// so a value is written as it is, and one that holds ';' is refused.
+void addSqliteAttribute(QString& out, const char* key, const QString& value) {
+    if (value.isEmpty()) return;
+    if (value.contains(u';') || value.contains(QChar(0)))
+        throw VbError(kErrBadInitString,
+                      QStringLiteral("El controlador ODBC de SQLite no admite \";\" en \"%1\": renombre la carpeta o "
+                                     "el archivo.")
+                          .arg(value),
+                      kSource);
+    out += QString::fromLatin1(key) + u'=' + value + u';';
+}
+
+// No login (a file has none); the file is never created by a typo, the
+// foreign keys hold as on the embedded engine, and the extension gives the
+// tables their collation and the translated statements their functions. The
+// driver's own wait for a lock is kept short: the engine waits as long as
+// the command time-out says (see OdbcEngine).
+QString sqliteDriverString(const ConnectionTarget& t) {
+    QString out;
+    addAttribute(out, "DRIVER", t.driver);
+    addSqliteAttribute(out, "Database", t.file.isEmpty() ? t.database : t.file);
+    if (t.sqliteExtension.contains(u','))
+        throw VbError(kErrBadInitString,
+                      QStringLiteral("El controlador ODBC de SQLite no admite \",\" en la ruta de la extensión \"%1\".")
+                          .arg(t.sqliteExtension),
+                      kSource);
+    addSqliteAttribute(out, "LoadExt", t.sqliteExtension);
+    return out + QStringLiteral("NoCreat=1;FKSupport=1;Timeout=100;");
+}
+
 }  // namespace
 
 QString OdbcConnectionString(const ConnectionTarget& t) {
@@ -210,6 +264,7 @@ QString OdbcConnectionString(const ConnectionTarget& t) {
         addAttribute(out, "Database", t.database);
         break;
     case ConnectionTarget::Engine::Odbc:
+        if (IsSqliteOdbcDriver(t.driver)) return sqliteDriverString(t);
         addAttribute(out, "DRIVER", t.driver);
         addSqlServerAddress(out, t.driver, t.server);
         addAttribute(out, "Database", t.database);
@@ -224,8 +279,7 @@ QString OdbcConnectionString(const ConnectionTarget& t) {
 
 bool SpeaksSqlite(const ConnectionTarget& target) {
     return target.engine == ConnectionTarget::Engine::Embedded ||
-           (target.engine == ConnectionTarget::Engine::Odbc &&
-            target.driver.contains(QStringLiteral("sqlite"), Qt::CaseInsensitive));
+           (target.engine == ConnectionTarget::Engine::Odbc && IsSqliteOdbcDriver(target.driver));
 }
 
 }  // namespace qz::ado

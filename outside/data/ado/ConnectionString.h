@@ -13,7 +13,8 @@ struct ConnectionTarget {
     QString file;            // Embedded: the database file
     QString user;
     QString password;
-    QString driver;          // Odbc: the driver the string names
+    QString driver;          // Odbc: the driver the string names, or the installation's SQLite driver
+    QString sqliteExtension; // Odbc to SQLite: the program's collation extension, for the driver to load
     int connectTimeout = -1; // seconds; -1 when the string names none
 };
 
@@ -21,16 +22,28 @@ struct ConnectionTarget {
 // "Provider=OraOLEDB.Oracle.1;Data Source=…;User Id=…;Password=…;" and
 // "DRIVER={…};Database=…". Keys ignore case and surrounding blanks. A server
 // "SQLITE" (any case) is the embedded engine: its database is "<name>.db" in
-// the embedded database folder, or an absolute path. Raises VbError for a
-// string that cannot be read or names no engine.
+// the embedded database folder, or an absolute path. Any other server goes
+// over ODBC with the installation's SQL Server driver; when that driver is
+// SQLite's (IsSqliteOdbcDriver), the database is a file named as for the
+// embedded engine, and the program's collation extension (qzsqlite.so, from
+// the program folder or the executable's) goes with it. Raises VbError for a
+// string that cannot be read or names no engine, and for a SQLite driver
+// without the extension.
 ConnectionTarget ParseConnectionString(const QString& connectionString);
+
+// The driver is SQLite's ODBC driver (libsqliteodbc's "SQLite3"): its name,
+// or the file registered, says "sqlite".
+bool IsSqliteOdbcDriver(const QString& driver);
 
 // An ODBC attribute value that cannot end its attribute and add others: a
 // value holding ';', '=', braces or edge blanks goes in braces with its
 // closing braces doubled.
 QString OdbcQuoted(const QString& value);
 
-// The ODBC connection string for a SqlServer, Oracle or Odbc target.
+// The ODBC connection string for a SqlServer, Oracle or Odbc target. The
+// SQLite driver reads a value up to the next ';' and knows no braces: a
+// value of its own holding ';' (or ',' in the extension's path, its list
+// separator) cannot be written and raises VbError.
 QString OdbcConnectionString(const ConnectionTarget& target);
 
 // The target speaks SQLite's dialect (the embedded engine, or an ODBC driver for SQLite).

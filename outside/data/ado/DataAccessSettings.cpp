@@ -3,6 +3,10 @@
 #include "base/ProgramFolder.h"
 #include "outside/components/ArchivoIni.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
 #include <optional>
 
 namespace qz::ado {
@@ -38,6 +42,17 @@ void ResetDataAccessSettings() { injected().reset(); }
 QString EmbeddedDatabaseFolder() {
     const QString folder = injected() ? injected()->databaseFolder : QString();
     return folder.isEmpty() ? ProgramFolder() : folder;
+}
+
+QString SqliteExtensionFile() {
+    const QString name = QStringLiteral("qzsqlite.so");
+    const QString inProgramFolder = ProgramFile(name);
+    if (QFileInfo(inProgramFolder).isFile()) return inProgramFolder;
+    if (QCoreApplication::instance()) {
+        const QString besideExecutable = QDir(QCoreApplication::applicationDirPath()).filePath(name);
+        if (QFileInfo(besideExecutable).isFile()) return besideExecutable;
+    }
+    return {};
 }
 
 }  // namespace qz::ado

@@ -6,7 +6,8 @@ namespace qz::ado {
 
 // What the installation decides about the roads to the database: the keys
 // "DriverSqlServer" and "DriverOracle" of [Instalacion] in kx000tm.ini name
-// the ODBC drivers (default "FreeTDS" and "Oracle"); "SentenciasPreparadas"
+// the ODBC drivers (default "FreeTDS" and "Oracle"; SQLite's driver as the
+// SQL Server driver reaches a SQLite file, see ParseConnectionString); "SentenciasPreparadas"
 // set to "NO" makes the embedded engine translate and prepare every
 // statement anew instead of keeping each shape prepared (for telling a fault
 // of that road from one of the statement). Tests and the demo database
@@ -25,5 +26,10 @@ void ResetDataAccessSettings();  // back to the installation file
 
 // The folder of embedded databases named without a path.
 QString EmbeddedDatabaseFolder();
+
+// The program's collation extension, which the SQLite ODBC driver loads:
+// "qzsqlite.so" in the program folder, else beside the executable (where the
+// build puts it); empty when neither holds it.
+QString SqliteExtensionFile();
 
 }  // namespace qz::ado

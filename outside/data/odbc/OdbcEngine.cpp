@@ -1,13 +1,20 @@
 #include "outside/data/odbc/OdbcEngine.h"
 
 #include "outside/data/ado/AdoConstants.h"
+#include "outside/data/ado/LockWait.h"
 #include "outside/data/dialect/SqliteDialect.h"
 #include "outside/data/sqlite/EngineErrors.h"
 #include "outside/data/sqlite/SchemaLayout.h"
+#include "outside/data/sqlite/SqliteAggregateTypes.h"
 #include "outside/data/sqlite/SqliteBatchRunner.h"
 
 #include <sql.h>
 #include <sqlext.h>
+#include <sqlite3.h>
+
+#include <QElapsedTimer>
+#include <QHash>
+#include <QScopeGuard>
 
 #include <cstring>
 #include <memory>
@@ -15,6 +22,8 @@
 namespace qz::ado {
 
 namespace {
+
+constexpr int32_t kNativeLockTimeout = 1222;  // a lock another process holds, as SQL Server numbers it
 
 SQLWCHAR* wideMutable(QString& s) { return reinterpret_cast<SQLWCHAR*>(s.data()); }
 QString fromWide(const SQLWCHAR* text, qsizetype chars) { return QString(reinterpret_cast<const QChar*>(text), chars); }
@@ -144,7 +153,7 @@ class OdbcEngine final : public DataEngine, private SqliteStatementSink {
 public:
     explicit OdbcEngine(const OdbcOpenRequest& request)
         : request_(request), catalog_(request.catalogName), commandTimeout_(request.commandTimeoutSeconds),
-          runner_(*this, false) {}  // the SQLite ODBC driver has none of our collations
+          runner_(*this, !request.sqliteExtension.isEmpty()) {}
     ~OdbcEngine() override { close(); }
 
     void connect();
@@ -172,18 +181,25 @@ private:
     bool sqliteDialect() const { return request_.dialect == OdbcDialect::Sqlite; }
     StatementOutcome runStatement(const QString& statement, const std::vector<Variant>& parameters,
                                   size_t& nextParameter, bool wantRows) override;
+    StatementOutcome runStatementOnce(const QString& statement, const std::vector<Variant>& parameters,
+                                      size_t& nextParameter, bool wantRows);
     std::optional<bool> transactionOpen() const override { return std::nullopt; }
 
     void requireOpen() const;
+    EngineFailure extensionFailure(const QString& why) const;
+    void requireLoadableExtension() const;
+    void requireCollation();
     std::vector<Error> errorsOf(const std::vector<DiagRecord>& records, bool connecting,
                                 const QString& statement = {}) const;
     [[noreturn]] void fail(SQLSMALLINT handleType, SQLHANDLE handle, bool connecting = false) const;
     std::unique_ptr<Handle> newStatement();
     void bindParameters(SQLHSTMT st, std::vector<BoundValue>& values);
     ExecOutcome runDirect(const QString& text, const std::vector<Variant>& parameters);
-    void drainResults(SQLHSTMT st, SQLRETURN rc, ExecOutcome& outcome, bool wantRows);
-    RowSet fetchAll(SQLHSTMT st);
-    std::vector<ColumnInfo> describe(SQLHSTMT st);
+    void drainResults(SQLHSTMT st, SQLRETURN rc, ExecOutcome& outcome, bool wantRows, const QString& statement = {});
+    RowSet fetchAll(SQLHSTMT st, const QString& statement = {});
+    std::vector<ColumnInfo> describe(SQLHSTMT st, const QString& statement, std::vector<ValueKind>& reading);
+    void typeMoneyAggregates(const QString& statement, std::vector<ColumnInfo>& cols, std::vector<ValueKind>& reading);
+    QString declaredTypeOf(const QString& probeSelect);
     Variant readValue(SQLHSTMT st, SQLUSMALLINT col, ValueKind kind);
     QString readText(SQLHSTMT st, SQLUSMALLINT col, bool& isNull);
     void endTransaction(SQLSMALLINT completion);
@@ -191,6 +207,7 @@ private:
     OdbcOpenRequest request_;
     QString catalog_;
     int commandTimeout_;
+    QHash<QString, std::vector<QString>> aggregateTypes_;  // by statement text
     SqliteBatchRunner runner_;
     Handle env_{SQL_HANDLE_ENV};
     Handle dbc_{SQL_HANDLE_DBC};
@@ -240,6 +257,7 @@ void OdbcEngine::connect() {
     const auto timeout = static_cast<SQLULEN>(std::max(1, request_.loginTimeoutSeconds));
     SQLSetConnectAttrW(dbc_.handle, SQL_ATTR_LOGIN_TIMEOUT, reinterpret_cast<SQLPOINTER>(timeout), 0);
     SQLSetConnectAttrW(dbc_.handle, SQL_ATTR_CONNECTION_TIMEOUT, reinterpret_cast<SQLPOINTER>(timeout), 0);
+    if (sqliteDialect() && !request_.sqliteExtension.isEmpty()) requireLoadableExtension();
     QString in = request_.connectionString;
     SQLWCHAR out[1024];
     SQLSMALLINT outLength = 0;
@@ -247,7 +265,47 @@ void OdbcEngine::connect() {
                                            out, 1024, &outLength, SQL_DRIVER_NOPROMPT);
     if (!succeeded(rc)) fail(SQL_HANDLE_DBC, dbc_.handle, true);
     connected_ = true;
-    if (request_.dialect == OdbcDialect::SqlServer) runDirect(QStringLiteral("SET DATEFORMAT dmy"), {});
+    for (const QString& statement : OdbcSessionStatements(request_.dialect)) runDirect(statement, {});
+    if (sqliteDialect() && !request_.sqliteExtension.isEmpty()) requireCollation();
+}
+
+EngineFailure OdbcEngine::extensionFailure(const QString& why) const {
+    return EngineFailure{{Error(adErrProviderNotFound,
+                                QStringLiteral("El controlador ODBC de SQLite no puede cargar la extensión \"%1\" del "
+                                               "programa, sin la que no compara los textos de la base: %2")
+                                    .arg(request_.sqliteExtension, why),
+                                request_.sourceName, QStringLiteral("IM003"), 0)}};
+}
+
+// The driver goes on without an extension it cannot load (and keeps the
+// memory of its failure): the file is tried here first, on a connection of
+// no database.
+void OdbcEngine::requireLoadableExtension() const {
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
+        return;  // nothing to try it on: the driver's own attempt will tell
+    }
+    sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 1, nullptr);
+    char* error = nullptr;
+    const int rc = sqlite3_load_extension(db, request_.sqliteExtension.toUtf8().constData(), nullptr, &error);
+    const QString why = error ? QString::fromUtf8(error) : QString();
+    sqlite3_free(error);
+    sqlite3_close(db);
+    if (rc != SQLITE_OK) throw extensionFailure(why);
+}
+
+// The tables would refuse every statement that compares their texts.
+void OdbcEngine::requireCollation() {
+    try {
+        size_t none = 0;
+        runStatement(QStringLiteral("SELECT 'a' = 'A ' COLLATE QZTEXT"), {}, none, true);
+    } catch (const EngineFailure& failure) {
+        close();
+        EngineFailure told = extensionFailure(failure.errors.empty() ? QString() : failure.errors.front().Description());
+        told.errors.insert(told.errors.end(), failure.errors.begin(), failure.errors.end());
+        throw told;
+    }
 }
 
 std::unique_ptr<Handle> OdbcEngine::newStatement() {
@@ -282,7 +340,8 @@ ExecOutcome OdbcEngine::runDirect(const QString& text, const std::vector<Variant
 
 // Walks every result of a batch, so that an error raised by a later
 // statement is never missed.
-void OdbcEngine::drainResults(SQLHSTMT st, SQLRETURN rc, ExecOutcome& outcome, bool wantRows) {
+void OdbcEngine::drainResults(SQLHSTMT st, SQLRETURN rc, ExecOutcome& outcome, bool wantRows,
+                              const QString& statement) {
     std::vector<Error> errors;
     const auto collectErrors = [&] {
         for (Error& e : errorsOf(readDiagnostics(SQL_HANDLE_STMT, st), false)) errors.push_back(std::move(e));
@@ -296,7 +355,7 @@ void OdbcEngine::drainResults(SQLHSTMT st, SQLRETURN rc, ExecOutcome& outcome, b
             if (columns > 0) {
                 if (wantRows && !outcome.rows) {
                     try {
-                        outcome.rows = fetchAll(st);
+                        outcome.rows = fetchAll(st, statement);
                     } catch (const EngineFailure& f) {
                         errors.insert(errors.end(), f.errors.begin(), f.errors.end());
                     }
@@ -318,10 +377,17 @@ void OdbcEngine::drainResults(SQLHSTMT st, SQLRETURN rc, ExecOutcome& outcome, b
     if (!errors.empty()) throw EngineFailure{std::move(errors)};
 }
 
-std::vector<ColumnInfo> OdbcEngine::describe(SQLHSTMT st) {
+// On SQLite's driver a column read from a table carries its declared type;
+// an expression (no base table) carries only the driver's guess from its
+// first value, so it is typed as the embedded engine types it: a sum of
+// money is money, and the rest by what the values hold (TypeExpressionColumns).
+// `reading` says how each column's values are read.
+std::vector<ColumnInfo> OdbcEngine::describe(SQLHSTMT st, const QString& statement, std::vector<ValueKind>& reading) {
     SQLSMALLINT count = 0;
     SQLNumResultCols(st, &count);
     std::vector<ColumnInfo> cols;
+    reading.clear();
+    bool anyExpression = false;
     for (SQLUSMALLINT c = 1; c <= count; ++c) {
         SQLWCHAR name[256];
         SQLSMALLINT nameLength = 0, sqlType = 0, digits = 0, nullable = 0;
@@ -336,15 +402,57 @@ std::vector<ColumnInfo> OdbcEngine::describe(SQLHSTMT st) {
         ColumnInfo info;
         info.name = fromWide(name, std::min<qsizetype>(nameLength, 255));
         const QString typeName = attribute(SQL_DESC_TYPE_NAME);
-        std::optional<ColumnType> declared;
-        if (sqliteDialect()) declared = ColumnTypeFromDeclared(typeName);
-        info.type = declared.value_or(sqliteDialect() ? ColumnType{adVarChar, 8000, ValueKind::Unknown}
-                                                      : ColumnTypeFromOdbc(sqlType, static_cast<long long>(size), typeName));
         info.baseTable = attribute(SQL_DESC_BASE_TABLE_NAME);
         info.baseColumn = attribute(SQL_DESC_BASE_COLUMN_NAME);
+        if (!sqliteDialect()) {
+            info.type = ColumnTypeFromOdbc(sqlType, static_cast<long long>(size), typeName);
+            reading.push_back(info.type.kind);
+        } else if (!info.baseTable.isEmpty() && ColumnTypeFromDeclared(typeName)) {
+            info.type = *ColumnTypeFromDeclared(typeName);
+            reading.push_back(info.type.kind);
+        } else {
+            anyExpression = true;
+            info.type = ColumnType{adVarChar, 8000, ValueKind::Unknown};
+            const bool number = sqlType == SQL_INTEGER || sqlType == SQL_BIGINT || sqlType == SQL_SMALLINT ||
+                                sqlType == SQL_TINYINT || sqlType == SQL_DOUBLE || sqlType == SQL_FLOAT ||
+                                sqlType == SQL_REAL || sqlType == SQL_NUMERIC || sqlType == SQL_DECIMAL;
+            reading.push_back(number ? ValueKind::Unknown : ValueKind::String);
+        }
         cols.push_back(info);
     }
+    if (anyExpression && !statement.isEmpty()) typeMoneyAggregates(statement, cols, reading);
     return cols;
+}
+
+void OdbcEngine::typeMoneyAggregates(const QString& statement, std::vector<ColumnInfo>& cols,
+                                     std::vector<ValueKind>& reading) {
+    auto it = aggregateTypes_.find(statement);
+    if (it == aggregateTypes_.end()) {
+        if (aggregateTypes_.size() > 256) aggregateTypes_.clear();
+        it = aggregateTypes_.insert(statement,
+                                    AggregateArgumentTypes([this](const QString& probe) { return declaredTypeOf(probe); },
+                                                           statement, static_cast<int>(cols.size())));
+    }
+    for (size_t c = 0; c < cols.size() && c < it->size(); ++c) {
+        if (cols[c].type.kind != ValueKind::Unknown || it->at(c).isEmpty()) continue;
+        const auto type = ColumnTypeFromDeclared(it->at(c));
+        if (type && type->kind == ValueKind::Currency) {
+            cols[c].type = *type;
+            reading[c] = type->kind;
+        }
+    }
+}
+
+// The declared type of the one column of a probe, as the driver reads it
+// from the table's definition; empty when the probe fails.
+QString OdbcEngine::declaredTypeOf(const QString& probeSelect) {
+    auto st = newStatement();
+    QString sql = probeSelect + QStringLiteral(" LIMIT 0");
+    if (!succeeded(SQLExecDirectW(st->handle, wideMutable(sql), static_cast<SQLINTEGER>(sql.size())))) return {};
+    SQLWCHAR text[256];
+    SQLSMALLINT length = 0;
+    if (!succeeded(SQLColAttributeW(st->handle, 1, SQL_DESC_TYPE_NAME, text, sizeof(text), &length, nullptr))) return {};
+    return fromWide(text, std::min<qsizetype>(length / 2, 255));
 }
 
 QString OdbcEngine::readText(SQLHSTMT st, SQLUSMALLINT col, bool& isNull) {
@@ -404,17 +512,22 @@ Variant OdbcEngine::readValue(SQLHSTMT st, SQLUSMALLINT col, ValueKind kind) {
     return VariantFromText(text, kind);
 }
 
-RowSet OdbcEngine::fetchAll(SQLHSTMT st) {
+RowSet OdbcEngine::fetchAll(SQLHSTMT st, const QString& statement) {
     RowSet set;
-    set.columns = describe(st);
+    std::vector<ValueKind> reading;
+    set.columns = describe(st, statement, reading);
     for (;;) {
         const SQLRETURN rc = SQLFetch(st);
         if (rc == SQL_NO_DATA) break;
         if (!succeeded(rc)) fail(SQL_HANDLE_STMT, st);
         std::vector<Variant> row;
         for (size_t c = 0; c < set.columns.size(); ++c)
-            row.push_back(readValue(st, static_cast<SQLUSMALLINT>(c + 1), set.columns[c].type.kind));
+            row.push_back(readValue(st, static_cast<SQLUSMALLINT>(c + 1), reading[c]));
         set.rows.push_back(std::move(row));
+    }
+    if (sqliteDialect()) {
+        TypeExpressionColumns(set);
+        return set;
     }
     for (size_t c = 0; c < set.columns.size(); ++c) {
         ColumnInfo& col = set.columns[c];
@@ -434,8 +547,38 @@ RowSet OdbcEngine::fetchAll(SQLHSTMT st) {
     return set;
 }
 
+// The SQLite driver gives up on another process's lock after the time-out
+// its connection string names (kept short) and never after the command
+// time-out, which changes while the connection is open: the statement is
+// tried again until the command time-out is over, as the embedded engine
+// waits, and the process's lock-wait watcher is told between the tries. A
+// statement refused for a lock changed nothing.
 StatementOutcome OdbcEngine::runStatement(const QString& statement, const std::vector<Variant>& parameters,
                                           size_t& nextParameter, bool wantRows) {
+    QElapsedTimer waiting;
+    waiting.start();
+    LockWaitWatcher* told = nullptr;
+    const auto waitOver = qScopeGuard([&] {
+        if (told) told->WaitOver();
+    });
+    const size_t firstParameter = nextParameter;
+    for (;;) {
+        try {
+            return runStatementOnce(statement, parameters, nextParameter, wantRows);
+        } catch (const EngineFailure& failure) {
+            const bool locked = !failure.errors.empty() && failure.errors.front().NativeError() == kNativeLockTimeout;
+            if (!locked || (commandTimeout_ > 0 && waiting.elapsed() >= commandTimeout_ * 1000LL)) throw;
+            nextParameter = firstParameter;
+            if (LockWaitWatcher* watcher = CurrentLockWaitWatcher()) {
+                told = watcher;
+                watcher->Waiting(waiting.elapsed());
+            }
+        }
+    }
+}
+
+StatementOutcome OdbcEngine::runStatementOnce(const QString& statement, const std::vector<Variant>& parameters,
+                                              size_t& nextParameter, bool wantRows) {
     requireOpen();
     auto st = newStatement();
     QString sql = statement;
@@ -450,7 +593,7 @@ StatementOutcome OdbcEngine::runStatement(const QString& statement, const std::v
     }
     bindParameters(st->handle, values);
     ExecOutcome outcome;
-    drainResults(st->handle, SQLExecute(st->handle), outcome, wantRows);
+    drainResults(st->handle, SQLExecute(st->handle), outcome, wantRows, statement);
     return StatementOutcome{std::move(outcome.rows), outcome.recordsAffected};
 }
 
@@ -580,9 +723,23 @@ void OdbcEngine::close() {
     connected_ = false;
 }
 
+OdbcEngineOpener& openerForTest() {
+    static OdbcEngineOpener opener;
+    return opener;
+}
+
 }  // namespace
 
+// The program writes its dates day first, as the suite's workstations do.
+QStringList OdbcSessionStatements(OdbcDialect dialect) {
+    if (dialect == OdbcDialect::SqlServer) return {QStringLiteral("SET DATEFORMAT dmy")};
+    return {};
+}
+
+void SetOdbcEngineOpenerForTest(OdbcEngineOpener opener) { openerForTest() = std::move(opener); }
+
 std::unique_ptr<DataEngine> OpenOdbcEngine(const OdbcOpenRequest& request) {
+    if (openerForTest()) return openerForTest()(request);
     auto engine = std::make_unique<OdbcEngine>(request);
     engine->connect();
     return engine;

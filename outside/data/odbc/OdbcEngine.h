@@ -2,6 +2,9 @@
 
 #include "outside/data/ado/DataEngine.h"
 
+#include <QStringList>
+
+#include <functional>
 #include <memory>
 
 namespace qz::ado {
@@ -15,6 +18,7 @@ struct OdbcOpenRequest {
     QString connectionString;  // attributes already quoted
     QString sourceName;        // the error source (the driver's name)
     OdbcDialect dialect = OdbcDialect::SqlServer;
+    QString sqliteExtension;   // Sqlite: the program's collation extension, which the string has the driver load
     QString catalogName;       // the database the string names
     int loginTimeoutSeconds = 15;
     int commandTimeoutSeconds = 30;
@@ -22,6 +26,18 @@ struct OdbcOpenRequest {
 
 // Connects through unixODBC. A refused, lost or unanswered connection is
 // reported with native error 11. Throws EngineFailure.
+// In SQL Server's dialect the engine sends OdbcSessionStatements right after
+// connecting, then every text exactly as it is given, with its parameters
+// bound; transactions opened by BeginTrans are the driver's (autocommit off).
 std::unique_ptr<DataEngine> OpenOdbcEngine(const OdbcOpenRequest& request);
+
+// What the engine sends on a new connection of the dialect before anything else.
+QStringList OdbcSessionStatements(OdbcDialect dialect);
+
+// Tests put an engine of their own where the driver would be (one that
+// records what a server would receive); an empty function gives the driver
+// back.
+using OdbcEngineOpener = std::function<std::unique_ptr<DataEngine>(const OdbcOpenRequest&)>;
+void SetOdbcEngineOpenerForTest(OdbcEngineOpener opener);
 
 }  // namespace qz::ado

@@ -1,5 +1,7 @@
 #include "outside/data/sqlite/SqliteAggregateTypes.h"
 
+#include "outside/data/ado/ColumnTypes.h"
+#include "outside/data/ado/DataEngine.h"
 #include "outside/data/dialect/SqlTokenizer.h"
 
 #include <QSet>
@@ -76,8 +78,8 @@ QString AggregatedColumn(const Tokens& t, Range item) {
     return ref;
 }
 
-QString DeclaredTypeOf(sqlite3* db, const QString& columnRef, const QString& fromClause) {
-    const QByteArray probe = ("SELECT " + columnRef + " FROM " + fromClause).toUtf8();
+QString DeclaredTypeOf(sqlite3* db, const QString& probeSelect) {
+    const QByteArray probe = probeSelect.toUtf8();
     sqlite3_stmt* st = nullptr;
     QString type;
     if (sqlite3_prepare_v2(db, probe.constData(), static_cast<int>(probe.size()), &st, nullptr) == SQLITE_OK &&
@@ -91,6 +93,12 @@ QString DeclaredTypeOf(sqlite3* db, const QString& columnRef, const QString& fro
 }  // namespace
 
 std::vector<QString> AggregateArgumentTypes(sqlite3* db, const QString& sqliteSelect, int columnCount) {
+    return AggregateArgumentTypes([db](const QString& probe) { return DeclaredTypeOf(db, probe); }, sqliteSelect,
+                                  columnCount);
+}
+
+std::vector<QString> AggregateArgumentTypes(const DeclaredTypeProbe& declaredTypeOf, const QString& sqliteSelect,
+                                            int columnCount) {
     std::vector<QString> types(static_cast<size_t>(std::max(columnCount, 0)));
     const Tokens t = sql::TokenizeSql(sqliteSelect);
     std::vector<Range> items;
@@ -99,9 +107,36 @@ std::vector<QString> AggregateArgumentTypes(sqlite3* db, const QString& sqliteSe
     const QString fromClause = sql::JoinedText(t, from.begin, from.end);
     for (size_t c = 0; c < items.size(); ++c) {
         const QString ref = AggregatedColumn(t, items[c]);
-        if (!ref.isEmpty()) types[c] = DeclaredTypeOf(db, ref, fromClause);
+        if (!ref.isEmpty()) types[c] = declaredTypeOf(QStringLiteral("SELECT ") + ref + QStringLiteral(" FROM ") + fromClause);
     }
     return types;
+}
+
+void TypeExpressionColumns(RowSet& set) {
+    for (size_t c = 0; c < set.columns.size(); ++c) {
+        ColumnInfo& col = set.columns[c];
+        if (col.type.kind != ValueKind::Unknown) continue;
+        bool anyText = false, allDates = true, anyDouble = false, anyLong = false;
+        for (const auto& row : set.rows) {
+            const Variant& v = row[c];
+            if (v.type() == VarType::String) {
+                anyText = true;
+                allDates = allDates && ParseStoredDate(v.asString()).has_value();
+            } else if (v.type() == VarType::Double) {
+                anyDouble = true;
+            } else if (v.type() == VarType::Long) {
+                anyLong = true;
+            }
+        }
+        ValueKind seen = ValueKind::String;
+        if (anyText && allDates && !anyDouble && !anyLong) seen = ValueKind::Date;
+        else if (!anyText && anyDouble) seen = ValueKind::Double;
+        else if (!anyText && anyLong) seen = ValueKind::Long;
+        col.type = ColumnTypeFromValues(seen);
+        if (seen == ValueKind::Date)
+            for (auto& row : set.rows)
+                if (row[c].type() == VarType::String) row[c] = Variant(*ParseStoredDate(row[c].asString()));
+    }
 }
 
 }  // namespace qz::ado

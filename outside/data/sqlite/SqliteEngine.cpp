@@ -433,35 +433,6 @@ Variant readValue(sqlite3_stmt* st, int col, ValueKind kind) {
     }
 }
 
-// An expression column has no declared type: SQL Server would still type it
-// (MAX of a date is a date), so read it from what it holds.
-void typeExpressionColumns(RowSet& set) {
-    for (size_t c = 0; c < set.columns.size(); ++c) {
-        ColumnInfo& col = set.columns[c];
-        if (col.type.kind != ValueKind::Unknown) continue;
-        bool anyText = false, allDates = true, anyDouble = false, anyLong = false;
-        for (const auto& row : set.rows) {
-            const Variant& v = row[c];
-            if (v.type() == VarType::String) {
-                anyText = true;
-                allDates = allDates && ParseStoredDate(v.asString()).has_value();
-            } else if (v.type() == VarType::Double) {
-                anyDouble = true;
-            } else if (v.type() == VarType::Long) {
-                anyLong = true;
-            }
-        }
-        ValueKind seen = ValueKind::String;
-        if (anyText && allDates && !anyDouble && !anyLong) seen = ValueKind::Date;
-        else if (!anyText && anyDouble) seen = ValueKind::Double;
-        else if (!anyText && anyLong) seen = ValueKind::Long;
-        col.type = ColumnTypeFromValues(seen);
-        if (seen == ValueKind::Date)
-            for (auto& row : set.rows)
-                if (row[c].type() == VarType::String) row[c] = Variant(*ParseStoredDate(row[c].asString()));
-    }
-}
-
 RowSet SqliteEngine::readRows(sqlite3_stmt* st) {
     RowSet set;
     set.columns = describe(st);
@@ -474,7 +445,7 @@ RowSet SqliteEngine::readRows(sqlite3_stmt* st) {
         set.rows.push_back(std::move(row));
     }
     if (rc != SQLITE_DONE) fail();
-    typeExpressionColumns(set);
+    TypeExpressionColumns(set);
     return set;
 }
 
