@@ -38,8 +38,9 @@ const QString kTituloAviso = QStringLiteral("Aviso al operador...");
 
 // Other workstations keep saving, all of them after the same next number: a
 // number proposed can be taken again between a look and the check that
-// follows it. That many tries at most.
-constexpr int kIntentosPropuesta = 10;
+// follows it, and under a burst of saves (eight workstations saving without
+// pause on a slow machine) one try in two is. That many tries at most.
+constexpr int kIntentosPropuesta = 50;
 
 // The action bar and the code search number keys as the suite does.
 int CodigoTeclaVb(int tecla, Qt::KeyboardModifiers modificadores) {
