@@ -5,9 +5,8 @@
 
 #include "base/ProgramFolder.h"
 #include "base/Variant.h"
-#include "bench/BenchApp.h"
+#include "bench/SharedDatabase.h"
 #include "core/StatementBatch.h"
-#include "db/DB_Dll.h"
 #include "entries/Conciliaciones.h"
 #include "entries/NumeroAsiento.h"
 #include "outside/data/dialect/SqliteDialect.h"
@@ -94,24 +93,20 @@ void fillLedger(const QString& path) {
     sqlite3_close(db);
 }
 
-// The demo database with its ledger replaced, and the shared database
-// object open on it; built once per run in a temporary folder.
+// The demo database with its ledger replaced, built once per run in a
+// temporary folder.
 class EntriesLedger {
 public:
     EntriesLedger() {
-        // The database object asks the application for the program's name.
-        bench::EnsureApplication();
         path_ = dir_.filePath(QStringLiteral("ENTRIES.db"));
         std::fprintf(stderr, "Generando un mayor de %d renglones en %s...\n", kRows, qPrintable(path_));
         SetProgramFolderForTest(dir_.path());
         demo::CreateDemoDatabase(path_, kLastDay, [](const QString& p) { return p; });
         fillLedger(path_);
-        gDB().gServidor = QStringLiteral("SQLITE");
-        gDB().gDBName = path_;
-        gDB().OpenServerADODB(false, 3, QString(), false, false);
-        if (!gDB().gOpenFlag) throw std::runtime_error("no se pudo abrir la base");
     }
     const QString& path() const { return path_; }
+    // The shared database object on this ledger, whatever ran before.
+    void use() const { bench::UseSharedDatabase(path_, dir_.path()); }
 
 private:
     QTemporaryDir dir_;
@@ -150,7 +145,7 @@ const ListaSentencias& saveBatch() {
 }
 
 void BM_NumeroAsiento_Servicio(benchmark::State& state) {
-    ledger();
+    ledger().use();
     for (auto _ : state) benchmark::DoNotOptimize(ObtieneNumeroAsiento(Variant("11"), Variant("6"), Variant("AS")));
 }
 BENCHMARK(BM_NumeroAsiento_Servicio)->Unit(benchmark::kMicrosecond);
@@ -201,7 +196,7 @@ void BM_NumeroAsiento_Crudo(benchmark::State& state) {
 BENCHMARK(BM_NumeroAsiento_Crudo)->Unit(benchmark::kMicrosecond);
 
 void BM_ValidaCuentasConc_Servicio(benchmark::State& state) {
-    ledger();
+    ledger().use();
     for (auto _ : state) benchmark::DoNotOptimize(ValidaCuentasConc(saveBatch(), true, false));
 }
 BENCHMARK(BM_ValidaCuentasConc_Servicio)->Unit(benchmark::kMicrosecond);
