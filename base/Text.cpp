@@ -13,13 +13,45 @@ void RequirePositive(int value) {
     if (value < 1) throw VbError(kErrInvalidCall);
 }
 
+bool IsAscii(QStringView s) {
+    for (const QChar c : s)
+        if (c.unicode() >= 0x80) return false;
+    return true;
+}
+
+char16_t AsciiLower(char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c; }
+
+// The next position from `from` on where a character folds to the ASCII
+// `lower`: the letter in either case, and the two characters beyond ASCII
+// that fold into it (the Kelvin sign to k, the long s to s).
+qsizetype NextFolding(QStringView s, char16_t lower, qsizetype from) {
+    const char16_t upper = lower >= u'a' && lower <= u'z' ? char16_t(lower - 32) : lower;
+    const char16_t beyond = lower == u'k' ? u'\u212A' : lower == u's' ? u'\u017F' : lower;
+    const char16_t* const begin = s.utf16();
+    const char16_t* const end = begin + s.size();
+    for (const char16_t* p = begin + from; p < end; ++p) {
+        const char16_t c = *p;
+        if (c == lower || c == upper || c == beyond) return p - begin;
+    }
+    return -1;
+}
+
 }  // namespace
+
+qsizetype IndexOfText(QStringView s, QStringView find, qsizetype from) {
+    if (find.isEmpty() || from < 0 || !IsAscii(find)) return s.indexOf(find, from, Qt::CaseInsensitive);
+    const qsizetype last = s.size() - find.size();
+    const char16_t first = AsciiLower(find.front().unicode());
+    for (qsizetype at = NextFolding(s, first, from); at >= 0 && at <= last; at = NextFolding(s, first, at + 1))
+        if (s.sliced(at, find.size()).compare(find, Qt::CaseInsensitive) == 0) return at;
+    return -1;
+}
 
 int InStrText(int start, const QString& s, const QString& find) {
     RequirePositive(start);
     if (start > s.size()) return 0;
     if (find.isEmpty()) return start;
-    return static_cast<int>(s.indexOf(find, start - 1, Qt::CaseInsensitive)) + 1;
+    return static_cast<int>(IndexOfText(s, find, start - 1)) + 1;
 }
 
 QString ReplaceText(const QString& s, const QString& find, const QString& with) {
@@ -28,7 +60,7 @@ QString ReplaceText(const QString& s, const QString& find, const QString& with) 
     result.reserve(s.size());
     qsizetype from = 0;
     for (;;) {
-        const qsizetype at = s.indexOf(find, from, Qt::CaseInsensitive);
+        const qsizetype at = IndexOfText(s, find, from);
         if (at < 0) break;
         result += QStringView(s).mid(from, at - from);
         result += with;

@@ -39,14 +39,14 @@ QString DB_Dll::SS_TSinonimos(const QString& sql) const {
 }
 
 QString DB_Dll::ORACLE_Dicc(const QString& Valor) {
-    if (!gConnString.contains(QLatin1String("ORACLE"), Qt::CaseInsensitive)) return Valor;
+    if (IndexOfText(gConnString, u"ORACLE") < 0) return Valor;
     return TranslateToOracle(Valor);
 }
 
 // "ORACLE" after the first character of the connection's own text: the
 // provider name of the Oracle form.
 bool DB_Dll::IsOracleConnection() const {
-    return gCnn->ConnectionString().indexOf(QLatin1String("ORACLE"), 1, Qt::CaseInsensitive) > 0;
+    return IndexOfText(gCnn->ConnectionString(), u"ORACLE", 1) > 0;
 }
 
 QString DB_Dll::SQLValue(const Variant& Valor, const QString& Tipo) const { return qz::SQLValue(Valor, Tipo); }

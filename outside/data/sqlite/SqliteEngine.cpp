@@ -18,6 +18,7 @@
 #include <sqlite3.h>
 
 #include <climits>
+#include <unordered_map>
 
 namespace qz::ado {
 
@@ -45,7 +46,19 @@ private:
     sqlite3_stmt* stmt_ = nullptr;
 };
 
+bool isAscii(const unsigned char* text, int bytes) {
+    unsigned char any = 0;
+    for (int i = 0; i < bytes; ++i) any |= text[i];
+    return any < 0x80;
+}
+
+// A text column as stored (UTF-8): plain ASCII is widened as it is; anything
+// else goes through SQLite's own conversion, which keeps what UTF-8 cannot
+// hold (a lone surrogate) as it was written.
 QString columnText(sqlite3_stmt* st, int col) {
+    const unsigned char* utf8 = sqlite3_column_text(st, col);
+    const int length = sqlite3_column_bytes(st, col);
+    if (isAscii(utf8, length)) return QString::fromLatin1(reinterpret_cast<const char*>(utf8), length);
     const void* text = sqlite3_column_text16(st, col);
     const int bytes = sqlite3_column_bytes16(st, col);
     return QString(static_cast<const QChar*>(text), bytes / 2);
@@ -128,10 +141,30 @@ bool nothingButCommentsIn(sqlite3* db, const char* tail) {
     return none;
 }
 
+}  // namespace
+
+// A statement the engine keeps prepared, and its columns as last described.
+struct KeptStatement {
+    KeptStatement(sqlite3_stmt* statement, bool changesData) : st(statement), dataChange(changesData) {}
+    ~KeptStatement() { sqlite3_finalize(st); }
+    KeptStatement(const KeptStatement&) = delete;
+    KeptStatement& operator=(const KeptStatement&) = delete;
+
+    sqlite3_stmt* st;
+    bool dataChange;
+    int reprepares = 0;  // SQLite's count of its preparations again, when it last ran
+    std::vector<ColumnInfo> columns;
+    int describedAt = -1;  // the count when the columns were read
+};
+
+namespace {
+
 class SqliteEngine final : public DataEngine, private SqliteStatementSink, private PreparedStatements {
 public:
     SqliteEngine(sqlite3* db, QString catalog, QString file, bool preparedStatements)
-        : db_(db), catalog_(std::move(catalog)), file_(std::move(file)), runner_(*this, true, preparedStatements) {}
+        : db_(db), catalog_(std::move(catalog)), file_(std::move(file)), runner_(*this, true, preparedStatements) {
+        sqlite3_set_authorizer(db_, authorize, this);
+    }
     ~SqliteEngine() override { close(); }
 
     ExecOutcome execute(const QString& text, const std::vector<Variant>& parameters) override {
@@ -153,6 +186,8 @@ public:
     void close() override {
         if (!db_) return;
         Forget();
+        sqlite3_finalize(schemaVersionQuery_);
+        schemaVersionQuery_ = nullptr;
         if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
         sqlite3_close_v2(db_);
         db_ = nullptr;
@@ -164,12 +199,17 @@ private:
     std::optional<bool> transactionOpen() const override { return db_ && !sqlite3_get_autocommit(db_); }
     PreparedStatements* preparedStatements() override { return this; }
 
-    bool Prepare(const QString& sqliteStatement, int parameters) override;
-    StatementOutcome RunPrepared(const QString& sqliteStatement, const std::vector<BoundLiteral>& values,
-                                 bool wantRows) override;
+    std::optional<KeptHandle> Prepare(const QString& sqliteStatement, int parameters) override;
+    StatementOutcome RunPrepared(KeptHandle& handle, const QString& sqliteStatement,
+                                 const std::vector<BoundLiteral>& values, bool wantRows) override;
     void Forget() override;
-    std::optional<qint64> SchemaVersion() override;
-    StatementOutcome step(sqlite3_stmt* st, bool dataChange, bool wantRows, const QString& statement);
+    quint64 SchemaGeneration() const override { return schemaGeneration_; }
+    StatementOutcome step(sqlite3_stmt* st, KeptStatement* kept, bool dataChange, bool wantRows,
+                          const QString& statement);
+    int firstStep(sqlite3_stmt* st, KeptStatement* kept);
+    void noteSchemaChange();
+    std::optional<qint64> schemaVersion();
+    static int authorize(void* engine, int, const char*, const char*, const char*, const char*);
 
     [[noreturn]] void fail(const QString& statement = {}) const {
         const int code = sqlite3_extended_errcode(db_);
@@ -192,21 +232,24 @@ private:
         StatementOutcome out = runStatement(sqliteText, parameters, next, true);
         return out.rows ? std::move(*out.rows) : RowSet{};
     }
-    RowSet readRows(sqlite3_stmt* st);
+    RowSet readRows(sqlite3_stmt* st, KeptStatement* kept);
     std::vector<ColumnInfo> describe(sqlite3_stmt* st) const;
+    const std::vector<ColumnInfo>& columnsOf(KeptStatement& kept);
     void typeMoneyAggregates(sqlite3_stmt* st, std::vector<ColumnInfo>& cols) const;
 
-    struct Kept {
-        sqlite3_stmt* st;
-        bool dataChange;
-    };
     static constexpr qsizetype kMaxKept = 256;
 
     sqlite3* db_;
     QString catalog_;
     QString file_;
-    QHash<QString, Kept> kept_;              // prepared statements, by their text
-    sqlite3_stmt* schemaVersion_ = nullptr;  // PRAGMA schema_version, kept too
+    std::unordered_map<QString, std::unique_ptr<KeptStatement>> kept_;  // prepared statements, by their text
+    quint64 keptGeneration_ = 0;     // statements let go so far: handles of earlier ones are stale
+    quint64 schemaGeneration_ = 0;   // schema changes found so far
+    std::optional<qint64> schemaVersion_;   // as last read
+    sqlite3_stmt* schemaVersionQuery_ = nullptr;  // PRAGMA schema_version, kept too
+    bool stopPreparing_ = false;  // a kept statement's first step is under way: no preparation again
+    bool stopped_ = false;        // ...and one was stopped
+    bool mayStop_ = true;         // not right after a stop: the statement run again goes through
     SqliteBatchRunner runner_;
     mutable QHash<QString, std::vector<QString>> aggregateTypes_;  // by statement text
 };
@@ -285,12 +328,22 @@ void typeExpressionColumns(RowSet& set) {
     }
 }
 
-RowSet SqliteEngine::readRows(sqlite3_stmt* st) {
+const std::vector<ColumnInfo>& SqliteEngine::columnsOf(KeptStatement& kept) {
+    if (kept.describedAt != kept.reprepares) {
+        kept.columns = describe(kept.st);
+        kept.describedAt = kept.reprepares;
+    }
+    return kept.columns;
+}
+
+// The first step comes before the columns are read: SQLite may prepare the
+// statement again in it, for a schema that changed meanwhile.
+RowSet SqliteEngine::readRows(sqlite3_stmt* st, KeptStatement* kept) {
+    int rc = firstStep(st, kept);
     RowSet set;
-    set.columns = describe(st);
+    set.columns = kept ? columnsOf(*kept) : describe(st);
     const int n = static_cast<int>(set.columns.size());
-    int rc;
-    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+    for (; rc == SQLITE_ROW; rc = sqlite3_step(st)) {
         std::vector<Variant> row;
         row.reserve(static_cast<size_t>(n));
         for (int c = 0; c < n; ++c) row.push_back(readValue(st, c, set.columns[static_cast<size_t>(c)].type.kind));
@@ -302,23 +355,74 @@ RowSet SqliteEngine::readRows(sqlite3_stmt* st) {
 }
 
 // Steps a statement with its values bound: its rows, or the rows it changed.
-StatementOutcome SqliteEngine::step(sqlite3_stmt* st, bool dataChange, bool wantRows, const QString& statement) {
+StatementOutcome SqliteEngine::step(sqlite3_stmt* st, KeptStatement* kept, bool dataChange, bool wantRows,
+                                    const QString& statement) {
     StatementOutcome outcome;
     const sqlite3_int64 totalBefore = sqlite3_total_changes64(db_);
     if (sqlite3_column_count(st) > 0) {
-        RowSet rows = readRows(st);
+        RowSet rows = readRows(st, kept);
         if (wantRows) outcome.rows = std::move(rows);
         return outcome;
     }
-    const int rc = sqlite3_step(st);
+    const int rc = firstStep(st, kept);
     if (rc != SQLITE_DONE && rc != SQLITE_ROW) fail(statement);
     if (dataChange) outcome.changes = changesSince(db_, totalBefore);
     return outcome;
 }
 
-bool SqliteEngine::Prepare(const QString& sqliteStatement, int parameters) {
-    if (!db_) return false;
-    if (kept_.contains(sqliteStatement)) return true;
+// SQLite checks, as a statement starts, that the schema is still the one the
+// statement was prepared for, and prepares it again when it is not. For a
+// kept statement that preparation is refused once (the authorizer below),
+// so that nothing of it runs on a plan made for the old schema: the caller
+// plans again, and the statement run right after goes through.
+int SqliteEngine::firstStep(sqlite3_stmt* st, KeptStatement* kept) {
+    const int repreparesBefore = sqlite3_stmt_status(st, SQLITE_STMTSTATUS_REPREPARE, 0);
+    stopPreparing_ = kept && mayStop_;
+    stopped_ = false;
+    const int rc = sqlite3_step(st);
+    stopPreparing_ = false;
+    mayStop_ = !stopped_;
+    if (stopped_) {
+        noteSchemaChange();
+        throw SchemaChangedBeforeRunning{};
+    }
+    const int reprepares = sqlite3_stmt_status(st, SQLITE_STMTSTATUS_REPREPARE, 0);
+    if (reprepares != repreparesBefore) noteSchemaChange();
+    if (kept) kept->reprepares = reprepares;
+    return rc;
+}
+
+int SqliteEngine::authorize(void* engine, int, const char*, const char*, const char*, const char*) {
+    auto* self = static_cast<SqliteEngine*>(engine);
+    if (!self->stopPreparing_) return SQLITE_OK;
+    self->stopped_ = true;
+    return SQLITE_DENY;
+}
+
+std::optional<qint64> SqliteEngine::schemaVersion() {
+    if (!schemaVersionQuery_ &&
+        sqlite3_prepare_v3(db_, "PRAGMA schema_version", -1, SQLITE_PREPARE_PERSISTENT, &schemaVersionQuery_,
+                           nullptr) != SQLITE_OK)
+        return std::nullopt;
+    ResetOnExit ready(schemaVersionQuery_);
+    if (sqlite3_step(schemaVersionQuery_) != SQLITE_ROW) return std::nullopt;
+    return sqlite3_column_int64(schemaVersionQuery_, 0);
+}
+
+// Read only when SQLite found a statement's schema changed: what depends on
+// the schema is let go when its version did change.
+void SqliteEngine::noteSchemaChange() {
+    const auto version = schemaVersion();
+    if (version && version == schemaVersion_) return;
+    schemaVersion_ = version;
+    ++schemaGeneration_;
+    aggregateTypes_.clear();
+}
+
+std::optional<KeptHandle> SqliteEngine::Prepare(const QString& sqliteStatement, int parameters) {
+    if (!db_) return std::nullopt;
+    if (const auto it = kept_.find(sqliteStatement); it != kept_.end())
+        return KeptHandle{it->second.get(), keptGeneration_};
     const QByteArray utf8 = sqliteStatement.toUtf8();
     sqlite3_stmt* st = nullptr;
     const char* tail = nullptr;
@@ -326,24 +430,26 @@ bool SqliteEngine::Prepare(const QString& sqliteStatement, int parameters) {
                                       &st, &tail);
     if (rc != SQLITE_OK || !st || !nothingButCommentsIn(db_, tail) || !onlyNumberedParameters(st, parameters)) {
         sqlite3_finalize(st);
-        return false;
+        return std::nullopt;
     }
-    if (kept_.size() >= kMaxKept) Forget();
-    kept_.insert(sqliteStatement, Kept{st, isDataChange(utf8.constData())});
-    return true;
+    if (static_cast<qsizetype>(kept_.size()) >= kMaxKept) Forget();
+    auto kept = std::make_unique<KeptStatement>(st, isDataChange(utf8.constData()));
+    KeptStatement* handle = kept.get();
+    kept_.emplace(sqliteStatement, std::move(kept));
+    return KeptHandle{handle, keptGeneration_};
 }
 
-StatementOutcome SqliteEngine::RunPrepared(const QString& sqliteStatement, const std::vector<BoundLiteral>& values,
-                                           bool wantRows) {
+StatementOutcome SqliteEngine::RunPrepared(KeptHandle& handle, const QString& sqliteStatement,
+                                           const std::vector<BoundLiteral>& values, bool wantRows) {
     requireOpen();
-    auto it = kept_.constFind(sqliteStatement);
-    if (it == kept_.constEnd()) {
+    if (handle.generation != keptGeneration_) {
         // Let go since it was planned (the cache was full): prepared again.
-        if (!Prepare(sqliteStatement, static_cast<int>(values.size()))) fail(sqliteStatement);
-        it = kept_.constFind(sqliteStatement);
+        const auto renewed = Prepare(sqliteStatement, static_cast<int>(values.size()));
+        if (!renewed) fail(sqliteStatement);
+        handle = *renewed;
     }
-    sqlite3_stmt* st = it->st;
-    const bool dataChange = it->dataChange;
+    KeptStatement& kept = *handle.statement;
+    sqlite3_stmt* st = kept.st;
     ResetOnExit ready(st);
     for (int i = 0; i < static_cast<int>(values.size()); ++i) {
         const BoundLiteral& v = values[static_cast<size_t>(i)];
@@ -353,25 +459,12 @@ StatementOutcome SqliteEngine::RunPrepared(const QString& sqliteStatement, const
             sqlite3_bind_text16(st, i + 1, v.text.utf16(), static_cast<int>(v.text.size() * 2), SQLITE_STATIC);
         }
     }
-    return step(st, dataChange, wantRows, sqliteStatement);
+    return step(st, &kept, kept.dataChange, wantRows, sqliteStatement);
 }
 
 void SqliteEngine::Forget() {
-    for (const Kept& k : std::as_const(kept_)) sqlite3_finalize(k.st);
     kept_.clear();
-    sqlite3_finalize(schemaVersion_);
-    schemaVersion_ = nullptr;
-}
-
-std::optional<qint64> SqliteEngine::SchemaVersion() {
-    if (!db_) return std::nullopt;
-    if (!schemaVersion_ &&
-        sqlite3_prepare_v3(db_, "PRAGMA schema_version", -1, SQLITE_PREPARE_PERSISTENT, &schemaVersion_, nullptr) !=
-            SQLITE_OK)
-        return std::nullopt;
-    ResetOnExit ready(schemaVersion_);
-    if (sqlite3_step(schemaVersion_) != SQLITE_ROW) return std::nullopt;
-    return sqlite3_column_int64(schemaVersion_, 0);
+    ++keptGeneration_;
 }
 
 StatementOutcome SqliteEngine::runStatement(const QString& statement, const std::vector<Variant>& parameters,
@@ -392,7 +485,8 @@ StatementOutcome SqliteEngine::runStatement(const QString& statement, const std:
             if (nextParameter >= parameters.size()) throw EngineFailure{{MissingParameterError(kSource)}};
             bindValue(st.get(), i, parameters[nextParameter++]);
         }
-        StatementOutcome one = step(st.get(), isDataChange(sqlite3_sql(st.get())), wantRows && !outcome.rows, statement);
+        StatementOutcome one =
+            step(st.get(), nullptr, isDataChange(sqlite3_sql(st.get())), wantRows && !outcome.rows, statement);
         outcome.changes += one.changes;
         if (one.rows) outcome.rows = std::move(one.rows);
     }
