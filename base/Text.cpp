@@ -2,6 +2,9 @@
 
 #include "base/VbError.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace qz {
 namespace {
 
@@ -36,15 +39,51 @@ qsizetype NextFolding(QStringView s, char16_t lower, qsizetype from) {
     return -1;
 }
 
+// A character of an ASCII word that only itself folds to: none but it can
+// stand there in a match.
+qsizetype Anchor(QStringView find) {
+    for (qsizetype i = 0; i < find.size(); ++i) {
+        const char16_t c = find[i].unicode();
+        if (AsciiLower(c) == c && !(c >= u'a' && c <= u'z')) return i;
+    }
+    return -1;
+}
+
 }  // namespace
 
 qsizetype IndexOfText(QStringView s, QStringView find, qsizetype from) {
     if (find.isEmpty() || from < 0 || !IsAscii(find)) return s.indexOf(find, from, Qt::CaseInsensitive);
     const qsizetype last = s.size() - find.size();
+    const auto matchesAt = [&](qsizetype at) {
+        return s.sliced(at, find.size()).compare(find, Qt::CaseInsensitive) == 0;
+    };
+    if (const qsizetype anchor = Anchor(find); anchor >= 0) {
+        const QChar mark = find[anchor];
+        for (qsizetype at = s.indexOf(mark, from + anchor) - anchor; at >= from && at <= last;
+             at = s.indexOf(mark, at + anchor + 1) - anchor)
+            if (matchesAt(at)) return at;
+        return -1;
+    }
     const char16_t first = AsciiLower(find.front().unicode());
     for (qsizetype at = NextFolding(s, first, from); at >= 0 && at <= last; at = NextFolding(s, first, at + 1))
-        if (s.sliced(at, find.size()).compare(find, Qt::CaseInsensitive) == 0) return at;
+        if (matchesAt(at)) return at;
     return -1;
+}
+
+size_t TextHash::operator()(const QString& text) const noexcept {
+    const char* p = reinterpret_cast<const char*>(text.constData());
+    size_t bytes = static_cast<size_t>(text.size()) * 2;
+    uint64_t h = 0x9E3779B97F4A7C15ull ^ bytes;
+    for (; bytes >= 8; p += 8, bytes -= 8) {
+        uint64_t word;
+        std::memcpy(&word, p, 8);
+        h = (h ^ word) * 0xFF51AFD7ED558CCDull;
+        h ^= h >> 32;
+    }
+    uint64_t rest = 0;
+    std::memcpy(&rest, p, bytes);
+    h = (h ^ rest) * 0xC4CEB9FE1A85EC53ull;
+    return static_cast<size_t>(h ^ (h >> 29));
 }
 
 int InStrText(int start, const QString& s, const QString& find) {

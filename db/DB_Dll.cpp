@@ -35,7 +35,7 @@ DB_Dll& gDB3() {
 }
 
 QString DB_Dll::SS_TSinonimos(const QString& sql) const {
-    return RewriteSynonyms(sql, SynonymContext{gEsAdmin, gConfidencialidad, ExecutableName()});
+    return synonyms_.Rewrite(sql, SynonymContext{gEsAdmin, gConfidencialidad, ExecutableName()});
 }
 
 QString DB_Dll::ORACLE_Dicc(const QString& Valor) {
@@ -46,7 +46,13 @@ QString DB_Dll::ORACLE_Dicc(const QString& Valor) {
 // "ORACLE" after the first character of the connection's own text: the
 // provider name of the Oracle form.
 bool DB_Dll::IsOracleConnection() const {
-    return IndexOfText(gCnn->ConnectionString(), u"ORACLE", 1) > 0;
+    const QString& text = gCnn->ConnectionString();
+    // The same characters: a held text is never changed in place.
+    if (text.constData() != oracleCheckedText_.constData() || text.size() != oracleCheckedText_.size()) {
+        oracleCheckedText_ = text;
+        oracleText_ = IndexOfText(text, u"ORACLE", 1) > 0;
+    }
+    return oracleText_;
 }
 
 QString DB_Dll::SQLValue(const Variant& Valor, const QString& Tipo) const { return qz::SQLValue(Valor, Tipo); }

@@ -72,6 +72,20 @@ QString RewriteSynonyms(const QString& sql, const SynonymContext& context) {
     return RemoveAdminPrefix(text);
 }
 
+QString SynonymRewriter::Rewrite(const QString& sql, const SynonymContext& context) {
+    constexpr qsizetype kLongest = 1000;
+    constexpr size_t kMost = 256;
+    if (sql.size() > kLongest) return RewriteSynonyms(sql, context);
+    if (context.esAdmin != context_.esAdmin || context.confidencialidad != context_.confidencialidad ||
+        context.executableName != context_.executableName) {
+        recent_.clear();
+        context_ = context;
+    }
+    if (const auto it = recent_.find(sql); it != recent_.end()) return it->second;
+    if (recent_.size() >= kMost) recent_.clear();
+    return recent_.emplace(sql, RewriteSynonyms(sql, context)).first->second;
+}
+
 QString RewriteForExecution(const QString& sql, const SynonymContext& context) {
     const bool createsAndDrops = ContainsOutsideQuotes(sql, QStringLiteral("CREATE")) &&
                                  ContainsOutsideQuotes(sql, QStringLiteral("DROP"));

@@ -17,6 +17,11 @@ const QString kSource = QStringLiteral("qz.ado");
 // values of their syntax literals (TOP n, say).
 constexpr qsizetype kMaxPlans = 64;
 constexpr size_t kMaxVariants = 4;
+// Texts the program sends again as they are (a setting, a lookup, the next
+// entry number) are shaped and matched to their plan once; a batch that
+// writes an entry is long and never the same twice.
+constexpr qsizetype kMaxRecent = 256;
+constexpr qsizetype kRecentLength = 1000;
 
 EngineFailure transactionError(int32_t native, const QString& description) {
     return EngineFailure{{Error(kErrCommandText, description, kSource, QStringLiteral("25000"), native)}};
@@ -60,6 +65,12 @@ struct SqliteBatchRunner::Plan {
     std::vector<int> inlined;      // literals the texts hold as written...
     QStringList inlinedValues;     // ...and their texts then
     bool usable = false;           // every statement prepared: the batch can run on the plan
+};
+
+// A text's shape and the plan it runs on.
+struct SqliteBatchRunner::Shaped {
+    sql::BatchShape shape;
+    std::shared_ptr<const Plan> plan;
 };
 
 SqliteBatchRunner::SqliteBatchRunner(SqliteStatementSink& sink, bool textCollation, bool lifting)
@@ -244,6 +255,7 @@ void SqliteBatchRunner::runSteps(const std::vector<Step>& steps, const std::vect
 
 void SqliteBatchRunner::forgetPlans() {
     plans_.clear();
+    recent_.clear();
     tableColumns_.clear();
     if (prepared_) schemaGeneration_ = prepared_->SchemaGeneration();
 }
@@ -315,20 +327,37 @@ std::vector<SqliteBatchRunner::Step> SqliteBatchRunner::translatedSteps(const QS
     return steps;
 }
 
+// The text's shape and plan; none when it cannot be shaped.
+std::shared_ptr<const SqliteBatchRunner::Shaped> SqliteBatchRunner::shaped(const QString& sqlServerText) {
+    const bool remembered = sqlServerText.size() <= kRecentLength;
+    if (remembered)
+        if (const auto it = recent_.find(sqlServerText); it != recent_.end()) return it->second;
+    auto shape = sql::ShapeOfBatch(sqlServerText);
+    if (!shape) return nullptr;
+    auto found = std::make_shared<Shaped>();
+    found->plan = planFor(*shape, sqlServerText);
+    found->shape = std::move(*shape);
+    if (remembered) {
+        if (static_cast<qsizetype>(recent_.size()) >= kMaxRecent) recent_.clear();
+        recent_.emplace(sqlServerText, found);
+    }
+    return found;
+}
+
 // A batch whose shape has a usable plan runs on it; any other as translated
 // now. When the schema turns out changed as a statement starts, the batch
 // goes on from that statement on a plan for the new schema: a batch splits
 // into the same statements whatever the schema.
 ExecOutcome SqliteBatchRunner::run(const QString& sqlServerText, const std::vector<Variant>& parameters) {
-    std::optional<sql::BatchShape> shape;
-    if (prepared_ && parameters.empty()) shape = sql::ShapeOfBatch(sqlServerText);
     Progress progress;
     for (;;) {
         if (prepared_) forgetPlansIfTheSchemaChanged();
         try {
-            const std::shared_ptr<const Plan> plan = shape ? planFor(*shape, sqlServerText) : nullptr;
-            if (plan && plan->usable) runSteps(plan->steps, parameters, &*shape, sqlServerText, progress);
-            else runSteps(translatedSteps(sqlServerText), parameters, nullptr, sqlServerText, progress);
+            const auto lifted = prepared_ && parameters.empty() ? shaped(sqlServerText) : nullptr;
+            if (lifted && lifted->plan->usable)
+                runSteps(lifted->plan->steps, parameters, &lifted->shape, sqlServerText, progress);
+            else
+                runSteps(translatedSteps(sqlServerText), parameters, nullptr, sqlServerText, progress);
             return std::move(progress.outcome);
         } catch (const SchemaChangedBeforeRunning&) {
             // Planned again from the top of the loop; the statement runs then.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/Text.h"
 #include "outside/data/ado/DataEngine.h"
 #include "outside/data/dialect/LiteralLifting.h"
 #include "outside/data/dialect/SqliteDialect.h"
@@ -7,6 +8,7 @@
 #include <QHash>
 
 #include <memory>
+#include <unordered_map>
 #include <optional>
 
 namespace qz::ado {
@@ -110,6 +112,8 @@ private:
     struct Plan;
     struct Step;
     struct Progress;
+    struct Shaped;
+    std::shared_ptr<const Shaped> shaped(const QString& sqlServerText);
     std::vector<Step> translatedSteps(const QString& sqlServerText);
     std::shared_ptr<const Plan> planFor(const sql::BatchShape& shape, const QString& text);
     std::shared_ptr<Plan> buildPlan(const sql::BatchShape& shape, const QString& text);
@@ -134,6 +138,7 @@ private:
     sql::ColumnTypeLookup lookup_;
     QHash<QString, QHash<QString, sql::ColumnHolds>> tableColumns_;  // upper-case names
     QHash<QString, std::vector<std::shared_ptr<const Plan>>> plans_;  // by the batch's shape
+    std::unordered_map<QString, std::shared_ptr<const Shaped>, TextHash> recent_;  // short texts met
     quint64 schemaGeneration_ = 0;  // the engine's, when the plans were made
     std::vector<BoundLiteral> values_;  // a step's values, bound one step at a time
     mutable int nesting_ = 0;

@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QVarLengthArray>
 #include <QSet>
 
 #include <sqlite3.h>
@@ -50,6 +51,16 @@ bool isAscii(const unsigned char* text, int bytes) {
     unsigned char any = 0;
     for (int i = 0; i < bytes; ++i) any |= text[i];
     return any < 0x80;
+}
+
+// Copies a text that is plain ASCII into `out` (room for its length).
+bool asAscii(QStringView text, char* out) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c >= 0x80) return false;
+        out[i] = static_cast<char>(c);
+    }
+    return true;
 }
 
 // A text column as stored (UTF-8): plain ASCII is widened as it is; anything
@@ -450,11 +461,20 @@ StatementOutcome SqliteEngine::RunPrepared(KeptHandle& handle, const QString& sq
     }
     KeptStatement& kept = *handle.statement;
     sqlite3_stmt* st = kept.st;
+    // Plain ASCII values go as the UTF-8 the database holds, which SQLite
+    // would otherwise convert them to one by one; they must outlive the run.
+    QVarLengthArray<char, 1024> utf8;
+    for (const BoundLiteral& v : values)
+        if (v.kind != sql::LiteralClass::Integer) utf8.resize(utf8.size() + v.text.size());
     ResetOnExit ready(st);
+    qsizetype used = 0;
     for (int i = 0; i < static_cast<int>(values.size()); ++i) {
         const BoundLiteral& v = values[static_cast<size_t>(i)];
         if (v.kind == sql::LiteralClass::Integer) {
             sqlite3_bind_int64(st, i + 1, v.integer);
+        } else if (char* ascii = utf8.data() + used; asAscii(v.text, ascii)) {
+            sqlite3_bind_text(st, i + 1, ascii, static_cast<int>(v.text.size()), SQLITE_STATIC);
+            used += v.text.size();
         } else {
             sqlite3_bind_text16(st, i + 1, v.text.utf16(), static_cast<int>(v.text.size() * 2), SQLITE_STATIC);
         }
