@@ -59,7 +59,7 @@ public:
                                          const std::vector<BoundLiteral>& values, bool wantRows) = 0;
     virtual void Forget() = 0;
     // Changes whenever the engine found the schema changed under its statements.
-    virtual quint64 SchemaGeneration() const = 0;
+    virtual quint64 SchemaGeneration() = 0;
 };
 
 // Runs one statement already in SQLite's dialect: the embedded engine, or an

@@ -214,7 +214,10 @@ private:
     StatementOutcome RunPrepared(KeptHandle& handle, const QString& sqliteStatement,
                                  const std::vector<BoundLiteral>& values, bool wantRows) override;
     void Forget() override;
-    quint64 SchemaGeneration() const override { return schemaGeneration_; }
+    quint64 SchemaGeneration() override {
+        if (schemaCheckPending_) noteSchemaChange();
+        return schemaGeneration_;
+    }
     StatementOutcome step(sqlite3_stmt* st, KeptStatement* kept, bool dataChange, bool wantRows,
                           const QString& statement);
     int firstStep(sqlite3_stmt* st, KeptStatement* kept);
@@ -261,6 +264,7 @@ private:
     bool stopPreparing_ = false;  // a kept statement's first step is under way: no preparation again
     bool stopped_ = false;        // ...and one was stopped
     bool mayStop_ = true;         // not right after a stop: the statement run again goes through
+    bool schemaCheckPending_ = false;  // prepared again by a statement that failed: read the version later
     SqliteBatchRunner runner_;
     mutable QHash<QString, std::vector<QString>> aggregateTypes_;  // by statement text
 };
@@ -398,7 +402,11 @@ int SqliteEngine::firstStep(sqlite3_stmt* st, KeptStatement* kept) {
         throw SchemaChangedBeforeRunning{};
     }
     const int reprepares = sqlite3_stmt_status(st, SQLITE_STMTSTATUS_REPREPARE, 0);
-    if (reprepares != repreparesBefore) noteSchemaChange();
+    // Reading the version would replace a failed statement's error.
+    if (reprepares != repreparesBefore) {
+        if (rc == SQLITE_ROW || rc == SQLITE_DONE) noteSchemaChange();
+        else schemaCheckPending_ = true;
+    }
     if (kept) kept->reprepares = reprepares;
     return rc;
 }
@@ -423,6 +431,7 @@ std::optional<qint64> SqliteEngine::schemaVersion() {
 // Read only when SQLite found a statement's schema changed: what depends on
 // the schema is let go when its version did change.
 void SqliteEngine::noteSchemaChange() {
+    schemaCheckPending_ = false;
     const auto version = schemaVersion();
     if (version && version == schemaVersion_) return;
     schemaVersion_ = version;
