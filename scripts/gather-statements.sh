@@ -11,7 +11,7 @@ gathered=$(mktemp)
 trap 'rm -f "$gathered"' EXIT
 # The replaying test itself and the programs that run for minutes add nothing.
 (cd build && QZ_SENTENCIAS="$gathered" QT_QPA_PLATFORM=offscreen \
-   ctest -j "$(nproc)" -E 'StatementsBothWays|Reliability\.' >/dev/null) || true
+   ctest -j "$(nproc)" -E 'StatementsBothWays|Reliability\.' >/dev/null 2>&1) || true
 mkdir -p tests/outside/corpus
 # A few statements of each shape (texts and numbers aside) are enough: the
 # demo database's thousands of entry rows differ only in their values.
