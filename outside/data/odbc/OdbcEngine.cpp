@@ -183,7 +183,7 @@ private:
     ExecOutcome runDirect(const QString& text, const std::vector<Variant>& parameters);
     void drainResults(SQLHSTMT st, SQLRETURN rc, ExecOutcome& outcome, bool wantRows);
     RowSet fetchAll(SQLHSTMT st);
-    std::vector<ColumnInfo> describe(SQLHSTMT st);
+    ColumnList describe(SQLHSTMT st);
     Variant readValue(SQLHSTMT st, SQLUSMALLINT col, ValueKind kind);
     QString readText(SQLHSTMT st, SQLUSMALLINT col, bool& isNull);
     void endTransaction(SQLSMALLINT completion);
@@ -318,10 +318,10 @@ void OdbcEngine::drainResults(SQLHSTMT st, SQLRETURN rc, ExecOutcome& outcome, b
     if (!errors.empty()) throw EngineFailure{std::move(errors)};
 }
 
-std::vector<ColumnInfo> OdbcEngine::describe(SQLHSTMT st) {
+ColumnList OdbcEngine::describe(SQLHSTMT st) {
     SQLSMALLINT count = 0;
     SQLNumResultCols(st, &count);
-    std::vector<ColumnInfo> cols;
+    ColumnList cols;
     for (SQLUSMALLINT c = 1; c <= count; ++c) {
         SQLWCHAR name[256];
         SQLSMALLINT nameLength = 0, sqlType = 0, digits = 0, nullable = 0;
@@ -412,11 +412,11 @@ RowSet OdbcEngine::fetchAll(SQLHSTMT st) {
         if (rc == SQL_NO_DATA) break;
         if (!succeeded(rc)) fail(SQL_HANDLE_STMT, st);
         std::vector<Variant> row;
-        for (size_t c = 0; c < set.columns.size(); ++c)
-            row.push_back(readValue(st, static_cast<SQLUSMALLINT>(c + 1), set.columns[c].type.kind));
+        for (qsizetype c = 0; c < set.columns.size(); ++c)
+            row.push_back(readValue(st, static_cast<SQLUSMALLINT>(c + 1), set.columns.at(c).type.kind));
         set.rows.push_back(std::move(row));
     }
-    for (size_t c = 0; c < set.columns.size(); ++c) {
+    for (qsizetype c = 0; c < set.columns.size(); ++c) {
         ColumnInfo& col = set.columns[c];
         if (col.type.kind != ValueKind::Unknown) continue;
         ValueKind seen = ValueKind::Unknown;

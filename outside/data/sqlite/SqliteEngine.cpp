@@ -164,7 +164,7 @@ struct KeptStatement {
     sqlite3_stmt* st;
     bool dataChange;
     int reprepares = 0;  // SQLite's count of its preparations again, when it last ran
-    std::vector<ColumnInfo> columns;
+    ColumnList columns;  // shared with every result
     int describedAt = -1;  // the count when the columns were read
 };
 
@@ -247,9 +247,9 @@ private:
         return out.rows ? std::move(*out.rows) : RowSet{};
     }
     RowSet readRows(sqlite3_stmt* st, KeptStatement* kept);
-    std::vector<ColumnInfo> describe(sqlite3_stmt* st) const;
-    const std::vector<ColumnInfo>& columnsOf(KeptStatement& kept);
-    void typeMoneyAggregates(sqlite3_stmt* st, std::vector<ColumnInfo>& cols) const;
+    ColumnList describe(sqlite3_stmt* st) const;
+    const ColumnList& columnsOf(KeptStatement& kept);
+    void typeMoneyAggregates(sqlite3_stmt* st, ColumnList& cols) const;
 
     static constexpr qsizetype kMaxKept = 256;
 
@@ -269,8 +269,8 @@ private:
     mutable QHash<QString, std::vector<QString>> aggregateTypes_;  // by statement text
 };
 
-std::vector<ColumnInfo> SqliteEngine::describe(sqlite3_stmt* st) const {
-    std::vector<ColumnInfo> cols;
+ColumnList SqliteEngine::describe(sqlite3_stmt* st) const {
+    ColumnList cols;
     const int n = sqlite3_column_count(st);
     bool anyUntyped = false;
     for (int c = 0; c < n; ++c) {
@@ -287,16 +287,16 @@ std::vector<ColumnInfo> SqliteEngine::describe(sqlite3_stmt* st) const {
 }
 
 // A sum of money stays money, as on SQL Server, rather than a double.
-void SqliteEngine::typeMoneyAggregates(sqlite3_stmt* st, std::vector<ColumnInfo>& cols) const {
+void SqliteEngine::typeMoneyAggregates(sqlite3_stmt* st, ColumnList& cols) const {
     const QString text = nullableText(sqlite3_sql(st));
     auto it = aggregateTypes_.find(text);
     if (it == aggregateTypes_.end()) {
         if (aggregateTypes_.size() > 256) aggregateTypes_.clear();
         it = aggregateTypes_.insert(text, AggregateArgumentTypes(db_, text, static_cast<int>(cols.size())));
     }
-    for (size_t c = 0; c < cols.size() && c < it->size(); ++c) {
-        if (cols[c].type.kind != ValueKind::Unknown || it->at(c).isEmpty()) continue;
-        const auto type = ColumnTypeFromDeclared(it->at(c));
+    for (qsizetype c = 0; c < cols.size() && c < static_cast<qsizetype>(it->size()); ++c) {
+        if (cols.at(c).type.kind != ValueKind::Unknown || it->at(static_cast<size_t>(c)).isEmpty()) continue;
+        const auto type = ColumnTypeFromDeclared(it->at(static_cast<size_t>(c)));
         if (type && type->kind == ValueKind::Currency) cols[c].type = *type;
     }
 }
@@ -315,11 +315,12 @@ Variant readValue(sqlite3_stmt* st, int col, ValueKind kind) {
 }
 
 // An expression column has no declared type: SQL Server would still type it
-// (MAX of a date is a date), so read it from what it holds.
+// (MAX of a date is a date), so read it from what it holds. Only then is the
+// list of columns, shared by a kept statement's results, copied.
 void typeExpressionColumns(RowSet& set) {
-    for (size_t c = 0; c < set.columns.size(); ++c) {
+    for (qsizetype c = 0; c < set.columns.size(); ++c) {
+        if (set.columns.at(c).type.kind != ValueKind::Unknown) continue;
         ColumnInfo& col = set.columns[c];
-        if (col.type.kind != ValueKind::Unknown) continue;
         bool anyText = false, allDates = true, anyDouble = false, anyLong = false;
         for (const auto& row : set.rows) {
             const Variant& v = row[c];
@@ -343,7 +344,7 @@ void typeExpressionColumns(RowSet& set) {
     }
 }
 
-const std::vector<ColumnInfo>& SqliteEngine::columnsOf(KeptStatement& kept) {
+const ColumnList& SqliteEngine::columnsOf(KeptStatement& kept) {
     if (kept.describedAt != kept.reprepares) {
         kept.columns = describe(kept.st);
         kept.describedAt = kept.reprepares;
@@ -361,7 +362,7 @@ RowSet SqliteEngine::readRows(sqlite3_stmt* st, KeptStatement* kept) {
     for (; rc == SQLITE_ROW; rc = sqlite3_step(st)) {
         std::vector<Variant> row;
         row.reserve(static_cast<size_t>(n));
-        for (int c = 0; c < n; ++c) row.push_back(readValue(st, c, set.columns[static_cast<size_t>(c)].type.kind));
+        for (int c = 0; c < n; ++c) row.push_back(readValue(st, c, set.columns.at(c).type.kind));
         set.rows.push_back(std::move(row));
     }
     if (rc != SQLITE_DONE) fail();
