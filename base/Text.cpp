@@ -2,6 +2,7 @@
 
 #include "base/VbError.h"
 
+#include <array>
 #include <cstdint>
 #include <cstring>
 
@@ -24,20 +25,32 @@ bool IsAscii(QStringView s) {
 
 char16_t AsciiLower(char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c; }
 
-// The next position from `from` on where a character folds to the ASCII
-// `lower`: the letter in either case, and the two characters beyond ASCII
-// that fold into it (the Kelvin sign to k, the long s to s).
-qsizetype NextFolding(QStringView s, char16_t lower, qsizetype from) {
-    const char16_t upper = lower >= u'a' && lower <= u'z' ? char16_t(lower - 32) : lower;
-    const char16_t beyond = lower == u'k' ? u'\u212A' : lower == u's' ? u'\u017F' : lower;
-    const char16_t* const begin = s.utf16();
-    const char16_t* const end = begin + s.size();
-    for (const char16_t* p = begin + from; p < end; ++p) {
-        const char16_t c = *p;
-        if (c == lower || c == upper || c == beyond) return p - begin;
+// The positions, in order, where a character folds to the ASCII `lower`:
+// the letter in either case, and the two characters beyond ASCII that fold
+// into it (the Kelvin sign to k, the long s to s). Each form is looked for
+// with Qt's own quick search for one character, once per place found.
+class FoldingPositions {
+public:
+    FoldingPositions(QStringView s, char16_t lower)
+        : s_(s), forms_{lower, lower >= u'a' && lower <= u'z' ? char16_t(lower - 32) : lower,
+                        lower == u'k' ? u'\u212A' : lower == u's' ? u'\u017F' : lower} {}
+
+    // The first position at or after `from`; -1 when there is none.
+    qsizetype next(qsizetype from) {
+        qsizetype first = -1;
+        for (size_t f = 0; f < forms_.size(); ++f) {
+            if (found_[f] != kNone && found_[f] < from) found_[f] = s_.indexOf(QChar(forms_[f]), from);
+            if (found_[f] >= 0 && (first < 0 || found_[f] < first)) first = found_[f];
+        }
+        return first;
     }
-    return -1;
-}
+
+private:
+    static constexpr qsizetype kNone = -1;
+    QStringView s_;
+    std::array<char16_t, 3> forms_;
+    std::array<qsizetype, 3> found_{-2, -2, -2};  // below any `from`: not looked for yet
+};
 
 // A character of an ASCII word that only itself folds to: none but it can
 // stand there in a match.
@@ -64,8 +77,8 @@ qsizetype IndexOfText(QStringView s, QStringView find, qsizetype from) {
             if (matchesAt(at)) return at;
         return -1;
     }
-    const char16_t first = AsciiLower(find.front().unicode());
-    for (qsizetype at = NextFolding(s, first, from); at >= 0 && at <= last; at = NextFolding(s, first, at + 1))
+    FoldingPositions starts(s, AsciiLower(find.front().unicode()));
+    for (qsizetype at = starts.next(from); at >= 0 && at <= last; at = starts.next(at + 1))
         if (matchesAt(at)) return at;
     return -1;
 }
