@@ -104,9 +104,9 @@ protected:
     // A read: the same on both, and again the same from the kept plan.
     void ExpectSameRead(const QString& sql) {
         SCOPED_TRACE(sql.toStdString());
-        const QString expected = Outcome(*plain_, sql);
-        EXPECT_EQ(Outcome(*kept_, sql), expected);
-        EXPECT_EQ(Outcome(*kept_, sql), expected);
+        const std::string expected = Outcome(*plain_, sql).toStdString();
+        EXPECT_EQ(Outcome(*kept_, sql).toStdString(), expected);
+        EXPECT_EQ(Outcome(*kept_, sql).toStdString(), expected);
     }
     // A write: once on each copy. A message that names the file names the copy.
     void ExpectSameWrite(const QString& sql) {
@@ -233,6 +233,15 @@ TEST_F(StatementsBothWays, AStatementPreparedAgainThatFailsReportsItsOwnError) {
                             "INSERT INTO CAMBIA (Dato) VALUES ('b')", "INSERT INTO CAMBIA (Dato) VALUES ('c')"})
         ExpectSameWrite(QString::fromUtf8(sql));
     EXPECT_TRUE(Outcome(*kept_, QStringLiteral("INSERT INTO CAMBIA (Dato) VALUES ('d')")).contains("no se admiten filas"));
+}
+
+// A read that fails as it runs reports its own error, not that of what
+// types its columns (a sum of money reads its column's type) afterwards.
+TEST_F(StatementsBothWays, AReadThatFailsAsItRunsReportsItsOwnError) {
+    const QString read =
+        QStringLiteral("SELECT SUM(Importe) FROM MV_ASIENTOS WHERE length(zeroblob(2000000000)) > 0");
+    ExpectSameRead(read);
+    EXPECT_TRUE(Outcome(*plain_, read).contains(QStringLiteral("too big"))) << Outcome(*plain_, read).toStdString();
 }
 
 // A statement whose answer follows the clock may differ between two runs.

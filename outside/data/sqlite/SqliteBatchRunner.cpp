@@ -6,7 +6,6 @@
 #include "outside/data/dialect/SqlTokenizer.h"
 #include "outside/data/dialect/SqliteDialect.h"
 
-
 namespace qz::ado {
 
 namespace {

@@ -57,7 +57,6 @@ public:
     // after runs on the new schema).
     virtual StatementOutcome RunPrepared(KeptHandle& handle, const QString& sqliteStatement,
                                          const std::vector<BoundLiteral>& values, bool wantRows) = 0;
-    virtual void Forget() = 0;
     // Changes whenever the engine found the schema changed under its statements.
     virtual quint64 SchemaGeneration() = 0;
 };

@@ -213,7 +213,7 @@ private:
     std::optional<KeptHandle> Prepare(const QString& sqliteStatement, int parameters) override;
     StatementOutcome RunPrepared(KeptHandle& handle, const QString& sqliteStatement,
                                  const std::vector<BoundLiteral>& values, bool wantRows) override;
-    void Forget() override;
+    void Forget();  // lets every kept statement go
     quint64 SchemaGeneration() override {
         if (schemaCheckPending_) noteSchemaChange();
         return schemaGeneration_;
@@ -356,6 +356,8 @@ const ColumnList& SqliteEngine::columnsOf(KeptStatement& kept) {
 // statement again in it, for a schema that changed meanwhile.
 RowSet SqliteEngine::readRows(sqlite3_stmt* st, KeptStatement* kept) {
     int rc = firstStep(st, kept);
+    // Describing may run statements of its own, which would replace the error.
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) fail();
     RowSet set;
     set.columns = kept ? columnsOf(*kept) : describe(st);
     const int n = static_cast<int>(set.columns.size());
