@@ -2,6 +2,10 @@
 
 #include "base/VbError.h"
 
+#include <array>
+#include <cstdint>
+#include <cstring>
+
 namespace qz {
 namespace {
 
@@ -13,13 +17,93 @@ void RequirePositive(int value) {
     if (value < 1) throw VbError(kErrInvalidCall);
 }
 
+bool IsAscii(QStringView s) {
+    for (const QChar c : s)
+        if (c.unicode() >= 0x80) return false;
+    return true;
+}
+
+char16_t AsciiLower(char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c; }
+
+// The positions, in order, where a character folds to the ASCII `lower`:
+// the letter in either case, and the two characters beyond ASCII that fold
+// into it (the Kelvin sign to k, the long s to s). Each form is looked for
+// with Qt's own quick search for one character, once per place found.
+class FoldingPositions {
+public:
+    FoldingPositions(QStringView s, char16_t lower)
+        : s_(s), forms_{lower, lower >= u'a' && lower <= u'z' ? char16_t(lower - 32) : lower,
+                        lower == u'k' ? u'\u212A' : lower == u's' ? u'\u017F' : lower} {}
+
+    // The first position at or after `from`; -1 when there is none.
+    qsizetype next(qsizetype from) {
+        qsizetype first = -1;
+        for (size_t f = 0; f < forms_.size(); ++f) {
+            if (found_[f] != kNone && found_[f] < from) found_[f] = s_.indexOf(QChar(forms_[f]), from);
+            if (found_[f] >= 0 && (first < 0 || found_[f] < first)) first = found_[f];
+        }
+        return first;
+    }
+
+private:
+    static constexpr qsizetype kNone = -1;
+    QStringView s_;
+    std::array<char16_t, 3> forms_;
+    std::array<qsizetype, 3> found_{-2, -2, -2};  // below any `from`: not looked for yet
+};
+
+// A character of an ASCII word that only itself folds to: none but it can
+// stand there in a match.
+qsizetype Anchor(QStringView find) {
+    for (qsizetype i = 0; i < find.size(); ++i) {
+        const char16_t c = find[i].unicode();
+        if (AsciiLower(c) == c && !(c >= u'a' && c <= u'z')) return i;
+    }
+    return -1;
+}
+
 }  // namespace
+
+qsizetype IndexOfText(QStringView s, QStringView find, qsizetype from) {
+    if (find.isEmpty() || from < 0 || !IsAscii(find)) return s.indexOf(find, from, Qt::CaseInsensitive);
+    const qsizetype last = s.size() - find.size();
+    const auto matchesAt = [&](qsizetype at) {
+        return s.sliced(at, find.size()).compare(find, Qt::CaseInsensitive) == 0;
+    };
+    if (const qsizetype anchor = Anchor(find); anchor >= 0) {
+        const QChar mark = find[anchor];
+        for (qsizetype at = s.indexOf(mark, from + anchor) - anchor; at >= from && at <= last;
+             at = s.indexOf(mark, at + anchor + 1) - anchor)
+            if (matchesAt(at)) return at;
+        return -1;
+    }
+    FoldingPositions starts(s, AsciiLower(find.front().unicode()));
+    for (qsizetype at = starts.next(from); at >= 0 && at <= last; at = starts.next(at + 1))
+        if (matchesAt(at)) return at;
+    return -1;
+}
+
+size_t TextHash::operator()(const QString& text) const noexcept {
+    const char* p = reinterpret_cast<const char*>(text.constData());
+    size_t bytes = static_cast<size_t>(text.size()) * 2;
+    uint64_t h = 0x9E3779B97F4A7C15ull ^ bytes;
+    for (; bytes >= 8; p += 8, bytes -= 8) {
+        uint64_t word;
+        std::memcpy(&word, p, 8);
+        h = (h ^ word) * 0xFF51AFD7ED558CCDull;
+        h ^= h >> 32;
+    }
+    uint64_t rest = 0;
+    std::memcpy(&rest, p, bytes);
+    h = (h ^ rest) * 0xC4CEB9FE1A85EC53ull;
+    return static_cast<size_t>(h ^ (h >> 29));
+}
 
 int InStrText(int start, const QString& s, const QString& find) {
     RequirePositive(start);
     if (start > s.size()) return 0;
     if (find.isEmpty()) return start;
-    return static_cast<int>(s.indexOf(find, start - 1, Qt::CaseInsensitive)) + 1;
+    return static_cast<int>(IndexOfText(s, find, start - 1)) + 1;
 }
 
 QString ReplaceText(const QString& s, const QString& find, const QString& with) {
@@ -28,7 +112,7 @@ QString ReplaceText(const QString& s, const QString& find, const QString& with) 
     result.reserve(s.size());
     qsizetype from = 0;
     for (;;) {
-        const qsizetype at = s.indexOf(find, from, Qt::CaseInsensitive);
+        const qsizetype at = IndexOfText(s, find, from);
         if (at < 0) break;
         result += QStringView(s).mid(from, at - from);
         result += with;

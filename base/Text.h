@@ -7,6 +7,17 @@ namespace qz {
 // VB text helpers under "Option Compare Text": case is ignored.
 // Positions are 1-based as in VB; 0 means not found.
 int InStrText(int start, const QString& s, const QString& find);
+// 0-based position of `find` in `s` from `from` on, case ignored; -1 when
+// absent. The same answer as QStringView::indexOf with Qt::CaseInsensitive,
+// found without folding every character of `s` when `find` is plain ASCII
+// (the program's words): SQL texts are searched this way many times.
+qsizetype IndexOfText(QStringView s, QStringView find, qsizetype from = 0);
+
+// A quick hash of a text's characters, for maps keyed by statements the
+// program sends again as they were.
+struct TextHash {
+    size_t operator()(const QString& text) const noexcept;
+};
 QString ReplaceText(const QString& s, const QString& find, const QString& with);
 int CompareText(const QString& a, const QString& b);  // -1, 0 or 1
 bool EqualsText(const QString& a, const QString& b);

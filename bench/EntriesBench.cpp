@@ -1,15 +1,18 @@
 // The voucher services a save calls, on a ledger of two hundred thousand
-// rows: the next entry number and the reconciliation lock of a 40-row batch,
-// through the database object, against the raw SQLite C API doing the same
-// reads.
+// rows: the next entry number, the reconciliation lock of a 40-row batch,
+// the voucher book and the key lookups, through the database object, against
+// the raw SQLite C API doing the same reads (the same statements, prepared
+// once, their values bound, every column of their rows read).
 
 #include "base/ProgramFolder.h"
 #include "base/Variant.h"
-#include "bench/BenchApp.h"
-#include "core/StatementBatch.h"
+#include "bench/SharedDatabase.h"
 #include "db/DB_Dll.h"
+#include "core/StatementBatch.h"
 #include "entries/Conciliaciones.h"
 #include "entries/NumeroAsiento.h"
+#include "outside/data/ado/AdoConstants.h"
+#include "outside/data/ado/Recordset.h"
 #include "outside/data/dialect/SqliteDialect.h"
 #include "outside/demo/DemoData.h"
 #include "outside/demo/DemoDatabase.h"
@@ -94,24 +97,20 @@ void fillLedger(const QString& path) {
     sqlite3_close(db);
 }
 
-// The demo database with its ledger replaced, and the shared database
-// object open on it; built once per run in a temporary folder.
+// The demo database with its ledger replaced, built once per run in a
+// temporary folder.
 class EntriesLedger {
 public:
     EntriesLedger() {
-        // The database object asks the application for the program's name.
-        bench::EnsureApplication();
         path_ = dir_.filePath(QStringLiteral("ENTRIES.db"));
         std::fprintf(stderr, "Generando un mayor de %d renglones en %s...\n", kRows, qPrintable(path_));
         SetProgramFolderForTest(dir_.path());
         demo::CreateDemoDatabase(path_, kLastDay, [](const QString& p) { return p; });
         fillLedger(path_);
-        gDB().gServidor = QStringLiteral("SQLITE");
-        gDB().gDBName = path_;
-        gDB().OpenServerADODB(false, 3, QString(), false, false);
-        if (!gDB().gOpenFlag) throw std::runtime_error("no se pudo abrir la base");
     }
     const QString& path() const { return path_; }
+    // The shared database object on this ledger, whatever ran before.
+    void use() const { bench::UseSharedDatabase(path_, dir_.path()); }
 
 private:
     QTemporaryDir dir_;
@@ -150,7 +149,7 @@ const ListaSentencias& saveBatch() {
 }
 
 void BM_NumeroAsiento_Servicio(benchmark::State& state) {
-    ledger();
+    ledger().use();
     for (auto _ : state) benchmark::DoNotOptimize(ObtieneNumeroAsiento(Variant("11"), Variant("6"), Variant("AS")));
 }
 BENCHMARK(BM_NumeroAsiento_Servicio)->Unit(benchmark::kMicrosecond);
@@ -201,7 +200,7 @@ void BM_NumeroAsiento_Crudo(benchmark::State& state) {
 BENCHMARK(BM_NumeroAsiento_Crudo)->Unit(benchmark::kMicrosecond);
 
 void BM_ValidaCuentasConc_Servicio(benchmark::State& state) {
-    ledger();
+    ledger().use();
     for (auto _ : state) benchmark::DoNotOptimize(ValidaCuentasConc(saveBatch(), true, false));
 }
 BENCHMARK(BM_ValidaCuentasConc_Servicio)->Unit(benchmark::kMicrosecond);
@@ -219,5 +218,83 @@ void BM_ValidaCuentasConc_Crudo(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ValidaCuentasConc_Crudo)->Unit(benchmark::kMicrosecond);
+
+// Every column of every row of a prepared statement, as a recordset reads them.
+void readAll(RawLedger& raw, sqlite3_stmt* st) {
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        for (int c = 0, n = sqlite3_column_count(st); c < n; ++c) {
+            switch (sqlite3_column_type(st, c)) {
+            case SQLITE_INTEGER: benchmark::DoNotOptimize(sqlite3_column_int64(st, c)); break;
+            case SQLITE_FLOAT: benchmark::DoNotOptimize(sqlite3_column_double(st, c)); break;
+            case SQLITE_NULL: break;
+            default: benchmark::DoNotOptimize(sqlite3_column_text(st, c)); break;
+            }
+        }
+    }
+    if (rc != SQLITE_DONE) raw.step(st);  // reports the error
+    sqlite3_reset(st);
+}
+
+// The save's read of the voucher's book, for its counter.
+void BM_Libro_Servicio(benchmark::State& state) {
+    ledger().use();
+    auto rs = std::make_shared<ado::Recordset>();
+    for (auto _ : state) {
+        gDB().AbrirRecordset(QStringLiteral("SELECT * FROM V_TA_CPTE with(nolock) WHERE CODIGO = 'RMCJ' AND TALONARIO = 1"),
+                             rs, {}, ado::adOpenDynamic, ado::adLockOptimistic);
+        benchmark::DoNotOptimize(rs->EOF_());
+        gDB().CierraRecordset(rs);
+    }
+}
+BENCHMARK(BM_Libro_Servicio)->Unit(benchmark::kMicrosecond);
+
+void BM_Libro_Crudo(benchmark::State& state) {
+    RawLedger raw;
+    sqlite3_stmt* st = raw.prepare("SELECT * FROM V_TA_CPTE WHERE CODIGO = ?1 AND TALONARIO = ?2");
+    for (auto _ : state) {
+        sqlite3_bind_text(st, 1, "RMCJ", -1, SQLITE_STATIC);
+        sqlite3_bind_int(st, 2, 1);
+        readAll(raw, st);
+    }
+}
+BENCHMARK(BM_Libro_Crudo)->Unit(benchmark::kMicrosecond);
+
+// A key lookup by a text code, both sides trimmed: a column of the row.
+void BM_DatosTabla_Servicio(benchmark::State& state) {
+    ledger().use();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(gDB().DatosTabla(QStringLiteral("V_TA_CPTE"), QStringLiteral("RMCJ"),
+                                                  QStringLiteral("EXTERNO"), QStringLiteral("CODIGO")));
+}
+BENCHMARK(BM_DatosTabla_Servicio)->Unit(benchmark::kMicrosecond);
+
+void BM_DatosTabla_Crudo(benchmark::State& state) {
+    RawLedger raw;
+    sqlite3_stmt* st = raw.prepare("SELECT * FROM V_TA_CPTE WHERE LTRIM(RTRIM(CODIGO)) COLLATE QZTEXT = ?1 LIMIT 1");
+    for (auto _ : state) {
+        sqlite3_bind_text(st, 1, "RMCJ", -1, SQLITE_STATIC);
+        readAll(raw, st);
+    }
+}
+BENCHMARK(BM_DatosTabla_Crudo)->Unit(benchmark::kMicrosecond);
+
+// Whether an account exists.
+void BM_ExisteEnTabla_Servicio(benchmark::State& state) {
+    ledger().use();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(gDB().ExisteEnTabla(QStringLiteral("MA_CUENTAS"), QStringLiteral("11101")));
+}
+BENCHMARK(BM_ExisteEnTabla_Servicio)->Unit(benchmark::kMicrosecond);
+
+void BM_ExisteEnTabla_Crudo(benchmark::State& state) {
+    RawLedger raw;
+    sqlite3_stmt* st = raw.prepare("SELECT * FROM MA_CUENTAS WHERE LTRIM(RTRIM(Codigo)) COLLATE QZTEXT = ?1 LIMIT 1");
+    for (auto _ : state) {
+        sqlite3_bind_text(st, 1, "11101", -1, SQLITE_STATIC);
+        readAll(raw, st);
+    }
+}
+BENCHMARK(BM_ExisteEnTabla_Crudo)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

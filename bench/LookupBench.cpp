@@ -1,13 +1,17 @@
 // A thousand-row lookup: the list dialog's load (statement, columns, rows into
-// the model) against the raw SQLite C API reading the same rows into texts,
-// and what the user does on it: positioning while typing, sorting by a header.
+// the model) and its reading alone (the statement through the database
+// object, the rows read into texts) against the raw SQLite C API reading the
+// same rows into texts, and what the user does on it: positioning while
+// typing, sorting by a header.
 
-#include "base/ProgramFolder.h"
 #include "bench/BenchApp.h"
+#include "bench/SharedDatabase.h"
 #include "db/DB_Dll.h"
 #include "lookup/Lib_FrmCons3.h"
 #include "lookup/ModeloConsulta.h"
+#include "outside/data/ado/AdoConstants.h"
 #include "outside/data/ado/Connection.h"
+#include "outside/data/ado/Recordset.h"
 #include "outside/data/dialect/SqliteDialect.h"
 #include "outside/data/sqlite/SqliteEngine.h"
 #include "outside/demo/DemoDatabase.h"
@@ -33,12 +37,11 @@ const char* const kSentencia =
 const char* const kSentenciaSqlite =
     "SELECT DESCRIPCION, IDARTICULO FROM MA_ARTICULOS WHERE SUSPENDIDO = 0 ORDER BY DESCRIPCION LIMIT 1000";
 
-// A database of the project's schema with a thousand articles, and gDB open on it.
+// A database of the project's schema with a thousand articles.
 class BaseArticulos {
 public:
     BaseArticulos() {
         bench::EnsureApplication();
-        SetProgramFolderForTest(dir_.path());
         ruta_ = dir_.filePath(QStringLiteral("articulos.db"));
         ado::CreateEmbeddedDatabaseFile(ruta_);
         auto conexion = std::make_shared<ado::Connection>();
@@ -52,13 +55,10 @@ public:
                                   .arg((i * 7919) % kArticulos, 4, 10, QLatin1Char('0')));
         conexion->CommitTrans();
         conexion->Close();
-        gDB().gServidor = QStringLiteral("SQLITE");
-        gDB().gDBName = ruta_;
-        gDB().gEsAdmin = true;
-        gDB().OpenServerADODB(false, 3, QString(), false, false);
     }
-    ~BaseArticulos() { SetProgramFolderForTest({}); }
     const QString& ruta() const { return ruta_; }
+    // The shared database object on these articles, whatever ran before.
+    void usa() const { bench::UseSharedDatabase(ruta_, dir_.path()); }
 
 private:
     QTemporaryDir dir_;
@@ -70,21 +70,46 @@ BaseArticulos& Base() {
     return base;
 }
 
-void Carga(Lib_FrmCons3& dialogo) {
+// Loads the dialog; false, with the benchmark failed, when rows are missing.
+bool Carga(Lib_FrmCons3& dialogo, benchmark::State& state) {
     dialogo.sql = QString::fromLatin1(kSentencia);
     dialogo.Form_Load();
+    if (dialogo.modelo().rowCount() == kArticulos) return true;
+    state.SkipWithError("rows missing");
+    return false;
 }
 
 void BM_ListaConsulta_Carga(benchmark::State& state) {
-    Base();
+    Base().usa();
     for (auto _ : state) {
         Lib_FrmCons3 dialogo;
-        Carga(dialogo);
+        if (!Carga(dialogo, state)) break;
         benchmark::DoNotOptimize(dialogo.modelo().rowCount());
-        if (dialogo.modelo().rowCount() != kArticulos) state.SkipWithError("rows missing");
     }
 }
 BENCHMARK(BM_ListaConsulta_Carga)->Unit(benchmark::kMillisecond);
+
+// The dialog's reading alone: the same statement through the database
+// object, every row's columns read into texts.
+void BM_ListaConsulta_Lectura(benchmark::State& state) {
+    Base().usa();
+    DB_Dll& db = gDB();
+    const QString sentencia = QString::fromLatin1(kSentencia);
+    auto rs = std::make_shared<ado::Recordset>();
+    for (auto _ : state) {
+        db.AbrirRecordset(sentencia, rs, {}, ado::adOpenForwardOnly, ado::adLockReadOnly, -1, true);
+        std::vector<QStringList> filas;
+        for (; !rs->EOF_(); rs->MoveNext())
+            filas.push_back({CStr(rs->Fields(0).Value()), CStr(rs->Fields(1).Value())});
+        db.CierraRecordset(rs);
+        benchmark::DoNotOptimize(filas.size());
+        if (filas.size() != kArticulos) {
+            state.SkipWithError("rows missing");
+            break;
+        }
+    }
+}
+BENCHMARK(BM_ListaConsulta_Lectura)->Unit(benchmark::kMillisecond);
 
 void BM_ListaConsulta_Raw(benchmark::State& state) {
     sqlite3* db = nullptr;
@@ -106,9 +131,9 @@ BENCHMARK(BM_ListaConsulta_Raw)->Unit(benchmark::kMillisecond);
 
 // Typing a description that is near the end of the list, one letter at a time.
 void BM_ListaConsulta_Posiciona(benchmark::State& state) {
-    Base();
+    Base().usa();
     Lib_FrmCons3 dialogo;
-    Carga(dialogo);
+    if (!Carga(dialogo, state)) return;
     const QString texto = QStringLiteral("ARTICULO 0998");
     for (auto _ : state) {
         for (int n = 1; n <= texto.size(); ++n) dialogo.CmbSearch[0]->setText(texto.left(n));
@@ -119,9 +144,9 @@ void BM_ListaConsulta_Posiciona(benchmark::State& state) {
 BENCHMARK(BM_ListaConsulta_Posiciona)->Unit(benchmark::kMicrosecond);
 
 void BM_ListaConsulta_Ordena(benchmark::State& state) {
-    Base();
+    Base().usa();
     Lib_FrmCons3 dialogo;
-    Carga(dialogo);
+    if (!Carga(dialogo, state)) return;
     for (auto _ : state) dialogo.ListView1_ColumnClick(1);
 }
 BENCHMARK(BM_ListaConsulta_Ordena)->Unit(benchmark::kMicrosecond);

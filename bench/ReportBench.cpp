@@ -48,6 +48,7 @@ DemoFolder& Demo() {
 
 void BM_EntryWitness_Pdf(benchmark::State& state) {
     bench::EnsureApplication();
+    SetProgramFolderForTest(Demo().folder.path());  // whatever another benchmark set
     auto cn = std::make_shared<ado::Connection>();
     cn->Open(demo::EmbeddedConnectionString(Demo().path));
     report::ReportRequest request;

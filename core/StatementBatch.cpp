@@ -42,15 +42,26 @@ void VerificaCampos(const ListaCampos& campos) {
     if (!algunaColumna) throw VbError(kErrSubscriptOutOfRange);
 }
 
-QString ListaDe(const ListaCampos& campos, QString TCampoValor::*miembro, const QString& separador) {
-    QStringList partes;
-    for (const auto& par : campos) partes << par.*miembro;
-    return partes.join(separador);
+// The members joined by commas, appended to `texto`.
+void AgregaLista(QString& texto, const ListaCampos& campos, QString TCampoValor::*miembro) {
+    for (size_t i = 0; i < campos.size(); ++i) {
+        if (i > 0) texto += u',';
+        texto += campos[i].*miembro;
+    }
 }
 
 QString TextoInsert(const ListaCampos& campos) {
-    return u'(' + ListaDe(campos, &TCampoValor::Campo, QStringLiteral(",")) + QStringLiteral(") VALUES (") +
-           ListaDe(campos, &TCampoValor::Valor, QStringLiteral(",")) + u')';
+    const QLatin1String valores(") VALUES (");
+    qsizetype largo = 2 + valores.size() + 2 * static_cast<qsizetype>(campos.size());
+    for (const auto& par : campos) largo += par.Campo.size() + par.Valor.size();
+    QString texto;
+    texto.reserve(largo);
+    texto += u'(';
+    AgregaLista(texto, campos, &TCampoValor::Campo);
+    texto += valores;
+    AgregaLista(texto, campos, &TCampoValor::Valor);
+    texto += u')';
+    return texto;
 }
 
 QString TextoAsignaciones(const ListaCampos& campos) {

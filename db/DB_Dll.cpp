@@ -35,18 +35,24 @@ DB_Dll& gDB3() {
 }
 
 QString DB_Dll::SS_TSinonimos(const QString& sql) const {
-    return RewriteSynonyms(sql, SynonymContext{gEsAdmin, gConfidencialidad, ExecutableName()});
+    return synonyms_.Rewrite(sql, SynonymContext{gEsAdmin, gConfidencialidad, ExecutableName()});
 }
 
 QString DB_Dll::ORACLE_Dicc(const QString& Valor) {
-    if (!gConnString.contains(QLatin1String("ORACLE"), Qt::CaseInsensitive)) return Valor;
+    if (IndexOfText(gConnString, u"ORACLE") < 0) return Valor;
     return TranslateToOracle(Valor);
 }
 
 // "ORACLE" after the first character of the connection's own text: the
 // provider name of the Oracle form.
 bool DB_Dll::IsOracleConnection() const {
-    return gCnn->ConnectionString().indexOf(QLatin1String("ORACLE"), 1, Qt::CaseInsensitive) > 0;
+    const QString& text = gCnn->ConnectionString();
+    // The same characters: a held text is never changed in place.
+    if (text.constData() != oracleCheckedText_.constData() || text.size() != oracleCheckedText_.size()) {
+        oracleCheckedText_ = text;
+        oracleText_ = IndexOfText(text, u"ORACLE", 1) > 0;
+    }
+    return oracleText_;
 }
 
 QString DB_Dll::SQLValue(const Variant& Valor, const QString& Tipo) const { return qz::SQLValue(Valor, Tipo); }

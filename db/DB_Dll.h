@@ -6,6 +6,7 @@
 #include "db/ConnectionStrings.h"
 #include "db/ReconnectGuard.h"
 #include "db/StepTail.h"
+#include "db/Synonyms.h"
 #include "outside/components/FuncionesGenerales.h"
 
 #include <QString>
@@ -164,6 +165,11 @@ private:
     FuncionesGenerales funciones_;
     QString builtLegacyText_;     // the legacy text BuildConnString produced...
     QString builtTransportText_;  // ...and the same values quoted for the layer
+    // The connection text IsOracleConnection last read (held, so that its
+    // characters cannot change) and its answer: asked at every open.
+    mutable QString oracleCheckedText_;
+    mutable bool oracleText_ = false;
+    mutable SynonymRewriter synonyms_;
 };
 
 // The shared instances, each created on first use and kept for the run.

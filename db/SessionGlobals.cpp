@@ -25,7 +25,15 @@ bool UsuarioLogeadoValidado() {
 
 QString ExecutableName() {
     if (!ExecutableNameOverride().isEmpty()) return ExecutableNameOverride();
-    return QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
+    // Asked for every statement the synonyms rewrite: read once per path.
+    static QString path;
+    static QString name;
+    const QString current = QCoreApplication::applicationFilePath();
+    if (current != path || name.isNull()) {
+        name = QFileInfo(current).completeBaseName();
+        path = current;
+    }
+    return name;
 }
 
 void SetExecutableNameForTest(const QString& name) { ExecutableNameOverride() = name; }

@@ -12,35 +12,35 @@ namespace {
 const QString kAdminPrefix = QStringLiteral("@Admin_");
 
 struct Synonym {
-    const char* table;
-    const char* synonym;
+    QStringView table;
+    QStringView synonym;
 };
 
 // The order matters only for MA_CUENTAS, whose prefix handling follows its own
 // replacement; the others never match each other's contexts.
-constexpr Synonym kCuentas{"MA_CUENTAS", "SS_MA_CUENTAS"};
-constexpr Synonym kDeposito{"V_TA_DEPOSITO", "SS_V_TA_DEPOSITO"};
-constexpr Synonym kAsientos{"MV_ASIENTOS", "SS_MV_ASIENTOS"};
-constexpr Synonym kFamilias{"V_TA_FAMILIAS", "SS_V_TA_FAMILIAS"};
-constexpr std::array kAlways{Synonym{"V_TA_CAJAS", "SS_V_TA_CAJAS"},
-                             Synonym{"AC_CUENTASDIARIO", "SS_AC_CUENTASDIARIO"},
-                             Synonym{"AC_CUENTASDIARIO_CCOSTO", "SS_AC_CUENTAS_DIARIO_CCOSTO"}};
+constexpr Synonym kCuentas{u"MA_CUENTAS", u"SS_MA_CUENTAS"};
+constexpr Synonym kDeposito{u"V_TA_DEPOSITO", u"SS_V_TA_DEPOSITO"};
+constexpr Synonym kAsientos{u"MV_ASIENTOS", u"SS_MV_ASIENTOS"};
+constexpr Synonym kFamilias{u"V_TA_FAMILIAS", u"SS_V_TA_FAMILIAS"};
+constexpr std::array kAlways{Synonym{u"V_TA_CAJAS", u"SS_V_TA_CAJAS"},
+                             Synonym{u"AC_CUENTASDIARIO", u"SS_AC_CUENTASDIARIO"},
+                             Synonym{u"AC_CUENTASDIARIO_CCOSTO", u"SS_AC_CUENTAS_DIARIO_CCOSTO"}};
 
 // Where a table name is recognised: what stands before and after it.
-constexpr std::array<std::pair<const char*, const char*>, 5> kContexts{
-    {{" ", " "}, {"(", " "}, {" ", "."}, {"(", "."}, {",", "."}}};
+constexpr std::array<std::pair<char16_t, char16_t>, 5> kContexts{
+    {{u' ', u' '}, {u'(', u' '}, {u' ', u'.'}, {u'(', u'.'}, {u',', u'.'}}};
 
 QString ReplaceContexts(QString plain, const Synonym& s) {
     for (const auto& [before, after] : kContexts) {
-        plain = ReplaceText(plain, QLatin1String(before) + QLatin1String(s.table) + QLatin1String(after),
-                            QLatin1String(before) + QLatin1String(s.synonym) + QLatin1String(after));
+        plain = ReplaceText(plain, QChar(before) + s.table.toString() + QChar(after),
+                            QChar(before) + s.synonym.toString() + QChar(after));
     }
     return plain;
 }
 
 QString Redirect(const QString& sql, const Synonym& s) {
     // Most texts name none of the tables: they are not taken apart at all.
-    if (!sql.contains(QLatin1String(s.table), Qt::CaseInsensitive)) return sql;
+    if (IndexOfText(sql, s.table) < 0) return sql;
     return MapOutsideQuotes(sql, [&](const QString& plain) { return ReplaceContexts(plain, s); });
 }
 
@@ -70,6 +70,20 @@ QString RewriteSynonyms(const QString& sql, const SynonymContext& context) {
         text = Redirect(text, kFamilias);
     for (const Synonym& s : kAlways) text = Redirect(text, s);
     return RemoveAdminPrefix(text);
+}
+
+QString SynonymRewriter::Rewrite(const QString& sql, const SynonymContext& context) {
+    constexpr qsizetype kLongest = 1000;
+    constexpr size_t kMost = 256;
+    if (sql.size() > kLongest) return RewriteSynonyms(sql, context);
+    if (context.esAdmin != context_.esAdmin || context.confidencialidad != context_.confidencialidad ||
+        context.executableName != context_.executableName) {
+        recent_.clear();
+        context_ = context;
+    }
+    if (const auto it = recent_.find(sql); it != recent_.end()) return it->second;
+    if (recent_.size() >= kMost) recent_.clear();
+    return recent_.emplace(sql, RewriteSynonyms(sql, context)).first->second;
 }
 
 QString RewriteForExecution(const QString& sql, const SynonymContext& context) {

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "base/Text.h"
+
 #include <QString>
+
+#include <unordered_map>
 
 namespace qz {
 
@@ -15,6 +19,18 @@ struct SynonymContext {
 // the seven tables redirected to their SS_ objects. Quoted texts are data and
 // stay as written.
 QString RewriteSynonyms(const QString& sql, const SynonymContext& context);
+
+// RewriteSynonyms remembering the short texts it rewrote lately: the
+// program sends many of them again as they were (a setting, a lookup, the
+// next entry number). A change of context forgets them.
+class SynonymRewriter {
+public:
+    QString Rewrite(const QString& sql, const SynonymContext& context);
+
+private:
+    SynonymContext context_;
+    std::unordered_map<QString, QString, TextHash> recent_;
+};
 
 // What the statement runner sends: only a script that drops and creates
 // objects and deletes nothing goes through the synonyms; everything else only

@@ -15,6 +15,7 @@
 #include "outside/data/ado/Recordset.h"
 
 #include <algorithm>
+#include <array>
 #include <map>
 #include <optional>
 #include <utility>
@@ -48,10 +49,26 @@ QString ComoFecha(const Variant& valor) {
     throw VbError(kErrTypeMismatch, QStringLiteral("No se puede verificar la conciliación: ") + motivo);
 }
 
-// The inserted rows of a statement that name an account, read as the lock
-// compares them. `conImporte` also reads amount and side.
-std::vector<Renglon> RenglonesInsertados(const QString& sentencia, bool conImporte) {
+Renglon Comparable(const QString& cuenta, const QString& fecha, const QString& importe, const QString& debeHaber,
+                   bool conImporte) {
+    Renglon r{cuenta, fecha, {}, {}};
+    if (conImporte) {
+        r.importe = gFuncionesGenerales().ConvierteMoneda(importe);
+        r.debeHaber = debeHaber;
+    }
+    return r;
+}
+
+// The inserted rows of a statement that name an account, as the lock
+// compares them: known, or read back. `conImporte` also reads amount and side.
+std::vector<Renglon> RenglonesInsertados(const QString& sentencia, bool conImporte,
+                                         const RenglonesConocidos* conocidos) {
     std::vector<Renglon> renglones;
+    if (const auto* conocidas = conocidos ? conocidos->De(sentencia) : nullptr) {
+        for (const RenglonConocido& r : *conocidas)
+            renglones.push_back(Comparable(r.cuenta, r.fecha, r.importe, r.debeHaber, conImporte));
+        return renglones;
+    }
     for (const InsertAsiento& insert : InsertsDeAsientos(sentencia)) {
         // An insert that takes its rows from a query has nothing to read here.
         if (!insert.conValores) continue;
@@ -63,24 +80,21 @@ std::vector<Renglon> RenglonesInsertados(const QString& sentencia, bool conImpor
         const int debeHaber = insert.Columna(QStringLiteral("DEBE-HABER"));
         if (fecha < 0 || (conImporte && (importe < 0 || debeHaber < 0)))
             Ilegible(QStringLiteral("un asiento insertado no informa su fecha, importe o lado"));
-        for (const QStringList& fila : insert.filas) {
-            Renglon r{fila[cuenta], fila[fecha], {}, {}};
-            if (conImporte) {
-                r.importe = gFuncionesGenerales().ConvierteMoneda(fila[importe]);
-                r.debeHaber = fila[debeHaber];
-            }
-            renglones.push_back(r);
-        }
+        for (const QStringList& fila : insert.filas)
+            renglones.push_back(Comparable(fila[cuenta], fila[fecha], conImporte ? fila[importe] : QString(),
+                                           conImporte ? fila[debeHaber] : QString(), conImporte));
     }
     return renglones;
 }
 
 class VerificaConciliaciones {
 public:
+    explicit VerificaConciliaciones(const RenglonesConocidos* conocidos) : conocidos_(conocidos) {}
+
     bool Nuevos(const ListaSentencias& sentencias) {
         for (const QString& sentencia : sentencias) {
             std::vector<Renglon> insertados;
-            if (!Corre([&] { insertados = RenglonesInsertados(sentencia, false); })) return false;
+            if (!Corre([&] { insertados = RenglonesInsertados(sentencia, false, conocidos_); })) return false;
             for (const Renglon& r : insertados)
                 if (!Libre(r)) return false;
         }
@@ -101,7 +115,7 @@ public:
         if (!LeeBorrados(sentencias, borrados)) return false;
         for (const QString& sentencia : sentencias) {
             std::vector<Renglon> deLaSentencia;
-            if (!Corre([&] { deLaSentencia = RenglonesInsertados(sentencia, true); })) return false;
+            if (!Corre([&] { deLaSentencia = RenglonesInsertados(sentencia, true, conocidos_); })) return false;
             insertados.insert(insertados.end(), deLaSentencia.begin(), deLaSentencia.end());
         }
         for (const Renglon& borrado : borrados) {
@@ -213,15 +227,63 @@ private:
         return CStr(ValorCampo(rs, QString::fromLatin1(campo)));
     }
 
+    const RenglonesConocidos* conocidos_;
     std::map<std::pair<QString, QDate>, std::optional<Bloqueo>> leidos_;
 };
+
+// A value of AgregaCampoValor's as the lock reads it from the statement.
+QString ValorLeido(const QString& literal) {
+    if (literal.size() < 2 || !literal.startsWith(u'\'') || !literal.endsWith(u'\'')) return literal;
+    QString valor = literal.mid(1, literal.size() - 2);
+    if (valor.contains(u'\'')) valor.replace(QLatin1String("''"), QLatin1String("'"));
+    return valor;
+}
+
+// A pair's column name as the lock reads it: without its brackets.
+QStringView NombreLeido(const QString& campo) {
+    QStringView nombre(campo);
+    if (nombre.size() >= 2 && nombre.startsWith(u'[') && nombre.endsWith(u']')) nombre = nombre.mid(1, nombre.size() - 2);
+    return nombre;
+}
 
 }  // namespace
 
 bool ValidaCuentasConc(const ListaSentencias& Sentencias, bool Nuevo, bool Modifica) {
-    VerificaConciliaciones verifica;
+    return ValidaCuentasConc(Sentencias, Nuevo, Modifica, {});
+}
+
+bool ValidaCuentasConc(const ListaSentencias& Sentencias, bool Nuevo, bool Modifica,
+                       const RenglonesConocidos& conocidos) {
+    VerificaConciliaciones verifica(&conocidos);
     if (Nuevo) return verifica.Nuevos(Sentencias);
     return Modifica ? verifica.Modificados(Sentencias) : verifica.Borrados(Sentencias);
+}
+
+void RenglonesConocidos::Agrega(const QString& sentencia, std::vector<RenglonConocido> renglones) {
+    if (sentencia.isEmpty()) return;
+    porTexto_[sentencia.constData()] = Conocida{sentencia, std::move(renglones)};
+}
+
+const std::vector<RenglonConocido>* RenglonesConocidos::De(const QString& sentencia) const {
+    const auto it = porTexto_.find(sentencia.constData());
+    if (it == porTexto_.end() || it->second.sentencia.size() != sentencia.size()) return nullptr;
+    return &it->second.renglones;
+}
+
+std::optional<RenglonConocido> RenglonDeCampos(const ListaCampos& campos) {
+    // The first pair of each column counts, as the first column of a name does.
+    const std::array<QStringView, 4> columnas{u"Cuenta", u"Fecha", u"Importe", u"DEBE-HABER"};
+    std::array<const QString*, 4> valores{};
+    for (const TCampoValor& par : campos) {
+        const QStringView nombre = NombreLeido(par.Campo);
+        for (size_t c = 0; c < columnas.size(); ++c)
+            if (!valores[c] && nombre.size() == columnas[c].size() && nombre.compare(columnas[c], Qt::CaseInsensitive) == 0)
+                valores[c] = &par.Valor;
+    }
+    for (const QString* valor : valores)
+        if (!valor) return std::nullopt;
+    return RenglonConocido{ValorLeido(*valores[0]), ValorLeido(*valores[1]), ValorLeido(*valores[2]),
+                           ValorLeido(*valores[3])};
 }
 
 int32_t PosicionEnLista(const QString& Lista, const QString& Nombre, const QString& Separador) {

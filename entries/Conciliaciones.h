@@ -5,6 +5,9 @@
 #include <QString>
 
 #include <cstdint>
+#include <optional>
+#include <unordered_map>
+#include <vector>
 
 namespace qz {
 
@@ -24,6 +27,45 @@ namespace qz {
 // dialog ("ValidaCuentasConc"): retry runs it again, any other answer
 // refuses the batch, since a check that did not run cannot let it through.
 bool ValidaCuentasConc(const ListaSentencias& Sentencias, bool Nuevo, bool Modifica);
+
+// An entry row a statement inserts, with its values as the statement holds
+// them (a text without its quotes, anything else as written): what the lock
+// reads back from that statement.
+struct RenglonConocido {
+    QString cuenta;
+    QString fecha;
+    QString importe;
+    QString debeHaber;
+};
+// The rows of the statements whose builder knows them. A statement counts
+// as known only while the batch holds that very text (the same characters
+// the builder recorded, not a copy that happens to read alike): a text held
+// here cannot change, so holding it is knowing what it says.
+class RenglonesConocidos {
+public:
+    void Agrega(const QString& sentencia, std::vector<RenglonConocido> renglones);
+    // The known rows of the statement; none when it is not one recorded.
+    const std::vector<RenglonConocido>* De(const QString& sentencia) const;
+    size_t size() const { return porTexto_.size(); }
+    void clear() { porTexto_.clear(); }
+
+private:
+    struct Conocida {
+        QString sentencia;
+        std::vector<RenglonConocido> renglones;
+    };
+    std::unordered_map<const QChar*, Conocida> porTexto_;
+};
+
+// The row of an INSERT built from AgregaCampoValor's pairs; none when the
+// pairs lack one of the columns the lock reads.
+std::optional<RenglonConocido> RenglonDeCampos(const ListaCampos& campos);
+
+// The same lock, taking the known rows of each statement of the batch that
+// `conocidos` holds with exactly that text instead of reading it back (the
+// save builds its rows and knows them); any other statement is read.
+bool ValidaCuentasConc(const ListaSentencias& Sentencias, bool Nuevo, bool Modifica,
+                       const RenglonesConocidos& conocidos);
 
 // The position, from 1, of the first element of Lista (cut at Separador,
 // case ignored, elements trimmed) that equals Nombre; when none does, the

@@ -300,34 +300,37 @@ void Lib_FrmCons3::Leer(int, int) {
     const bool colorea = EqualsText(MuestraStock, QStringLiteral("SI")) && EsListaArticulos_;
     const QLocale& locale = fg_.locale();
     std::vector<ModeloConsulta::Fila> filas;
+    filas.reserve(static_cast<size_t>(rs.RecordCount()));
     const ErrorAnswer pregunta = PreguntaAviso(QStringLiteral("FORM_LOAD"));
+    // The same steps for every row, made once: a list of a thousand rows
+    // would otherwise make them a thousand times.
+    ModeloConsulta::Fila fila;
+    const std::vector<Step> pasos{
+        [&] {
+            if (puntoPedido < 0 || stock < 0) return;
+            const int nivel = NivelStock(fg_.ConvierteMoneda(fg_.ValorSinNulo(rs.Fields(puntoPedido).Value())),
+                                         fg_.ConvierteMoneda(fg_.ValorSinNulo(rs.Fields(stock).Value())));
+            const Variant* colores[] = {&StkNivel1, &StkNivel2, &StkNivel3, &StkNivel4};
+            if (colorea && campos > 1) fila.color = ColorDeNivel(*colores[nivel - 1]);
+        },
+        [&] {
+            fila.celdas.reserve(campos);
+            fila.celdas << VbTrim(TextoValor(fg_.ValorSinNulo(rs.Fields(0).Value()), locale));
+            for (int i = 1; i < campos; ++i)
+                fila.celdas << fg_.FormatoCodigo(TextoValor(fg_.ValorSinNulo(rs.Fields(i).Value()), locale));
+        },
+        [&] {
+            if (!CheckBoxes || clave < 0) return;
+            const Variant valor = rs.Fields(clave).Value();
+            fila.marcada = !valor.isNull() && EsValorDefault(TextoValor(valor, locale), ValoresDefault);
+        },
+        [&] { filas.push_back(std::move(fila)); },
+        [&] { rs.MoveNext(); },
+    };
     bool sigue = true;
     while (sigue && !rs.EOF_()) {
-        ModeloConsulta::Fila fila;
-        sigue = RunSteps(
-            {
-                [&] {
-                    if (puntoPedido < 0 || stock < 0) return;
-                    const int nivel = NivelStock(fg_.ConvierteMoneda(fg_.ValorSinNulo(rs.Fields(puntoPedido).Value())),
-                                                 fg_.ConvierteMoneda(fg_.ValorSinNulo(rs.Fields(stock).Value())));
-                    const Variant* colores[] = {&StkNivel1, &StkNivel2, &StkNivel3, &StkNivel4};
-                    if (colorea && campos > 1) fila.color = ColorDeNivel(*colores[nivel - 1]);
-                },
-                [&] {
-                    fila.celdas.reserve(campos);
-                    fila.celdas << VbTrim(TextoValor(fg_.ValorSinNulo(rs.Fields(0).Value()), locale));
-                    for (int i = 1; i < campos; ++i)
-                        fila.celdas << fg_.FormatoCodigo(TextoValor(fg_.ValorSinNulo(rs.Fields(i).Value()), locale));
-                },
-                [&] {
-                    if (!CheckBoxes || clave < 0) return;
-                    const Variant valor = rs.Fields(clave).Value();
-                    fila.marcada = !valor.isNull() && EsValorDefault(TextoValor(valor, locale), ValoresDefault);
-                },
-                [&] { filas.push_back(std::move(fila)); },
-                [&] { rs.MoveNext(); },
-            },
-            pregunta);
+        fila = ModeloConsulta::Fila();
+        sigue = RunSteps(pasos, pregunta);
     }
     modelo_->agregaFilas(std::move(filas));
 }

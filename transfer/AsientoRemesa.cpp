@@ -15,7 +15,7 @@ struct LadoAsiento {
 };
 
 void AgregaFila(const CabeceraAsiento& c, const LineaAsiento& linea, const LadoAsiento& lado, int secuencia,
-                const QString& total, ListaSentencias& lote) {
+                const QString& total, ListaSentencias& lote, RenglonesConocidos* conocidos) {
     const Currency importe = linea.importe < Currency() ? -linea.importe : linea.importe;
     AgregaCampoValor(QStringLiteral("Fecha"), c.fecha, kTexto, true);
     AgregaCampoValor(QStringLiteral("FechaSubDiario"), c.fecha, kTexto, false);
@@ -40,7 +40,10 @@ void AgregaFila(const CabeceraAsiento& c, const LineaAsiento& linea, const LadoA
     AgregaCampoValor(QStringLiteral("USUARIO_LOGEADO"), c.usuario, kTexto, false);
     AgregaCampoValor(QStringLiteral("Fechahora_Grabacion"), c.fechaHoraGrabacion, kTexto, false);
     AgregaCampoValor(QStringLiteral("Cpte_Origen"), QStringLiteral("REMESA:"), kTexto, false);
+    const auto renglon = conocidos ? RenglonDeCampos(gCampos) : std::nullopt;
     ArmaSentencia(gCampos, lote, QStringLiteral("MV_ASIENTOS"));
+    // The insert is the element before the empty one that follows it.
+    if (renglon) conocidos->Agrega(lote[lote.size() - 2], {*renglon});
 }
 
 }  // namespace
@@ -52,7 +55,7 @@ Currency TotalAsiento(const std::vector<LineaAsiento>& lineas) {
 }
 
 int AgregaFilasAsiento(const CabeceraAsiento& cabecera, const std::vector<LineaAsiento>& lineas,
-                       ListaSentencias& lote) {
+                       ListaSentencias& lote, RenglonesConocidos* conocidos) {
     const QString total = TotalAsiento(lineas).toPlainString();
     const LadoAsiento destino{cabecera.cajaDestino, cabecera.unDestino, QStringLiteral("D")};
     const LadoAsiento origen{cabecera.cajaOrigen, cabecera.unOrigen, QStringLiteral("H")};
@@ -63,8 +66,8 @@ int AgregaFilasAsiento(const CabeceraAsiento& cabecera, const std::vector<LineaA
         LadoAsiento primero = destino;
         LadoAsiento segundo = origen;
         if (devuelve) std::swap(primero.debeHaber, segundo.debeHaber);
-        AgregaFila(cabecera, linea, primero, ++secuencia, total, lote);
-        AgregaFila(cabecera, linea, segundo, ++secuencia, total, lote);
+        AgregaFila(cabecera, linea, primero, ++secuencia, total, lote, conocidos);
+        AgregaFila(cabecera, linea, segundo, ++secuencia, total, lote, conocidos);
     }
     return secuencia;
 }

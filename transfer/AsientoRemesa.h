@@ -2,6 +2,7 @@
 
 #include "base/Currency.h"
 #include "core/StatementBatch.h"
+#include "entries/Conciliaciones.h"
 
 #include <QString>
 
@@ -45,8 +46,9 @@ Currency TotalAsiento(const std::vector<LineaAsiento>& lineas);
 // amount and an account, the destination box's row and then the origin
 // box's ("D" then "H"; swapped for a negative amount), numbered by Secuencia
 // from 1. Each insert is followed by an empty element. Returns the number of
-// rows appended.
+// rows appended. `conocidos`, when given, receives each insert's row as the
+// reconciliation lock reads it, so that the lock need not read it back.
 int AgregaFilasAsiento(const CabeceraAsiento& cabecera, const std::vector<LineaAsiento>& lineas,
-                       ListaSentencias& lote);
+                       ListaSentencias& lote, RenglonesConocidos* conocidos = nullptr);
 
 }  // namespace qz

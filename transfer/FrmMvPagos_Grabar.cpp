@@ -50,6 +50,7 @@ QString FrmMvPagos::ObtieneTipoRegCont() { return VbTrim(Cfg(QStringLiteral("TIP
 
 void FrmMvPagos::ActualizarDatos() {
     ListaSentencias lote;
+    RenglonesConocidos renglones;  // the entry rows as the save builds them, for the lock
     CabeceraAsiento cabecera;
     std::vector<LineaAsiento> lineas;
     auto una = std::make_shared<ado::Recordset>();
@@ -137,10 +138,11 @@ void FrmMvPagos::ActualizarDatos() {
                  lineas.push_back({MSFlexGrid2->TextMatrix(fila, kColCuenta), ImporteCelda(MSFlexGrid2, fila, kColImporte),
                                    MSFlexGrid2->TextMatrix(fila, kColMoneda), MSFlexGrid2->TextMatrix(fila, kColCotizacion)});
              TotalImporte = TotalAsiento(lineas);
-             AgregaFilasAsiento(cabecera, lineas, lote);
+             renglones.clear();
+             AgregaFilasAsiento(cabecera, lineas, lote, &renglones);
          }),
          paso([&] {
-             if (!ValidaCuentasConc(lote, true, false)) para();
+             if (!ValidaCuentasConc(lote, true, false, renglones)) para();
          }),
          paso([&] {
              if (DesdePDV && !VbTrim(CptesPDV).isEmpty()) lote.push_back(SqlMarcaCierre);

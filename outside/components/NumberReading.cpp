@@ -32,7 +32,26 @@ const QRegularExpression& plainForm() {
     return re;
 }
 
+// The plain form without an exponent, as the expression below reads it:
+// nullopt when the text holds anything else.
+std::optional<std::optional<Decimal>> readDigitsAndPoint(const QString& body) {
+    Decimal d;
+    qsizetype point = -1;
+    for (qsizetype i = 0; i < body.size(); ++i) {
+        const char16_t c = body[i].unicode();
+        if (c >= u'0' && c <= u'9') continue;
+        if (c != u'.' || point >= 0) return std::nullopt;
+        point = i;
+    }
+    if (body.size() - (point >= 0 ? 1 : 0) == 0) return std::optional<Decimal>();
+    d.point = point >= 0 ? point : body.size();
+    d.digits = point >= 0 ? QString(body).remove(point, 1) : body;
+    return std::optional<Decimal>(std::move(d));
+}
+
 std::optional<Decimal> readPlain(const QString& body) {
+    // Most texts are plain digits: no need for the expression then.
+    if (auto quick = readDigitsAndPoint(body)) return std::move(*quick);
     const auto m = plainForm().match(body);
     if (!m.hasMatch() || m.captured(1).size() + m.captured(2).size() == 0)
         return std::nullopt;

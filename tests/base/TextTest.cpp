@@ -44,6 +44,52 @@ TEST(Text, InStrTextIsOneBased) {
     EXPECT_EQ(ErrorOf([] { InStrText(0, "abc", "a"); }), kErrInvalidCall);
 }
 
+// The quick search must answer exactly as Qt's own case-insensitive search,
+// the two characters beyond ASCII that fold into ASCII letters included.
+TEST(Text, IndexOfTextFindsWhatQtFinds) {
+    const QString kelvin = QString(QChar(0x212A));
+    const QString longS = QString(QChar(0x17F));
+    struct Case { QString s; QString find; qsizetype from; };
+    const Case kCases[] = {
+        {"SELECT * FROM @ADMIN_MV_ASIENTOS", "@Admin_", 0},
+        {"select * from mv_asientos", "MV_ASIENTOS", 0},
+        {"a@admin_b@ADMIN_c", "@admin_", 2},
+        {"MV_ASIENTOS", "MV_ASIENTOS", 1},
+        {"ab", "abc", 0},
+        {"abc", "c", 3},
+        {"abc", "c", 4},
+        {"abc", "", 1},
+        {"abc", "b", -2},
+        {"PROVIDER=OraOLEDB.Oracle.1", "ORACLE", 1},
+        {QStringLiteral("SE") + kelvin + "ECT", "sekect", 0},
+        {longS + "ELECT", "select", 0},
+        {"d" + longS + longS, "DSS", 0},
+        {"Año AÑO", "ño", 1},
+        {QString::fromUtf8("\xF0\x90\x90\x80x"), "X", 0},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE((c.s + " / " + c.find).toStdString());
+        EXPECT_EQ(IndexOfText(c.s, c.find, c.from), QStringView(c.s).indexOf(c.find, c.from, Qt::CaseInsensitive));
+    }
+    // Every word of a few letters, over texts of those letters and their
+    // other forms, from every position.
+    const QString words = QStringLiteral("kKsS_a'");
+    const QString letters = words + kelvin + longS;
+    uint32_t dice = 7;
+    const auto pick = [&](const QString& from) {
+        dice = dice * 1103515245u + 12345u;
+        return from[static_cast<qsizetype>((dice >> 16) % static_cast<uint32_t>(from.size()))];
+    };
+    for (int round = 0; round < 2000; ++round) {
+        QString s, find;
+        for (int i = 0; i < 12; ++i) s += pick(letters);
+        for (int i = 0; i < 1 + round % 3; ++i) find += pick(words);
+        for (qsizetype from = 0; from <= s.size(); ++from)
+            ASSERT_EQ(IndexOfText(s, find, from), QStringView(s).indexOf(find, from, Qt::CaseInsensitive))
+                << s.toStdString() << " / " << find.toStdString() << " from " << from;
+    }
+}
+
 TEST(Text, CompareTextIgnoresCase) {
     struct Case { const char* a; const char* b; int expected; };
     const Case kCases[] = {{"abc", "ABC", 0}, {"a", "b", -1}, {"B", "a", 1}, {"Ñandú", "ñANDÚ", 0}, {"", "", 0}};

@@ -198,6 +198,34 @@ TEST_F(ConciliacionCerrada, UnControlQueFallaNoDejaGrabar) {
     }
 }
 
+// The save hands over the rows it built: the lock takes them for the
+// statements the batch holds exactly as built, and reads any other.
+TEST_F(ConciliacionCerrada, LosRenglonesConocidosValenSoloParaLaSentenciaTalCualSeEnvia) {
+    const RenglonRemesa libre{.fecha = "15/01/2026", .cuenta = "11101"};
+    const RenglonRemesa conciliado{.fecha = "15/01/2026", .cuenta = "11201"};
+    const auto conocidos = [](const QString& sentencia, const char* cuenta) {
+        RenglonesConocidos conocidas;
+        conocidas.Agrega(sentencia, {{QString::fromLatin1(cuenta), "15/01/2026", "100", "D"}});
+        return conocidas;
+    };
+    // Known rows stand for their very statement: it is not read back.
+    const ListaSentencias lote = Lote({libre});
+    dialogos.answer(vbOK);
+    EXPECT_FALSE(ValidaCuentasConc(lote, true, false, conocidos(lote[2], "11201")));
+    EXPECT_EQ(dialogos.lastPrompt(), kMensajeConciliacion);
+    const ListaSentencias otro = Lote({conciliado});
+    EXPECT_TRUE(ValidaCuentasConc(otro, true, false, conocidos(otro[2], "11101")));
+    // Any other statement is read: one built alike (even to the same text),
+    // or one put in the batch's place after the rows were recorded.
+    for (const QString& registrada : {InsertRemesa(conciliado), InsertRemesa(libre)}) {
+        const int antes = dialogos.count();
+        dialogos.answer(vbOK);
+        EXPECT_FALSE(ValidaCuentasConc(Lote({conciliado}), true, false, conocidos(registrada, "11101")));
+        EXPECT_EQ(dialogos.count(), antes + 1);
+        EXPECT_EQ(dialogos.lastPrompt(), kMensajeConciliacion);
+    }
+}
+
 TEST_F(ConciliacionCerrada, UnAsientoQueNoSePuedeLeerNoPasa) {
     const ListaSentencias casos[] = {
         {"INSERT INTO MV_ASIENTOS (Cuenta,Secuencia) VALUES ('11101',1)"},
@@ -210,6 +238,34 @@ TEST_F(ConciliacionCerrada, UnAsientoQueNoSePuedeLeerNoPasa) {
         EXPECT_FALSE(ValidaCuentasConc(lote, true, false));
         EXPECT_TRUE(dialogos.lastPrompt().contains("No se puede verificar la conciliación"));
     }
+}
+
+// What the builder of a row knows is what the lock reads back from its
+// statement, whatever the values hold.
+TEST(RenglonDeCampos, EsLoQueSeLeeDeLaSentencia) {
+    const RenglonRemesa casos[] = {
+        {},
+        {.cuenta = "11'201", .debeHaber = "H", .importe = "-40.5"},
+        {.cuenta = "null", .detalle = "con, coma"},
+        {.fecha = "'31/01/2026'", .cuenta = "  11201 "},
+    };
+    for (const RenglonRemesa& c : casos) {
+        CamposRemesa(c);
+        const auto conocido = RenglonDeCampos(gCampos);
+        ListaSentencias armadas;
+        ArmaSentencia(gCampos, armadas, "MV_ASIENTOS");
+        const QString sentencia = armadas.front();
+        ASSERT_TRUE(conocido);
+        const auto leidos = InsertsDeAsientos(sentencia);
+        ASSERT_EQ(leidos.size(), 1u);
+        const InsertAsiento& i = leidos.front();
+        SCOPED_TRACE(sentencia.toStdString());
+        EXPECT_EQ(conocido->cuenta, i.filas[0][i.Columna("Cuenta")]);
+        EXPECT_EQ(conocido->fecha, i.filas[0][i.Columna("Fecha")]);
+        EXPECT_EQ(conocido->importe, i.filas[0][i.Columna("Importe")]);
+        EXPECT_EQ(conocido->debeHaber, i.filas[0][i.Columna("DEBE-HABER")]);
+    }
+    EXPECT_FALSE(RenglonDeCampos({{"Cuenta", "'11201'"}, {"Fecha", "'15/01/2026'"}}));
 }
 
 // Replacing or removing entry rows: the modes no form of this program uses.

@@ -19,9 +19,8 @@ struct RenglonRemesa {
     QString periodo = QStringLiteral("6");
 };
 
-// Its insert into MV_ASIENTOS, built the way the save builds it: the
-// field/value list in the save's column order, then ArmaSentencia.
-inline QString InsertRemesa(const RenglonRemesa& r) {
+// Its field/value list in gCampos, in the save's column order.
+inline void CamposRemesa(const RenglonRemesa& r) {
     const QString mes = QString::number(r.fecha.mid(3, 2).toInt());
     AgregaCampoValor("Fecha", r.fecha, "'", true);
     AgregaCampoValor("FechaSubDiario", r.fecha, "'", false);
@@ -46,6 +45,12 @@ inline QString InsertRemesa(const RenglonRemesa& r) {
     AgregaCampoValor("USUARIO_LOGEADO", "ADMIN", "'", false);
     AgregaCampoValor("Fechahora_Grabacion", r.fecha + " 10:30:00", "'", false);
     AgregaCampoValor("Cpte_Origen", "REMESA:", "'", false);
+}
+
+// Its insert into MV_ASIENTOS, built the way the save builds it: the
+// field/value list, then ArmaSentencia.
+inline QString InsertRemesa(const RenglonRemesa& r) {
+    CamposRemesa(r);
     ListaSentencias sentencias;
     ArmaSentencia(gCampos, sentencias, "MV_ASIENTOS");
     return sentencias.front();

@@ -8,6 +8,7 @@
 #include "outside/demo/DemoDatabase.h"
 #include "tests/outside/QtPrinters.h"
 #include "tests/outside/SuiteStatements.h"
+#include "tests/support/StatementCorpus.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -77,8 +78,8 @@ protected:
     }
 
     void SetUp() override {
-        plain_ = open(QStringLiteral("plain.db"), false);
-        kept_ = open(QStringLiteral("kept.db"), true);
+        plain_ = open(kPlain, false);
+        kept_ = open(kKept, true);
     }
     void TearDown() override {
         plain_->Close();
@@ -103,15 +104,18 @@ protected:
     // A read: the same on both, and again the same from the kept plan.
     void ExpectSameRead(const QString& sql) {
         SCOPED_TRACE(sql.toStdString());
-        const QString expected = Outcome(*plain_, sql);
-        EXPECT_EQ(Outcome(*kept_, sql), expected);
-        EXPECT_EQ(Outcome(*kept_, sql), expected);
+        const std::string expected = Outcome(*plain_, sql).toStdString();
+        EXPECT_EQ(Outcome(*kept_, sql).toStdString(), expected);
+        EXPECT_EQ(Outcome(*kept_, sql).toStdString(), expected);
     }
-    // A write: once on each copy.
+    // A write: once on each copy. A message that names the file names the copy.
     void ExpectSameWrite(const QString& sql) {
         SCOPED_TRACE(sql.toStdString());
-        EXPECT_EQ(Outcome(*kept_, sql), Outcome(*plain_, sql));
+        EXPECT_EQ(Outcome(*kept_, sql).replace(kKept, kPlain).toStdString(), Outcome(*plain_, sql).toStdString());
     }
+
+    static inline const QString kPlain = QStringLiteral("plain.db");
+    static inline const QString kKept = QStringLiteral("kept.db");
 
     static QTemporaryDir* folder_;
     static QString demo_;
@@ -201,6 +205,69 @@ TEST_F(StatementsBothWays, LiteralsThatAreSyntaxOrGluedStayWhatTheyAre) {
     ExpectSameRead(QStringLiteral("SELECT * FROM TA_CONFIGURACION ORDER BY CLAVE, GRUPO"));
     ExpectSameRead(QStringLiteral("SELECT Fecha, Detalle FROM MV_ASIENTOS WHERE NUMERO = '00000001' ORDER BY Secuencia"));
     ExpectSameRead(QStringLiteral("SELECT COUNT(*) FROM V_MV_CTROL_CPTE"));
+}
+
+// The same for a read: a day/month/year text compared with what has become
+// a date column is compared as a date.
+TEST_F(StatementsBothWays, AReadIsPlannedAgainWhenAnotherConnectionChangesTheSchema) {
+    kept_->Execute(QStringLiteral("CREATE TABLE CAMBIA (Dato varchar(20) NULL)"));
+    kept_->Execute(QStringLiteral("INSERT INTO CAMBIA (Dato) VALUES ('2019-06-01')"));
+    const QString read = QStringLiteral("SELECT COUNT(*) FROM CAMBIA WHERE Dato = '01/06/2019'");
+    const auto count = [&] { return CLng(kept_->Execute(read)->Fields(0).Value()); };
+    EXPECT_EQ(count(), 0);
+    auto other = std::make_shared<ado::Connection>();
+    other->Open(EmbeddedConnectionString(folder_->filePath(kKept)));
+    other->Execute(QStringLiteral("DROP TABLE CAMBIA CREATE TABLE CAMBIA (Dato datetime NULL)"));
+    other->Execute(QStringLiteral("INSERT INTO CAMBIA (Dato) VALUES ('01/06/2019')"));
+    other->Close();
+    EXPECT_EQ(count(), 1);
+}
+
+// A kept statement that SQLite prepares again (its table got a trigger
+// meanwhile) and that then fails reports its own error, not the one of
+// reading the schema's version afterwards ("not an error").
+TEST_F(StatementsBothWays, AStatementPreparedAgainThatFailsReportsItsOwnError) {
+    for (const char* sql : {"CREATE TABLE CAMBIA (Dato varchar(20) NULL)", "INSERT INTO CAMBIA (Dato) VALUES ('a')",
+                            "CREATE TRIGGER SinFilas BEFORE INSERT ON CAMBIA BEGIN SELECT RAISE(ABORT, 'no se admiten "
+                            "filas'); END",
+                            "INSERT INTO CAMBIA (Dato) VALUES ('b')", "INSERT INTO CAMBIA (Dato) VALUES ('c')"})
+        ExpectSameWrite(QString::fromUtf8(sql));
+    EXPECT_TRUE(Outcome(*kept_, QStringLiteral("INSERT INTO CAMBIA (Dato) VALUES ('d')")).contains("no se admiten filas"));
+}
+
+// A read that fails as it runs reports its own error, not that of what
+// types its columns (a sum of money reads its column's type) afterwards.
+TEST_F(StatementsBothWays, AReadThatFailsAsItRunsReportsItsOwnError) {
+    const QString read =
+        QStringLiteral("SELECT SUM(Importe) FROM MV_ASIENTOS WHERE length(zeroblob(2000000000)) > 0");
+    ExpectSameRead(read);
+    EXPECT_TRUE(Outcome(*plain_, read).contains(QStringLiteral("too big"))) << Outcome(*plain_, read).toStdString();
+}
+
+// A statement whose answer follows the clock may differ between two runs.
+bool FollowsTheClock(const QString& sql) {
+    static const QStringList clock{"GETDATE", "CURRENT_TIMESTAMP", "SYSDATETIME", "'now'", "RANDOM", "NEWID"};
+    for (const QString& word : clock)
+        if (sql.contains(word, Qt::CaseInsensitive)) return true;
+    return false;
+}
+
+// Every statement the test suite sends without parameters (gathered into
+// the corpus by scripts/gather-statements.sh, a few of each shape), in the
+// corpus's order, on both connections: reads twice from the kept plan.
+TEST_F(StatementsBothWays, EveryStatementTheTestsSend) {
+    const QStringList corpus = test::ReadCorpus(QStringLiteral(QZ_SOURCE_DIR "/tests/outside/corpus/statements.txt"));
+    ASSERT_GT(corpus.size(), 500);
+    int reads = 0;
+    for (const QString& sql : corpus) {
+        if (FollowsTheClock(sql)) continue;
+        const bool read = sql.trimmed().startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive);
+        if (read) ExpectSameRead(sql);
+        else ExpectSameWrite(sql);
+        reads += read ? 1 : 0;
+        if (HasFailure()) return;
+    }
+    EXPECT_GT(reads, 300);
 }
 
 // The kept shapes are the connection's, a bounded number of them: past the

@@ -1,5 +1,7 @@
 #include "transfer/AsientoRemesa.h"
 
+#include "entries/LecturaAsientos.h"
+
 #include <gtest/gtest.h>
 
 namespace qz {
@@ -64,6 +66,32 @@ TEST(AsientoRemesa, ANegativeLineMovesBackAndTheTotalIsSigned) {
         EXPECT_TRUE(lote[1 + 2 * i].contains(QString::fromUtf8(esperadas[i]))) << lote[1 + 2 * i].toStdString();
     }
     EXPECT_TRUE(lote[5].contains(QStringLiteral("'   1','   2','CAJERO'")));  // the destination row first
+}
+
+// The rows the save hands the reconciliation lock are its inserts' rows.
+TEST(AsientoRemesa, EachInsertsRowIsKnownAsTheLockReadsIt) {
+    ListaSentencias lote{QString()};
+    RenglonesConocidos conocidos;
+    const std::vector<LineaAsiento> lineas{
+        {QStringLiteral("11'101"), Pesos("100.5"), QStringLiteral("1"), QStringLiteral("1")},
+        {QStringLiteral("11301"), Pesos("-40"), QStringLiteral("1"), QStringLiteral("1")}};
+    ASSERT_EQ(AgregaFilasAsiento(Cabecera(), lineas, lote, &conocidos), 4);
+    EXPECT_EQ(conocidos.size(), 4u);
+    for (const QString& sentencia : lote) {
+        if (sentencia.isEmpty()) continue;
+        SCOPED_TRACE(sentencia.toStdString());
+        const auto leidos = InsertsDeAsientos(sentencia);
+        ASSERT_EQ(leidos.size(), 1u);
+        const InsertAsiento& i = leidos.front();
+        const auto* renglones = conocidos.De(sentencia);
+        ASSERT_NE(renglones, nullptr);
+        ASSERT_EQ(renglones->size(), 1u);
+        const RenglonConocido& r = renglones->front();
+        EXPECT_EQ(r.cuenta, i.filas[0][i.Columna("Cuenta")]);
+        EXPECT_EQ(r.fecha, i.filas[0][i.Columna("Fecha")]);
+        EXPECT_EQ(r.importe, i.filas[0][i.Columna("Importe")]);
+        EXPECT_EQ(r.debeHaber, i.filas[0][i.Columna("DEBE-HABER")]);
+    }
 }
 
 }  // namespace

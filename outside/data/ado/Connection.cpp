@@ -13,6 +13,8 @@ namespace {
 
 const QString kSource = QStringLiteral("ADODB.Connection");
 
+StatementObserver gObserver = nullptr;
+
 [[noreturn]] void raiseFirst(const ado::Errors& errors) {
     const Error& first = errors.Item(0);
     throw VbError(first.Number(), first.Description(), first.Source());
@@ -32,6 +34,8 @@ bool matches(const Variant& restriction, const Variant& value) {
 }
 
 }  // namespace
+
+void SetStatementObserver(StatementObserver observer) { gObserver = observer; }
 
 Connection::Connection() = default;
 
@@ -138,6 +142,7 @@ void Connection::Close() {
 
 ExecOutcome Connection::run(const QString& text, const std::vector<Variant>& parameters) {
     DataEngine& e = engine();
+    if (gObserver && parameters.empty()) gObserver(text);
     errors_.Clear();
     return guarded([&] { return e.execute(text, parameters); });
 }

@@ -16,6 +16,11 @@ class Recordset;
 struct ConnectionTarget;
 struct ExecOutcome;
 
+// Told of every text a connection runs without parameters, before it runs
+// (the tests gather the statements they send with it); none by default.
+using StatementObserver = void (*)(const QString& text);
+void SetStatementObserver(StatementObserver observer);
+
 // ADO's Connection over the embedded engine or ODBC (see ParseConnectionString
 // for how the legacy connection string chooses). Create it with
 // std::make_shared: recordsets keep their connection alive.

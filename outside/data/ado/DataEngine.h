@@ -4,6 +4,7 @@
 #include "outside/data/ado/AdoError.h"
 #include "outside/data/ado/ColumnTypes.h"
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -19,9 +20,13 @@ struct ColumnInfo {
     QString baseColumn;
 };
 
+// A result's columns. An engine may hand the same list to every result of
+// a statement it keeps: a list is shared, not copied, until one changes it.
+using ColumnList = QList<ColumnInfo>;
+
 // Rows fetched from an engine: the layer's cursors are client-side.
 struct RowSet {
-    std::vector<ColumnInfo> columns;
+    ColumnList columns;
     std::vector<std::vector<Variant>> rows;
 };
 

@@ -177,7 +177,7 @@ long Recordset::RecordCount() const {
 
 const ColumnInfo& Recordset::column(int index) const {
     requireOpen();
-    return columns_.at(static_cast<size_t>(index));
+    return columns_.at(index);
 }
 
 void Recordset::requireCurrent() const {
@@ -210,7 +210,7 @@ void Recordset::setValue(int index, const Variant& value) {
     if (editMode_ == adEditNone) {
         requireCurrent();
         editValues_ = rows_[static_cast<size_t>(position_)].values;
-        changed_.assign(columns_.size(), false);
+        changed_.assign(static_cast<size_t>(columns_.size()), false);
         editMode_ = adEditInProgress;
     }
     editValues_[static_cast<size_t>(index)] = coerced(value, col);
@@ -220,8 +220,8 @@ void Recordset::setValue(int index, const Variant& value) {
 void Recordset::AddNew() {
     requireUpdatable();
     finishPendingEdit();
-    editValues_.assign(columns_.size(), Variant::Null());
-    changed_.assign(columns_.size(), false);
+    editValues_.assign(static_cast<size_t>(columns_.size()), Variant::Null());
+    changed_.assign(static_cast<size_t>(columns_.size()), false);
     editMode_ = adEditAdd;
 }
 
@@ -251,7 +251,7 @@ QString Recordset::editTable() {
     if (!editTable_) {
         QString table = SingleTableOf(source_);
         if (table.isEmpty()) {
-            for (const ColumnInfo& c : columns_) {
+            for (const ColumnInfo& c : std::as_const(columns_)) {
                 if (c.baseTable.isEmpty() || (!table.isEmpty() && c.baseTable.compare(table, Qt::CaseInsensitive) != 0)) {
                     table.clear();
                     break;
@@ -270,7 +270,7 @@ QString Recordset::editTable() {
 
 QStringList Recordset::baseColumns() const {
     QStringList names;
-    for (const ColumnInfo& c : columns_) {
+    for (const ColumnInfo& c : std::as_const(columns_)) {
         const bool sameTable = editTable_ && c.baseTable.compare(*editTable_, Qt::CaseInsensitive) == 0;
         names << (sameTable && !c.baseColumn.isEmpty() ? c.baseColumn : c.name);
     }
@@ -312,7 +312,7 @@ RowCriteria Recordset::rowCriteria(const std::vector<Variant>& originals) {
 Recordset::ChangedColumns Recordset::changedColumns() const {
     const QStringList names = baseColumns();
     ChangedColumns changed;
-    for (size_t i = 0; i < columns_.size(); ++i) {
+    for (size_t i = 0; i < static_cast<size_t>(columns_.size()); ++i) {
         if (!changed_[i]) continue;
         changed.names << names[static_cast<qsizetype>(i)];
         changed.values.push_back(editValues_[i]);

@@ -96,7 +96,7 @@ private:
     QString source_;
     int cursorType_ = adOpenForwardOnly;
     int lockType_ = adLockReadOnly;
-    std::vector<ColumnInfo> columns_;
+    ColumnList columns_;
     std::vector<Row> rows_;
     long position_ = -1;
     int editMode_ = adEditNone;

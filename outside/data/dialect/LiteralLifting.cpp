@@ -42,6 +42,7 @@ std::optional<BatchShape> ShapeOfBatch(const QString& batch) {
         if (IsMarkerOrNul(c)) return std::nullopt;
     BatchShape out;
     out.shape.reserve(batch.size());
+    out.literals.reserve(16);
     qsizetype copied = 0;
     for (qsizetype i = 0; i < s.size();) {
         Kind kind = Kind::Blank;

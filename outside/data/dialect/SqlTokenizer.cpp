@@ -10,8 +10,33 @@ namespace {
 
 using Kind = SqlToken::Kind;
 
-bool IsWordStart(QChar c) { return c.isLetter() || c == u'_' || c == u'@' || c == u'#'; }
-bool IsWordPart(QChar c) { return c.isLetterOrNumber() || c == u'_' || c == u'@' || c == u'#' || c == u'$'; }
+// The classes below answer as QChar's own; ASCII, nearly every character
+// of a statement, is answered inline.
+bool IsAsciiLetter(char16_t c) { return (c | 0x20) >= u'a' && (c | 0x20) <= u'z'; }
+bool IsAsciiDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
+
+bool IsBlank(QChar c) {
+    const char16_t u = c.unicode();
+    if (u < 0x80) return u == u' ' || (u >= u'\t' && u <= u'\r');
+    return c.isSpace();
+}
+
+bool IsDigit(QChar c) {
+    const char16_t u = c.unicode();
+    return u < 0x80 ? IsAsciiDigit(u) : c.isDigit();
+}
+
+bool IsWordStart(QChar c) {
+    const char16_t u = c.unicode();
+    if (u < 0x80) return IsAsciiLetter(u) || u == u'_' || u == u'@' || u == u'#';
+    return c.isLetter();
+}
+
+bool IsWordPart(QChar c) {
+    const char16_t u = c.unicode();
+    if (u < 0x80) return IsAsciiLetter(u) || IsAsciiDigit(u) || u == u'_' || u == u'@' || u == u'#' || u == u'$';
+    return c.isLetterOrNumber();
+}
 
 // The tokenizer reads the text through a view: indexing a QString checks
 // for sharing on every access.
@@ -36,16 +61,16 @@ qsizetype SkipQuoted(Text s, qsizetype open, char16_t close) {
 }
 
 qsizetype SkipNumber(Text s, qsizetype i) {
-    while (i < s.size() && s[i].isDigit()) ++i;
+    while (i < s.size() && IsDigit(s[i])) ++i;
     if (i < s.size() && s[i] == u'.') {
         ++i;
-        while (i < s.size() && s[i].isDigit()) ++i;
+        while (i < s.size() && IsDigit(s[i])) ++i;
     }
     if (i + 1 < s.size() && (s[i] == u'e' || s[i] == u'E')) {
         qsizetype j = i + 1;
         if (s[j] == u'+' || s[j] == u'-') ++j;
-        if (j < s.size() && s[j].isDigit()) {
-            while (j < s.size() && s[j].isDigit()) ++j;
+        if (j < s.size() && IsDigit(s[j])) {
+            while (j < s.size() && IsDigit(s[j])) ++j;
             i = j;
         }
     }
@@ -68,9 +93,9 @@ qsizetype SkipSymbol(Text s, qsizetype i) {
 qsizetype ScanSqlToken(Text s, qsizetype i, Kind& kind) {
     const QChar c = s[i];
     const QChar next = i + 1 < s.size() ? s[i + 1] : QChar();
-    if (c.isSpace()) {
+    if (IsBlank(c)) {
         kind = Kind::Blank;
-        while (i < s.size() && s[i].isSpace()) ++i;
+        while (i < s.size() && IsBlank(s[i])) ++i;
         return i;
     }
     if (c == u'-' && next == u'-') {
@@ -99,7 +124,7 @@ qsizetype ScanSqlToken(Text s, qsizetype i, Kind& kind) {
         kind = Kind::QuotedName;
         return SkipQuoted(s, i, u'"');
     }
-    if (c.isDigit() || (c == u'.' && next.isDigit())) {
+    if (IsDigit(c) || (c == u'.' && IsDigit(next))) {
         kind = Kind::Number;
         return SkipNumber(s, i);
     }

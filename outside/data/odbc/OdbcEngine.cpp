@@ -197,8 +197,8 @@ private:
     ExecOutcome runDirect(const QString& text, const std::vector<Variant>& parameters);
     void drainResults(SQLHSTMT st, SQLRETURN rc, ExecOutcome& outcome, bool wantRows, const QString& statement = {});
     RowSet fetchAll(SQLHSTMT st, const QString& statement = {});
-    std::vector<ColumnInfo> describe(SQLHSTMT st, const QString& statement, std::vector<ValueKind>& reading);
-    void typeMoneyAggregates(const QString& statement, std::vector<ColumnInfo>& cols, std::vector<ValueKind>& reading);
+    ColumnList describe(SQLHSTMT st, const QString& statement, std::vector<ValueKind>& reading);
+    void typeMoneyAggregates(const QString& statement, ColumnList& cols, std::vector<ValueKind>& reading);
     QString declaredTypeOf(const QString& probeSelect);
     Variant readValue(SQLHSTMT st, SQLUSMALLINT col, ValueKind kind);
     QString readText(SQLHSTMT st, SQLUSMALLINT col, bool& isNull);
@@ -382,10 +382,10 @@ void OdbcEngine::drainResults(SQLHSTMT st, SQLRETURN rc, ExecOutcome& outcome, b
 // first value, so it is typed as the embedded engine types it: a sum of
 // money is money, and the rest by what the values hold (TypeExpressionColumns).
 // `reading` says how each column's values are read.
-std::vector<ColumnInfo> OdbcEngine::describe(SQLHSTMT st, const QString& statement, std::vector<ValueKind>& reading) {
+ColumnList OdbcEngine::describe(SQLHSTMT st, const QString& statement, std::vector<ValueKind>& reading) {
     SQLSMALLINT count = 0;
     SQLNumResultCols(st, &count);
-    std::vector<ColumnInfo> cols;
+    ColumnList cols;
     reading.clear();
     bool anyExpression = false;
     for (SQLUSMALLINT c = 1; c <= count; ++c) {
@@ -424,7 +424,7 @@ std::vector<ColumnInfo> OdbcEngine::describe(SQLHSTMT st, const QString& stateme
     return cols;
 }
 
-void OdbcEngine::typeMoneyAggregates(const QString& statement, std::vector<ColumnInfo>& cols,
+void OdbcEngine::typeMoneyAggregates(const QString& statement, ColumnList& cols,
                                      std::vector<ValueKind>& reading) {
     auto it = aggregateTypes_.find(statement);
     if (it == aggregateTypes_.end()) {
@@ -433,11 +433,12 @@ void OdbcEngine::typeMoneyAggregates(const QString& statement, std::vector<Colum
                                     AggregateArgumentTypes([this](const QString& probe) { return declaredTypeOf(probe); },
                                                            statement, static_cast<int>(cols.size())));
     }
-    for (size_t c = 0; c < cols.size() && c < it->size(); ++c) {
-        if (cols[c].type.kind != ValueKind::Unknown || it->at(c).isEmpty()) continue;
+    for (size_t c = 0; c < static_cast<size_t>(cols.size()) && c < it->size(); ++c) {
+        const auto i = static_cast<qsizetype>(c);
+        if (cols.at(i).type.kind != ValueKind::Unknown || it->at(c).isEmpty()) continue;
         const auto type = ColumnTypeFromDeclared(it->at(c));
         if (type && type->kind == ValueKind::Currency) {
-            cols[c].type = *type;
+            cols[i].type = *type;
             reading[c] = type->kind;
         }
     }
@@ -521,15 +522,15 @@ RowSet OdbcEngine::fetchAll(SQLHSTMT st, const QString& statement) {
         if (rc == SQL_NO_DATA) break;
         if (!succeeded(rc)) fail(SQL_HANDLE_STMT, st);
         std::vector<Variant> row;
-        for (size_t c = 0; c < set.columns.size(); ++c)
-            row.push_back(readValue(st, static_cast<SQLUSMALLINT>(c + 1), reading[c]));
+        for (qsizetype c = 0; c < set.columns.size(); ++c)
+            row.push_back(readValue(st, static_cast<SQLUSMALLINT>(c + 1), reading[static_cast<size_t>(c)]));
         set.rows.push_back(std::move(row));
     }
     if (sqliteDialect()) {
         TypeExpressionColumns(set);
         return set;
     }
-    for (size_t c = 0; c < set.columns.size(); ++c) {
+    for (qsizetype c = 0; c < set.columns.size(); ++c) {
         ColumnInfo& col = set.columns[c];
         if (col.type.kind != ValueKind::Unknown) continue;
         ValueKind seen = ValueKind::Unknown;

@@ -9,14 +9,14 @@ const ColumnType kText{adVarWChar, 128, ValueKind::String};
 const ColumnType kNumber{adInteger, 4, ValueKind::Long};
 }  // namespace
 
-std::vector<ColumnInfo> SchemaTablesLayout() {
-    std::vector<ColumnInfo> columns;
+ColumnList SchemaTablesLayout() {
+    ColumnList columns;
     for (const char* name : {"TABLE_CATALOG", "TABLE_SCHEMA", "TABLE_NAME", "TABLE_TYPE"})
         columns.push_back({QString::fromLatin1(name), kText, {}, {}});
     return columns;
 }
 
-std::vector<ColumnInfo> SchemaColumnsLayout() {
+ColumnList SchemaColumnsLayout() {
     return {{QStringLiteral("TABLE_CATALOG"), kText, {}, {}},
             {QStringLiteral("TABLE_SCHEMA"), kText, {}, {}},
             {QStringLiteral("TABLE_NAME"), kText, {}, {}},

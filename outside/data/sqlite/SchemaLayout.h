@@ -2,12 +2,11 @@
 
 #include "outside/data/ado/DataEngine.h"
 
-#include <vector>
 
 namespace qz::ado {
 
 // The columns of the schema rowsets every engine returns, in ADO's order.
-std::vector<ColumnInfo> SchemaTablesLayout();
-std::vector<ColumnInfo> SchemaColumnsLayout();
+ColumnList SchemaTablesLayout();
+ColumnList SchemaColumnsLayout();
 
 }  // namespace qz::ado

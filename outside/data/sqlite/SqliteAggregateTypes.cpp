@@ -112,10 +112,12 @@ std::vector<QString> AggregateArgumentTypes(const DeclaredTypeProbe& declaredTyp
     return types;
 }
 
+// Only a column to type is written: the list of columns, shared by a kept
+// statement's results, is copied then and not before.
 void TypeExpressionColumns(RowSet& set) {
-    for (size_t c = 0; c < set.columns.size(); ++c) {
+    for (qsizetype c = 0; c < set.columns.size(); ++c) {
+        if (set.columns.at(c).type.kind != ValueKind::Unknown) continue;
         ColumnInfo& col = set.columns[c];
-        if (col.type.kind != ValueKind::Unknown) continue;
         bool anyText = false, allDates = true, anyDouble = false, anyLong = false;
         for (const auto& row : set.rows) {
             const Variant& v = row[c];

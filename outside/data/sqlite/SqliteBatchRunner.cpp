@@ -6,8 +6,6 @@
 #include "outside/data/dialect/SqlTokenizer.h"
 #include "outside/data/dialect/SqliteDialect.h"
 
-#include <deque>
-
 namespace qz::ado {
 
 namespace {
@@ -18,6 +16,11 @@ const QString kSource = QStringLiteral("qz.ado");
 // values of their syntax literals (TOP n, say).
 constexpr qsizetype kMaxPlans = 64;
 constexpr size_t kMaxVariants = 4;
+// Texts the program sends again as they are (a setting, a lookup, the next
+// entry number) are shaped and matched to their plan once; a batch that
+// writes an entry is long and never the same twice.
+constexpr qsizetype kMaxRecent = 256;
+constexpr qsizetype kRecentLength = 1000;
 
 EngineFailure transactionError(int32_t native, const QString& description) {
     return EngineFailure{{Error(kErrCommandText, description, kSource, QStringLiteral("25000"), native)}};
@@ -53,6 +56,7 @@ struct SqliteBatchRunner::Step {
     sql::TxKind transaction = sql::TxKind::None;
     bool read = false;
     std::vector<sql::LiftedSlot> values;  // its ?N, when it runs prepared
+    mutable KeptHandle kept;              // ...and the engine's statement
 };
 
 struct SqliteBatchRunner::Plan {
@@ -60,6 +64,12 @@ struct SqliteBatchRunner::Plan {
     std::vector<int> inlined;      // literals the texts hold as written...
     QStringList inlinedValues;     // ...and their texts then
     bool usable = false;           // every statement prepared: the batch can run on the plan
+};
+
+// A text's shape and the plan it runs on.
+struct SqliteBatchRunner::Shaped {
+    sql::BatchShape shape;
+    std::shared_ptr<const Plan> plan;
 };
 
 SqliteBatchRunner::SqliteBatchRunner(SqliteStatementSink& sink, bool textCollation, bool lifting)
@@ -91,6 +101,7 @@ sql::ColumnHolds SqliteBatchRunner::columnHolds(const QString& table, const QStr
 void SqliteBatchRunner::reset() const {
     nesting_ = 0;
     failed_ = false;
+    schemaChangedInTransaction_ = false;
 }
 
 void SqliteBatchRunner::syncWithEngine() const {
@@ -145,7 +156,9 @@ void SqliteBatchRunner::rollback() {
         throw transactionError(3903, QStringLiteral("The ROLLBACK TRANSACTION request has no corresponding "
                                                     "BEGIN TRANSACTION."));
     reset();
-    tableColumns_.clear();  // a table created or altered in the transaction is gone again
+    // A table created or altered in the transaction is gone again.
+    if (schemaChangedInTransaction_) forgetPlans();
+    tableColumns_.clear();
     runControl(QStringLiteral("ROLLBACK TRANSACTION"));
 }
 
@@ -181,64 +194,73 @@ void SqliteBatchRunner::afterFailure(bool batchEndsItsTransaction) {
     }
 }
 
-// The steps run in order. With a shape, the statements run prepared, their
-// ?N bound to the batch's own literals.
-ExecOutcome SqliteBatchRunner::runSteps(const std::vector<Step>& steps, const std::vector<Variant>& parameters,
-                                        const sql::BatchShape* shape, const QString& text) {
+// A step of a plan, its ?N bound to the batch's own literals.
+StatementOutcome SqliteBatchRunner::runPrepared(const Step& step, const sql::BatchShape& shape, const QString& text,
+                                                bool wantRows) {
+    values_.clear();
+    std::vector<QString> owned;  // values that are not the batch's own text (a QString's characters stay put)
+    for (const sql::LiftedSlot& slot : step.values) {
+        const sql::LiteralSpan& span = shape.literals[static_cast<size_t>(slot.literal)];
+        const QStringView literal = literalText(text, span);
+        BoundLiteral value{span.kind, literal, 0};
+        if (span.kind == sql::LiteralClass::Integer) value.integer = integerOf(literal);
+        if (span.kind == sql::LiteralClass::Text) {
+            std::optional<QString> iso;
+            if (slot.convertsDate) iso = sql::IsoFromDmyText(sql::QuotedLiteralInner(literal));
+            if (iso) value.text = owned.emplace_back(std::move(*iso));
+            else value.text = sql::TextLiteralValue(literal, owned.emplace_back());
+        }
+        values_.push_back(value);
+    }
+    return prepared_->RunPrepared(step.kept, step.text, values_, wantRows);
+}
+
+// How far a batch has run: its outcome so far, the next statement and the
+// next '?' parameter.
+struct SqliteBatchRunner::Progress {
     ExecOutcome outcome;
-    size_t next = 0;
-    std::vector<BoundLiteral> values;
-    std::deque<QString> owned;  // values that are not the batch's own text
-    for (size_t i = 0; i < steps.size(); ++i) {
-        const Step& step = steps[i];
+    size_t step = 0;
+    size_t parameter = 0;
+};
+
+// The steps run in order, from where the batch stands. With a shape, the
+// statements run prepared, their ?N bound to the batch's own literals.
+void SqliteBatchRunner::runSteps(const std::vector<Step>& steps, const std::vector<Variant>& parameters,
+                                 const sql::BatchShape* shape, const QString& text, Progress& progress) {
+    ExecOutcome& outcome = progress.outcome;
+    for (; progress.step < steps.size(); ++progress.step) {
+        const Step& step = steps[progress.step];
         try {
             if (step.transaction != sql::TxKind::None) {
                 runTransactionText(step.transaction, step.text);
                 continue;
             }
             refuseWritesInAFailedTransaction(step.read);
-            StatementOutcome result;
-            if (shape) {
-                values.clear();
-                owned.clear();
-                for (const sql::LiftedSlot& slot : step.values) {
-                    const sql::LiteralSpan& span = shape->literals[static_cast<size_t>(slot.literal)];
-                    const QStringView literal = literalText(text, span);
-                    BoundLiteral value{span.kind, literal, 0};
-                    if (span.kind == sql::LiteralClass::Integer) value.integer = integerOf(literal);
-                    if (span.kind == sql::LiteralClass::Text) {
-                        std::optional<QString> iso;
-                        if (slot.convertsDate) iso = sql::IsoFromDmyText(sql::QuotedLiteralInner(literal));
-                        if (iso) value.text = owned.emplace_back(std::move(*iso));
-                        else value.text = sql::TextLiteralValue(literal, owned.emplace_back());
-                    }
-                    values.push_back(value);
-                }
-                result = prepared_->RunPrepared(step.text, values, !outcome.rows.has_value());
-            } else {
-                result = sink_.runStatement(step.text, parameters, next, !outcome.rows.has_value());
-            }
+            const bool wantRows = !outcome.rows.has_value();
+            StatementOutcome result = shape ? runPrepared(step, *shape, text, wantRows)
+                                            : sink_.runStatement(step.text, parameters, progress.parameter, wantRows);
             outcome.recordsAffected += result.changes;
             if (!outcome.rows && result.rows) outcome.rows = std::move(result.rows);
         } catch (const EngineFailure&) {
             bool endsTransaction = false;
-            for (size_t j = i + 1; j < steps.size() && !endsTransaction; ++j)
+            for (size_t j = progress.step + 1; j < steps.size() && !endsTransaction; ++j)
                 endsTransaction = steps[j].transaction == sql::TxKind::Commit ||
                                   steps[j].transaction == sql::TxKind::Rollback;
             afterFailure(endsTransaction);
             throw;
         }
     }
-    return outcome;
+}
+
+void SqliteBatchRunner::forgetPlans() {
+    plans_.clear();
+    recent_.clear();
+    tableColumns_.clear();
+    if (prepared_) schemaGeneration_ = prepared_->SchemaGeneration();
 }
 
 void SqliteBatchRunner::forgetPlansIfTheSchemaChanged() {
-    const auto version = prepared_->SchemaVersion();
-    if (version == schemaVersion_) return;
-    plans_.clear();
-    prepared_->Forget();
-    tableColumns_.clear();
-    schemaVersion_ = version;
+    if (prepared_->SchemaGeneration() != schemaGeneration_) forgetPlans();
 }
 
 std::shared_ptr<SqliteBatchRunner::Plan> SqliteBatchRunner::buildPlan(const sql::BatchShape& shape,
@@ -257,9 +279,12 @@ std::shared_ptr<SqliteBatchRunner::Plan> SqliteBatchRunner::buildPlan(const sql:
     for (sql::ShapedStatement& s : batch.statements) {
         const sql::TxKind kind = sql::TransactionKind(s.text);
         const bool read = isRead(s.text);
-        Step step{std::move(s.text), kind, read, std::move(s.values)};
-        if (step.transaction == sql::TxKind::None && plan->usable)
-            plan->usable = prepared_->Prepare(step.text, static_cast<int>(step.values.size()));
+        Step step{std::move(s.text), kind, read, std::move(s.values), {}};
+        if (step.transaction == sql::TxKind::None && plan->usable) {
+            const auto kept = prepared_->Prepare(step.text, static_cast<int>(step.values.size()));
+            plan->usable = kept.has_value();
+            if (kept) step.kept = *kept;
+        }
         plan->steps.push_back(std::move(step));
     }
     return plan;
@@ -285,29 +310,58 @@ std::shared_ptr<const SqliteBatchRunner::Plan> SqliteBatchRunner::planFor(const 
     return plan;
 }
 
-std::optional<ExecOutcome> SqliteBatchRunner::runLifted(const QString& sqlServerText) {
-    const auto shape = sql::ShapeOfBatch(sqlServerText);
-    if (!shape) return std::nullopt;
-    forgetPlansIfTheSchemaChanged();
-    if (!schemaVersion_) return std::nullopt;
-    const std::shared_ptr<const Plan> plan = planFor(*shape, sqlServerText);
-    if (!plan->usable) return std::nullopt;
-    return runSteps(plan->steps, {}, &*shape, sqlServerText);
-}
-
-ExecOutcome SqliteBatchRunner::run(const QString& sqlServerText, const std::vector<Variant>& parameters) {
-    if (prepared_ && parameters.empty())
-        if (auto outcome = runLifted(sqlServerText)) return std::move(*outcome);
+std::vector<SqliteBatchRunner::Step> SqliteBatchRunner::translatedSteps(const QString& sqlServerText) {
     sql::TranslatedBatch batch = sql::TranslateBatch(sqlServerText, lookup_, textCollation_);
-    if (batch.changesSchema) tableColumns_.clear();
+    if (batch.changesSchema) {
+        forgetPlans();
+        schemaChangedInTransaction_ = true;  // a rollback takes the change back
+    }
     std::vector<Step> steps;
     steps.reserve(static_cast<size_t>(batch.statements.size()));
     for (QString& statement : batch.statements) {
         const sql::TxKind kind = sql::TransactionKind(statement);
         const bool read = isRead(statement);
-        steps.push_back(Step{std::move(statement), kind, read, {}});
+        steps.push_back(Step{std::move(statement), kind, read, {}, {}});
     }
-    return runSteps(steps, parameters, nullptr, sqlServerText);
+    return steps;
+}
+
+// The text's shape and plan; none when it cannot be shaped.
+std::shared_ptr<const SqliteBatchRunner::Shaped> SqliteBatchRunner::shaped(const QString& sqlServerText) {
+    const bool remembered = sqlServerText.size() <= kRecentLength;
+    if (remembered)
+        if (const auto it = recent_.find(sqlServerText); it != recent_.end()) return it->second;
+    auto shape = sql::ShapeOfBatch(sqlServerText);
+    if (!shape) return nullptr;
+    auto found = std::make_shared<Shaped>();
+    found->plan = planFor(*shape, sqlServerText);
+    found->shape = std::move(*shape);
+    if (remembered) {
+        if (static_cast<qsizetype>(recent_.size()) >= kMaxRecent) recent_.clear();
+        recent_.emplace(sqlServerText, found);
+    }
+    return found;
+}
+
+// A batch whose shape has a usable plan runs on it; any other as translated
+// now. When the schema turns out changed as a statement starts, the batch
+// goes on from that statement on a plan for the new schema: a batch splits
+// into the same statements whatever the schema.
+ExecOutcome SqliteBatchRunner::run(const QString& sqlServerText, const std::vector<Variant>& parameters) {
+    Progress progress;
+    for (;;) {
+        if (prepared_) forgetPlansIfTheSchemaChanged();
+        try {
+            const auto lifted = prepared_ && parameters.empty() ? shaped(sqlServerText) : nullptr;
+            if (lifted && lifted->plan->usable)
+                runSteps(lifted->plan->steps, parameters, &lifted->shape, sqlServerText, progress);
+            else
+                runSteps(translatedSteps(sqlServerText), parameters, nullptr, sqlServerText, progress);
+            return std::move(progress.outcome);
+        } catch (const SchemaChangedBeforeRunning&) {
+            // Planned again from the top of the loop; the statement runs then.
+        }
+    }
 }
 
 }  // namespace qz::ado

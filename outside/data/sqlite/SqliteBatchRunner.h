@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/Text.h"
 #include "outside/data/ado/DataEngine.h"
 #include "outside/data/dialect/LiteralLifting.h"
 #include "outside/data/dialect/SqliteDialect.h"
@@ -7,6 +8,7 @@
 #include <QHash>
 
 #include <memory>
+#include <unordered_map>
 #include <optional>
 
 namespace qz::ado {
@@ -23,21 +25,40 @@ struct BoundLiteral {
     qint64 integer = 0;
 };
 
-// Statements of a connection kept prepared, by their text, until the schema
-// changes: what an engine offers for the statements whose literals travel
-// as bound values.
+// A statement an engine keeps prepared, as a plan refers to it: good while
+// the engine's count of statements let go is still `generation`.
+struct KeptStatement;
+struct KeptHandle {
+    KeptStatement* statement = nullptr;
+    quint64 generation = 0;
+};
+
+// Thrown by RunPrepared when the schema changed since the statement was
+// planned: SQLite was about to prepare it again, and nothing of it ran.
+struct SchemaChangedBeforeRunning {};
+
+// Statements of a connection kept prepared, by their text: what an engine
+// offers for the statements whose literals travel as bound values. SQLite
+// finds a schema changed since a statement was prepared when the statement
+// starts, and prepares it again; the engine stops the first such run before
+// it does anything (SchemaChangedBeforeRunning) and counts the change
+// (SchemaGeneration), so that the batch is planned again for the new schema
+// without the database being asked before every batch.
 class PreparedStatements {
 public:
     virtual ~PreparedStatements() = default;
-    // Whether the text prepares as one statement whose only parameters are ?1..?N, N `parameters`.
-    virtual bool Prepare(const QString& sqliteStatement, int parameters) = 0;
-    // Runs a statement that Prepare accepted, `values` bound to ?1, ?2...
-    // Throws EngineFailure with the error already mapped.
-    virtual StatementOutcome RunPrepared(const QString& sqliteStatement, const std::vector<BoundLiteral>& values,
-                                         bool wantRows) = 0;
-    virtual void Forget() = 0;
-    // The schema's version number; nullopt when it cannot be read.
-    virtual std::optional<qint64> SchemaVersion() = 0;
+    // The text kept prepared, when it is one statement whose only parameters
+    // are ?1..?N, N `parameters`; nullopt otherwise.
+    virtual std::optional<KeptHandle> Prepare(const QString& sqliteStatement, int parameters) = 0;
+    // Runs a statement that Prepare accepted, `values` bound to ?1, ?2... A
+    // handle the engine has let go since is renewed from the text.
+    // Throws EngineFailure with the error already mapped, or
+    // SchemaChangedBeforeRunning once (the same statement run again right
+    // after runs on the new schema).
+    virtual StatementOutcome RunPrepared(KeptHandle& handle, const QString& sqliteStatement,
+                                         const std::vector<BoundLiteral>& values, bool wantRows) = 0;
+    // Changes whenever the engine found the schema changed under its statements.
+    virtual quint64 SchemaGeneration() = 0;
 };
 
 // Runs one statement already in SQLite's dialect: the embedded engine, or an
@@ -68,8 +89,10 @@ public:
 // On an engine with prepared statements, a batch's literals that are values
 // travel as bound values: each shape of batch is translated once and its
 // statements prepared once, and the plans are kept (a bounded number, per
-// connection) until the schema changes. What a batch does and reports is
-// the same either way.
+// connection) until the schema changes: a change this connection makes (and
+// its rollback), or one the engine finds as a kept statement starts, before
+// the statement runs; the batch then goes on from that statement on a new
+// plan. What a batch does and reports is the same either way.
 class SqliteBatchRunner {
 public:
     // textCollation: the engine has the QZTEXT collation (see TranslateToSqlite);
@@ -87,12 +110,18 @@ public:
 private:
     struct Plan;
     struct Step;
-    std::optional<ExecOutcome> runLifted(const QString& sqlServerText);
+    struct Progress;
+    struct Shaped;
+    std::shared_ptr<const Shaped> shaped(const QString& sqlServerText);
+    std::vector<Step> translatedSteps(const QString& sqlServerText);
     std::shared_ptr<const Plan> planFor(const sql::BatchShape& shape, const QString& text);
     std::shared_ptr<Plan> buildPlan(const sql::BatchShape& shape, const QString& text);
+    void forgetPlans();
     void forgetPlansIfTheSchemaChanged();
-    ExecOutcome runSteps(const std::vector<Step>& steps, const std::vector<Variant>& parameters,
-                         const sql::BatchShape* shape, const QString& text);
+    StatementOutcome runPrepared(const Step& step, const sql::BatchShape& shape, const QString& text,
+                                 bool wantRows);
+    void runSteps(const std::vector<Step>& steps, const std::vector<Variant>& parameters,
+                  const sql::BatchShape* shape, const QString& text, Progress& progress);
     void open(const QString& beginText);
     void runControl(const QString& statement);
     void runTransactionText(sql::TxKind kind, const QString& statement);
@@ -108,9 +137,12 @@ private:
     sql::ColumnTypeLookup lookup_;
     QHash<QString, QHash<QString, sql::ColumnHolds>> tableColumns_;  // upper-case names
     QHash<QString, std::vector<std::shared_ptr<const Plan>>> plans_;  // by the batch's shape
-    std::optional<qint64> schemaVersion_;
+    std::unordered_map<QString, std::shared_ptr<const Shaped>, TextHash> recent_;  // short texts met
+    quint64 schemaGeneration_ = 0;  // the engine's, when the plans were made
+    std::vector<BoundLiteral> values_;  // a step's values, bound one step at a time
     mutable int nesting_ = 0;
     mutable bool failed_ = false;
+    mutable bool schemaChangedInTransaction_ = false;
 };
 
 }  // namespace qz::ado

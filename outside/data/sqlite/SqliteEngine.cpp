@@ -15,6 +15,7 @@
 #include <QFileInfo>
 #include <QElapsedTimer>
 #include <QHash>
+#include <QVarLengthArray>
 #include <QSet>
 
 #include <sqlite3.h>
@@ -24,6 +25,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -104,7 +106,29 @@ private:
     sqlite3_stmt* stmt_ = nullptr;
 };
 
+bool isAscii(const unsigned char* text, int bytes) {
+    unsigned char any = 0;
+    for (int i = 0; i < bytes; ++i) any |= text[i];
+    return any < 0x80;
+}
+
+// Copies a text that is plain ASCII into `out` (room for its length).
+bool asAscii(QStringView text, char* out) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c >= 0x80) return false;
+        out[i] = static_cast<char>(c);
+    }
+    return true;
+}
+
+// A text column as stored (UTF-8): plain ASCII is widened as it is; anything
+// else goes through SQLite's own conversion, which keeps what UTF-8 cannot
+// hold (a lone surrogate) as it was written.
 QString columnText(sqlite3_stmt* st, int col) {
+    const unsigned char* utf8 = sqlite3_column_text(st, col);
+    const int length = sqlite3_column_bytes(st, col);
+    if (isAscii(utf8, length)) return QString::fromLatin1(reinterpret_cast<const char*>(utf8), length);
     const void* text = sqlite3_column_text16(st, col);
     const int bytes = sqlite3_column_bytes16(st, col);
     return QString(static_cast<const QChar*>(text), bytes / 2);
@@ -266,12 +290,30 @@ std::optional<QString> fileChange(sqlite3* db, const QString& path) {
     if (size < pageSize) return QStringLiteral("fue recortado");
     return std::nullopt;
 }
+}  // namespace
+
+// A statement the engine keeps prepared, and its columns as last described.
+struct KeptStatement {
+    KeptStatement(sqlite3_stmt* statement, bool changesData) : st(statement), dataChange(changesData) {}
+    ~KeptStatement() { sqlite3_finalize(st); }
+    KeptStatement(const KeptStatement&) = delete;
+    KeptStatement& operator=(const KeptStatement&) = delete;
+
+    sqlite3_stmt* st;
+    bool dataChange;
+    int reprepares = 0;  // SQLite's count of its preparations again, when it last ran
+    ColumnList columns;  // shared with every result
+    int describedAt = -1;  // the count when the columns were read
+};
+
+namespace {
 
 class SqliteEngine final : public DataEngine, private SqliteStatementSink, private PreparedStatements {
 public:
     SqliteEngine(sqlite3* db, QString catalog, QString file, bool preparedStatements)
         : db_(db), catalog_(std::move(catalog)), file_(std::move(file)), runner_(*this, true, preparedStatements) {
         if (file_ != u":memory:") sqlite3_commit_hook(db_, &SqliteEngine::beforeCommit, this);
+        sqlite3_set_authorizer(db_, authorize, this);
     }
     ~SqliteEngine() override { close(); }
 
@@ -306,6 +348,8 @@ public:
     void close() override {
         if (!db_) return;
         Forget();
+        sqlite3_finalize(schemaVersionQuery_);
+        schemaVersionQuery_ = nullptr;
         if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
         sqlite3_close_v2(db_);
         db_ = nullptr;
@@ -317,12 +361,20 @@ private:
     std::optional<bool> transactionOpen() const override { return db_ && !sqlite3_get_autocommit(db_); }
     PreparedStatements* preparedStatements() override { return this; }
 
-    bool Prepare(const QString& sqliteStatement, int parameters) override;
-    StatementOutcome RunPrepared(const QString& sqliteStatement, const std::vector<BoundLiteral>& values,
-                                 bool wantRows) override;
-    void Forget() override;
-    std::optional<qint64> SchemaVersion() override;
-    StatementOutcome step(sqlite3_stmt* st, bool dataChange, bool wantRows, const QString& statement);
+    std::optional<KeptHandle> Prepare(const QString& sqliteStatement, int parameters) override;
+    StatementOutcome RunPrepared(KeptHandle& handle, const QString& sqliteStatement,
+                                 const std::vector<BoundLiteral>& values, bool wantRows) override;
+    void Forget();  // lets every kept statement go
+    quint64 SchemaGeneration() override {
+        if (schemaCheckPending_) noteSchemaChange();
+        return schemaGeneration_;
+    }
+    StatementOutcome step(sqlite3_stmt* st, KeptStatement* kept, bool dataChange, bool wantRows,
+                          const QString& statement);
+    int firstStep(sqlite3_stmt* st, KeptStatement* kept);
+    void noteSchemaChange();
+    std::optional<qint64> schemaVersion();
+    static int authorize(void* engine, int, const char*, const char*, const char*, const char*);
 
     // Nothing is committed into a file that is no longer the database the
     // connection opened (deleted, replaced, emptied while the program ran):
@@ -367,29 +419,33 @@ private:
         StatementOutcome out = runStatement(sqliteText, parameters, next, true);
         return out.rows ? std::move(*out.rows) : RowSet{};
     }
-    RowSet readRows(sqlite3_stmt* st);
-    std::vector<ColumnInfo> describe(sqlite3_stmt* st) const;
-    void typeMoneyAggregates(sqlite3_stmt* st, std::vector<ColumnInfo>& cols) const;
+    RowSet readRows(sqlite3_stmt* st, KeptStatement* kept);
+    ColumnList describe(sqlite3_stmt* st) const;
+    const ColumnList& columnsOf(KeptStatement& kept);
+    void typeMoneyAggregates(sqlite3_stmt* st, ColumnList& cols) const;
 
-    struct Kept {
-        sqlite3_stmt* st;
-        bool dataChange;
-    };
     static constexpr qsizetype kMaxKept = 256;
 
     sqlite3* db_;
     QString catalog_;
     QString file_;
-    QHash<QString, Kept> kept_;              // prepared statements, by their text
-    sqlite3_stmt* schemaVersion_ = nullptr;  // PRAGMA schema_version, kept too
+    std::unordered_map<QString, std::unique_ptr<KeptStatement>> kept_;  // prepared statements, by their text
+    quint64 keptGeneration_ = 0;     // statements let go so far: handles of earlier ones are stale
+    quint64 schemaGeneration_ = 0;   // schema changes found so far
+    std::optional<qint64> schemaVersion_;   // as last read
+    sqlite3_stmt* schemaVersionQuery_ = nullptr;  // PRAGMA schema_version, kept too
+    bool stopPreparing_ = false;  // a kept statement's first step is under way: no preparation again
+    bool stopped_ = false;        // ...and one was stopped
+    bool mayStop_ = true;         // not right after a stop: the statement run again goes through
+    bool schemaCheckPending_ = false;  // prepared again by a statement that failed: read the version later
     SqliteBatchRunner runner_;
     mutable QHash<QString, std::vector<QString>> aggregateTypes_;  // by statement text
     std::optional<QString> changedFile_;  // what the last commit found of the file
     LockWait lockWait_;
 };
 
-std::vector<ColumnInfo> SqliteEngine::describe(sqlite3_stmt* st) const {
-    std::vector<ColumnInfo> cols;
+ColumnList SqliteEngine::describe(sqlite3_stmt* st) const {
+    ColumnList cols;
     const int n = sqlite3_column_count(st);
     bool anyUntyped = false;
     for (int c = 0; c < n; ++c) {
@@ -406,16 +462,16 @@ std::vector<ColumnInfo> SqliteEngine::describe(sqlite3_stmt* st) const {
 }
 
 // A sum of money stays money, as on SQL Server, rather than a double.
-void SqliteEngine::typeMoneyAggregates(sqlite3_stmt* st, std::vector<ColumnInfo>& cols) const {
+void SqliteEngine::typeMoneyAggregates(sqlite3_stmt* st, ColumnList& cols) const {
     const QString text = nullableText(sqlite3_sql(st));
     auto it = aggregateTypes_.find(text);
     if (it == aggregateTypes_.end()) {
         if (aggregateTypes_.size() > 256) aggregateTypes_.clear();
         it = aggregateTypes_.insert(text, AggregateArgumentTypes(db_, text, static_cast<int>(cols.size())));
     }
-    for (size_t c = 0; c < cols.size() && c < it->size(); ++c) {
-        if (cols[c].type.kind != ValueKind::Unknown || it->at(c).isEmpty()) continue;
-        const auto type = ColumnTypeFromDeclared(it->at(c));
+    for (qsizetype c = 0; c < cols.size() && c < static_cast<qsizetype>(it->size()); ++c) {
+        if (cols.at(c).type.kind != ValueKind::Unknown || it->at(static_cast<size_t>(c)).isEmpty()) continue;
+        const auto type = ColumnTypeFromDeclared(it->at(static_cast<size_t>(c)));
         if (type && type->kind == ValueKind::Currency) cols[c].type = *type;
     }
 }
@@ -433,15 +489,27 @@ Variant readValue(sqlite3_stmt* st, int col, ValueKind kind) {
     }
 }
 
-RowSet SqliteEngine::readRows(sqlite3_stmt* st) {
+const ColumnList& SqliteEngine::columnsOf(KeptStatement& kept) {
+    if (kept.describedAt != kept.reprepares) {
+        kept.columns = describe(kept.st);
+        kept.describedAt = kept.reprepares;
+    }
+    return kept.columns;
+}
+
+// The first step comes before the columns are read: SQLite may prepare the
+// statement again in it, for a schema that changed meanwhile.
+RowSet SqliteEngine::readRows(sqlite3_stmt* st, KeptStatement* kept) {
+    int rc = firstStep(st, kept);
+    // Describing may run statements of its own, which would replace the error.
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) fail();
     RowSet set;
-    set.columns = describe(st);
+    set.columns = kept ? columnsOf(*kept) : describe(st);
     const int n = static_cast<int>(set.columns.size());
-    int rc;
-    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+    for (; rc == SQLITE_ROW; rc = sqlite3_step(st)) {
         std::vector<Variant> row;
         row.reserve(static_cast<size_t>(n));
-        for (int c = 0; c < n; ++c) row.push_back(readValue(st, c, set.columns[static_cast<size_t>(c)].type.kind));
+        for (int c = 0; c < n; ++c) row.push_back(readValue(st, c, set.columns.at(c).type.kind));
         set.rows.push_back(std::move(row));
     }
     if (rc != SQLITE_DONE) fail();
@@ -450,23 +518,79 @@ RowSet SqliteEngine::readRows(sqlite3_stmt* st) {
 }
 
 // Steps a statement with its values bound: its rows, or the rows it changed.
-StatementOutcome SqliteEngine::step(sqlite3_stmt* st, bool dataChange, bool wantRows, const QString& statement) {
+StatementOutcome SqliteEngine::step(sqlite3_stmt* st, KeptStatement* kept, bool dataChange, bool wantRows,
+                                    const QString& statement) {
     StatementOutcome outcome;
     const sqlite3_int64 totalBefore = sqlite3_total_changes64(db_);
     if (sqlite3_column_count(st) > 0) {
-        RowSet rows = readRows(st);
+        RowSet rows = readRows(st, kept);
         if (wantRows) outcome.rows = std::move(rows);
         return outcome;
     }
-    const int rc = sqlite3_step(st);
+    const int rc = firstStep(st, kept);
     if (rc != SQLITE_DONE && rc != SQLITE_ROW) fail(statement);
     if (dataChange) outcome.changes = changesSince(db_, totalBefore);
     return outcome;
 }
 
-bool SqliteEngine::Prepare(const QString& sqliteStatement, int parameters) {
-    if (!db_) return false;
-    if (kept_.contains(sqliteStatement)) return true;
+// SQLite checks, as a statement starts, that the schema is still the one the
+// statement was prepared for, and prepares it again when it is not. For a
+// kept statement that preparation is refused once (the authorizer below),
+// so that nothing of it runs on a plan made for the old schema: the caller
+// plans again, and the statement run right after goes through.
+int SqliteEngine::firstStep(sqlite3_stmt* st, KeptStatement* kept) {
+    const int repreparesBefore = sqlite3_stmt_status(st, SQLITE_STMTSTATUS_REPREPARE, 0);
+    stopPreparing_ = kept && mayStop_;
+    stopped_ = false;
+    const int rc = sqlite3_step(st);
+    stopPreparing_ = false;
+    mayStop_ = !stopped_;
+    if (stopped_) {
+        noteSchemaChange();
+        throw SchemaChangedBeforeRunning{};
+    }
+    const int reprepares = sqlite3_stmt_status(st, SQLITE_STMTSTATUS_REPREPARE, 0);
+    // Reading the version would replace a failed statement's error.
+    if (reprepares != repreparesBefore) {
+        if (rc == SQLITE_ROW || rc == SQLITE_DONE) noteSchemaChange();
+        else schemaCheckPending_ = true;
+    }
+    if (kept) kept->reprepares = reprepares;
+    return rc;
+}
+
+int SqliteEngine::authorize(void* engine, int, const char*, const char*, const char*, const char*) {
+    auto* self = static_cast<SqliteEngine*>(engine);
+    if (!self->stopPreparing_) return SQLITE_OK;
+    self->stopped_ = true;
+    return SQLITE_DENY;
+}
+
+std::optional<qint64> SqliteEngine::schemaVersion() {
+    if (!schemaVersionQuery_ &&
+        sqlite3_prepare_v3(db_, "PRAGMA schema_version", -1, SQLITE_PREPARE_PERSISTENT, &schemaVersionQuery_,
+                           nullptr) != SQLITE_OK)
+        return std::nullopt;
+    ResetOnExit ready(schemaVersionQuery_);
+    if (sqlite3_step(schemaVersionQuery_) != SQLITE_ROW) return std::nullopt;
+    return sqlite3_column_int64(schemaVersionQuery_, 0);
+}
+
+// Read only when SQLite found a statement's schema changed: what depends on
+// the schema is let go when its version did change.
+void SqliteEngine::noteSchemaChange() {
+    schemaCheckPending_ = false;
+    const auto version = schemaVersion();
+    if (version && version == schemaVersion_) return;
+    schemaVersion_ = version;
+    ++schemaGeneration_;
+    aggregateTypes_.clear();
+}
+
+std::optional<KeptHandle> SqliteEngine::Prepare(const QString& sqliteStatement, int parameters) {
+    if (!db_) return std::nullopt;
+    if (const auto it = kept_.find(sqliteStatement); it != kept_.end())
+        return KeptHandle{it->second.get(), keptGeneration_};
     const QByteArray utf8 = sqliteStatement.toUtf8();
     sqlite3_stmt* st = nullptr;
     const char* tail = nullptr;
@@ -474,52 +598,50 @@ bool SqliteEngine::Prepare(const QString& sqliteStatement, int parameters) {
                                       &st, &tail);
     if (rc != SQLITE_OK || !st || !nothingButCommentsIn(db_, tail) || !onlyNumberedParameters(st, parameters)) {
         sqlite3_finalize(st);
-        return false;
+        return std::nullopt;
     }
-    if (kept_.size() >= kMaxKept) Forget();
-    kept_.insert(sqliteStatement, Kept{st, isDataChange(utf8.constData())});
-    return true;
+    if (static_cast<qsizetype>(kept_.size()) >= kMaxKept) Forget();
+    auto kept = std::make_unique<KeptStatement>(st, isDataChange(utf8.constData()));
+    KeptStatement* handle = kept.get();
+    kept_.emplace(sqliteStatement, std::move(kept));
+    return KeptHandle{handle, keptGeneration_};
 }
 
-StatementOutcome SqliteEngine::RunPrepared(const QString& sqliteStatement, const std::vector<BoundLiteral>& values,
-                                           bool wantRows) {
+StatementOutcome SqliteEngine::RunPrepared(KeptHandle& handle, const QString& sqliteStatement,
+                                           const std::vector<BoundLiteral>& values, bool wantRows) {
     requireOpen();
-    auto it = kept_.constFind(sqliteStatement);
-    if (it == kept_.constEnd()) {
+    if (handle.generation != keptGeneration_) {
         // Let go since it was planned (the cache was full): prepared again.
-        if (!Prepare(sqliteStatement, static_cast<int>(values.size()))) fail(sqliteStatement);
-        it = kept_.constFind(sqliteStatement);
+        const auto renewed = Prepare(sqliteStatement, static_cast<int>(values.size()));
+        if (!renewed) fail(sqliteStatement);
+        handle = *renewed;
     }
-    sqlite3_stmt* st = it->st;
-    const bool dataChange = it->dataChange;
+    KeptStatement& kept = *handle.statement;
+    sqlite3_stmt* st = kept.st;
+    // Plain ASCII values go as the UTF-8 the database holds, which SQLite
+    // would otherwise convert them to one by one; they must outlive the run.
+    QVarLengthArray<char, 1024> utf8;
+    for (const BoundLiteral& v : values)
+        if (v.kind != sql::LiteralClass::Integer) utf8.resize(utf8.size() + v.text.size());
     ResetOnExit ready(st);
+    qsizetype used = 0;
     for (int i = 0; i < static_cast<int>(values.size()); ++i) {
         const BoundLiteral& v = values[static_cast<size_t>(i)];
         if (v.kind == sql::LiteralClass::Integer) {
             sqlite3_bind_int64(st, i + 1, v.integer);
+        } else if (char* ascii = utf8.data() + used; asAscii(v.text, ascii)) {
+            sqlite3_bind_text(st, i + 1, ascii, static_cast<int>(v.text.size()), SQLITE_STATIC);
+            used += v.text.size();
         } else {
             bindText(st, i + 1, v.text, true);
         }
     }
-    return step(st, dataChange, wantRows, sqliteStatement);
+    return step(st, &kept, kept.dataChange, wantRows, sqliteStatement);
 }
 
 void SqliteEngine::Forget() {
-    for (const Kept& k : std::as_const(kept_)) sqlite3_finalize(k.st);
     kept_.clear();
-    sqlite3_finalize(schemaVersion_);
-    schemaVersion_ = nullptr;
-}
-
-std::optional<qint64> SqliteEngine::SchemaVersion() {
-    if (!db_) return std::nullopt;
-    if (!schemaVersion_ &&
-        sqlite3_prepare_v3(db_, "PRAGMA schema_version", -1, SQLITE_PREPARE_PERSISTENT, &schemaVersion_, nullptr) !=
-            SQLITE_OK)
-        return std::nullopt;
-    ResetOnExit ready(schemaVersion_);
-    if (sqlite3_step(schemaVersion_) != SQLITE_ROW) return std::nullopt;
-    return sqlite3_column_int64(schemaVersion_, 0);
+    ++keptGeneration_;
 }
 
 StatementOutcome SqliteEngine::runStatement(const QString& statement, const std::vector<Variant>& parameters,
@@ -541,7 +663,8 @@ StatementOutcome SqliteEngine::runStatement(const QString& statement, const std:
             if (nextParameter >= parameters.size()) throw EngineFailure{{MissingParameterError(kSource)}};
             bindValue(st.get(), i, parameters[nextParameter++]);
         }
-        StatementOutcome one = step(st.get(), isDataChange(sqlite3_sql(st.get())), wantRows && !outcome.rows, statement);
+        StatementOutcome one =
+            step(st.get(), nullptr, isDataChange(sqlite3_sql(st.get())), wantRows && !outcome.rows, statement);
         outcome.changes += one.changes;
         if (one.rows) outcome.rows = std::move(one.rows);
     }
