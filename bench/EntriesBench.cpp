@@ -269,13 +269,18 @@ void BM_DatosTabla_Servicio(benchmark::State& state) {
 }
 BENCHMARK(BM_DatosTabla_Servicio)->Unit(benchmark::kMicrosecond);
 
-void BM_DatosTabla_Crudo(benchmark::State& state) {
+// The raw twin of a key lookup: the row of a trimmed text code.
+void crudoPorClave(benchmark::State& state, const char* sql, const char* clave) {
     RawLedger raw;
-    sqlite3_stmt* st = raw.prepare("SELECT * FROM V_TA_CPTE WHERE LTRIM(RTRIM(CODIGO)) COLLATE QZTEXT = ?1 LIMIT 1");
+    sqlite3_stmt* st = raw.prepare(sql);
     for (auto _ : state) {
-        sqlite3_bind_text(st, 1, "RMCJ", -1, SQLITE_STATIC);
+        sqlite3_bind_text(st, 1, clave, -1, SQLITE_STATIC);
         readAll(raw, st);
     }
+}
+
+void BM_DatosTabla_Crudo(benchmark::State& state) {
+    crudoPorClave(state, "SELECT * FROM V_TA_CPTE WHERE LTRIM(RTRIM(CODIGO)) COLLATE QZTEXT = ?1 LIMIT 1", "RMCJ");
 }
 BENCHMARK(BM_DatosTabla_Crudo)->Unit(benchmark::kMicrosecond);
 
@@ -288,12 +293,7 @@ void BM_ExisteEnTabla_Servicio(benchmark::State& state) {
 BENCHMARK(BM_ExisteEnTabla_Servicio)->Unit(benchmark::kMicrosecond);
 
 void BM_ExisteEnTabla_Crudo(benchmark::State& state) {
-    RawLedger raw;
-    sqlite3_stmt* st = raw.prepare("SELECT * FROM MA_CUENTAS WHERE LTRIM(RTRIM(Codigo)) COLLATE QZTEXT = ?1 LIMIT 1");
-    for (auto _ : state) {
-        sqlite3_bind_text(st, 1, "11101", -1, SQLITE_STATIC);
-        readAll(raw, st);
-    }
+    crudoPorClave(state, "SELECT * FROM MA_CUENTAS WHERE LTRIM(RTRIM(Codigo)) COLLATE QZTEXT = ?1 LIMIT 1", "11101");
 }
 BENCHMARK(BM_ExisteEnTabla_Crudo)->Unit(benchmark::kMicrosecond);
 

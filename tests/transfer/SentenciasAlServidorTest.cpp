@@ -5,6 +5,7 @@
 // statement and every call of the session, in order, and lets a copy of the
 // demo database answer. What it kept must be, text for text, the statements
 // the program is made to send.
+#include "tests/core/StartupFixture.h"
 #include "tests/transfer/FormularioRemesa.h"
 
 #include "db/SessionGlobals.h"
@@ -302,15 +303,7 @@ protected:
     // program left would change what the start-up asks.
     void Reinicia() override {
         FormularioRemesa::Reinicia();
-        gUsuarioLogeado.clear();
-        gClaveUsuario.clear();
-        gUsuarioValidado.clear();
-        gEsAdministrador = false;
-        gCaja = QStringLiteral("1");
-        gParametroAdicional.clear();
-        gMenu.clear();
-        gTablaConfiguracion.clear();
-        gTimeOut = 45;
+        ReiniciaSesion();
     }
     void TearDown() override {
         FormularioRemesa::TearDown();
