@@ -223,6 +223,33 @@ TEST_F(StatementsBothWays, AReadIsPlannedAgainWhenAnotherConnectionChangesTheSch
     EXPECT_EQ(count(), 1);
 }
 
+// A table changed inside a transaction that is rolled back is the old one
+// again: a read planned for the changed table (a day/month/year text for a
+// date column) is planned anew for the restored text column.
+TEST_F(StatementsBothWays, ARolledBackSchemaChangeIsForgotten) {
+    for (const auto& cn : {plain_, kept_}) {
+        cn->Execute(QStringLiteral("CREATE TABLE CAMBIA (Dato varchar(20) NULL)"));
+        cn->Execute(QStringLiteral("INSERT INTO CAMBIA (Dato) VALUES ('01/06/2019')"));
+    }
+    const QString read = QStringLiteral("SELECT COUNT(*) FROM CAMBIA WHERE Dato = '01/06/2019'");
+    ExpectSameRead(read);
+    // A change by another connection, seen by the kept connection's next read.
+    auto other = std::make_shared<ado::Connection>();
+    other->Open(EmbeddedConnectionString(folder_->filePath(kKept)));
+    other->Execute(QStringLiteral("CREATE TABLE OTRA (Dato varchar(20) NULL)"));
+    other->Close();
+    ExpectSameRead(read);
+    for (const auto& cn : {plain_, kept_}) {
+        cn->BeginTrans();
+        cn->Execute(QStringLiteral("DROP TABLE CAMBIA CREATE TABLE CAMBIA (Dato datetime NULL)"));
+        cn->Execute(QStringLiteral("INSERT INTO CAMBIA (Dato) VALUES ('01/06/2019')"));
+    }
+    ExpectSameRead(read);
+    for (const auto& cn : {plain_, kept_}) cn->RollbackTrans();
+    ExpectSameRead(read);
+    EXPECT_EQ(CLng(kept_->Execute(read)->Fields(0).Value()), 1);
+}
+
 // A kept statement that SQLite prepares again (its table got a trigger
 // meanwhile) and that then fails reports its own error, not the one of
 // reading the schema's version afterwards ("not an error").

@@ -101,14 +101,22 @@ sql::ColumnHolds SqliteBatchRunner::columnHolds(const QString& table, const QStr
 void SqliteBatchRunner::reset() const {
     nesting_ = 0;
     failed_ = false;
-    schemaChangedInTransaction_ = false;
 }
 
 void SqliteBatchRunner::syncWithEngine() const {
     // SQLite ends a transaction by itself on some failures (a full disk, an
-    // interrupted statement): take its word over our count.
+    // interrupted statement): take its word over our count. A schema change
+    // of that transaction went with it: the plans go at the next statement.
     const auto open = sink_.transactionOpen();
     if (open.has_value() && !*open) reset();
+}
+
+// A table created or altered in a transaction that did not commit is gone
+// again: so are the plans made for it.
+void SqliteBatchRunner::forgetPlansOfAnUncommittedSchemaChange() {
+    if (!schemaChangedInTransaction_ || inTransaction()) return;
+    schemaChangedInTransaction_ = false;
+    forgetPlans();
 }
 
 bool SqliteBatchRunner::inTransaction() const {
@@ -149,6 +157,7 @@ void SqliteBatchRunner::commit() {
     }
     runControl(QStringLiteral("COMMIT TRANSACTION"));
     reset();
+    schemaChangedInTransaction_ = false;
 }
 
 void SqliteBatchRunner::rollback() {
@@ -156,8 +165,7 @@ void SqliteBatchRunner::rollback() {
         throw transactionError(3903, QStringLiteral("The ROLLBACK TRANSACTION request has no corresponding "
                                                     "BEGIN TRANSACTION."));
     reset();
-    // A table created or altered in the transaction is gone again.
-    if (schemaChangedInTransaction_) forgetPlans();
+    forgetPlansOfAnUncommittedSchemaChange();
     tableColumns_.clear();
     runControl(QStringLiteral("ROLLBACK TRANSACTION"));
 }
@@ -314,7 +322,7 @@ std::vector<SqliteBatchRunner::Step> SqliteBatchRunner::translatedSteps(const QS
     sql::TranslatedBatch batch = sql::TranslateBatch(sqlServerText, lookup_, textCollation_);
     if (batch.changesSchema) {
         forgetPlans();
-        schemaChangedInTransaction_ = true;  // a rollback takes the change back
+        if (inTransaction()) schemaChangedInTransaction_ = true;  // a rollback takes the change back
     }
     std::vector<Step> steps;
     steps.reserve(static_cast<size_t>(batch.statements.size()));
@@ -350,6 +358,7 @@ std::shared_ptr<const SqliteBatchRunner::Shaped> SqliteBatchRunner::shaped(const
 ExecOutcome SqliteBatchRunner::run(const QString& sqlServerText, const std::vector<Variant>& parameters) {
     Progress progress;
     for (;;) {
+        forgetPlansOfAnUncommittedSchemaChange();
         if (prepared_) forgetPlansIfTheSchemaChanged();
         try {
             const auto lifted = prepared_ && parameters.empty() ? shaped(sqlServerText) : nullptr;

@@ -116,6 +116,7 @@ private:
     std::vector<Step> translatedSteps(const QString& sqlServerText);
     std::shared_ptr<const Plan> planFor(const sql::BatchShape& shape, const QString& text);
     std::shared_ptr<Plan> buildPlan(const sql::BatchShape& shape, const QString& text);
+    void forgetPlansOfAnUncommittedSchemaChange();
     void forgetPlans();
     void forgetPlansIfTheSchemaChanged();
     StatementOutcome runPrepared(const Step& step, const sql::BatchShape& shape, const QString& text,
