@@ -169,9 +169,9 @@ void FrmMvPagos::creaControles() {
     tbarimp->setText(QStringLiteral("Imprimir"));
     tbarimp->setCheckable(true);
     tbarimp->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    // The toolbar ran 45 twips past the form's right edge, its one button
-    // narrower than itself: here the button is the toolbar, so it ends at
-    // the edge instead of being cut by it.
+    // The print toolbar was 885 twips wide, 45 past the form's right edge,
+    // its one button narrower than itself. Here the button stands alone: it
+    // ends at the edge instead of being cut by it.
     tbarimp->setGeometry(PxRect(8400, 120, 9240 - 8400, 570));
     tbarimp->setFocusPolicy(Qt::NoFocus);
 

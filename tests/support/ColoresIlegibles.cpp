@@ -127,6 +127,9 @@ double Contraste(const QColor& a, const QColor& b) {
 
 QStringList ColoresIlegibles(QWidget& ventana) {
     AsientaDisposicion();
+    // Painted once first: some controls set their colours as they paint (the
+    // month and year of Qt's calendar take the selection's text colour).
+    ventana.grab();
     QStringList ilegibles;
     Recorre(&ventana, ilegibles);
     return ilegibles;
