@@ -1,6 +1,6 @@
 // Every caption of the transfer form, of the search list that typing opens
-// under a field, of the lookup list that F5 opens on a box field and of the
-// date pickers that F5 opens on a date field shows whole and in colours that
+// under a field, of the lookup lists that F5 opens on the box and voucher
+// type fields and of the date pickers that F5 opens on a date field shows whole and in colours that
 // read, in the faces the program starts with and under each skin it ships.
 #include "tests/transfer/FormularioRemesa.h"
 
@@ -94,6 +94,7 @@ protected:
 
     // F5 in a header field, as the cashier presses it.
     void F5En(const char* campo) {
+        QApplication::setActiveWindow(&form());  // back from a lookup shown before
         form().Campo(QString::fromLatin1(campo))->setFocus();
         Tecla(Qt::Key_F5);
     }
@@ -132,17 +133,20 @@ TEST_P(RotulosRemesa, TheSearchListUnderAFieldShowsEveryCaptionWhole) {
     EXPECT_EQ(Defectos(busqueda()), "");
 }
 
-TEST_P(RotulosRemesa, TheLookupListOfABoxShowsEveryCaptionWhole) {
-    bool mostrada = false;
-    std::string defectos;
-    SetModalShowForTest([&](QDialog& dialogo) {
-        mostrada = qobject_cast<Lib_FrmCons3*>(&dialogo) != nullptr;
-        QApplication::processEvents();
-        defectos = Defectos(dialogo);
-    });
-    F5En("CajaDestino");
-    ASSERT_TRUE(mostrada);
-    EXPECT_EQ(defectos, "");
+TEST_P(RotulosRemesa, TheLookupListsOfTheHeaderShowEveryCaptionWhole) {
+    for (const char* campo : {"CajaDestino", "TC"}) {
+        SCOPED_TRACE(campo);
+        bool mostrada = false;
+        std::string defectos;
+        SetModalShowForTest([&](QDialog& dialogo) {
+            mostrada = qobject_cast<Lib_FrmCons3*>(&dialogo) != nullptr;
+            QApplication::processEvents();
+            defectos = Defectos(dialogo);
+        });
+        F5En(campo);
+        ASSERT_TRUE(mostrada);
+        EXPECT_EQ(defectos, "");
+    }
 }
 
 TEST_P(RotulosRemesa, TheDatePickersShowEveryCaptionWhole) {
