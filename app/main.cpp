@@ -1,4 +1,5 @@
 #include "base/Aplicacion.h"
+#include "base/ColoresDelSuite.h"
 #include "base/LetrasDelSuite.h"
 #include "base/TraduccionesQt.h"
 #include "core/AvisoAlOperador.h"
@@ -49,6 +50,7 @@ int main(int argc, char** argv) {
     qz::InstalaTraduccionesQt();  // the standard buttons in Spanish, whatever the machine's language
     qz::AplicaLocaleDelPuesto();  // an Argentine workstation where the machine names no locale
     qz::InstalaLetrasDelSuite();  // the faces the forms were laid out for
+    qz::InstalaColoresDelSuite();  // a selection that reads where no skin paints
 
     qz::InstalaUltimaGuardia();  // an error no procedure trapped is shown and logged; the program goes on
     qz::ado::RegisterEmbeddedProcedures();

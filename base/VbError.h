@@ -36,20 +36,21 @@ struct VbError : std::exception {
         return whatText_.constData();
     }
 
-    // VB's own texts for the run-time errors this runtime raises.
+    // VB's own texts for the run-time errors this runtime raises, as the
+    // Spanish run time of the suite's workstations words them: the error
+    // dialog shows them to the cashier.
     static QString defaultDescription(int32_t errNumber) {
         switch (errNumber) {
-        case kErrInvalidCall: return QStringLiteral("Invalid procedure call or argument");
-        case kErrOverflow: return QStringLiteral("Overflow");
-        case kErrOutOfMemory: return QStringLiteral("Out of memory");
-        case kErrSubscriptOutOfRange: return QStringLiteral("Subscript out of range");
-        case kErrDivisionByZero: return QStringLiteral("Division by zero");
-        case kErrTypeMismatch: return QStringLiteral("Type mismatch");
-        case kErrInvalidUseOfNull: return QStringLiteral("Invalid use of Null");
-        case kErrObjectRequired: return QStringLiteral("Object required");
-        case kErrDuplicateKey:
-            return QStringLiteral("This key is already associated with an element of this collection");
-        default: return QStringLiteral("Application-defined or object-defined error");
+        case kErrInvalidCall: return QStringLiteral("Argumento o llamada a procedimiento no válida");
+        case kErrOverflow: return QStringLiteral("Desbordamiento");
+        case kErrOutOfMemory: return QStringLiteral("Memoria insuficiente");
+        case kErrSubscriptOutOfRange: return QStringLiteral("Subíndice fuera del intervalo");
+        case kErrDivisionByZero: return QStringLiteral("División por cero");
+        case kErrTypeMismatch: return QStringLiteral("No coinciden los tipos");
+        case kErrInvalidUseOfNull: return QStringLiteral("Uso no válido de Null");
+        case kErrObjectRequired: return QStringLiteral("Se requiere un objeto");
+        case kErrDuplicateKey: return QStringLiteral("Esta clave ya está asociada a un elemento de esta colección");
+        default: return QStringLiteral("Error definido por la aplicación o el objeto");
         }
     }
 

@@ -45,18 +45,20 @@ void FrmCotiz::creaControles() {
     Frame1 = CreaControl<QFrame>(this, QStringLiteral("Frame1"), QRect(120, 120, 3975, 2475));
     Frame1->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
     QWidget* f = Frame1;
-    lblMoneda = CreaControl<QLabel>(f, QStringLiteral("lblMoneda"), QRect(120, 255, 1215, 315),
+    // The fields start where the longest caption ends, so that a currency as
+    // long as "DOLARES ESTADOUNIDENSES" shows whole.
+    lblMoneda = CreaControl<QLabel>(f, QStringLiteral("lblMoneda"), QRect(120, 255, 1020, 315),
                                     QStringLiteral("Moneda:"));
-    lblCotizacion = CreaControl<QLabel>(f, QStringLiteral("lblCotizacion"), QRect(120, 795, 1215, 315),
+    lblCotizacion = CreaControl<QLabel>(f, QStringLiteral("lblCotizacion"), QRect(120, 795, 1020, 315),
                                         QStringLiteral("Cotización:"));
-    lblCantidad = CreaControl<QLabel>(f, QStringLiteral("lblCantidad"), QRect(120, 1335, 1215, 315),
+    lblCantidad = CreaControl<QLabel>(f, QStringLiteral("lblCantidad"), QRect(120, 1335, 1020, 315),
                                       QStringLiteral("Cantidad"));
-    lblImporte = CreaControl<QLabel>(f, QStringLiteral("lblImporte"), QRect(120, 1875, 1215, 315),
+    lblImporte = CreaControl<QLabel>(f, QStringLiteral("lblImporte"), QRect(120, 1875, 1020, 315),
                                      QStringLiteral("Importe"));
-    CmbMoneda = CreaControl<QComboBox>(f, QStringLiteral("CmbMoneda"), QRect(1380, 225, 2475, 375));
-    TxtCotiz = CreaControl<QLineEdit>(f, QStringLiteral("TxtCotiz"), QRect(1380, 780, 2475, 345));
-    TxtCantidad = CreaControl<QLineEdit>(f, QStringLiteral("TxtCantidad"), QRect(1380, 1320, 2475, 345));
-    TxtImporte = CreaControl<QLineEdit>(f, QStringLiteral("TxtImporte"), QRect(1380, 1860, 2475, 345));
+    CmbMoneda = CreaControl<QComboBox>(f, QStringLiteral("CmbMoneda"), QRect(1200, 225, 2655, 375));
+    TxtCotiz = CreaControl<QLineEdit>(f, QStringLiteral("TxtCotiz"), QRect(1200, 780, 2655, 345));
+    TxtCantidad = CreaControl<QLineEdit>(f, QStringLiteral("TxtCantidad"), QRect(1200, 1320, 2655, 345));
+    TxtImporte = CreaControl<QLineEdit>(f, QStringLiteral("TxtImporte"), QRect(1200, 1860, 2655, 345));
     PintaCampo(TxtImporte, kCelesteClaro, 0);
     for (QLineEdit* t : {TxtCotiz, TxtCantidad, TxtImporte}) t->setAlignment(Qt::AlignRight);
 

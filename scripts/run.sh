@@ -10,8 +10,9 @@ scripts/install-deps.sh
 QZ_BUILD_DIR=build-run scripts/build.sh -DQZ_BUILD_TESTS=OFF -DQZ_BUILD_BENCH=OFF
 export QZREMES_HOME="${QZREMES_HOME:-$PWD/build-run/home}"
 mkdir -p "$QZREMES_HOME"
-# The skins are read from the program folder.
-[[ -d "$QZREMES_HOME/Styles" ]] || cp -r Styles "$QZREMES_HOME/"
+# The skins are read from the program folder: those of this version, over
+# any a folder made by an earlier one still holds.
+cp -r Styles "$QZREMES_HOME/"
 [[ -d "$QZREMES_HOME/Reportes" ]] || cp -r Reportes "$QZREMES_HOME/"  # report definitions, adjustable there
 build-run/app/qzdemo --ensure
 if [[ $# -eq 0 ]]; then

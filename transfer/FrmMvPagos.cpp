@@ -169,7 +169,10 @@ void FrmMvPagos::creaControles() {
     tbarimp->setText(QStringLiteral("Imprimir"));
     tbarimp->setCheckable(true);
     tbarimp->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    tbarimp->setGeometry(PxRect(8400, 120, 885, 570));
+    // The print toolbar was 885 twips wide, 45 past the form's right edge,
+    // its one button narrower than itself. Here the button stands alone: it
+    // ends at the edge instead of being cut by it.
+    tbarimp->setGeometry(PxRect(8400, 120, 9240 - 8400, 570));
     tbarimp->setFocusPolicy(Qt::NoFocus);
 
     creaEncabezado();
@@ -228,8 +231,11 @@ void FrmMvPagos::creaEncabezado() {
 
     auto* cargar = new QPushButton(QStringLiteral("Cargar"), FrmEnc);
     cargar->setObjectName(QStringLiteral("CmdCargar"));
-    // Down to the frame's bottom edge, where the concept field ends too.
+    // Down to the frame's bottom edge, where the concept field ends too. That
+    // leaves room for one line of text inside its border and no more: a skin
+    // that pads buttons above and below would cut its caption.
     cargar->setGeometry(PxRect(7560, 1440, 1575, kAltoEncabezado - 1440));
+    cargar->setStyleSheet(QStringLiteral("padding-top: 0px; padding-bottom: 0px;"));
     CmdCargar = cargar;
 
     // Enter and Tab walk the header in the order the cashier fills it.

@@ -71,7 +71,7 @@ NamedItemProperty FindItemProperty(const QString& nombre) {
             if (EqualsText(name, nombre)) return {name, QString::fromLatin1(p.tag), enabled};
         }
     }
-    throw VbError(kErrNoSuchProperty, QStringLiteral("Object doesn't support this property or method"));
+    throw VbError(kErrNoSuchProperty, QStringLiteral("El objeto no acepta esta propiedad o método"));
 }
 
 // Ends a suspension of the layout however the reading ends.

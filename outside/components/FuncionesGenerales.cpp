@@ -10,6 +10,7 @@
 #include <QDialogButtonBox>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QTextCharFormat>
 #include <QVBoxLayout>
 
 namespace qz {
@@ -31,6 +32,10 @@ std::optional<QDate> askDateInDialog(const QDate& inicial, QWidget* padre) {
     auto* calendar = new QCalendarWidget(&dialog);
     calendar->setSelectedDate(inicial.isValid() ? inicial : QDate::currentDate());
     calendar->setGridVisible(true);
+    // Weekends in a red that reads on white; Qt's pure red is too light for small digits.
+    QTextCharFormat finDeSemana = calendar->weekdayTextFormat(Qt::Saturday);
+    finDeSemana.setForeground(QColor(192, 0, 0));
+    for (const Qt::DayOfWeek dia : {Qt::Saturday, Qt::Sunday}) calendar->setWeekdayTextFormat(dia, finDeSemana);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);

@@ -55,7 +55,7 @@ TEST_F(UltimaGuardiaTest, AnErrorLeavingAHandlerGoesToTheGuardAndTheLoopGoesOn) 
         const char* descripcion;
     };
     const Caso casos[] = {
-        {"a run-time error", [] { throw VbError(kErrOverflow); }, kErrOverflow, "Overflow"},
+        {"a run-time error", [] { throw VbError(kErrOverflow); }, kErrOverflow, "Desbordamiento"},
         {"an error of the standard library", [] { throw std::out_of_range("vector"); }, 51, "vector"},
         {"anything else", [] { throw 7; }, 51, "Error interno"},
     };

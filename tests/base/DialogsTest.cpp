@@ -1,9 +1,13 @@
 #include "base/Dialogs.h"
 #include "base/StepRunner.h"
+#include "base/TraduccionesQt.h"
+
+#include "tests/support/AspectoDelPrograma.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTimer>
 #include <QtTest/QTest>
 
@@ -54,12 +58,13 @@ TEST(ScriptedDialogs, RestoresTheAdapterItReplaced) {
     EXPECT_EQ(outer.count(), 1);
 }
 
-// Presses a key on the modal box once it shows; closes it if the key did not.
-void PressWhenShown(int key, const QString& typed = {}) {
+// Presses a key on the modal box once it shows, after `looks` has seen it;
+// closes it if the key did not.
+void PressWhenShown(int key, const QString& typed = {}, std::function<void(QWidget&)> looks = {}) {
     auto* poll = new QTimer;
     poll->setInterval(10);
     auto tries = std::make_shared<int>(0);
-    QObject::connect(poll, &QTimer::timeout, [poll, key, typed, tries] {
+    QObject::connect(poll, &QTimer::timeout, [poll, key, typed, tries, looks] {
         QWidget* modal = QApplication::activeModalWidget();
         if (!modal) {
             if (++*tries > 500) poll->deleteLater();
@@ -68,6 +73,7 @@ void PressWhenShown(int key, const QString& typed = {}) {
         poll->deleteLater();
         if (!typed.isEmpty())
             if (auto* edit = modal->findChild<QLineEdit*>()) edit->setText(typed);
+        if (looks) looks(*modal);
         QTest::keyClick(modal, static_cast<Qt::Key>(key));
         QTimer::singleShot(1000, [modal = QPointer<QWidget>(modal)] {
             if (auto* dialog = qobject_cast<QDialog*>(modal.data())) {
@@ -96,6 +102,31 @@ TEST(QtDialogs, MapsButtonsToVbAnswers) {
         PressWhenShown(c.key);
         EXPECT_EQ(MsgBox("Texto", c.style, "Titulo"), c.expected);
     }
+}
+
+// Every box the program shows, in its faces and with Qt's buttons in Spanish:
+// captions whole, colours that read, no English word on a button.
+TEST(QtDialogs, EveryBoxShowsItsCaptionsWholeInSpanish) {
+    const test::AspectoDelPrograma aspecto;
+    InstalaTraduccionesQt();
+    const auto revisa = [](QWidget& caja) {
+        EXPECT_EQ(test::Defectos(caja), "");
+        for (const QPushButton* boton : caja.findChildren<QPushButton*>()) {
+            const QString texto = boton->text().remove(u'&');
+            for (const char* ingles : {"OK", "Yes", "Cancel", "Abort", "Retry", "Ignore", "Close"})
+                EXPECT_NE(texto, QLatin1String(ingles));
+        }
+    };
+    for (const int estilo : {vbOKOnly + vbExclamation, vbOKCancel + vbQuestion, vbAbortRetryIgnore + vbCritical,
+                             vbYesNoCancel + vbQuestion, vbYesNo + vbQuestion, vbRetryCancel + vbInformation}) {
+        SCOPED_TRACE(estilo);
+        PressWhenShown(Qt::Key_Return, {}, revisa);
+        MsgBox(QStringLiteral("Ha ocurrido el Siguiente Error (6) Desbordamiento"), estilo,
+               QStringLiteral("Aviso al operador..."));
+    }
+    PressWhenShown(Qt::Key_Return, QStringLiteral("1"), revisa);
+    InputBox(QStringLiteral("Ingrese la Cantidad del Articulo..."), QStringLiteral("Carga de Datos"), QStringLiteral("1"));
+    QuitaTraduccionesQt();
 }
 
 TEST(QtDialogs, InputBoxGivesTheTextOrNothing) {

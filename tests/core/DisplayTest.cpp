@@ -1,5 +1,8 @@
 #include "core/Display.h"
 
+#include "core/AvisoEsperaBloqueo.h"
+#include "tests/support/AspectoDelPrograma.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QImage>
@@ -39,6 +42,21 @@ TEST(Display, OpensModelessAndSemiTransparentButNotOnTop) {
         EXPECT_EQ(imagen.pixelColor(p), QColor(Qt::white)) << p.x() << "," << p.y();  // white all over
     d.CartelCerrar();
     EXPECT_EQ(d.ventana(), nullptr);
+}
+
+// In the program's faces: the start-up's three lines, the lock wait's
+// longer one, and the cancel button a caller may ask for.
+TEST(Display, ShowsEveryLineWholeAndReadable) {
+    const test::AspectoDelPrograma aspecto;
+    Dll_Display d;
+    bool cancelado = false;
+    d.CartelInicio(QStringLiteral("Conectando Base de Datos"), true);
+    d.CartelMostrar(cancelado, Variant(QStringLiteral("Iniciando Aplicacion")), Variant(QStringLiteral("QZREMES")),
+                    Variant(QStringLiteral("Espere por favor")));
+    EXPECT_EQ(test::Defectos(*d.ventana()), "");
+    d.CartelMostrar(cancelado, Variant(AvisoEsperaBloqueo::kLinea));
+    EXPECT_EQ(test::Defectos(*d.ventana()), "");
+    d.CartelCerrar();
 }
 
 TEST(Display, LinesNotPassedKeepTheirTextAndNullShowsEmpty) {

@@ -43,11 +43,11 @@ const ReaderCase kReaderCases[] = {
     {"exact numbers", "[1.5,-0.25,1e3,2E-2,+7,12345678901234567890.123456789]",
      "[n:1.5,n:-0.25,n:1000,n:0.02,n:7,n:12345678901234567890.123456789]", ""},
     {"a duplicate key ends the object", R"({"a":1,"a":2,"b":3})", R"({"a":n:1})",
-     "This key is already associated with an element of this collection: a\r\n"},
-    {"a malformed number in an array", "[0, 1.2.3, 4]", "[n:0]", "Type mismatch: , 4]\r\n"},
-    {"a malformed number in an object", R"({"a":--})", "{}", "Type mismatch: a\r\n"},
-    {"a number too large", "[1e29]", "[]", "Overflow: ]\r\n"},
-    {"literals are lower case only", "[True]", "[]", "Type mismatch: True]\r\n"},
+     "Esta clave ya está asociada a un elemento de esta colección: a\r\n"},
+    {"a malformed number in an array", "[0, 1.2.3, 4]", "[n:0]", "No coinciden los tipos: , 4]\r\n"},
+    {"a malformed number in an object", R"({"a":--})", "{}", "No coinciden los tipos: a\r\n"},
+    {"a number too large", "[1e29]", "[]", "Desbordamiento: ]\r\n"},
+    {"literals are lower case only", "[True]", "[]", "No coinciden los tipos: True]\r\n"},
     {"a number running to the end is the empty value", "[1", "[empty]", "Missing ']': [1\r\n"},
     {"an unclosed object", R"({"a":"x")", R"({"a":"x"})", "Missing '}': {\"a\":\"x\"\r\n"},
     {"a quote not followed by a colon ends the key", R"({"a" 1})", R"({"a":n:1})",
@@ -57,7 +57,7 @@ const ReaderCase kReaderCases[] = {
     {"a misspelt null reads as the empty value", R"({"a":nul})", R"({"a":empty,"nul}":empty})",
      "Invalid null value at position 6 : nul}\r\nMissing '}': {\"a\":nul}\r\n"},
     {"an inner fault returns what the inner list holds", R"({"l":[1, x], "b":2})",
-     R"({"l":[n:1],"x],b":n:2})", "Type mismatch: x], \"b\":2}\r\n"},
+     R"({"l":[n:1],"x],b":n:2})", "No coinciden los tipos: x], \"b\":2}\r\n"},
 };
 
 TEST(JsonReader, ReadsTheTreeAndCollectsFaults) {

@@ -1,6 +1,8 @@
 #include "db/Reconexion.h"
 #include "db/frmReconectar.h"
 
+#include "tests/support/AspectoDelPrograma.h"
+
 #include "base/Dialogs.h"
 #include "base/StepRunner.h"
 #include "base/Program.h"
@@ -66,6 +68,24 @@ TEST(IntentaReconexion, ProgressAndRetryButtonOverABatch) {
     EXPECT_EQ(dialogo.lblMensaje->text(), "Intentando reconectar con el servidor...\r\nAbrirRecordset");
     EXPECT_FALSE(dialogo.isVisible());
     EXPECT_EQ(dialogo.windowTitle(), QString("Intentando reconectar con el servidor") + QChar(0x2026));
+}
+
+// In the program's faces, with either routine's name under the first line:
+// while it tries, and at the last try of a batch, when "Reintentar" can be pressed.
+TEST(IntentaReconexion, ShowsEveryCaptionWholeAndReadable) {
+    const test::AspectoDelPrograma aspecto;
+    for (const char* rutina : {"AbrirRecordset", "AsegurarConexion"}) {
+        SCOPED_TRACE(rutina);
+        frmReconectar dialogo;
+        ConexionFalsa conexion;
+        conexion.sanaDesdeIntento = 10;
+        std::vector<std::string> defectos;
+        conexion.alIntentar = [&](int intento) {
+            if (intento == 1 || intento == 10) defectos.push_back(test::Defectos(dialogo));
+        };
+        EXPECT_TRUE(IntentaReconexion(conexion, dialogo, 10, rutina, kSinPausa));
+        EXPECT_EQ(defectos, (std::vector<std::string>{"", ""}));
+    }
 }
 
 TEST(IntentaReconexion, RetryButtonStartsANewBatchAtOnce) {

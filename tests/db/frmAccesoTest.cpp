@@ -1,6 +1,8 @@
 #include "db/frmAcceso.h"
 #include "db/RegistroConexion.h"
 
+#include "tests/support/AspectoDelPrograma.h"
+
 #include "base/Dialogs.h"
 #include "base/ProgramFolder.h"
 #include "base/StepRunner.h"
@@ -152,6 +154,31 @@ TEST_F(LoginDialog, CaptionsAreNotCut) {
             EXPECT_GE(b->width(), b->sizeHint().width());
         }
     }
+}
+
+// As the start-up shows it, in the program's faces: with the maker's address
+// under the name, a registered connection chosen in the list, then typed
+// values, then the placeholders of empty boxes.
+TEST_F(LoginDialog, ShowsEveryCaptionWholeAndReadable) {
+    const test::AspectoDelPrograma aspecto;
+    QFile ini(dir.filePath("kx000tm.ini"));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("[Instalacion]\r\nPaginaWeb=www.zelotek.com.ar\r\n");
+    ini.close();
+    escribeBases("VENTAS / SRV01,VENTAS,u,p,SRV01\r\nCONTABILIDAD HISTORICA / SRV02,CONTABILIDAD HISTORICA,u,p,SRV02\r\n");
+    frmAcceso f;
+    f.show();
+    ASSERT_EQ(f.Label8->text(), "www.zelotek.com.ar");
+    ASSERT_EQ(f.lstBases->count(), 2);
+    f.lstBases->setCurrentRow(0);
+    EXPECT_EQ(test::Defectos(f), "");
+    f.TxtUserId->setText("CAJERO");
+    f.TxtUserPassword->setText("cajero");
+    f.TxtUserId->setFocus();
+    f.TxtUserId->selectAll();
+    EXPECT_EQ(test::Defectos(f), "");
+    for (QLineEdit* caja : {f.TxtUserId, f.TxtUserPassword, f.TxtDbName, f.TxtServidor}) caja->clear();
+    EXPECT_EQ(test::Defectos(f), "");
 }
 
 TEST_F(LoginDialog, EnterMovesTheFocusDownToConnectWithoutPressingIt) {

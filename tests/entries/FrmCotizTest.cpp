@@ -2,6 +2,7 @@
 
 #include "tests/core/CoreFixture.h"
 #include "tests/entries/LocaleArgentino.h"
+#include "tests/support/AspectoDelPrograma.h"
 
 #include "base/StepRunner.h"
 #include "entries/Cotizacion.h"
@@ -63,6 +64,22 @@ TEST_F(RateDialog, ListsTheCurrenciesInCodeOrderWithTheFirstChosenAndNoRate) {
     QTest::keyClick(d.CmbMoneda, Qt::Key_Down);
     EXPECT_EQ(d.CmbMoneda->currentIndex(), 1);
     EXPECT_TRUE(d.TxtCotiz->text().isEmpty());
+}
+
+// In the program's faces, with the longest currency of the demo chosen and
+// a rate, a quantity and their amount typed.
+TEST_F(RateDialog, ShowsEveryCaptionWholeAndReadable) {
+    const test::AspectoDelPrograma aspecto;
+    FrmCotiz& d = abre();
+    EXPECT_EQ(test::Defectos(d), "");
+    QTest::keyClick(d.CmbMoneda, Qt::Key_Down);
+    enter(d.CmbMoneda);
+    QTest::keyClicks(d.TxtCotiz, QStringLiteral("1234,5678"));
+    enter(d.TxtCotiz);
+    QTest::keyClicks(d.TxtCantidad, QStringLiteral("99999"));
+    enter(d.TxtCantidad);
+    ASSERT_EQ(d.TxtImporte->text(), QStringLiteral("123455545,43"));
+    EXPECT_EQ(test::Defectos(d), "");
 }
 
 TEST_F(RateDialog, ReturnsThePositionInTheListNotTheCode) {

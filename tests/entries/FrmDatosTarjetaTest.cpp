@@ -1,5 +1,7 @@
 #include "entries/FrmDatosTarjeta.h"
 
+#include "tests/support/AspectoDelPrograma.h"
+
 #include "base/Dialogs.h"
 #include "base/StepRunner.h"
 
@@ -50,6 +52,23 @@ protected:
     ScriptedDialogs dialogos;
     FrmDatosTarjeta f;
 };
+
+// In the program's faces, as a caller shows it for a card account, after a
+// swipe filled the card and the holder and the rest was typed.
+TEST(CardDialogLoad, ShowsEveryCaptionWholeAndReadable) {
+    const test::AspectoDelPrograma aspecto;
+    FrmDatosTarjeta f;
+    f.pCodigoCta = QStringLiteral("11104");
+    f.pDescripcionCta = QStringLiteral("Cupones de tarjetas a cobrar");
+    f.SocioNro = QStringLiteral("4509950000001234");
+    f.Observaciones = QStringLiteral("PEREZ/JUAN");
+    f.CuponNro = QStringLiteral("00012345");
+    f.Cuotas = QStringLiteral("12");
+    f.Autorizacion = QStringLiteral("A1B2C3");
+    f.show();
+    ASSERT_EQ(f.lblTarjeta->text(), QStringLiteral("11104 - Cupones de tarjetas a cobrar"));
+    EXPECT_EQ(test::Defectos(f), "");
+}
 
 TEST(CardDialogLoad, ShowsTheAccountAndTheKnownValues) {
     FrmDatosTarjeta f;

@@ -171,7 +171,7 @@ TEST_F(ComandosRemesa, AnErrorWhileSavingReachesTheErrorDialog) {
     EXPECT_TRUE(dialogos.allAnswersUsed());
     ASSERT_EQ(dialogos.count(), 1);
     EXPECT_EQ(dialogos.shown().back().title, QStringLiteral("Error - UtilKit1_click"));
-    EXPECT_TRUE(dialogos.lastPrompt().startsWith(QStringLiteral("Error 6: Overflow")));
+    EXPECT_TRUE(dialogos.lastPrompt().startsWith(QStringLiteral("Error 6: Desbordamiento")));
     EXPECT_FALSE(form().Grabando);
     EXPECT_TRUE(form().isVisible());
     EXPECT_EQ(FilasDelNumero(QStringLiteral("MV_ASIENTOS"), numero), 0);

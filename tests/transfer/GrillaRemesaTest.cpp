@@ -189,7 +189,7 @@ TEST_F(GrillaRemesa, AnErrorNoProcedureTrapsIsShownLoggedAndTheProgramGoesOn) {
 
     EXPECT_TRUE(dialogos.allAnswersUsed());
     ASSERT_EQ(dialogos.count(), 1);
-    EXPECT_EQ(dialogos.lastPrompt(), QStringLiteral("Ha ocurrido el Siguiente Error (6) Overflow"));
+    EXPECT_EQ(dialogos.lastPrompt(), QStringLiteral("Ha ocurrido el Siguiente Error (6) Desbordamiento"));
     EXPECT_EQ(dialogos.shown().back().title, QStringLiteral(" - MSFlexGrid2 Aviso al operador!!! - 2 "));
     QFile log(carpeta.filePath(QStringLiteral("QZERR.LOG")));
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));

@@ -1,11 +1,11 @@
-// Every caption of the transfer form, of the lookup list that F5 opens on a
-// box field and of the date pickers that F5 opens on a date field shows
-// whole, in the faces and the skin the program starts with.
+// Every caption of the transfer form, of the search list that typing opens
+// under a field, of the lookup lists that F5 opens on the box and voucher
+// type fields and of the date pickers that F5 opens on a date field shows whole and in colours that
+// read, in the faces the program starts with and under each skin it ships.
 #include "tests/transfer/FormularioRemesa.h"
 
-#include "tests/support/RotulosCortados.h"
+#include "tests/support/AspectoDelPrograma.h"
 
-#include "base/LetrasDelSuite.h"
 #include "controls/search/BusquedaCodigo.h"
 #include "controls/search/CalendarioBusqueda.h"
 #include "lookup/Lib_FrmCons3.h"
@@ -13,6 +13,9 @@
 
 #include <QCalendarWidget>
 #include <QDir>
+#include <QListWidget>
+#include <QRadioButton>
+#include <QTableView>
 #include <QTimer>
 
 namespace qz {
@@ -25,64 +28,137 @@ void CopiaCarpeta(const QDir& desde, const QDir& hacia) {
         CopiaCarpeta(QDir(desde.filePath(sub)), QDir(hacia.filePath(sub)));
 }
 
-std::string Lista(const QStringList& cortados) { return cortados.join(u'\n').toStdString(); }
+QString Lee(const QString& ruta) {
+    QFile archivo(ruta);
+    return archivo.open(QIODevice::ReadOnly) ? QString::fromUtf8(archivo.readAll()) : QString();
+}
+
+using test::Defectos;
+
+// A skin of the program folder, as the workstation's style number picks it.
+struct Skin {
+    const char* nombre;
+    const char* archivo;  // under Styles/ of the repository; empty: the folder as shipped
+    // A change a workstation's copy may carry (find, replace); empty: none.
+    const char* busca;
+    const char* pone;
+};
+
+// The skins the program ships, each in place of the one it starts with, and
+// a skin that pads its buttons as the program's first skins did: a
+// workstation keeps the skins it was installed with.
+const Skin kSkins[] = {
+    {"iTunes", "", "", ""},
+    {"Office2007", "Office2007.qss", "", ""},
+    {"Vista", "Vista.qss", "", ""},
+    {"WinXPLuna", "WinXP.Luna.qss", "", ""},
+    {"WinXPRoyale", "WinXP.Royale.qss", "", ""},
+    {"PaddedButtons", "", "padding: 0px 8px;", "padding: 3px 10px;"},
+};
 
 // The demo's central administrator, who sees the proforma options too; the
 // skins of the program folder, as the program is installed.
-class RotulosRemesa : public FormularioRemesa {
+class RotulosRemesa : public FormularioRemesa, public ::testing::WithParamInterface<Skin> {
 protected:
     QString Ingreso() const override { return QStringLiteral("@Usuario=ADMIN; @Password=admin; @Caja=2;"); }
 
     void SetUp() override {
-        InstalaLetrasDelSuite();
+        aspecto_.emplace();
         FormularioRemesa::SetUp();
     }
     void TearDown() override {
         SetModalShowForTest({});
         FormularioRemesa::TearDown();
-        QuitaLetrasDelSuite();
+        aspecto_.reset();
     }
     void PreparaBase() override {
-        CopiaCarpeta(QDir(QStringLiteral(QZ_SOURCE_DIR "/Styles")), QDir(carpeta.filePath(QStringLiteral("Styles"))));
+        const QDir estilos(carpeta.filePath(QStringLiteral("Styles")));
+        CopiaCarpeta(QDir(QStringLiteral(QZ_SOURCE_DIR "/Styles")), estilos);
+        const Skin& skin = GetParam();
+        const QString inicial = estilos.filePath(QStringLiteral("iTunes/Normalitunes.qss"));
+        QString hoja = *skin.archivo ? Lee(QStringLiteral(QZ_SOURCE_DIR "/Styles/") + QLatin1String(skin.archivo))
+                                     : Lee(inicial);
+        ASSERT_FALSE(hoja.isEmpty());
+        if (*skin.busca) {
+            ASSERT_TRUE(hoja.contains(QLatin1String(skin.busca)));
+            hoja.replace(QLatin1String(skin.busca), QLatin1String(skin.pone));
+        }
+        QFile archivo(inicial);
+        ASSERT_TRUE(archivo.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        archivo.write(hoja.toUtf8());
     }
+
+    BusquedaCodigo& busqueda() { return *form().BusquedaCodigo1; }
+
+    std::optional<test::AspectoDelPrograma> aspecto_;
 
     // F5 in a header field, as the cashier presses it.
     void F5En(const char* campo) {
+        QApplication::setActiveWindow(&form());  // back from a lookup shown before
         form().Campo(QString::fromLatin1(campo))->setFocus();
         Tecla(Qt::Key_F5);
     }
 };
 
-TEST_F(RotulosRemesa, TheFormShowsEveryCaptionWhole) {
+TEST_P(RotulosRemesa, TheFormShowsEveryCaptionWhole) {
     ASSERT_TRUE(form().OptProforma[1]->isVisible());
-    EXPECT_EQ(Lista(test::RotulosCortados(form())), "");
+    EXPECT_EQ(Defectos(form()), "");
     CargaCajaDestino();  // detail entry, with lines in the grid
-    EXPECT_EQ(Lista(test::RotulosCortados(form())), "");
+    EXPECT_EQ(Defectos(form()), "");
+    // A header field chosen whole, as the focus leaves it.
+    form().Campo(QStringLiteral("TC"))->setFocus();
+    ASSERT_TRUE(form().Campo(QStringLiteral("TC"))->hasSelectedText());
+    EXPECT_EQ(Defectos(form()), "");
+    // An amount being typed in the grid's editor, over its cell.
+    Tecla(Qt::Key_Return, Qt::ShiftModifier);
+    Tecla(Qt::Key_Right);
+    Tecla(Qt::Key_Right);
+    Escribe(QStringLiteral("1500,25"));
+    ASSERT_TRUE(form().txtEdit2->isVisible());
+    EXPECT_EQ(Defectos(form()), "");
+    Tecla(Qt::Key_Return);  // written back: its line is the grid's selected one
+    EXPECT_EQ(Defectos(form()), "");
 }
 
-TEST_F(RotulosRemesa, TheLookupListOfABoxShowsEveryCaptionWhole) {
-    bool mostrada = false;
-    QStringList cortados;
-    SetModalShowForTest([&](QDialog& dialogo) {
-        mostrada = qobject_cast<Lib_FrmCons3*>(&dialogo) != nullptr;
-        QApplication::processEvents();
-        cortados = test::RotulosCortados(dialogo);
-    });
-    F5En("CajaDestino");
-    ASSERT_TRUE(mostrada);
-    EXPECT_EQ(Lista(cortados), "");
+TEST_P(RotulosRemesa, TheSearchListUnderAFieldShowsEveryCaptionWhole) {
+    CampoTexto* destino = form().Campo(QStringLiteral("CajaDestino"));
+    destino->setFocus();
+    destino->selectAll();
+    Escribe(QStringLiteral("c"));
+    ASSERT_TRUE(busqueda().isVisible());
+    ASSERT_GT(busqueda().LstBusqueda->count(), 1);
+    EXPECT_EQ(Defectos(busqueda()), "");
+    QTest::keyClick(busqueda().TxtBusqueda, Qt::Key_Down);  // a row chosen
+    ASSERT_FALSE(busqueda().LstBusqueda->selectedItems().isEmpty());
+    EXPECT_EQ(Defectos(busqueda()), "");
 }
 
-TEST_F(RotulosRemesa, TheDatePickersShowEveryCaptionWhole) {
+TEST_P(RotulosRemesa, TheLookupListsOfTheHeaderShowEveryCaptionWhole) {
+    for (const char* campo : {"CajaDestino", "TC"}) {
+        SCOPED_TRACE(campo);
+        bool mostrada = false;
+        std::string defectos;
+        SetModalShowForTest([&](QDialog& dialogo) {
+            mostrada = qobject_cast<Lib_FrmCons3*>(&dialogo) != nullptr;
+            QApplication::processEvents();
+            defectos = Defectos(dialogo);
+        });
+        F5En(campo);
+        ASSERT_TRUE(mostrada);
+        EXPECT_EQ(defectos, "");
+    }
+}
+
+TEST_P(RotulosRemesa, TheDatePickersShowEveryCaptionWhole) {
     // The lookup's calendar dialog, then the search control's calendar under the field.
     bool calendario = false;
-    QStringList cortados;
+    std::string defectos;
     QTimer espera;
     espera.setInterval(10);
     QObject::connect(&espera, &QTimer::timeout, [&] {
         QWidget* dialogo = QApplication::activeModalWidget();
         if (!dialogo || !dialogo->findChild<QCalendarWidget*>()) return;
-        if (!calendario) cortados = test::RotulosCortados(*dialogo);
+        if (!calendario) defectos = Defectos(*dialogo);
         calendario = true;
         dialogo->close();
     });
@@ -90,15 +166,17 @@ TEST_F(RotulosRemesa, TheDatePickersShowEveryCaptionWhole) {
     F5En("Fecha");
     espera.stop();
     ASSERT_TRUE(calendario);
-    EXPECT_EQ(Lista(cortados), "");
-    BusquedaCodigo& busqueda = *form().BusquedaCodigo1;
-    ASSERT_TRUE(busqueda.isVisible());
-    ASSERT_TRUE(busqueda.Calendar->isVisible());
-    EXPECT_EQ(Lista(test::RotulosCortados(busqueda)), "");
+    EXPECT_EQ(defectos, "");
+    ASSERT_TRUE(busqueda().isVisible());
+    ASSERT_TRUE(busqueda().Calendar->isVisible());
+    EXPECT_EQ(Defectos(busqueda()), "");
     // Its last row of days inside the form, too.
-    const QRect enForm(busqueda.mapTo(&form(), QPoint(0, 0)), busqueda.size());
+    const QRect enForm(busqueda().mapTo(&form(), QPoint(0, 0)), busqueda().size());
     EXPECT_TRUE(form().centralWidget()->geometry().contains(enForm));
 }
+
+INSTANTIATE_TEST_SUITE_P(Skins, RotulosRemesa, ::testing::ValuesIn(kSkins),
+                         [](const ::testing::TestParamInfo<Skin>& caso) { return std::string(caso.param.nombre); });
 
 }  // namespace
 }  // namespace qz
