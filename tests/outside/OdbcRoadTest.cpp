@@ -212,6 +212,36 @@ TEST(OdbcRoad, HandsBackValuesTypedAsTheEmbeddedEngineDoes) {
     for (qsizetype i = 0; i < odbc.size(); ++i) EXPECT_EQ(odbc[i], embebido[i]);
 }
 
+// The driver lets SQL load any library it is given (it loads the program's
+// extension itself): a statement that calls load_extension, however it
+// spells the name, is refused before it reaches the driver. The word in a
+// text or a comment is nothing.
+TEST(OdbcRoad, NoStatementLoadsALibrary) {
+    QTemporaryDir dir;
+    const QString file = createPlainDatabase(dir);
+    SetProgramFolderForTest(dir.path());
+    const QString extension = dir.filePath(QStringLiteral("qzsqlite.so"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(QZ_SQLITE_EXTENSION), extension));
+    auto cn = std::make_shared<Connection>();
+    cn->Open(QStringLiteral("DRIVER={SQLite3};Database=%1").arg(file));
+    SetProgramFolderForTest({});
+    for (const QString& sql :
+         {QStringLiteral("SELECT load_extension('%1')"), QStringLiteral("SELECT LOAD_EXTENSION ( '%1', 'x' )"),
+          QStringLiteral("SELECT \"load_extension\"('%1')"), QStringLiteral("SELECT [Load_Extension]('%1')"),
+          QStringLiteral("SELECT load_extension/* */('%1')"),
+          QStringLiteral("SELECT COUNT(*) FROM TA_CAJAS WHERE Descripcion = load_extension('%1')")}) {
+        SCOPED_TRACE(sql.toStdString());
+        EXPECT_THROW(cn->Execute(sql.arg(extension)), VbError);
+        ASSERT_GE(cn->Errors().Count(), 1);
+        EXPECT_TRUE(cn->Errors().Item(0).Description().contains(QStringLiteral("load_extension")))
+            << cn->Errors().Item(0).Description().toStdString();
+        EXPECT_EQ(cn->Errors().Item(0).NativeError(), 229);
+    }
+    auto rs = cn->Execute(QStringLiteral("SELECT 'load_extension(x)' AS Texto -- load_extension('y')\r\n"));
+    EXPECT_EQ(CStr(rs->Fields(0).Value()), QStringLiteral("load_extension(x)"));
+    cn->Close();
+}
+
 // The driver opens the file even when it cannot load the extension; without
 // it every comparison of the tables' texts fails, so the opening says why.
 TEST(OdbcRoad, AnExtensionTheDriverCannotLoadIsToldAtTheOpening) {

@@ -197,6 +197,7 @@ private:
     std::vector<Error> errorsOf(const std::vector<DiagRecord>& records, bool connecting,
                                 const QString& statement = {}) const;
     bool waitedForAnotherProgram(const EngineFailure& failure) const;
+    void refuseLoadingLibraries(const QString& statement) const;
     [[noreturn]] void fail(SQLSMALLINT handleType, SQLHANDLE handle, bool connecting = false) const;
     std::unique_ptr<Handle> newStatement();
     void bindParameters(SQLHSTMT st, std::vector<BoundValue>& values);
@@ -567,6 +568,7 @@ RowSet OdbcEngine::fetchAll(SQLHSTMT st, const QString& statement) {
 // lock changed nothing.
 StatementOutcome OdbcEngine::runStatement(const QString& statement, const std::vector<Variant>& parameters,
                                           size_t& nextParameter, bool wantRows) {
+    refuseLoadingLibraries(statement);
     QElapsedTimer waiting;
     waiting.start();
     const qint64 limitMs = LockWaitLimitMs(commandTimeout_);
@@ -594,6 +596,19 @@ StatementOutcome OdbcEngine::runStatement(const QString& statement, const std::v
             }
         }
     }
+}
+
+// The driver enables loading extensions to load the program's own, and would
+// then load any library a statement names; the embedded engine never lets
+// SQL load one.
+void OdbcEngine::refuseLoadingLibraries(const QString& statement) const {
+    if (!sql::CallsLoadExtension(statement)) return;
+    constexpr int32_t kNativePermissionDenied = 229;
+    const QString state = QStringLiteral("42000");
+    throw EngineFailure{{Error(AdoNumberFor(state, kNativePermissionDenied),
+                               QStringLiteral("El programa no permite que una sentencia cargue bibliotecas "
+                                              "(load_extension): la sentencia no se ejecutó."),
+                               request_.sourceName, state, kNativePermissionDenied)}};
 }
 
 // Refused because another program holds the database's lock: the driver
