@@ -160,6 +160,7 @@ private:
     bool escribeEditorEnCelda();
     QString textoImporte(FlexGrid* grilla, int fila) const;
     CuentaImporte cuentaDeLinea(int fila) const;
+    std::vector<Currency> importesOtrasLineas(int fila) const;
 
     // Header events.
     void TxtFields_GotFocus(int Index);

@@ -308,7 +308,7 @@ QString FrmMvPagos::reglaImporte(const QString& valor) {
     const LineaImporte linea{MSFlexGrid2->TextMatrix(fila, kColCuenta), ImporteCelda(MSFlexGrid2, fila, kColImporteOriginal),
                              ImporteCelda(MSFlexGrid2, fila, kColSaldoActual), MSFlexGrid2->TextMatrix(fila, kColMoneda),
                              MSFlexGrid2->TextMatrix(fila, kColCotizacion)};
-    const ResultadoImporte resultado = ValidaImporte(valor, linea, cuentaDeLinea(fila));
+    const ResultadoImporte resultado = ValidaImporte(valor, linea, cuentaDeLinea(fila), importesOtrasLineas(fila));
     if (resultado.cantidad) MSFlexGrid2->setTextMatrix(fila, kColCantidad, *resultado.cantidad);
     return resultado.mensaje;
 }
