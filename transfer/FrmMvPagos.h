@@ -6,7 +6,6 @@
 #include "transfer/ReglaImporte.h"
 
 #include <QMainWindow>
-#include <QPointer>
 
 #include <array>
 #include <vector>
@@ -198,13 +197,9 @@ private:
     QString tcNumerado_;    // the voucher type the header's number was proposed or checked for
     QString propuesta_;     // the voucher key the program last put in the header (claveEnPantalla)
     bool validando_ = false;  // a field check on leaving is under way
-    // The key press the form previewed last and its first receiver: the same
-    // event travelling up to the receiver's parents is not previewed again.
-    struct TeclaPrevista {
-        const QEvent* evento = nullptr;
-        quint64 momento = 0;
-        QPointer<QWidget> receptor;
-    } teclaPrevista_;
+    // The key press the form previewed last (Aplicacion::TeclaEnCurso): the
+    // same key travelling up to its receiver's parents is not previewed again.
+    quint64 teclaPrevista_ = 0;
 };
 
 }  // namespace qz

@@ -10,6 +10,9 @@
 
 #include <QFile>
 #include <QLabel>
+#include <QSignalSpy>
+
+#include <optional>
 
 namespace qz {
 namespace {
@@ -275,6 +278,30 @@ TEST_F(GrillaRemesa, OneKeyRunsOneCommand) {
     EXPECT_EQ(dialogos.count(), 1);
     EXPECT_EQ(Cuenta(QStringLiteral("MV_ASIENTOS")), filas);
     EXPECT_FALSE(form().Grabando);
+}
+
+// Two keys alike, one after the other (synthetic keys built in the same
+// place, without a time stamp): the second is a key of its own, previewed
+// even when its first receiver is a parent of the first one's.
+TEST_F(GrillaRemesa, TwoIdenticalKeysInARowAreTwoKeys) {
+    QSignalSpy ordenes(form().UtilKit1, &UtilKit::click);
+    CampoTexto* concepto = form().Campo(QStringLiteral("Detalle"));
+    concepto->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), concepto);
+    std::optional<QKeyEvent> tecla;
+    const auto envia = [&](QWidget* destino) {
+        tecla.emplace(QEvent::KeyPress, Qt::Key_F5, Qt::NoModifier);
+        QApplication::sendEvent(destino, &*tecla);
+        tecla.reset();
+    };
+    envia(concepto);
+    concepto->clearFocus();  // the form itself receives the next key
+    ASSERT_EQ(QApplication::focusWidget(), nullptr);
+    envia(&form());
+    ASSERT_EQ(ordenes.count(), 2);
+    EXPECT_EQ(ordenes.at(0).at(0).toString(), QStringLiteral("CONSULTAR"));
+    EXPECT_EQ(ordenes.at(1).at(0).toString(), QStringLiteral("CONSULTAR"));
+    EXPECT_EQ(dialogos.count(), 0);
 }
 
 }  // namespace
