@@ -4,6 +4,7 @@
 #include "base/Program.h"
 
 #include <QPointer>
+#include <QScopeGuard>
 
 #include <utility>
 
@@ -24,11 +25,29 @@ QString NombreDe(const QObject* objeto) {
                                           : objeto->objectName();
 }
 
+// The key press being delivered (see TeclaEnCurso). Key presses reach the
+// program in its window's thread only.
+struct DespachoTecla {
+    const QEvent* evento = nullptr;
+    quint64 numero = 0;
+};
+DespachoTecla gTeclaEnCurso;
+quint64 gTeclasEntradas = 0;
+
 }  // namespace
 
 Aplicacion::Aplicacion(int& argc, char** argv) : QApplication(argc, argv) {}
 
+quint64 Aplicacion::TeclaEnCurso() { return gTeclaEnCurso.numero; }
+
 bool Aplicacion::notify(QObject* receptor, QEvent* evento) {
+    if (evento->type() != QEvent::KeyPress || evento == gTeclaEnCurso.evento) return entrega(receptor, evento);
+    const DespachoTecla anterior = std::exchange(gTeclaEnCurso, {evento, ++gTeclasEntradas});
+    const auto restaura = qScopeGuard([&] { gTeclaEnCurso = anterior; });
+    return entrega(receptor, evento);
+}
+
+bool Aplicacion::entrega(QObject* receptor, QEvent* evento) {
     if (!GuardiaActual()) return QApplication::notify(receptor, evento);
     const QPointer<QObject> vivo(receptor);  // the handler may have deleted it
     const auto avisa = [&](const VbError& error) {

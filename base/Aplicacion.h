@@ -25,6 +25,16 @@ public:
 
     // Returns the guard it replaces; an empty one removes the guard.
     static UltimaGuardia FijaUltimaGuardia(UltimaGuardia guardia);
+
+    // The key press whose delivery is under way, by a number of its own that
+    // every key press entering the program gets, however alike two are; 0
+    // outside any. The same event handed on (from the window to the focus
+    // widget, or up to parents that the control left it to) keeps it; a key
+    // pressed in a window opened meanwhile gets its own.
+    static quint64 TeclaEnCurso();
+
+private:
+    bool entrega(QObject* receptor, QEvent* evento);
 };
 
 }  // namespace qz

@@ -12,6 +12,16 @@ namespace {
 
 constexpr qint64 kCuadroMs = 100;  // the notice's animation, as its own timer would move it
 
+// The event the notice posts to itself to count the event loop's passes.
+const QEvent::Type kVuelta = static_cast<QEvent::Type>(QEvent::registerEventType());
+
+// What the window system queued during the wait reaches the program at the
+// first pass of the event loop after it: posted events first, then the
+// window system's. A mark posted when the wait ends is delivered in the
+// first pass, posted again, and delivered in the second: by then the first
+// pass has handed over everything queued during the wait.
+constexpr int kVueltasHastaVaciar = 2;
+
 bool EnLaVentanaDelPrograma() {
     return qobject_cast<QApplication*>(QCoreApplication::instance()) &&
            QThread::currentThread() == QCoreApplication::instance()->thread();
@@ -20,7 +30,10 @@ bool EnLaVentanaDelPrograma() {
 // What the user does, rather than what the windows need to be drawn.
 bool EsEntradaDelUsuario(const QEvent& evento) {
     switch (evento.type()) {
-    case QEvent::Close:  // closing the window would end the program in the middle of a statement
+    case QEvent::Close:
+        // The window system's close (the title bar's button) would end the
+        // program in the middle of a statement; the program's own close stands.
+        return evento.spontaneous();
     case QEvent::Shortcut:
     case QEvent::ShortcutOverride:
     case QEvent::ContextMenu:
@@ -37,29 +50,37 @@ bool EsEntradaDelUsuario(const QEvent& evento) {
 
 const QString AvisoEsperaBloqueo::kLinea = QStringLiteral("Esperando que otro puesto termine de grabar…");
 
+// Called between two of the wait's short sleeps, inside the engine's busy
+// handler: no event of the program may be delivered here.
 void AvisoEsperaBloqueo::Waiting(qint64 elapsedMs) {
     if (elapsedMs < kDemoraMs || !EnLaVentanaDelPrograma()) return;
-    if (!mostrado_) muestra();
-    if (cuadro_.elapsed() >= kCuadroMs) {
-        aviso_.ventana()->Timer1_Timer();
-        cuadro_.restart();
+    if (!mostrado_) {
+        muestra();
+        pinta();
+        return;
     }
+    if (cuadro_.elapsed() < kCuadroMs) return;
+    aviso_.ventana()->Timer1_Timer();
+    cuadro_.restart();
     pinta();
 }
 
+// May run while an exception unwinds the statement's call: it closes the
+// notice and posts one event to itself, and runs nothing of the program.
 void AvisoEsperaBloqueo::WaitOver() {
     if (!mostrado_) return;
-    // What was typed or clicked during the wait waits in the queue: it is
-    // taken now, while the filter still drops it.
-    QCoreApplication::processEvents(QEventLoop::ExcludeSocketNotifiers | QEventLoop::X11ExcludeTimers);
-    qApp->removeEventFilter(this);
     QApplication::restoreOverrideCursor();
     aviso_.CartelCerrar();
     mostrado_ = false;
+    // What was typed or clicked during the wait is still queued: the filter
+    // drops it when the event loop gets to it.
+    vueltas_ = 0;
+    if (!marcaEnCamino_) marcaVuelta();
 }
 
 void AvisoEsperaBloqueo::muestra() {
-    qApp->installEventFilter(this);
+    if (!descartando_) qApp->installEventFilter(this);
+    descartando_ = true;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     aviso_.CartelInicio(QStringLiteral("Base de datos ocupada"), false);
     Lbf_CtrlDisplay* v = aviso_.ventana();
@@ -70,15 +91,35 @@ void AvisoEsperaBloqueo::muestra() {
     mostrado_ = true;
 }
 
-// Window-system events (showing, exposing, resizing) and the pending
-// repaints only: input stays queued, timers and sockets wait.
+// The window system tells Qt that a new window is on the screen only through
+// the event loop, which would deliver the program's posted events too. The
+// notice is taken as shown and drawn at once: it appears as soon as the
+// window manager maps it, and every frame draws it whole again.
 void AvisoEsperaBloqueo::pinta() {
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers |
-                                    QEventLoop::X11ExcludeTimers);
+    Lbf_CtrlDisplay* v = aviso_.ventana();
+    v->setAttribute(Qt::WA_Mapped);
+    v->repaint();
+}
+
+void AvisoEsperaBloqueo::marcaVuelta() {
+    marcaEnCamino_ = true;
+    QCoreApplication::postEvent(this, new QEvent(kVuelta));
+}
+
+void AvisoEsperaBloqueo::customEvent(QEvent* event) {
+    if (event->type() != kVuelta) return QObject::customEvent(event);
+    marcaEnCamino_ = false;
+    if (mostrado_) return;  // another wait began: its end counts again
+    if (++vueltas_ < kVueltasHastaVaciar) {
+        marcaVuelta();
+        return;
+    }
+    qApp->removeEventFilter(this);
+    descartando_ = false;
 }
 
 bool AvisoEsperaBloqueo::eventFilter(QObject* watched, QEvent* event) {
-    return mostrado_ && EsEntradaDelUsuario(*event) ? true : QObject::eventFilter(watched, event);
+    return descartando_ && EsEntradaDelUsuario(*event) ? true : QObject::eventFilter(watched, event);
 }
 
 void InstalaAvisoEsperaBloqueo() {

@@ -11,9 +11,11 @@ namespace qz {
 // What the user sees while a statement waits for another workstation's lock
 // on the database: after a short moment, the wait cursor and the progress
 // notice "Esperando que otro puesto termine de grabar…", painted while the
-// wait lasts. Nothing else of the program runs meanwhile: only painting is
-// let through (no timers, no sockets), and what is typed or clicked during
-// the wait is dropped, so nothing typed lands anywhere.
+// wait lasts. Nothing else of the program runs meanwhile: the notice is
+// drawn directly, without the event loop (no posted events, no queued
+// calls, no timers, no sockets), and what is typed or clicked during the
+// wait is dropped when the event loop reaches it, so nothing typed lands
+// anywhere.
 class AvisoEsperaBloqueo final : public QObject, public ado::LockWaitWatcher {
 public:
     static constexpr qint64 kDemoraMs = 300;  // shorter waits pass unseen
@@ -27,13 +29,18 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void customEvent(QEvent* event) override;
 
 private:
     void muestra();
-    static void pinta();
+    void pinta();
+    void marcaVuelta();
 
     Dll_Display aviso_;  // its own: the start-up's notice may be open too
     bool mostrado_ = false;
+    bool descartando_ = false;  // the input filter is on: during the wait and until its input is dropped
+    bool marcaEnCamino_ = false;
+    int vueltas_ = 0;  // passes of the event loop since the last wait ended
     QElapsedTimer cuadro_;
 };
 

@@ -1,6 +1,5 @@
 #include "transfer/FormatoCampos.h"
 
-#include "base/DateText.h"
 #include "base/Variant.h"
 #include "outside/components/FuncionesGenerales.h"
 
@@ -23,11 +22,6 @@ std::optional<QString> DigitosComprobante(const QString& texto, int cifras) {
     while (digitos.size() > 1 && digitos.front() == u'0') digitos.remove(0, 1);
     if (digitos.size() > cifras) return std::nullopt;
     return digitos.rightJustified(cifras, u'0');
-}
-
-QString FechaEnTextoSql(const QString& texto) {
-    const std::optional<QDate> dia = ParseDmy(texto.trimmed());
-    return dia ? FormatDmy(*dia) : texto;
 }
 
 bool TieneCaracteresDeControl(const QString& texto) {

@@ -15,9 +15,8 @@ QString FormatoCeros(const QString& texto, int ancho);
 // nullopt for anything else ("1/1/", "1 A", "50.5", "-3", "12345" as a branch).
 std::optional<QString> DigitosComprobante(const QString& texto, int cifras);
 
-// A date field's text as the statements carry it: any form the field
-// accepts ("15/12/26", "15.12.2026") as dd/mm/yyyy; other text unchanged.
-QString FechaEnTextoSql(const QString& texto);
+// What a cashier reads when a date field holds no date.
+inline const QString kFechaNoValida = QStringLiteral("La Fecha Ingresada no es válida!!!");
 
 // Whether the text holds a control character other than a tab or a line
 // break (NUL, escape, the C1 codes...): the database cannot keep such a text

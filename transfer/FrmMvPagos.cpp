@@ -1,5 +1,6 @@
 #include "transfer/FrmMvPagos.h"
 
+#include "base/Aplicacion.h"
 #include "base/DateText.h"
 #include "base/Dialogs.h"
 #include "base/Program.h"
@@ -323,18 +324,16 @@ bool FrmMvPagos::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::KeyPress) return false;
     auto* tecla = static_cast<QKeyEvent*>(event);
     // A key a control ignores travels up to its parents, the same event:
-    // only its first receiver, the control with the focus, is previewed. The
+    // only its first receiver, the control with the focus, previews it. The
     // focus may have moved meanwhile (a lookup or a message box shown by the
-    // preview itself), so the parents are told by the receiver, not by the
-    // focus of now.
-    const TeclaPrevista& previa = teclaPrevista_;
-    if (event == previa.evento && tecla->timestamp() == previa.momento && previa.receptor && watched != previa.receptor &&
-        watched->isWidgetType() && static_cast<QWidget*>(watched)->isAncestorOf(previa.receptor))
-        return false;
+    // preview itself) and made a parent the control with the focus: a key
+    // press is previewed once, whatever the focus does.
+    const quint64 enCurso = Aplicacion::TeclaEnCurso();
+    if (enCurso != 0 && enCurso == teclaPrevista_) return false;
     QWidget* foco = QApplication::focusWidget();
     QWidget* destino = foco && foco->window() == this ? foco : this;
     if (watched != destino || !isVisible()) return false;
-    teclaPrevista_ = {event, tecla->timestamp(), destino};
+    teclaPrevista_ = enCurso;
     return Form_KeyDown(tecla->key(), tecla->modifiers());
 }
 

@@ -5,10 +5,12 @@
 #include "transfer/LaunchMarkers.h"
 #include "transfer/ReglaImporte.h"
 
+#include <QDate>
 #include <QMainWindow>
-#include <QPointer>
 
 #include <array>
+#include <functional>
+#include <optional>
 #include <vector>
 
 class QFrame;
@@ -160,6 +162,7 @@ private:
     bool escribeEditorEnCelda();
     QString textoImporte(FlexGrid* grilla, int fila) const;
     CuentaImporte cuentaDeLinea(int fila) const;
+    std::vector<Currency> importesOtrasLineas(int fila) const;
 
     // Header events.
     void TxtFields_GotFocus(int Index);
@@ -175,6 +178,12 @@ private:
     // Field rules of CampoValida; each returns the failure's message.
     QString reglaCajaOrigen(const QString& valor);
     QString reglaCajaDestino(const QString& valor, const QString& campo);
+    // The date a header date field holds, typed in any form the field
+    // accepts ("15/12/26", "15.12.2026"); none when its text is no date.
+    std::optional<QDate> fechaDelCampo(const QString& campo) const;
+    // That date as the load and the save write it (dd/mm/yyyy); the text as
+    // typed when it is no date.
+    QString fechaEnTexto(const QString& campo) const;
     QString reglaFecha(const QString& valor, CampoTexto* texto, bool esHasta);
     QString reglaTC(const QString& valor);
     QString reglaFechaDesde(const QString& valor, CampoTexto* texto);
@@ -185,6 +194,8 @@ private:
     void proponeNumero(const QString& tc);
     QString claveEnPantalla() const;
     bool renumeraPropuestaTomada(const QString& tipo);
+    void asignaNumeroLibre(const QString& tipo);
+    QString compruebaConPropuestaLibre(bool renumerada, const std::function<QString()>& comprueba);
     void avisaNumeroAsignado();
     QString compruebaClave(const QString& tipo);
     QString unidadDeCaja(const RecordsetPtr& caja, bool porDefecto);
@@ -197,13 +208,9 @@ private:
     QString tcNumerado_;    // the voucher type the header's number was proposed or checked for
     QString propuesta_;     // the voucher key the program last put in the header (claveEnPantalla)
     bool validando_ = false;  // a field check on leaving is under way
-    // The key press the form previewed last and its first receiver: the same
-    // event travelling up to the receiver's parents is not previewed again.
-    struct TeclaPrevista {
-        const QEvent* evento = nullptr;
-        quint64 momento = 0;
-        QPointer<QWidget> receptor;
-    } teclaPrevista_;
+    // The key press the form previewed last (Aplicacion::TeclaEnCurso): the
+    // same key travelling up to its receiver's parents is not previewed again.
+    quint64 teclaPrevista_ = 0;
 };
 
 }  // namespace qz

@@ -11,7 +11,6 @@
 #include "outside/data/ado/Recordset.h"
 #include "transfer/ColumnasGrilla.h"
 #include "transfer/ConsultasSaldos.h"
-#include "transfer/FormatoCampos.h"
 #include "transfer/ReglaImporte.h"
 #include "transfer/SaldosCaja.h"
 
@@ -64,8 +63,8 @@ void FrmMvPagos::CargaCaja() {
         if (reloj) QApplication::restoreOverrideCursor();
         reloj = false;
     };
-    const auto desde = [&] { return FechaEnTextoSql(Campo(QStringLiteral("FechaDesde"))->text()); };
-    const auto hasta = [&] { return FechaEnTextoSql(Campo(QStringLiteral("FechaHasta"))->text()); };
+    const auto desde = [&] { return fechaEnTexto(QStringLiteral("FechaDesde")); };
+    const auto hasta = [&] { return fechaEnTexto(QStringLiteral("FechaHasta")); };
     RunSteps(
         {[&] { filtroProforma = FiltroProforma(opcionSeleccionada()); },
          [&] {
@@ -100,7 +99,7 @@ void FrmMvPagos::CargaCaja() {
          },
          [&] { lineas = CombinaSaldos(debe, haber); },
          [&] {
-             const QString fecha = FechaEnTextoSql(Campo(QStringLiteral("Fecha"))->text());
+             const QString fecha = fechaEnTexto(QStringLiteral("Fecha"));
              for (LineaSaldo& linea : lineas) {
                  if (DesdePDV) {
                      linea.saldoActual = linea.importe;

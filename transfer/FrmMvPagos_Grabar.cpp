@@ -13,7 +13,6 @@
 #include "entries/Conciliaciones.h"
 #include "entries/ImprimirAsiento.h"
 #include "entries/NumeroAsiento.h"
-#include "entries/NumeroComprobante.h"
 #include "outside/components/FuncionesGenerales.h"
 #include "outside/components/VisorConsulta.h"
 #include "outside/controls/CampoTexto.h"
@@ -95,12 +94,11 @@ void FrmMvPagos::ActualizarDatos() {
          }),
          paso([&] { gDB().AbrirRecordset(QStringLiteral("SELECT TOP 1 * FROM MV_ASIENTOS"), una, {}, 2, 3); }),
          paso([&] {
-             // The header's check left the date as dd/mm/yyyy; the rows never
-             // carry another form, which the range reads would not find.
-             const std::optional<QDate> dia = ParseDmy(VbTrim(Campo(QStringLiteral("Fecha"))->text()));
+             // The rows never carry another form than dd/mm/yyyy, which the
+             // range reads would not find.
+             const std::optional<QDate> dia = fechaDelCampo(QStringLiteral("Fecha"));
              if (!dia) {
-                 MsgBox(QStringLiteral("La Fecha Ingresada no es válida!!!"), vbOKOnly | vbCritical,
-                        QStringLiteral("Aviso al operador..."));
+                 MsgBox(kFechaNoValida, vbOKOnly | vbCritical, QStringLiteral("Aviso al operador..."));
                  para();
                  return;
              }
@@ -227,9 +225,6 @@ bool FrmMvPagos::grabaConReintentos() {
     BanderaTemporal grabando(Grabando);
     bool grabado = false;
     if (Datosvalidos()) {
-        QString sucursal;
-        QString numero;
-        QString letra;
         for (int intentos = 1;; ++intentos) {
             if (intentos == 4) {
                 MsgBox(QStringLiteral("Comprobante duplicado, verifique la numeracion y vuelva a grabar!!!"), vbOKOnly);
@@ -244,19 +239,9 @@ bool FrmMvPagos::grabaConReintentos() {
                 break;
             }
             if (!CpteDuplicado) break;
-            const QString tc = Campo(QStringLiteral("TC"))->text();
-            bool modifica = false;
-            Obtener_Nro_Comprobante(tc, sucursal, numero, letra, modifica, true, QString(), gUnidadNegocio, false);
-            Campo(QStringLiteral("SUCURSAL"))->setText(FormatoCeros(sucursal, 4));
-            Campo(QStringLiteral("NUMERO"))->setText(FormatoCeros(numero, 8));
-            Campo(QStringLiteral("LETRA"))->setText(letra);
-            LblDescTco->setText(CStr(gDB().DatosTabla(QStringLiteral("ta_comprobantes"), tc,
-                                                      QStringLiteral("descripcion"), QStringLiteral("Codigo"))));
-            propuesta_ = claveEnPantalla();
+            asignaNumeroLibre(Campo(QStringLiteral("TC"))->text());
             HuboError = false;
             CpteDuplicado = false;
-            NroAsignado = Campo(QStringLiteral("SUCURSAL"))->text() + QLatin1Char(' ')
-                          + Campo(QStringLiteral("NUMERO"))->text() + Campo(QStringLiteral("LETRA"))->text();
         }
         if (!NroAsignado.isEmpty()) {
             MsgBox(QStringLiteral("El numero asignado es: ") + NroAsignado, vbInformation,

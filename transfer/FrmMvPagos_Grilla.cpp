@@ -222,11 +222,12 @@ void FrmMvPagos::MSFlexGrid2_LeaveCell() {
 }
 
 // The editor's text into the current cell, unchecked as the grid takes it.
-// A number too large for an amount is refused with the amount rule's own
-// message, and the cell keeps what it held: the totals could not read it.
+// A number too large for an amount, or for the transfer's total, is refused
+// with the amount rule's own message, and the cell keeps what it held: the
+// totals could not sum it.
 bool FrmMvPagos::escribeEditorEnCelda() {
     txtEdit2->hide();
-    if (ExcedeImporte(txtEdit2->text())) {
+    if (ExcedeImporte(txtEdit2->text(), importesOtrasLineas(MSFlexGrid2->Row()))) {
         CampoValida(txtEdit2);
         return false;
     }
@@ -270,6 +271,21 @@ CuentaImporte FrmMvPagos::cuentaDeLinea(int fila) const {
         if (i != fila) resultado.otrasLineas += ImporteCelda(MSFlexGrid2, i, kColImporte);
     }
     return resultado;
+}
+
+// The amounts on every line but `fila`, as the totals read them. A cell
+// they cannot read (a text taken back unchecked) counts as nothing here:
+// the totals report it themselves.
+std::vector<Currency> FrmMvPagos::importesOtrasLineas(int fila) const {
+    std::vector<Currency> importes;
+    for (int i = 1; i < MSFlexGrid2->Rows(); ++i) {
+        if (i == fila) continue;
+        try {
+            importes.push_back(ImporteCelda(MSFlexGrid2, i, kColImporte));
+        } catch (const VbError&) {
+        }
+    }
+    return importes;
 }
 
 }  // namespace qz

@@ -134,20 +134,29 @@ QString FrmMvPagos::reglaCajaDestino(const QString& valor, const QString& campo)
     return {};
 }
 
+std::optional<QDate> FrmMvPagos::fechaDelCampo(const QString& campo) const {
+    return ParseDmy(VbTrim(Campo(campo)->text()));
+}
+
+QString FrmMvPagos::fechaEnTexto(const QString& campo) const {
+    const std::optional<QDate> fecha = fechaDelCampo(campo);
+    return fecha ? FormatDmy(*fecha) : Campo(campo)->text();
+}
+
 QString FrmMvPagos::reglaFecha(const QString& valor, CampoTexto* texto, bool esHasta) {
     if (valor.isEmpty()) {
         texto->setText(FormatDmy(QDate::currentDate()));
         return QStringLiteral("Debe informar la fecha!!!");
     }
-    const std::optional<QDate> fecha = ParseDmy(valor);
-    if (!fecha) return QStringLiteral("La Fecha Ingresada no es válida!!!");
+    const std::optional<QDate> fecha = fechaDelCampo(texto->DataField());
+    if (!fecha) return kFechaNoValida;
     // "15/12/26", "15.12.2026" and "15-12-2026" are the same day: the field
     // takes the one form the load, the save and the database read.
     texto->setText(FormatDmy(*fecha));
     if (!FechaOperativaValida(*fecha)) return QStringLiteral("La Fecha Ingresada esta fuera del Rango de Fechas Posibles");
     // The other date may still be empty or half typed: then there is nothing to compare yet.
-    const std::optional<QDate> saldos = ParseDmy(VbTrim(Campo(QStringLiteral("FECHAHASTA"))->text()));
-    const std::optional<QDate> movimiento = ParseDmy(VbTrim(Campo(QStringLiteral("FECHA"))->text()));
+    const std::optional<QDate> saldos = fechaDelCampo(QStringLiteral("FECHAHASTA"));
+    const std::optional<QDate> movimiento = fechaDelCampo(QStringLiteral("FECHA"));
     if (saldos && movimiento && *saldos > *movimiento)
         return QStringLiteral("La fecha de Saldos no puede ser mayor a la fecha del movimiento.");
     if (!Grabando && esHasta) Campo(QStringLiteral("FECHA"))->setText(texto->text());
@@ -157,8 +166,8 @@ QString FrmMvPagos::reglaFecha(const QString& valor, CampoTexto* texto, bool esH
 // Blank is allowed: the load starts the range at the fiscal year's start.
 QString FrmMvPagos::reglaFechaDesde(const QString& valor, CampoTexto* texto) {
     if (valor.isEmpty()) return {};
-    const std::optional<QDate> fecha = ParseDmy(valor);
-    if (!fecha) return QStringLiteral("La Fecha Ingresada no es válida!!!");
+    const std::optional<QDate> fecha = fechaDelCampo(texto->DataField());
+    if (!fecha) return kFechaNoValida;
     texto->setText(FormatDmy(*fecha));
     return {};
 }
@@ -211,10 +220,35 @@ bool FrmMvPagos::renumeraPropuestaTomada(const QString& tipo) {
                                      FormatoEntero(f.ConvierteEntero(Campo(QStringLiteral("NUMERO"))->text()), 8),
                                      VbTrim(Campo(QStringLiteral("LETRA"))->text()), descripcion, QString(), true))
         return false;
+    asignaNumeroLibre(tipo);
+    return true;
+}
+
+// The next free voucher of the type into the header, as the program's own
+// proposal; the user will be told the number assigned.
+void FrmMvPagos::asignaNumeroLibre(const QString& tipo) {
     proponeNumero(VbTrim(tipo));
     NroAsignado = Campo(QStringLiteral("SUCURSAL"))->text() + QLatin1Char(' ') + Campo(QStringLiteral("NUMERO"))->text() +
                   Campo(QStringLiteral("LETRA"))->text();
-    return true;
+}
+
+// Runs a check of the voucher key. While it fails and the header still holds
+// the program's own proposal, which another workstation took meanwhile, the
+// proposal moves on to the next free number of the type in "TC" (as the
+// check left it) and the check runs again, a bounded number of times. The
+// user is told the number assigned (also when `renumerada` says it moved
+// before). The last check's message; empty when it passed.
+QString FrmMvPagos::compruebaConPropuestaLibre(bool renumerada, const std::function<QString()>& comprueba) {
+    QString mensaje;
+    for (int intento = 1;; ++intento) {
+        mensaje = comprueba();
+        if (mensaje.isEmpty() || intento == kIntentosPropuesta ||
+            !renumeraPropuestaTomada(Campo(QStringLiteral("TC"))->text()))
+            break;
+        renumerada = true;
+    }
+    if (renumerada) avisaNumeroAsignado();
+    return mensaje;
 }
 
 // A save tells the number assigned once it is over, as after a duplicate;
@@ -241,14 +275,10 @@ QString FrmMvPagos::reglaSucursalNumero(const QString& valor, CampoTexto* texto,
 
 QString FrmMvPagos::reglaLetra() {
     const QString tipo = Campo(QStringLiteral("TC"))->text();
-    QString mensaje;
-    bool renumerada = renumeraPropuestaTomada(tipo);
-    for (int intento = 1;; ++intento) {
-        mensaje = compruebaClave(tipo);
-        if (mensaje.isEmpty() || intento == kIntentosPropuesta || !renumeraPropuestaTomada(tipo)) break;
-        renumerada = true;
-    }
-    if (renumerada) avisaNumeroAsignado();
+    // A proposal taken already moves on before the check, which would offer
+    // a number of its own for a duplicate.
+    const bool renumerada = renumeraPropuestaTomada(tipo);
+    const QString mensaje = compruebaConPropuestaLibre(renumerada, [&] { return compruebaClave(tipo); });
     if (!mensaje.isEmpty()) return mensaje;
     tcNumerado_ = VbTrim(tipo);
     DetalleOn(true);
@@ -284,23 +314,16 @@ QString FrmMvPagos::compruebaClave(const QString& tipo) {
 QString FrmMvPagos::reglaDetalle(const QString& valor) {
     if (valor.isEmpty()) return QStringLiteral("Debe Informar el Concepto!!!");
     const FuncionesGenerales& f = gFuncionesGenerales();
-    bool renumerada = false;
-    QString mensaje;
-    for (int intento = 1;; ++intento) {
+    return compruebaConPropuestaLibre(false, [&] {
         const QString tipo = FNTC();
         const QString sucursal = FormatoEntero(f.ConvierteEntero(Campo(QStringLiteral("SUCURSAL"))->text()), 4);
         const QString numero = FormatoEntero(f.ConvierteEntero(Campo(QStringLiteral("NUMERO"))->text()), 8);
         const QString letra = VbTrim(Campo(QStringLiteral("LETRA"))->text());
         QString descripcion;
-        if (!ExisteComprobanteEnAsientos(tipo, sucursal, numero, letra, descripcion, QString(), true)) break;
-        if (intento == kIntentosPropuesta || !renumeraPropuestaTomada(Campo(QStringLiteral("TC"))->text())) {
-            mensaje = QStringLiteral("El Comprobante ya fue Cargado!!!");
-            break;
-        }
-        renumerada = true;
-    }
-    if (renumerada) avisaNumeroAsignado();
-    return mensaje;
+        return ExisteComprobanteEnAsientos(tipo, sucursal, numero, letra, descripcion, QString(), true)
+                   ? QStringLiteral("El Comprobante ya fue Cargado!!!")
+                   : QString();
+    });
 }
 
 QString FrmMvPagos::reglaImporte(const QString& valor) {
@@ -308,7 +331,7 @@ QString FrmMvPagos::reglaImporte(const QString& valor) {
     const LineaImporte linea{MSFlexGrid2->TextMatrix(fila, kColCuenta), ImporteCelda(MSFlexGrid2, fila, kColImporteOriginal),
                              ImporteCelda(MSFlexGrid2, fila, kColSaldoActual), MSFlexGrid2->TextMatrix(fila, kColMoneda),
                              MSFlexGrid2->TextMatrix(fila, kColCotizacion)};
-    const ResultadoImporte resultado = ValidaImporte(valor, linea, cuentaDeLinea(fila));
+    const ResultadoImporte resultado = ValidaImporte(valor, linea, cuentaDeLinea(fila), importesOtrasLineas(fila));
     if (resultado.cantidad) MSFlexGrid2->setTextMatrix(fila, kColCantidad, *resultado.cantidad);
     return resultado.mensaje;
 }

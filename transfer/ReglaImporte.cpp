@@ -9,6 +9,8 @@
 
 #include <QLocale>
 
+#include <cstdint>
+
 namespace qz {
 namespace {
 
@@ -16,6 +18,20 @@ const QString kSupera = QStringLiteral("Importe incorrecto, no puede superar los
 const QString kSaldoFecha = QStringLiteral(" (Saldo a la Fecha contable indicada)");
 
 Currency Absoluto(Currency c) { return c < Currency() ? -c : c; }
+
+// Sums of amounts, exact whatever their count.
+__extension__ typedef __int128 Suma;
+
+// An amount and its opposite both fit.
+bool CabeComoTotal(Suma total) { return total <= INT64_MAX && total >= -static_cast<Suma>(INT64_MAX); }
+
+// The other lines' total could be held, and with this amount it cannot. (A
+// total beyond already is no fault of the amount being typed.)
+bool DesbordaTotal(Currency importe, const std::vector<Currency>& otrasLineas) {
+    Suma resto = 0;
+    for (const Currency c : otrasLineas) resto += c.raw();
+    return CabeComoTotal(resto) && !CabeComoTotal(resto + importe.raw());
+}
 
 ResultadoImporte Rechazo(const QString& mensaje) { return {false, mensaje, std::nullopt}; }
 
@@ -43,16 +59,16 @@ QString TextoNumeroSimple(Currency importe) {
     return importe.toPlainString().replace(QLatin1Char('.'), QLocale().decimalPoint());
 }
 
-bool ExcedeImporte(const QString& valor) {
+bool ExcedeImporte(const QString& valor, const std::vector<Currency>& otrasLineas) {
     try {
-        gFuncionesGenerales().ConvierteMoneda(valor.trimmed());
-        return false;
+        return DesbordaTotal(gFuncionesGenerales().ConvierteMoneda(valor.trimmed()), otrasLineas);
     } catch (const VbError& e) {
         return e.number == kErrOverflow;
     }
 }
 
-ResultadoImporte ValidaImporte(const QString& valor, const LineaImporte& linea, const CuentaImporte& cuenta) {
+ResultadoImporte ValidaImporte(const QString& valor, const LineaImporte& linea, const CuentaImporte& cuenta,
+                               const std::vector<Currency>& otrasLineas) {
     const QString texto = valor.trimmed();
     if (texto.isEmpty()) return {};
     const FuncionesGenerales& funciones = gFuncionesGenerales();
@@ -64,6 +80,8 @@ ResultadoImporte ValidaImporte(const QString& valor, const LineaImporte& linea, 
     } catch (const VbError&) {
         return Rechazo(QStringLiteral("Campo Importe: el importe ingresado es demasiado grande"));
     }
+    if (DesbordaTotal(importe, otrasLineas))
+        return Rechazo(QStringLiteral("Campo Importe: con este importe el total de la remesa es demasiado grande"));
     const Currency cero;
     if (importe < cero && linea.importeOriginal < cero) {
         if (Absoluto(importe) > Absoluto(linea.importeOriginal))

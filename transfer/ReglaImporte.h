@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <optional>
+#include <vector>
 
 namespace qz {
 
@@ -36,10 +37,15 @@ struct ResultadoImporte {
 QString TextoNumeroSimple(Currency importe);
 
 // Checks an amount typed on a line. A positive amount may bring the sum of
-// the account's lines up to what the account holds, not beyond.
-ResultadoImporte ValidaImporte(const QString& valor, const LineaImporte& linea, const CuentaImporte& cuenta);
+// the account's lines up to what the account holds, not beyond. Whatever its
+// sign, no amount may take the total of the transfer (its own and
+// `otrasLineas`, the amounts on the other lines) beyond what an amount can
+// hold, either way: the save moves the total and its opposite.
+ResultadoImporte ValidaImporte(const QString& valor, const LineaImporte& linea, const CuentaImporte& cuenta,
+                               const std::vector<Currency>& otrasLineas = {});
 
-// True when the text is a number too large for an amount.
-bool ExcedeImporte(const QString& valor);
+// True when the text is a number too large for an amount, or one that takes
+// the total of the transfer beyond what an amount can hold.
+bool ExcedeImporte(const QString& valor, const std::vector<Currency>& otrasLineas = {});
 
 }  // namespace qz

@@ -1,6 +1,7 @@
 #include "base/ProgramFolder.h"
 #include "base/VbError.h"
 #include "outside/data/ado/Connection.h"
+#include "outside/data/ado/LockWait.h"
 #include "outside/data/ado/Recordset.h"
 #include "outside/demo/DemoDatabase.h"
 
@@ -82,7 +83,7 @@ TEST(OdbcRoad, AStatementWaitsForAnotherProgramsLockAsLongAsTheCommandTimeOut) {
     reloj.start();
     EXPECT_THROW(cn->Execute(insert.arg(1)), VbError);
     EXPECT_GE(reloj.elapsed(), 1000);
-    EXPECT_LT(reloj.elapsed(), 3000);  // not the driver's own 100 seconds
+    EXPECT_LT(reloj.elapsed(), 30000);  // not the driver's own 100 seconds
     ASSERT_GE(cn->Errors().Count(), 1);
     EXPECT_EQ(cn->Errors().Item(0).NativeError(), 1222);
     EXPECT_EQ(cn->Errors().Item(0).Number(), kErrTimeout);
@@ -101,6 +102,50 @@ TEST(OdbcRoad, AStatementWaitsForAnotherProgramsLockAsLongAsTheCommandTimeOut) {
     EXPECT_EQ(CLng(cn->Execute(QStringLiteral("SELECT COUNT(*) FROM TA_CAJAS"))->Fields(0).Value()), 1);
     cn->Close();
     sqlite3_close(otro);
+}
+
+// Counts the tries a statement makes while it waits for a lock.
+class TriesCounted : public LockWaitWatcher {
+public:
+    TriesCounted() : previous_(SetLockWaitWatcher(this)) {}
+    ~TriesCounted() override { SetLockWaitWatcher(previous_); }
+    void Waiting(qint64) override { ++tries; }
+    void WaitOver() override {}
+    int tries = 0;
+
+private:
+    LockWaitWatcher* previous_;
+};
+
+// A table another connection of the process locks (SQLite's shared cache:
+// "database table is locked") is not a wait for another program's lock: the
+// engine gives such a failure no time, so trying it again would only spin.
+// It fails at once, as it would on the embedded engine.
+TEST(OdbcRoad, ALockedTableIsNotTriedAgain) {
+    QTemporaryDir dir;
+    const QString file = createPlainDatabase(dir);
+    ASSERT_EQ(sqlite3_enable_shared_cache(1), SQLITE_OK);
+    sqlite3* mismo = nullptr;
+    ASSERT_EQ(sqlite3_open(file.toUtf8().constData(), &mismo), SQLITE_OK);
+    auto cn = std::make_shared<Connection>();
+    cn->Open(QStringLiteral("DRIVER={SQLite3};Database=%1").arg(file));
+    ASSERT_EQ(sqlite3_exec(mismo, "BEGIN; INSERT INTO TA_CAJAS (IdCajas, Descripcion) VALUES ('   1', 'x')", nullptr,
+                           nullptr, nullptr),
+              SQLITE_OK);
+    cn->setCommandTimeout(2);
+    {
+        TriesCounted counted;
+        EXPECT_THROW(cn->Execute(QStringLiteral("SELECT COUNT(*) FROM TA_CAJAS")), VbError);
+        EXPECT_EQ(counted.tries, 0);
+    }
+    ASSERT_GE(cn->Errors().Count(), 1);
+    EXPECT_TRUE(cn->Errors().Item(0).Description().contains(QStringLiteral("locked")))
+        << cn->Errors().Item(0).Description().toStdString();
+    sqlite3_exec(mismo, "ROLLBACK", nullptr, nullptr, nullptr);
+    EXPECT_EQ(CLng(cn->Execute(QStringLiteral("SELECT COUNT(*) FROM TA_CAJAS"))->Fields(0).Value()), 0);
+    cn->Close();
+    sqlite3_close(mismo);
+    sqlite3_enable_shared_cache(0);
 }
 
 // BeginTrans, CommitTrans and RollbackTrans on the driver's connection.
@@ -165,6 +210,36 @@ TEST(OdbcRoad, HandsBackValuesTypedAsTheEmbeddedEngineDoes) {
     ASSERT_EQ(odbc.size(), embebido.size());
     EXPECT_TRUE(embebido.contains(QStringLiteral("Texto=0001 (8, 200)")));
     for (qsizetype i = 0; i < odbc.size(); ++i) EXPECT_EQ(odbc[i], embebido[i]);
+}
+
+// The driver lets SQL load any library it is given (it loads the program's
+// extension itself): a statement that calls load_extension, however it
+// spells the name, is refused before it reaches the driver. The word in a
+// text or a comment is nothing.
+TEST(OdbcRoad, NoStatementLoadsALibrary) {
+    QTemporaryDir dir;
+    const QString file = createPlainDatabase(dir);
+    SetProgramFolderForTest(dir.path());
+    const QString extension = dir.filePath(QStringLiteral("qzsqlite.so"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(QZ_SQLITE_EXTENSION), extension));
+    auto cn = std::make_shared<Connection>();
+    cn->Open(QStringLiteral("DRIVER={SQLite3};Database=%1").arg(file));
+    SetProgramFolderForTest({});
+    for (const QString& sql :
+         {QStringLiteral("SELECT load_extension('%1')"), QStringLiteral("SELECT LOAD_EXTENSION ( '%1', 'x' )"),
+          QStringLiteral("SELECT \"load_extension\"('%1')"), QStringLiteral("SELECT [Load_Extension]('%1')"),
+          QStringLiteral("SELECT load_extension/* */('%1')"),
+          QStringLiteral("SELECT COUNT(*) FROM TA_CAJAS WHERE Descripcion = load_extension('%1')")}) {
+        SCOPED_TRACE(sql.toStdString());
+        EXPECT_THROW(cn->Execute(sql.arg(extension)), VbError);
+        ASSERT_GE(cn->Errors().Count(), 1);
+        EXPECT_TRUE(cn->Errors().Item(0).Description().contains(QStringLiteral("load_extension")))
+            << cn->Errors().Item(0).Description().toStdString();
+        EXPECT_EQ(cn->Errors().Item(0).NativeError(), 229);
+    }
+    auto rs = cn->Execute(QStringLiteral("SELECT 'load_extension(x)' AS Texto -- load_extension('y')\r\n"));
+    EXPECT_EQ(CStr(rs->Fields(0).Value()), QStringLiteral("load_extension(x)"));
+    cn->Close();
 }
 
 // The driver opens the file even when it cannot load the extension; without

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 // The embedded engine keeps each shape of statement prepared, its literals
@@ -102,11 +103,13 @@ protected:
     }
 
     // A read: the same on both, and again the same from the kept plan.
-    void ExpectSameRead(const QString& sql) {
+    // Whether it read (rather than raised an error).
+    bool ExpectSameRead(const QString& sql) {
         SCOPED_TRACE(sql.toStdString());
-        const std::string expected = Outcome(*plain_, sql).toStdString();
-        EXPECT_EQ(Outcome(*kept_, sql).toStdString(), expected);
-        EXPECT_EQ(Outcome(*kept_, sql).toStdString(), expected);
+        const QString expected = Outcome(*plain_, sql);
+        EXPECT_EQ(Outcome(*kept_, sql).toStdString(), expected.toStdString());
+        EXPECT_EQ(Outcome(*kept_, sql).toStdString(), expected.toStdString());
+        return !expected.startsWith(QLatin1String("raised"));
     }
     // A write: once on each copy. A message that names the file names the copy.
     void ExpectSameWrite(const QString& sql) {
@@ -279,22 +282,34 @@ bool FollowsTheClock(const QString& sql) {
     return false;
 }
 
+// A statement that drops a table or a view: the corpus is sorted, and its
+// drops of the demo's tables would leave every later read of them failing
+// (alike on both connections, proving little).
+bool Drops(const QString& sql) { return sql.trimmed().startsWith(QLatin1String("DROP "), Qt::CaseInsensitive); }
+
 // Every statement the test suite sends without parameters (gathered into
 // the corpus by scripts/gather-statements.sh, a few of each shape), in the
-// corpus's order, on both connections: reads twice from the kept plan.
+// corpus's order but its drops last, on both connections: reads twice from
+// the kept plan.
 TEST_F(StatementsBothWays, EveryStatementTheTestsSend) {
-    const QStringList corpus = test::ReadCorpus(QStringLiteral(QZ_SOURCE_DIR "/tests/outside/corpus/statements.txt"));
+    QStringList corpus = test::ReadCorpus(QStringLiteral(QZ_SOURCE_DIR "/tests/outside/corpus/statements.txt"));
     ASSERT_GT(corpus.size(), 500);
+    std::stable_partition(corpus.begin(), corpus.end(), [](const QString& sql) { return !Drops(sql); });
     int reads = 0;
+    int readsThatRead = 0;
     for (const QString& sql : corpus) {
         if (FollowsTheClock(sql)) continue;
         const bool read = sql.trimmed().startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive);
-        if (read) ExpectSameRead(sql);
+        if (read) readsThatRead += ExpectSameRead(sql) ? 1 : 0;
         else ExpectSameWrite(sql);
         reads += read ? 1 : 0;
         if (HasFailure()) return;
     }
     EXPECT_GT(reads, 300);
+    // Nearly all of them read: the few that fail are the tests' own failures
+    // (a missing table, a statement too deep). A replay that fails alike on
+    // both connections proves nothing of what they read.
+    EXPECT_GE(readsThatRead * 10, reads * 9) << readsThatRead << " of " << reads << " reads read";
 }
 
 // The kept shapes are the connection's, a bounded number of them: past the

@@ -146,22 +146,27 @@ TEST_F(ComandosRemesa, AFieldCheckLeftByAnErrorDoesNotLetTheSaveThrough) {
     }
 }
 
-// Two amounts whose sum no amount can hold: the checks before saving fail
-// on the total. The error reaches the dialog of the command; nothing is saved.
+// Amounts whose sum no amount can hold, two of them put in their cells as
+// no typed amount can now bring them (the amount rule bounds the total, and
+// a total beyond already is no fault of the amount typed): the checks before
+// saving fail on the total. The error reaches the dialog of the command;
+// nothing is saved.
 TEST_F(ComandosRemesa, AnErrorWhileSavingReachesTheErrorDialog) {
     CargaCajaDestino();
     const QString numero = Texto("NUMERO");
     FlexGrid& grilla = *form().MSFlexGrid2;
-    int otra = 0;
-    for (const char* cuenta : {"11101", "11104"}) {
+    const auto linea = [&](const char* cuenta) {
         for (int fila = 1; fila < grilla.Rows(); ++fila)
-            if (grilla.TextMatrix(fila, kColCuenta) == QLatin1String(cuenta)) otra = fila;
-        grilla.setFocus();
-        grilla.setRow(otra);
-        grilla.setCol(kColImporte);
-        Escribe(QStringLiteral("-500000000000000"));
-        if (QLatin1String(cuenta) == QLatin1String("11101")) Tecla(Qt::Key_Return);
-    }
+            if (grilla.TextMatrix(fila, kColCuenta) == QLatin1String(cuenta)) return fila;
+        return 0;
+    };
+    grilla.setFocus();
+    grilla.setRow(linea("11104"));
+    grilla.setCol(kColImporte);
+    for (const char* cuenta : {"11101", "11103"})
+        form().EscribeImporte(&grilla, linea(cuenta), kColImporte, Currency::fromInt(-500000000000000),
+                              QStringLiteral("-500000000000000"));
+    Escribe(QStringLiteral("-500000000000000"));
     ASSERT_EQ(dialogos.count(), 0) << dialogos.lastPrompt().toStdString();
     ASSERT_TRUE(form().txtEdit2->isVisible());
     dialogos.answer(vbAbort);

@@ -5,6 +5,8 @@
 #include "tests/transfer/FormularioRemesa.h"
 
 #include "core/AvisoEsperaBloqueo.h"
+#include "outside/data/ado/Connection.h"
+#include "outside/demo/DemoDatabase.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -12,6 +14,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <functional>
 
 namespace qz {
@@ -137,7 +140,9 @@ TEST_F(EsperaBloqueo, TheUserSeesTheWaitAndNothingTypedMeanwhileLandsAnywhere) {
     EXPECT_EQ(Asiento(numero, QStringLiteral("D"), QStringLiteral("   4")), moviendo);
 }
 
-// A lock released within the notice's moment passes unseen.
+// A lock released within the notice's moment passes unseen. The lock goes
+// at the wait's first call; a machine that stalled the test past the moment
+// first (a loaded run) has made the wait a long one, which shows.
 TEST_F(EsperaBloqueo, AShortWaitShowsNothing) {
     CargaCajaDestino();
     sqlite3* otroPuesto = nullptr;
@@ -145,8 +150,10 @@ TEST_F(EsperaBloqueo, AShortWaitShowsNothing) {
     ASSERT_EQ(sqlite3_exec(otroPuesto, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
     bool esperado = false;
     bool mostrado = false;
-    AvisoObservado observado([&](qint64) {
+    qint64 duro = 0;
+    AvisoObservado observado([&](qint64 ms) {
         mostrado = mostrado || observado.aviso.ventana();
+        duro = std::max(duro, ms);
         if (!esperado) sqlite3_exec(otroPuesto, "COMMIT", nullptr, nullptr, nullptr);
         esperado = true;
     });
@@ -156,9 +163,55 @@ TEST_F(EsperaBloqueo, AShortWaitShowsNothing) {
     ado::SetLockWaitWatcher(anterior);
     sqlite3_close(otroPuesto);
     EXPECT_TRUE(esperado);
-    EXPECT_FALSE(mostrado);
+    EXPECT_EQ(mostrado, duro >= AvisoEsperaBloqueo::kDemoraMs) << duro << " ms";
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     EXPECT_TRUE(dialogos.allAnswersUsed());
+}
+
+// Nothing of the program runs while a statement waits, nor when its wait
+// ends in a failure that unwinds the call: a call posted for later and a
+// queued call, armed while the notice shows, run once the event loop runs
+// again, after the statement.
+TEST_F(EsperaBloqueo, NothingOfTheProgramRunsUntilTheStatementIsOver) {
+    sqlite3* otroPuesto = nullptr;
+    ASSERT_EQ(sqlite3_open(ruta.toUtf8().constData(), &otroPuesto), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(otroPuesto, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    auto cn = std::make_shared<ado::Connection>();
+    cn->Open(demo::EmbeddedConnectionString(ruta));
+    cn->setCommandTimeout(1);
+
+    QObject contexto;
+    bool armado = false;
+    bool enCero = false;
+    bool encolado = false;
+    bool corrioEnLaEspera = false;
+    AvisoObservado observado([&](qint64) {
+        if (!observado.aviso.ventana()) return;
+        if (armado) {
+            corrioEnLaEspera = corrioEnLaEspera || enCero || encolado;
+            return;
+        }
+        armado = true;
+        QTimer::singleShot(0, &contexto, [&] { enCero = true; });
+        QMetaObject::invokeMethod(&contexto, [&] { encolado = true; }, Qt::QueuedConnection);
+    });
+    ado::LockWaitWatcher* anterior = ado::SetLockWaitWatcher(&observado);
+    EXPECT_THROW(cn->Execute(QStringLiteral("INSERT INTO V_TA_Cajas (IDCAJAS, DESCRIPCION) VALUES ('   8', 'OCHO')")),
+                 VbError);
+    ado::SetLockWaitWatcher(anterior);
+
+    ASSERT_TRUE(armado) << "the notice did not show";
+    EXPECT_FALSE(corrioEnLaEspera) << "a posted call ran inside the wait";
+    EXPECT_FALSE(enCero) << "a call posted for later ran before the statement was over";
+    EXPECT_FALSE(encolado) << "a queued call ran before the statement was over";
+    EXPECT_EQ(observado.aviso.ventana(), nullptr);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    QTest::qWait(50);
+    EXPECT_TRUE(enCero);
+    EXPECT_TRUE(encolado);
+    sqlite3_exec(otroPuesto, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(otroPuesto);
+    cn->Close();
 }
 
 }  // namespace

@@ -10,6 +10,9 @@
 
 #include <QFile>
 #include <QLabel>
+#include <QSignalSpy>
+
+#include <optional>
 
 namespace qz {
 namespace {
@@ -164,25 +167,61 @@ TEST_F(GrillaRemesa, AnAmountTooLongIsRefusedWhenTheGridTakesItBack) {
     EXPECT_TRUE(form().isVisible());
 }
 
+// Two amounts that each fit, on lines loaded with positive amounts (where a
+// negative amount has no bound), but whose total no amount can hold: the
+// second is refused by the amount rule, confirmed with Enter or taken back
+// by a click, with its own message. The line keeps its amount and the
+// totals go on.
+TEST_F(GrillaRemesa, AnAmountThatTakesTheTotalBeyondWhatAnAmountHoldsIsRefused) {
+    const QString mensaje = QStringLiteral("Campo Importe: con este importe el total de la remesa es demasiado grande");
+    const int primera = Linea("11101");
+    const int segunda = Linea("11104");
+    EnCelda(primera, kColImporte);
+    Escribe(QStringLiteral("-900000000000000"));
+    Tecla(Qt::Key_Return);
+    ASSERT_EQ(dialogos.count(), 0) << dialogos.lastPrompt().toStdString();
+    const Currency antes = Importe(segunda);
+    EnCelda(segunda, kColImporte);
+    Escribe(QStringLiteral("-900000000000000"));
+
+    dialogos.answer(vbOK);
+    Tecla(Qt::Key_Return);
+    ASSERT_EQ(dialogos.count(), 1);
+    EXPECT_EQ(dialogos.lastPrompt(), mensaje);
+    EXPECT_TRUE(EditorAbierto());
+
+    dialogos.answer(vbOK);
+    ClickEn(primera, kColDescripcion);
+    EXPECT_TRUE(dialogos.allAnswersUsed());
+    EXPECT_EQ(dialogos.count(), 2);
+    EXPECT_EQ(dialogos.lastPrompt(), mensaje);
+    EXPECT_FALSE(EditorAbierto());
+    EXPECT_EQ(Importe(segunda), antes);
+    Currency total;
+    for (int fila = 1; fila < Grilla().Rows(); ++fila) total += Importe(fila);
+    EXPECT_EQ(form().TotalImporte, total);
+    EXPECT_EQ(Importe(primera), Currency::fromInt(-900000000000000));
+}
+
 // Restores the program without a last guard, as the other tests run.
 struct ConUltimaGuardia {
     ConUltimaGuardia() { InstalaUltimaGuardia(); }
     ~ConUltimaGuardia() { Aplicacion::FijaUltimaGuardia({}); }
 };
 
-// Two amounts whose sum no amount can hold: the totals fail inside the
-// grid's own event, which traps nothing. The error is shown and logged, and
-// the program and the transfer go on.
+// Two amounts whose sum no amount can hold, put in their cells as no typed
+// amount can now bring them (the amount rule bounds the total): the totals
+// fail inside the grid's own event, which traps nothing. The error is shown
+// and logged, and the program and the transfer go on.
 TEST_F(GrillaRemesa, AnErrorNoProcedureTrapsIsShownLoggedAndTheProgramGoesOn) {
     const ConUltimaGuardia guardia;
     const int primera = Linea("11101");
     const int segunda = Linea("11104");
-    EnCelda(primera, kColImporte);
-    Escribe(QStringLiteral("-500000000000000"));
-    Tecla(Qt::Key_Return);
-    ASSERT_EQ(dialogos.count(), 0) << dialogos.lastPrompt().toStdString();
     EnCelda(segunda, kColImporte);
-    Escribe(QStringLiteral("-500000000000000"));
+    for (const int fila : {primera, Linea("11103")})
+        form().EscribeImporte(&Grilla(), fila, kColImporte, Currency::fromInt(-500000000000000),
+                              QStringLiteral("-500000000000000"));
+    Escribe(QStringLiteral("1"));
 
     dialogos.answer(vbOK);
     ClickEn(primera, kColDescripcion);
@@ -239,6 +278,30 @@ TEST_F(GrillaRemesa, OneKeyRunsOneCommand) {
     EXPECT_EQ(dialogos.count(), 1);
     EXPECT_EQ(Cuenta(QStringLiteral("MV_ASIENTOS")), filas);
     EXPECT_FALSE(form().Grabando);
+}
+
+// Two keys alike, one after the other (synthetic keys built in the same
+// place, without a time stamp): the second is a key of its own, previewed
+// even when its first receiver is a parent of the first one's.
+TEST_F(GrillaRemesa, TwoIdenticalKeysInARowAreTwoKeys) {
+    QSignalSpy ordenes(form().UtilKit1, &UtilKit::click);
+    CampoTexto* concepto = form().Campo(QStringLiteral("Detalle"));
+    concepto->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), concepto);
+    std::optional<QKeyEvent> tecla;
+    const auto envia = [&](QWidget* destino) {
+        tecla.emplace(QEvent::KeyPress, Qt::Key_F5, Qt::NoModifier);
+        QApplication::sendEvent(destino, &*tecla);
+        tecla.reset();
+    };
+    envia(concepto);
+    concepto->clearFocus();  // the form itself receives the next key
+    ASSERT_EQ(QApplication::focusWidget(), nullptr);
+    envia(&form());
+    ASSERT_EQ(ordenes.count(), 2);
+    EXPECT_EQ(ordenes.at(0).at(0).toString(), QStringLiteral("CONSULTAR"));
+    EXPECT_EQ(ordenes.at(1).at(0).toString(), QStringLiteral("CONSULTAR"));
+    EXPECT_EQ(dialogos.count(), 0);
 }
 
 }  // namespace

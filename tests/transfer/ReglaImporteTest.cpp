@@ -4,6 +4,9 @@
 #include "outside/components/FuncionesGenerales.h"
 
 #include <QLocale>
+
+#include <cstdint>
+#include <vector>
 #include <gtest/gtest.h>
 
 namespace qz {
@@ -76,6 +79,37 @@ TEST_F(ReglaImporteTest, BoundsTheAmountByTheLineAndTheBalance) {
         const ResultadoImporte r = ValidaImporte(QString::fromUtf8(c.tecleado), linea, cuenta);
         EXPECT_EQ(r.valido, *c.mensaje == '\0');
         EXPECT_EQ(r.mensaje, QString::fromUtf8(c.mensaje));
+    }
+}
+
+// Whatever an amount's sign, the transfer's total (and its opposite, which
+// the save moves too) must stay what an amount can hold. A total beyond
+// without the amount is no fault of the amount.
+TEST_F(ReglaImporteTest, BoundsTheTotalOfTheTransfer) {
+    const QString mensaje = QStringLiteral("Campo Importe: con este importe el total de la remesa es demasiado grande");
+    const Currency maximo = Currency::fromRaw(INT64_MAX);
+    const LineaImporte linea{QStringLiteral("11101"), Pesos("100"), Pesos("100"), QStringLiteral("1"), QStringLiteral("1")};
+    const CuentaImporte cuenta{Currency(), Pesos("100")};
+    struct Caso {
+        const char* nombre;
+        const char* tecleado;
+        std::vector<Currency> otras;
+        bool valido;
+    };
+    const Caso casos[] = {
+        {"two negatives beyond", "-900000000000000", {Pesos("-900000000000000")}, false},
+        {"up to the opposite of the largest", "-0,0001", {-maximo + Pesos("0.0001")}, true},
+        {"one ten-thousandth beyond", "-0,0002", {-maximo + Pesos("0.0001")}, false},
+        {"a positive beyond", "100", {maximo - Pesos("99.9999")}, false},
+        {"back within", "-900000000000000", {maximo, Pesos("1")}, true},
+        {"beyond already", "1", {maximo, maximo}, true},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const ResultadoImporte r = ValidaImporte(QString::fromUtf8(c.tecleado), linea, cuenta, c.otras);
+        EXPECT_EQ(r.valido, c.valido) << r.mensaje.toStdString();
+        EXPECT_EQ(r.mensaje, c.valido ? QString() : mensaje);
+        EXPECT_EQ(ExcedeImporte(QString::fromUtf8(c.tecleado), c.otras), !c.valido);
     }
 }
 

@@ -245,7 +245,7 @@ QString sqliteDriverString(const ConnectionTarget& t) {
                           .arg(t.sqliteExtension),
                       kSource);
     addSqliteAttribute(out, "LoadExt", t.sqliteExtension);
-    return out + QStringLiteral("NoCreat=1;FKSupport=1;Timeout=100;");
+    return out + QStringLiteral("NoCreat=1;FKSupport=1;Timeout=%1;").arg(kSqliteDriverLockWaitMs);
 }
 
 }  // namespace

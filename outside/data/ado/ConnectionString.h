@@ -46,6 +46,11 @@ QString OdbcQuoted(const QString& value);
 // separator) cannot be written and raises VbError.
 QString OdbcConnectionString(const ConnectionTarget& target);
 
+// How long the SQLite ODBC driver itself waits for another program's lock
+// before it reports the database busy (its "Timeout", kept short: the
+// engine tries again for as long as the command time-out says).
+inline constexpr int kSqliteDriverLockWaitMs = 100;
+
 // The target speaks SQLite's dialect (the embedded engine, or an ODBC driver for SQLite).
 bool SpeaksSqlite(const ConnectionTarget& target);
 

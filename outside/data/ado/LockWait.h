@@ -18,6 +18,15 @@ public:
     virtual void WaitOver() = 0;
 };
 
+// How long a statement that waits for another program's lock sleeps after
+// its try number `tries` (0 for the first): short at first, as most waits
+// are, and never long, so that the notice keeps moving.
+int LockWaitPauseMs(int tries);
+
+// How long a statement may wait for a lock under a command time-out: no
+// limit (-1) for 0, as ADO's CommandTimeout means.
+qint64 LockWaitLimitMs(int commandTimeoutSeconds);
+
 // The process's watcher; none (nullptr) at first. Returns the previous one.
 LockWaitWatcher* SetLockWaitWatcher(LockWaitWatcher* watcher);
 LockWaitWatcher* CurrentLockWaitWatcher();

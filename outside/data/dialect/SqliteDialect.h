@@ -104,6 +104,12 @@ ShapedBatch TranslateShapedBatch(QVector<SqlToken> markedBatchTokens, int litera
 // statements call. Call once per connection right after opening it.
 void RegisterSqliteExtensions(sqlite3* db);
 
+// Whether a SQLite statement names the function load_extension outside its
+// texts and comments, however quoted and in any case: a driver that loads
+// the program's extension itself (the SQLite ODBC driver) would load any
+// library such a statement names.
+bool CallsLoadExtension(const QString& sqliteStatement);
+
 // A SQLite failure as SQL Server would report it, so that the program can act
 // on the same native numbers and states on either engine. SQLite's own codes
 // never pass as natives: SQLITE_CORRUPT is 11, SQL Server's "general network

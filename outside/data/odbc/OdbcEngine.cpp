@@ -1,6 +1,7 @@
 #include "outside/data/odbc/OdbcEngine.h"
 
 #include "outside/data/ado/AdoConstants.h"
+#include "outside/data/ado/ConnectionString.h"
 #include "outside/data/ado/LockWait.h"
 #include "outside/data/dialect/SqliteDialect.h"
 #include "outside/data/sqlite/EngineErrors.h"
@@ -16,8 +17,11 @@
 #include <QHash>
 #include <QScopeGuard>
 
+#include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <memory>
+#include <thread>
 
 namespace qz::ado {
 
@@ -189,8 +193,11 @@ private:
     EngineFailure extensionFailure(const QString& why) const;
     void requireLoadableExtension() const;
     void requireCollation();
+    // Also notes the SQLite code of the first record (failedSqliteCode_).
     std::vector<Error> errorsOf(const std::vector<DiagRecord>& records, bool connecting,
                                 const QString& statement = {}) const;
+    bool waitedForAnotherProgram(const EngineFailure& failure) const;
+    void refuseLoadingLibraries(const QString& statement) const;
     [[noreturn]] void fail(SQLSMALLINT handleType, SQLHANDLE handle, bool connecting = false) const;
     std::unique_ptr<Handle> newStatement();
     void bindParameters(SQLHSTMT st, std::vector<BoundValue>& values);
@@ -213,17 +220,20 @@ private:
     Handle dbc_{SQL_HANDLE_DBC};
     bool connected_ = false;
     bool apiTransaction_ = false;
+    mutable int failedSqliteCode_ = 0;  // the SQLite driver's code of the last failure
 };
 
 std::vector<Error> OdbcEngine::errorsOf(const std::vector<DiagRecord>& records, bool connecting,
                                         const QString& statement) const {
     std::vector<Error> errors;
+    failedSqliteCode_ = 0;
     for (const DiagRecord& r : records) {
         // The SQLite driver's natives are SQLite's codes: only its state tells of the link.
         if (IsLinkFailure(r.sqlState, sqliteDialect() ? 0 : r.native, connecting)) {
             errors.emplace_back(kErrUnspecified, r.message, request_.sourceName, r.sqlState, kNativeLostConnection);
         } else if (sqliteDialect()) {
             const int code = SqliteCodeFromMessage(r.native, r.message);
+            if (errors.empty()) failedSqliteCode_ = code;
             for (Error& e : ErrorsFromSqlite(code, r.message, request_.sourceName, statement, request_.catalogName))
                 errors.push_back(std::move(e));
         } else {
@@ -551,24 +561,34 @@ RowSet OdbcEngine::fetchAll(SQLHSTMT st, const QString& statement) {
 // The SQLite driver gives up on another process's lock after the time-out
 // its connection string names (kept short) and never after the command
 // time-out, which changes while the connection is open: the statement is
-// tried again until the command time-out is over, as the embedded engine
-// waits, and the process's lock-wait watcher is told between the tries. A
-// statement refused for a lock changed nothing.
+// tried again until the command time-out is over (none for 0), as the
+// embedded engine waits, and the process's lock-wait watcher is told between
+// the tries. A try the driver gave up before its own wait was over waited
+// for nothing, and the next comes after a pause. A statement refused for a
+// lock changed nothing.
 StatementOutcome OdbcEngine::runStatement(const QString& statement, const std::vector<Variant>& parameters,
                                           size_t& nextParameter, bool wantRows) {
+    refuseLoadingLibraries(statement);
     QElapsedTimer waiting;
     waiting.start();
+    const qint64 limitMs = LockWaitLimitMs(commandTimeout_);
     LockWaitWatcher* told = nullptr;
     const auto waitOver = qScopeGuard([&] {
         if (told) told->WaitOver();
     });
     const size_t firstParameter = nextParameter;
-    for (;;) {
+    for (int tries = 0;; ++tries) {
+        QElapsedTimer thisTry;
+        thisTry.start();
         try {
             return runStatementOnce(statement, parameters, nextParameter, wantRows);
         } catch (const EngineFailure& failure) {
-            const bool locked = !failure.errors.empty() && failure.errors.front().NativeError() == kNativeLockTimeout;
-            if (!locked || (commandTimeout_ > 0 && waiting.elapsed() >= commandTimeout_ * 1000LL)) throw;
+            if (!waitedForAnotherProgram(failure) || (limitMs >= 0 && waiting.elapsed() >= limitMs)) throw;
+            if (thisTry.elapsed() < kSqliteDriverLockWaitMs) {
+                qint64 pause = LockWaitPauseMs(tries);
+                if (limitMs >= 0) pause = std::min(pause, limitMs - waiting.elapsed());
+                std::this_thread::sleep_for(std::chrono::milliseconds(std::max<qint64>(pause, 0)));
+            }
             nextParameter = firstParameter;
             if (LockWaitWatcher* watcher = CurrentLockWaitWatcher()) {
                 told = watcher;
@@ -576,6 +596,28 @@ StatementOutcome OdbcEngine::runStatement(const QString& statement, const std::v
             }
         }
     }
+}
+
+// The driver enables loading extensions to load the program's own, and would
+// then load any library a statement names; the embedded engine never lets
+// SQL load one.
+void OdbcEngine::refuseLoadingLibraries(const QString& statement) const {
+    if (!sql::CallsLoadExtension(statement)) return;
+    constexpr int32_t kNativePermissionDenied = 229;
+    const QString state = QStringLiteral("42000");
+    throw EngineFailure{{Error(AdoNumberFor(state, kNativePermissionDenied),
+                               QStringLiteral("El programa no permite que una sentencia cargue bibliotecas "
+                                              "(load_extension): la sentencia no se ejecutó."),
+                               request_.sourceName, state, kNativePermissionDenied)}};
+}
+
+// Refused because another program holds the database's lock: the driver
+// reports SQLite's "busy". A table another connection of this process locks
+// (shared cache) and a failed locking protocol are reported at once, without
+// a wait, and another try would fail the same way.
+bool OdbcEngine::waitedForAnotherProgram(const EngineFailure& failure) const {
+    return !failure.errors.empty() && failure.errors.front().NativeError() == kNativeLockTimeout &&
+           (failedSqliteCode_ & 0xff) == SQLITE_BUSY;
 }
 
 StatementOutcome OdbcEngine::runStatementOnce(const QString& statement, const std::vector<Variant>& parameters,

@@ -51,7 +51,7 @@ void waitForLocks(sqlite3* db, int commandTimeoutSeconds) {
 class LockWait {
 public:
     void install(sqlite3* db, int commandTimeoutSeconds) {
-        limitMs_ = commandTimeoutSeconds <= 0 ? -1 : static_cast<qint64>(commandTimeoutSeconds) * 1000;
+        limitMs_ = LockWaitLimitMs(commandTimeoutSeconds);
         sqlite3_busy_handler(db, &LockWait::busy, this);
     }
     void over() {
@@ -64,9 +64,7 @@ private:
         if (count == 0) since_.start();
         const qint64 elapsed = since_.elapsed();
         if (limitMs_ >= 0 && elapsed >= limitMs_) return 0;
-        // Short at first, as most waits are; never long, so the notice keeps moving.
-        static constexpr int kSleepsMs[] = {1, 2, 5, 10, 15, 20};
-        qint64 sleep = count < static_cast<int>(std::size(kSleepsMs)) ? kSleepsMs[count] : 25;
+        qint64 sleep = LockWaitPauseMs(count);
         if (limitMs_ >= 0) sleep = std::min(sleep, limitMs_ - elapsed);
         sqlite3_sleep(static_cast<int>(sleep));
         if (LockWaitWatcher* watcher = CurrentLockWaitWatcher()) {
