@@ -112,7 +112,7 @@ void DB_Dll::AbrirRecordset(QString& SentenciaSQL, const RecordsetPtr& LRCS, con
             LRCS->Open(textToOpen, Conexionactiva ? Conexionactiva : gCnn, CursorType, LockType, Options);
             return true;
         },
-        [&] { DoEvents(); return true; },
+        [&] { DoEventsWhenDue(); return true; },
     };
     ReconnectGuard guard;
     RunTrappedSteps(steps, [&](const VbError& error) {
