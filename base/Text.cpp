@@ -143,6 +143,39 @@ QString VbRTrim(const QString& s) {
 
 QString VbTrim(const QString& s) { return VbLTrim(VbRTrim(s)); }
 
+QStringView VbTrimmed(QStringView s) {
+    qsizetype first = 0;
+    qsizetype end = s.size();
+    while (first < end && s[first] == u' ') ++first;
+    while (end > first && s[end - 1] == u' ') --end;
+    return s.sliced(first, end - first);
+}
+
+QString JoinedText(std::initializer_list<QStringView> pieces) {
+    qsizetype size = 0;
+    for (const QStringView piece : pieces) size += piece.size();
+    QString text;
+    text.reserve(size);
+    for (const QStringView piece : pieces) text += piece;
+    return text;
+}
+
+void AppendSqlTextLiteral(QString& sql, QStringView text) {
+    sql.reserve(sql.size() + text.size() + 2);
+    sql += u'\'';
+    for (qsizetype from = 0;;) {
+        const qsizetype quote = text.indexOf(u'\'', from);
+        if (quote < 0) {
+            sql += text.sliced(from);
+            break;
+        }
+        sql += text.sliced(from, quote + 1 - from);
+        sql += u'\'';
+        from = quote + 1;
+    }
+    sql += u'\'';
+}
+
 QString Left(const QString& s, int length) {
     RequireNotNegative(length);
     return s.left(length);

@@ -105,6 +105,20 @@ TEST(Text, TrimsRemoveBlanksOnly) {
     EXPECT_EQ(VbLTrim("  a "), "a ");
     EXPECT_EQ(VbRTrim("  a "), "  a");
     EXPECT_EQ(VbTrim("\ta\r\n"), "\ta\r\n");
+    for (const char* text : {"  a b  ", "", "   ", "a", " a", "a ", "\ta "})
+        EXPECT_EQ(VbTrimmed(QString::fromLatin1(text)), VbTrim(QString::fromLatin1(text))) << text;
+}
+
+TEST(Text, JoinsPiecesAndQuotesSqlTexts) {
+    EXPECT_EQ(JoinedText({u"SELECT ", QStringLiteral("a"), QStringView(), u" FROM t"}), "SELECT a FROM t");
+    EXPECT_EQ(JoinedText({}), "");
+    struct Case { const char* text; const char* literal; };
+    for (const Case& c : {Case{"", "''"}, Case{"abc", "'abc'"}, Case{"O'Brien", "'O''Brien'"}, Case{"''", "''''''"},
+                          Case{"'a'", "'''a'''"}, Case{"ñandú", "'ñandú'"}}) {
+        QString sql = QStringLiteral("x =");
+        AppendSqlTextLiteral(sql, QString::fromUtf8(c.text));
+        EXPECT_EQ(sql, QStringLiteral("x =") + QString::fromUtf8(c.literal)) << c.text;
+    }
 }
 
 TEST(Text, LeftRightMid) {
