@@ -62,9 +62,17 @@ Field& Fields::Item(int index) {
 Field& Fields::Item(const QString& name) {
     if (owner_) owner_->requireOpen();
     const QString wanted = name.trimmed();
-    for (Field& f : items_)
-        if (f.Name().compare(wanted, Qt::CaseInsensitive) == 0) return f;
+    // Texts of other lengths never compare equal, whatever their case.
+    for (int i = 0; i < count_; ++i) {
+        Field& f = items_[static_cast<size_t>(i)];
+        if (f.Name().size() == wanted.size() && f.Name().compare(wanted, Qt::CaseInsensitive) == 0) return f;
+    }
     raise(adErrItemNotFound, AdoErrorDescription(adErrItemNotFound) + QStringLiteral(" (%1)").arg(name));
+}
+
+void Fields::setCount(int count) {
+    while (static_cast<int>(items_.size()) < count) items_.emplace_back(owner_, static_cast<int>(items_.size()));
+    count_ = count;
 }
 
 Recordset::Recordset() { fields_.owner_ = this; }
@@ -91,9 +99,9 @@ void Recordset::Open(const QString& source, const std::shared_ptr<Connection>& a
 void Recordset::attach(RowSet rows, std::shared_ptr<Connection> connection, const QString& source, int cursorType,
                        int lockType) {
     columns_ = std::move(rows.columns);
-    rows_.clear();
-    rows_.reserve(rows.rows.size());
-    for (auto& values : rows.rows) rows_.push_back(Row{std::move(values), false});
+    rows_ = std::move(rows.rows);
+    deleted_.clear();
+    deletedCount_ = 0;
     connection_ = std::move(connection);
     source_ = source;
     cursorType_ = cursorType;
@@ -101,8 +109,7 @@ void Recordset::attach(RowSet rows, std::shared_ptr<Connection> connection, cons
     position_ = 0;
     editMode_ = adEditNone;
     editTable_.reset();
-    fields_.items_.clear();
-    for (int i = 0; i < static_cast<int>(columns_.size()); ++i) fields_.items_.emplace_back(this, i);
+    fields_.setCount(static_cast<int>(columns_.size()));
     open_ = true;
 }
 
@@ -111,16 +118,14 @@ void Recordset::Close() {
     if (editMode_ != adEditNone) raise(adErrIllegalOperation);
     open_ = false;
     rows_.clear();
+    deleted_.clear();
+    deletedCount_ = 0;
     columns_.clear();
-    fields_.items_.clear();
+    fields_.setCount(0);
     connection_.reset();
 }
 
-bool Recordset::hasVisibleRows() const {
-    for (const Row& r : rows_)
-        if (!r.deleted) return true;
-    return false;
-}
+bool Recordset::hasVisibleRows() const { return static_cast<long>(rows_.size()) > deletedCount_; }
 
 bool Recordset::BOF() const {
     requireOpen();
@@ -135,8 +140,7 @@ bool Recordset::EOF_() const {
 }
 
 long Recordset::firstVisibleFrom(long index, int step) const {
-    while (index >= 0 && index < static_cast<long>(rows_.size()) && rows_[static_cast<size_t>(index)].deleted)
-        index += step;
+    while (index >= 0 && index < static_cast<long>(rows_.size()) && isDeleted(index)) index += step;
     return index;
 }
 
@@ -169,10 +173,7 @@ void Recordset::MovePrevious() {
 
 long Recordset::RecordCount() const {
     requireOpen();
-    long count = 0;
-    for (const Row& r : rows_)
-        if (!r.deleted) ++count;
-    return count;
+    return static_cast<long>(rows_.size()) - deletedCount_;
 }
 
 const ColumnInfo& Recordset::column(int index) const {
@@ -182,21 +183,21 @@ const ColumnInfo& Recordset::column(int index) const {
 
 void Recordset::requireCurrent() const {
     if (BOF() || EOF_()) raise(adErrNoCurrentRecord);
-    if (rows_[static_cast<size_t>(position_)].deleted) raise(kErrDeletedRow);
+    if (isDeleted(position_)) raise(kErrDeletedRow);
 }
 
 Variant Recordset::value(int index) const {
     requireOpen();
     if (editMode_ != adEditNone) return editValues_.at(static_cast<size_t>(index));
     requireCurrent();
-    return rows_[static_cast<size_t>(position_)].values.at(static_cast<size_t>(index));
+    return currentRow().at(static_cast<size_t>(index));
 }
 
 Variant Recordset::originalValue(int index) const {
     requireOpen();
     if (editMode_ == adEditAdd) return Variant::Null();
     requireCurrent();
-    return rows_[static_cast<size_t>(position_)].values.at(static_cast<size_t>(index));
+    return currentRow().at(static_cast<size_t>(index));
 }
 
 void Recordset::requireUpdatable() const {
@@ -209,7 +210,7 @@ void Recordset::setValue(int index, const Variant& value) {
     const ColumnInfo& col = column(index);
     if (editMode_ == adEditNone) {
         requireCurrent();
-        editValues_ = rows_[static_cast<size_t>(position_)].values;
+        editValues_ = currentRow();
         changed_.assign(static_cast<size_t>(columns_.size()), false);
         editMode_ = adEditInProgress;
     }
@@ -325,21 +326,21 @@ void Recordset::saveNewRow() {
     const auto [columns, values] = changedColumns();
     const EditStatement insert = InsertStatement(table, columns, values);
     connection_->run(insert.text, insert.parameters);
-    rows_.push_back(Row{editValues_, false});
+    rows_.push_back(editValues_);
     position_ = static_cast<long>(rows_.size()) - 1;
 }
 
 void Recordset::saveChangedRow() {
-    Row& row = rows_[static_cast<size_t>(position_)];
+    std::vector<Variant>& row = rows_[static_cast<size_t>(position_)];
     const auto [columns, values] = changedColumns();
     if (columns.isEmpty()) return;
-    const RowCriteria where = rowCriteria(row.values);
+    const RowCriteria where = rowCriteria(row);
     const EditStatement update = UpdateStatement(editTable(), columns, values, where);
     const ExecOutcome outcome = connection_->run(update.text, update.parameters);
     if (outcome.recordsAffected < 1)
         raise(kErrRowNotFound, QStringLiteral("Row cannot be located for updating. Some values may have been "
                                               "changed since it was last read."));
-    row.values = editValues_;
+    row = editValues_;
 }
 
 void Recordset::Delete() {
@@ -348,14 +349,15 @@ void Recordset::Delete() {
     CancelUpdate();
     if (adding) return;  // the row being added was never saved
     requireCurrent();
-    Row& row = rows_[static_cast<size_t>(position_)];
-    const RowCriteria where = rowCriteria(row.values);
+    const RowCriteria where = rowCriteria(currentRow());
     const EditStatement del = DeleteStatement(editTable(), where);
     const ExecOutcome outcome = connection_->run(del.text, del.parameters);
     if (outcome.recordsAffected < 1)
         raise(kErrRowNotFound, QStringLiteral("Row cannot be located for deletion. Some values may have been "
                                               "changed since it was last read."));
-    row.deleted = true;
+    deleted_.resize(rows_.size());
+    deleted_[static_cast<size_t>(position_)] = true;
+    ++deletedCount_;
 }
 
 }  // namespace qz::ado

@@ -69,10 +69,8 @@ private:
     Variant originalValue(int index) const;
     void setValue(int index, const Variant& value);
 
-    struct Row {
-        std::vector<Variant> values;
-        bool deleted = false;
-    };
+    bool isDeleted(long index) const { return index < static_cast<long>(deleted_.size()) && deleted_[static_cast<size_t>(index)]; }
+    const std::vector<Variant>& currentRow() const { return rows_[static_cast<size_t>(position_)]; }
     void requireOpen() const;
     void requireCurrent() const;
     void requireUpdatable() const;
@@ -97,7 +95,9 @@ private:
     int cursorType_ = adOpenForwardOnly;
     int lockType_ = adLockReadOnly;
     ColumnList columns_;
-    std::vector<Row> rows_;
+    std::vector<std::vector<Variant>> rows_;  // as the engine fetched them
+    std::vector<bool> deleted_;               // empty until a row is deleted
+    long deletedCount_ = 0;
     long position_ = -1;
     int editMode_ = adEditNone;
     std::vector<Variant> editValues_;
