@@ -255,6 +255,7 @@ void SqliteBatchRunner::runSteps(const std::vector<Step>& steps, const std::vect
 void SqliteBatchRunner::forgetPlans() {
     plans_.clear();
     recent_.clear();
+    sameTexts_.clear();
     tableColumns_.clear();
     if (prepared_) schemaGeneration_ = prepared_->SchemaGeneration();
 }
@@ -328,9 +329,10 @@ std::vector<SqliteBatchRunner::Step> SqliteBatchRunner::translatedSteps(const QS
 
 // The text's shape and plan; none when it cannot be shaped.
 std::shared_ptr<const SqliteBatchRunner::Shaped> SqliteBatchRunner::shaped(const QString& sqlServerText) {
+    if (const auto* same = sameTexts_.find(sqlServerText)) return *same;
     const bool remembered = sqlServerText.size() <= kRecentLength;
     if (remembered)
-        if (const auto it = recent_.find(sqlServerText); it != recent_.end()) return it->second;
+        if (const auto it = recent_.find(sqlServerText); it != recent_.end()) return sameTexts_.keep(sqlServerText, it->second);
     auto shape = sql::ShapeOfBatch(sqlServerText);
     if (!shape) return nullptr;
     auto found = std::make_shared<Shaped>();
@@ -339,6 +341,7 @@ std::shared_ptr<const SqliteBatchRunner::Shaped> SqliteBatchRunner::shaped(const
     if (remembered) {
         if (static_cast<qsizetype>(recent_.size()) >= kMaxRecent) recent_.clear();
         recent_.emplace(sqlServerText, found);
+        sameTexts_.keep(sqlServerText, found);
     }
     return found;
 }
