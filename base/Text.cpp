@@ -2,6 +2,7 @@
 
 #include "base/VbError.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -154,9 +155,9 @@ QStringView VbTrimmed(QStringView s) {
 QString JoinedText(std::initializer_list<QStringView> pieces) {
     qsizetype size = 0;
     for (const QStringView piece : pieces) size += piece.size();
-    QString text;
-    text.reserve(size);
-    for (const QStringView piece : pieces) text += piece;
+    QString text(size, Qt::Uninitialized);
+    QChar* out = text.data();
+    for (const QStringView piece : pieces) out = std::copy(piece.begin(), piece.end(), out);
     return text;
 }
 

@@ -105,6 +105,7 @@ namespace {
 // "<head><tabla> with(nolock)  WHERE LTRIM(RTRIM(<campo>)) ='<value trimmed>'": the trimmed text key.
 QString TrimmedTextKeySql(QStringView head, const QString& tabla, const QString& campo, const QString& valorBuscado) {
     const QStringView value = VbTrimmed(valorBuscado);
+    if (!value.contains(u'\'')) return JoinedText({head, tabla, u" with(nolock)  WHERE LTRIM(RTRIM(", campo, u")) ='", value, u"'"});
     QString sql = JoinedText({head, tabla, u" with(nolock)  WHERE LTRIM(RTRIM(", campo, u")) ="});
     AppendSqlTextLiteral(sql, value);
     return sql;
