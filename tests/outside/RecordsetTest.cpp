@@ -94,6 +94,31 @@ TEST(Recordset, ValuesRoundTripWithTheirTypes) {
     EXPECT_EQ(extremes->Fields(QStringLiteral("Cuantos")).Value(), Variant(int32_t{3}));
 }
 
+// An expression column is typed from what each result holds, however often
+// its statement runs: a date, then a text, a number, and a date again.
+TEST(Recordset, AnExpressionColumnIsTypedByEachResult) {
+    AdoTestDatabase db;
+    auto cn = db.open();
+    cn->Execute(QStringLiteral("INSERT INTO MV_MOVS (Id, IdCajas, Nota) VALUES (1, '   1', '2024-03-01')\r\n"
+                               "INSERT INTO MV_MOVS (Id, IdCajas, Nota) VALUES (2, '   1', 'dos')\r\n"
+                               "INSERT INTO MV_MOVS (Id, IdCajas, Cantidad) VALUES (3, '   1', 7)"));
+    struct Case { int id; int type; Variant expected; };
+    const Case cases[] = {
+        {1, adDBTimeStamp, Variant(QDateTime(QDate(2024, 3, 1), QTime(0, 0)))},
+        {2, adVarChar, Variant("dos")},
+        {3, adInteger, Variant(int32_t{7})},
+        {1, adDBTimeStamp, Variant(QDateTime(QDate(2024, 3, 1), QTime(0, 0)))},
+        {2, adVarChar, Variant("dos")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        Recordset rs;
+        rs.Open(QStringLiteral("SELECT MAX(COALESCE(Nota, Cantidad)) AS Mayor FROM MV_MOVS WHERE Id = %1").arg(c.id), cn);
+        EXPECT_EQ(rs.Fields(0).Type(), c.type);
+        EXPECT_EQ(rs.Fields(0).Value(), c.expected);
+    }
+}
+
 TEST(Recordset, EditsGoBackToTheTable) {
     AdoTestDatabase db;
     auto cn = db.open();
