@@ -207,8 +207,13 @@ StatementOutcome SqliteBatchRunner::runPrepared(const Step& step, const sql::Bat
         if (span.kind == sql::LiteralClass::Text) {
             std::optional<QString> iso;
             if (slot.convertsDate) iso = sql::IsoFromDmyText(sql::QuotedLiteralInner(literal));
-            if (iso) value.text = owned.emplace_back(std::move(*iso));
-            else value.text = sql::TextLiteralValue(literal, owned.emplace_back());
+            if (iso) {
+                value.text = owned.emplace_back(std::move(*iso));
+            } else {
+                QString unquoted;  // only when a quote inside was doubled
+                value.text = sql::TextLiteralValue(literal, unquoted);
+                if (!unquoted.isNull()) value.text = owned.emplace_back(std::move(unquoted));
+            }
         }
         values_.push_back(value);
     }
