@@ -304,6 +304,7 @@ struct KeptStatement {
     int reprepares = 0;  // SQLite's count of its preparations again, when it last ran
     ColumnList columns;  // shared with every result
     int describedAt = -1;  // the count when the columns were read
+    TypedColumns typed;    // ...and as its expression columns were typed last
 };
 
 namespace {
@@ -493,6 +494,7 @@ const ColumnList& SqliteEngine::columnsOf(KeptStatement& kept) {
     if (kept.describedAt != kept.reprepares) {
         kept.columns = describe(kept.st);
         kept.describedAt = kept.reprepares;
+        kept.typed = {};
     }
     return kept.columns;
 }
@@ -513,7 +515,7 @@ RowSet SqliteEngine::readRows(sqlite3_stmt* st, KeptStatement* kept) {
         set.rows.push_back(std::move(row));
     }
     if (rc != SQLITE_DONE) fail();
-    TypeExpressionColumns(set);
+    TypeExpressionColumns(set, kept ? &kept->typed : nullptr);
     return set;
 }
 
