@@ -120,6 +120,7 @@ TEST(SqlLiterals, RendersValues) {
         {"text quoted", SQLValue(Variant("abc"), "'"), "'abc'"},
         {"empty text", SQLValue(Variant(""), "'"), "''"},
         {"apostrophe doubled", SQLValue(Variant("O'Brien"), "'"), "'O''Brien'"},
+        {"every apostrophe doubled", SQLValue(Variant("''a'"), "'"), "'''''a'''"},
         {"other marker leaves the text", SQLValue(Variant("a'b"), ""), "a'b"},
         {"ADOComilla date", ADOComilla(135), "'"},
         {"ADOComilla wide text", ADOComilla(202), "'"},
