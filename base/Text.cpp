@@ -53,6 +53,13 @@ private:
     std::array<qsizetype, 3> found_{-2, -2, -2};  // below any `from`: not looked for yet
 };
 
+// Whether a character folds to the ASCII `lower`, as a case-insensitive
+// comparison sees it (the forms FoldingPositions looks for).
+bool FoldsToAscii(char16_t c, char16_t lower) {
+    if (c < 0x80) return AsciiLower(c) == lower;
+    return (c == u'\u212A' && lower == u'k') || (c == u'\u017F' && lower == u's');
+}
+
 // A character of an ASCII word that only itself folds to: none but it can
 // stand there in a match.
 qsizetype Anchor(QStringView find) {
@@ -78,9 +85,12 @@ qsizetype IndexOfText(QStringView s, QStringView find, qsizetype from) {
             if (matchesAt(at)) return at;
         return -1;
     }
+    // The second character is looked at before the whole word is compared:
+    // a long text holds its first letter many times.
+    const char16_t second = find.size() > 1 ? AsciiLower(find[1].unicode()) : u'\0';
     FoldingPositions starts(s, AsciiLower(find.front().unicode()));
     for (qsizetype at = starts.next(from); at >= 0 && at <= last; at = starts.next(at + 1))
-        if (matchesAt(at)) return at;
+        if ((find.size() == 1 || FoldsToAscii(s[at + 1].unicode(), second)) && matchesAt(at)) return at;
     return -1;
 }
 

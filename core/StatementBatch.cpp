@@ -26,7 +26,6 @@ ListaCampos gCampos;
 
 namespace {
 
-const QString kCr = QStringLiteral("\r");
 constexpr std::size_t kMaxElementos = 32768;  // list positions are 16-bit
 
 void VerificaLargo(std::size_t elementos) {
@@ -199,11 +198,20 @@ QString AdaptaSQLOracle(const QString& Sql) {
 
 QString TextoLote(const ListaSentencias& Sentencias) {
     VerificaLargo(Sentencias.size());
-    QString cuerpo;
+    constexpr QStringView cabeza = u"BEGIN TRANSACTION \r\r";
+    qsizetype cuerpo = 0;
     for (const QString& sentencia : Sentencias)
-        if (!VbTrim(sentencia).isEmpty()) cuerpo += kCr + sentencia;
-    if (cuerpo.isEmpty()) return {};
-    return QStringLiteral("BEGIN TRANSACTION ") + kCr + kCr + cuerpo + kCr;
+        if (!VbTrimmed(sentencia).isEmpty()) cuerpo += 1 + sentencia.size();
+    if (cuerpo == 0) return {};
+    QString lote(cabeza.size() + cuerpo + 1, Qt::Uninitialized);
+    QChar* out = std::copy(cabeza.begin(), cabeza.end(), lote.data());
+    for (const QString& sentencia : Sentencias) {
+        if (VbTrimmed(sentencia).isEmpty()) continue;
+        *out++ = u'\r';
+        out = std::copy(sentencia.begin(), sentencia.end(), out);
+    }
+    *out = u'\r';
+    return lote;
 }
 
 QString TextoListaErrores(const ado::Errors& errores) {
