@@ -202,7 +202,7 @@ StatementOutcome SqliteBatchRunner::runPrepared(const Step& step, const sql::Bat
     for (const sql::LiftedSlot& slot : step.values) {
         const sql::LiteralSpan& span = shape.literals[static_cast<size_t>(slot.literal)];
         const QStringView literal = literalText(text, span);
-        BoundLiteral value{span.kind, literal, 0};
+        BoundLiteral& value = values_.emplace_back(BoundLiteral{span.kind, literal, 0});
         if (span.kind == sql::LiteralClass::Integer) value.integer = integerOf(literal);
         if (span.kind == sql::LiteralClass::Text) {
             std::optional<QString> iso;
@@ -215,7 +215,6 @@ StatementOutcome SqliteBatchRunner::runPrepared(const Step& step, const sql::Bat
                 if (!unquoted.isNull()) value.text = owned.emplace_back(std::move(unquoted));
             }
         }
-        values_.push_back(value);
     }
     return prepared_->RunPrepared(step.kept, step.text, values_, wantRows);
 }
