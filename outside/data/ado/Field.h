@@ -4,7 +4,7 @@
 
 #include <QString>
 
-#include <deque>
+#include <vector>
 
 namespace qz::ado {
 
@@ -44,7 +44,7 @@ private:
     void setCount(int count);
 
     Recordset* owner_ = nullptr;
-    std::deque<Field> items_;  // kept from one opening to the next: a field is its position
+    std::vector<Field> items_;  // kept from one opening to the next: a field is its position
     int count_ = 0;
 };
 

@@ -71,6 +71,7 @@ Field& Fields::Item(const QString& name) {
 }
 
 void Fields::setCount(int count) {
+    if (static_cast<int>(items_.size()) < count) items_.reserve(static_cast<size_t>(count));
     while (static_cast<int>(items_.size()) < count) items_.emplace_back(owner_, static_cast<int>(items_.size()));
     count_ = count;
 }
@@ -100,6 +101,9 @@ void Recordset::attach(RowSet rows, std::shared_ptr<Connection> connection, cons
                        int lockType) {
     columns_ = std::move(rows.columns);
     rows_ = std::move(rows.rows);
+    stored_ = std::move(rows.stored);
+    storedRows_ = stored_ ? stored_->rowCount() : 0;
+    if (stored_) rows_.assign(storedRows_, {});
     deleted_.clear();
     deletedCount_ = 0;
     connection_ = std::move(connection);
@@ -118,6 +122,8 @@ void Recordset::Close() {
     if (editMode_ != adEditNone) raise(adErrIllegalOperation);
     open_ = false;
     rows_.clear();
+    stored_.reset();
+    storedRows_ = 0;
     deleted_.clear();
     deletedCount_ = 0;
     columns_.clear();
@@ -186,18 +192,32 @@ void Recordset::requireCurrent() const {
     if (isDeleted(position_)) raise(kErrDeletedRow);
 }
 
-Variant Recordset::value(int index) const {
+const Variant& Recordset::cell(size_t row, size_t column) {
+    std::vector<Variant>& values = rows_[row];
+    if (row >= storedRows_) return values.at(column);
+    if (values.empty()) values.resize(static_cast<size_t>(columns_.size()));
+    Variant& value = values.at(column);
+    if (value.isEmpty()) value = stored_->value(row, column);
+    return value;
+}
+
+std::vector<Variant>& Recordset::wholeRow(size_t row) {
+    for (size_t c = 0; row < storedRows_ && c < static_cast<size_t>(columns_.size()); ++c) cell(row, c);
+    return rows_[row];
+}
+
+Variant Recordset::value(int index) {
     requireOpen();
     if (editMode_ != adEditNone) return editValues_.at(static_cast<size_t>(index));
     requireCurrent();
-    return currentRow().at(static_cast<size_t>(index));
+    return cell(static_cast<size_t>(position_), static_cast<size_t>(index));
 }
 
-Variant Recordset::originalValue(int index) const {
+Variant Recordset::originalValue(int index) {
     requireOpen();
     if (editMode_ == adEditAdd) return Variant::Null();
     requireCurrent();
-    return currentRow().at(static_cast<size_t>(index));
+    return cell(static_cast<size_t>(position_), static_cast<size_t>(index));
 }
 
 void Recordset::requireUpdatable() const {
@@ -302,7 +322,7 @@ RowCriteria Recordset::rowCriteria(const std::vector<Variant>& originals) {
     // Without a key, every field must still single out the row.
     const EditStatement count = CountStatement(table, criteria);
     const ExecOutcome outcome = connection_->run(count.text, count.parameters);
-    const long matching = outcome.rows && !outcome.rows->rows.empty() ? CLng(outcome.rows->rows[0][0]) : 0;
+    const long matching = outcome.rows && outcome.rows->rowCount() > 0 ? CLng(outcome.rows->value(0, 0)) : 0;
     if (matching != 1)
         raise(kErrRowNotFound, QStringLiteral("Row cannot be located for updating: %1 rows of %2 hold these values.")
                                    .arg(matching)
@@ -331,7 +351,7 @@ void Recordset::saveNewRow() {
 }
 
 void Recordset::saveChangedRow() {
-    std::vector<Variant>& row = rows_[static_cast<size_t>(position_)];
+    std::vector<Variant>& row = currentRow();
     const auto [columns, values] = changedColumns();
     if (columns.isEmpty()) return;
     const RowCriteria where = rowCriteria(row);
