@@ -102,12 +102,15 @@ QString NumericKeyText(const QString& value) {
 
 namespace {
 
-// "<head><tabla> with(nolock)  WHERE LTRIM(RTRIM(<campo>)) ='<value trimmed>'": the trimmed text key.
-QString TrimmedTextKeySql(QStringView head, const QString& tabla, const QString& campo, const QString& valorBuscado) {
+// "<head><tabla> with(nolock)  WHERE LTRIM(RTRIM(<campo>)) ='<value trimmed>'<tail>": the trimmed text key.
+QString TrimmedTextKeySql(QStringView head, const QString& tabla, const QString& campo, const QString& valorBuscado,
+                          QStringView tail = {}) {
     const QStringView value = VbTrimmed(valorBuscado);
-    if (!value.contains(u'\'')) return JoinedText({head, tabla, u" with(nolock)  WHERE LTRIM(RTRIM(", campo, u")) ='", value, u"'"});
+    if (!value.contains(u'\''))
+        return JoinedText({head, tabla, u" with(nolock)  WHERE LTRIM(RTRIM(", campo, u")) ='", value, u"'", tail});
     QString sql = JoinedText({head, tabla, u" with(nolock)  WHERE LTRIM(RTRIM(", campo, u")) ="});
     AppendSqlTextLiteral(sql, value);
+    sql += tail;
     return sql;
 }
 
@@ -144,8 +147,7 @@ QString DatosTablaSql(const QString& tabla, const QString& valorBuscado, const Q
     const int code = KeyTypeOf(tipodato);
     QString sql;
     if (code == kKeyText && usaTrim) {
-        sql = TrimmedTextKeySql(kTopOne, tabla, campo, valorBuscado);
-        sql += u' ';
+        sql = TrimmedTextKeySql(kTopOne, tabla, campo, valorBuscado, u" ");
     } else {
         sql = JoinedText({kTopOne, tabla, kHintWhere, campo});
         if (code == kKeyText) {
