@@ -801,7 +801,11 @@ std::unique_ptr<DataEngine> OpenSqliteEngine(const QString& path, const QString&
         if (const QStringList files = readOnlyFiles(path); !files.isEmpty()) failReadOnly(path, files);
     }
     sqlite3* db = nullptr;
-    const int flags = SQLITE_OPEN_READWRITE | (inMemory ? SQLITE_OPEN_CREATE : 0);
+    // A connection is only ever used by one thread at a time (each
+    // workstation's program, and each thread of the tests, opens its own):
+    // SQLite's multi-thread mode spares the lock it takes on every call,
+    // some ninety of them for one row of sixty columns.
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (inMemory ? SQLITE_OPEN_CREATE : 0);
     const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db, flags, nullptr);
     if (rc != SQLITE_OK) failOpen(db, path, rc);
     sqlite3_extended_result_codes(db, 1);
