@@ -4,6 +4,7 @@
 #include "base/VbError.h"
 #include "db/ConnectionHooks.h"
 #include "db/ConnectionStrings.h"
+#include "db/KeyLookupTexts.h"
 #include "db/ReconnectGuard.h"
 #include "db/StepTail.h"
 #include "db/Synonyms.h"
@@ -184,6 +185,7 @@ private:
     Variant FirstRowNumber(const QString& text, const QString& column);
 
     FuncionesGenerales funciones_;
+    KeyLookupTexts keyTexts_;
     QString builtLegacyText_;     // the legacy text BuildConnString produced...
     QString builtTransportText_;  // ...and the same values quoted for the layer
     // Whether the connection's texts name Oracle: asked at every open.

@@ -64,7 +64,7 @@ bool DB_Dll::ExisteEnTabla(const QString& Tabla, const QString& ValorBuscado, co
     QString text;
     int16_t counter = 0;
     const auto steps = TrappedSteps(
-        [&] { text = SS_TSinonimos(ExisteEnTablaSql(Tabla, ValorBuscado, Campo, Tipodato, Condicion)); return true; },
+        [&] { text = SS_TSinonimos(keyTexts_.ExisteEnTabla(Tabla, ValorBuscado, Campo, Tipodato, Condicion)); return true; },
         // The caller's recordset is translated for Oracle too: the text keeps no TOP or table hint there.
         [&] { found = LookupRow(true, ORACLE_Dicc(text), LRCS, SoloLectura); return true; }
     );
@@ -111,7 +111,7 @@ Variant DB_Dll::DatosTabla(const QString& Tabla, const QString& ValorBuscado, co
         [&] {
             if (Tipodato.type() == VarType::String && Tipodato.asString() == QLatin1String("'"))
                 Tipodato = Variant(int32_t{8});
-            text = DatosTablaSql(Tabla, ValorBuscado, Campo, Tipodato, Condicion, UsaTrim);
+            text = keyTexts_.DatosTabla(Tabla, ValorBuscado, Campo, Tipodato, Condicion, UsaTrim);
             return true;
         },
         [&] {

@@ -1,5 +1,6 @@
 #include "db/ConnectionStrings.h"
 #include "db/KeyLookupSql.h"
+#include "db/KeyLookupTexts.h"
 #include "db/ObjectNames.h"
 #include "db/SqlLiterals.h"
 #include "outside/components/FuncionesGenerales.h"
@@ -105,6 +106,42 @@ TEST(KeyLookupSql, BuildsTheQueryTexts) {
     for (const LookupCase& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(c.actual, QString::fromUtf8(c.expected));
+    }
+}
+
+// The texts kept for the lookups met lately are the texts of their keys,
+// whichever keys came between, however alike (same lengths, same value as
+// another type, a text changed since).
+TEST(KeyLookupSql, KeptTextsAreTheTextsOfTheirKeys) {
+    struct Key { const char* tabla; QString valor; const char* campo; Variant tipo; const char* condicion; bool trim; };
+    QString cambiante = QStringLiteral("ab");
+    const Key keys[] = {
+        {"T", "ab", "c", Variant(int32_t{8}), "", true},
+        {"T", "ac", "c", Variant(int32_t{8}), "", true},
+        {"T", "ab", "c", Variant("8"), "", true},
+        {"T", "ab", "c", Variant(int32_t{8}), "", false},
+        {"T", "12", "c", Variant(int32_t{3}), "", true},
+        {"T", "12", "c", Variant(int32_t{8}), "", true},
+        {"U", "ab", "c", Variant(int32_t{8}), "", true},
+        {"T", "ab", "d", Variant(int32_t{8}), "", true},
+        {"T", "ab", "c", Variant(int32_t{8}), "x=1", true},
+        {"T", "ab", "c", Variant(int32_t{8}), "x=2", true},
+        {"T", "01/02/2024", "F", Variant(int32_t{7}), "", true},
+        {"T", cambiante, "c", Variant(int32_t{8}), "", true},
+    };
+    KeyLookupTexts kept;
+    for (int round = 0; round < 3; ++round) {
+        cambiante[1] = QChar(u'a' + round);  // the caller's text, changed
+        for (const Key& k : keys) {
+            const QString tabla = QString::fromLatin1(k.tabla), campo = QString::fromLatin1(k.campo),
+                          condicion = QString::fromLatin1(k.condicion);
+            const QString valor = &k == &keys[std::size(keys) - 1] ? cambiante : k.valor;
+            SCOPED_TRACE((tabla + u'/' + valor + u'/' + campo + u'/' + CStr(k.tipo) + u'/' + condicion).toStdString());
+            EXPECT_EQ(kept.DatosTabla(tabla, valor, campo, k.tipo, condicion, k.trim),
+                      DatosTablaSql(tabla, valor, campo, k.tipo, condicion, k.trim));
+            EXPECT_EQ(kept.ExisteEnTabla(tabla, valor, campo, k.tipo, condicion),
+                      ExisteEnTablaSql(tabla, valor, campo, k.tipo, condicion));
+        }
     }
 }
 
