@@ -138,7 +138,19 @@ int CompareText(const QString& a, const QString& b) {
     return order < 0 ? -1 : (order > 0 ? 1 : 0);
 }
 
-bool EqualsText(const QString& a, const QString& b) { return CompareText(a, b) == 0; }
+// Texts of other lengths never compare equal, whatever their case; plain
+// ASCII is compared here, anything else as Qt compares it.
+bool EqualsText(const QString& a, const QString& b) {
+    if (a.size() != b.size()) return false;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        const char16_t x = a[i].unicode();
+        const char16_t y = b[i].unicode();
+        if (x == y) continue;
+        if (x >= 0x80 || y >= 0x80) return CompareText(a, b) == 0;
+        if (AsciiLower(x) != AsciiLower(y)) return false;
+    }
+    return true;
+}
 
 QString VbLTrim(const QString& s) {
     qsizetype first = 0;

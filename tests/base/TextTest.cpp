@@ -98,6 +98,20 @@ TEST(Text, CompareTextIgnoresCase) {
         EXPECT_EQ(CompareText(QString::fromUtf8(c.a), QString::fromUtf8(c.b)), c.expected);
         EXPECT_EQ(EqualsText(QString::fromUtf8(c.a), QString::fromUtf8(c.b)), c.expected == 0);
     }
+    // Equality as Qt's comparison tells it, over texts of letters, signs and
+    // the characters beyond ASCII that fold into ASCII letters.
+    const QString letters = QStringLiteral("kKsS_a'1 ñÑ") + QChar(0x212A) + QChar(0x17F);
+    uint32_t dice = 11;
+    const auto pick = [&] {
+        dice = dice * 1103515245u + 12345u;
+        return letters[static_cast<qsizetype>((dice >> 16) % static_cast<uint32_t>(letters.size()))];
+    };
+    for (int round = 0; round < 5000; ++round) {
+        QString a, b;
+        for (int i = 0; i < round % 4; ++i) a += pick();
+        for (int i = 0; i < round % 4 + (round % 7 == 0); ++i) b += pick();
+        ASSERT_EQ(EqualsText(a, b), QString::compare(a, b, Qt::CaseInsensitive) == 0) << a.toStdString() << " / " << b.toStdString();
+    }
 }
 
 TEST(Text, TrimsRemoveBlanksOnly) {

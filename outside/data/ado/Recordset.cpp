@@ -1,5 +1,6 @@
 #include "outside/data/ado/Recordset.h"
 
+#include "base/Text.h"
 #include "base/VbError.h"
 #include "outside/data/ado/Connection.h"
 
@@ -62,10 +63,9 @@ Field& Fields::Item(int index) {
 Field& Fields::Item(const QString& name) {
     if (owner_) owner_->requireOpen();
     const QString wanted = name.trimmed();
-    // Texts of other lengths never compare equal, whatever their case.
     for (int i = 0; i < count_; ++i) {
         Field& f = items_[static_cast<size_t>(i)];
-        if (f.Name().size() == wanted.size() && f.Name().compare(wanted, Qt::CaseInsensitive) == 0) return f;
+        if (EqualsText(f.Name(), wanted)) return f;
     }
     raise(adErrItemNotFound, AdoErrorDescription(adErrItemNotFound) + QStringLiteral(" (%1)").arg(name));
 }
@@ -126,7 +126,7 @@ void Recordset::Close() {
     storedRows_ = 0;
     deleted_.clear();
     deletedCount_ = 0;
-    columns_.clear();
+    columns_ = ColumnList();  // clear() would allocate a list of its own: the columns are shared
     fields_.setCount(0);
     connection_.reset();
 }
