@@ -81,16 +81,29 @@ std::optional<Currency> Currency::parsePlain(const QString& text) {
 }
 
 QString Currency::toPlainString() const {
+    // Written backwards into a buffer: the save writes several amounts per row.
+    char buffer[32];
+    char* end = buffer + sizeof buffer;
+    char* p = end;
     const bool negative = raw_ < 0;
     const uint64_t magnitude = negative ? uint64_t(0) - uint64_t(raw_) : uint64_t(raw_);
-    QString text = QString::number(magnitude / kScale);
     uint64_t fraction = magnitude % kScale;
     if (fraction != 0) {
-        QString decimals = QStringLiteral("%1").arg(fraction, 4, 10, QLatin1Char('0'));
-        while (decimals.endsWith(u'0')) decimals.chop(1);
-        text += u'.' + decimals;
+        int places = 4;
+        while (fraction % 10 == 0) {
+            fraction /= 10;
+            --places;
+        }
+        for (; places > 0; --places, fraction /= 10) *--p = static_cast<char>('0' + fraction % 10);
+        *--p = '.';
     }
-    return negative ? u'-' + text : text;
+    uint64_t whole = magnitude / kScale;
+    do {
+        *--p = static_cast<char>('0' + whole % 10);
+        whole /= 10;
+    } while (whole != 0);
+    if (negative) *--p = '-';
+    return QString::fromLatin1(p, end - p);
 }
 
 double Currency::toDouble() const { return static_cast<double>(raw_) / kScale; }

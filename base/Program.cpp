@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <utility>
@@ -40,8 +41,28 @@ ThrowOnEndProgram::ThrowOnEndProgram()
 
 ThrowOnEndProgram::~ThrowOnEndProgram() { setEndProgramHandler(std::move(previous_)); }
 
+namespace {
+
+using PumpClock = std::chrono::steady_clock;
+
+PumpClock::time_point& LastPump() {
+    static PumpClock::time_point last;  // the clock's epoch: the first call is due
+    return last;
+}
+
+}  // namespace
+
 void DoEvents() {
+    LastPump() = PumpClock::now();
     if (QCoreApplication::instance()) QCoreApplication::processEvents();
+}
+
+bool DoEventsWhenDue() {
+    const PumpClock::time_point now = PumpClock::now();
+    if (now - LastPump() < std::chrono::milliseconds(kEventPumpIntervalMs)) return false;
+    LastPump() = now;
+    if (QCoreApplication::instance()) QCoreApplication::processEvents();
+    return true;
 }
 
 }  // namespace qz

@@ -31,4 +31,11 @@ private:
 // VB's DoEvents: lets pending window events run.
 void DoEvents();
 
+// The pump of the database object's reads: window events run when the last
+// pump (this one or DoEvents) is kEventPumpIntervalMs old or more, so that a
+// burst of reads pumps once instead of after every read, and a read after a
+// pause always pumps. True when it pumped.
+constexpr int kEventPumpIntervalMs = 5;
+bool DoEventsWhenDue();
+
 }  // namespace qz

@@ -2,6 +2,7 @@
 
 #include "base/VbError.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -52,6 +53,13 @@ private:
     std::array<qsizetype, 3> found_{-2, -2, -2};  // below any `from`: not looked for yet
 };
 
+// Whether a character folds to the ASCII `lower`, as a case-insensitive
+// comparison sees it (the forms FoldingPositions looks for).
+bool FoldsToAscii(char16_t c, char16_t lower) {
+    if (c < 0x80) return AsciiLower(c) == lower;
+    return (c == u'\u212A' && lower == u'k') || (c == u'\u017F' && lower == u's');
+}
+
 // A character of an ASCII word that only itself folds to: none but it can
 // stand there in a match.
 qsizetype Anchor(QStringView find) {
@@ -77,9 +85,12 @@ qsizetype IndexOfText(QStringView s, QStringView find, qsizetype from) {
             if (matchesAt(at)) return at;
         return -1;
     }
+    // The second character is looked at before the whole word is compared:
+    // a long text holds its first letter many times.
+    const char16_t second = find.size() > 1 ? AsciiLower(find[1].unicode()) : u'\0';
     FoldingPositions starts(s, AsciiLower(find.front().unicode()));
     for (qsizetype at = starts.next(from); at >= 0 && at <= last; at = starts.next(at + 1))
-        if (matchesAt(at)) return at;
+        if ((find.size() == 1 || FoldsToAscii(s[at + 1].unicode(), second)) && matchesAt(at)) return at;
     return -1;
 }
 
@@ -127,7 +138,19 @@ int CompareText(const QString& a, const QString& b) {
     return order < 0 ? -1 : (order > 0 ? 1 : 0);
 }
 
-bool EqualsText(const QString& a, const QString& b) { return CompareText(a, b) == 0; }
+// Texts of other lengths never compare equal, whatever their case; plain
+// ASCII is compared here, anything else as Qt compares it.
+bool EqualsText(const QString& a, const QString& b) {
+    if (a.size() != b.size()) return false;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        const char16_t x = a[i].unicode();
+        const char16_t y = b[i].unicode();
+        if (x == y) continue;
+        if (x >= 0x80 || y >= 0x80) return CompareText(a, b) == 0;
+        if (AsciiLower(x) != AsciiLower(y)) return false;
+    }
+    return true;
+}
 
 QString VbLTrim(const QString& s) {
     qsizetype first = 0;
@@ -142,6 +165,39 @@ QString VbRTrim(const QString& s) {
 }
 
 QString VbTrim(const QString& s) { return VbLTrim(VbRTrim(s)); }
+
+QStringView VbTrimmed(QStringView s) {
+    qsizetype first = 0;
+    qsizetype end = s.size();
+    while (first < end && s[first] == u' ') ++first;
+    while (end > first && s[end - 1] == u' ') --end;
+    return s.sliced(first, end - first);
+}
+
+QString JoinedText(std::initializer_list<QStringView> pieces) {
+    qsizetype size = 0;
+    for (const QStringView piece : pieces) size += piece.size();
+    QString text(size, Qt::Uninitialized);
+    QChar* out = text.data();
+    for (const QStringView piece : pieces) out = std::copy(piece.begin(), piece.end(), out);
+    return text;
+}
+
+void AppendSqlTextLiteral(QString& sql, QStringView text) {
+    sql.reserve(sql.size() + text.size() + 2);
+    sql += u'\'';
+    for (qsizetype from = 0;;) {
+        const qsizetype quote = text.indexOf(u'\'', from);
+        if (quote < 0) {
+            sql += text.sliced(from);
+            break;
+        }
+        sql += text.sliced(from, quote + 1 - from);
+        sql += u'\'';
+        from = quote + 1;
+    }
+    sql += u'\'';
+}
 
 QString Left(const QString& s, int length) {
     RequireNotNegative(length);

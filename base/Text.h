@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <initializer_list>
+
 namespace qz {
 
 // VB text helpers under "Option Compare Text": case is ignored.
@@ -26,6 +28,14 @@ bool EqualsText(const QString& a, const QString& b);
 QString VbTrim(const QString& s);
 QString VbLTrim(const QString& s);
 QString VbRTrim(const QString& s);
+// What VbTrim keeps, without a copy.
+QStringView VbTrimmed(QStringView s);
+
+// The pieces one after the other, made in one allocation: for the texts the
+// program builds on every read.
+QString JoinedText(std::initializer_list<QStringView> pieces);
+// 'text' in SQL's quotes, a quote inside written twice, appended to `sql`.
+void AppendSqlTextLiteral(QString& sql, QStringView text);
 
 QString Left(const QString& s, int length);
 QString Right(const QString& s, int length);

@@ -65,11 +65,17 @@ QString ObtieneElemento(const QString& Texto, int32_t N, const QString& Separado
 }
 
 int DigitosMoneda(const QLocale& locale) {
+    // Asked for every amount shown: read once per locale.
+    static QLocale leido;
+    static int digitosLeidos = -1;
+    if (digitosLeidos >= 0 && locale == leido) return digitosLeidos;
     const QString ejemplo = locale.toCurrencyString(1.0, QStringLiteral(" "));
     const int punto = ejemplo.lastIndexOf(locale.decimalPoint());
-    if (punto < 0) return 0;
     int digitos = 0;
-    for (int i = punto + locale.decimalPoint().size(); i < ejemplo.size() && ejemplo.at(i).isDigit(); ++i) ++digitos;
+    if (punto >= 0)
+        for (int i = punto + locale.decimalPoint().size(); i < ejemplo.size() && ejemplo.at(i).isDigit(); ++i) ++digitos;
+    leido = locale;
+    digitosLeidos = digitos;
     return digitos;
 }
 

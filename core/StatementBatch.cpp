@@ -26,7 +26,6 @@ ListaCampos gCampos;
 
 namespace {
 
-const QString kCr = QStringLiteral("\r");
 constexpr std::size_t kMaxElementos = 32768;  // list positions are 16-bit
 
 void VerificaLargo(std::size_t elementos) {
@@ -42,25 +41,26 @@ void VerificaCampos(const ListaCampos& campos) {
     if (!algunaColumna) throw VbError(kErrSubscriptOutOfRange);
 }
 
-// The members joined by commas, appended to `texto`.
-void AgregaLista(QString& texto, const ListaCampos& campos, QString TCampoValor::*miembro) {
-    for (size_t i = 0; i < campos.size(); ++i) {
-        if (i > 0) texto += u',';
-        texto += campos[i].*miembro;
-    }
-}
-
-QString TextoInsert(const ListaCampos& campos) {
-    const QLatin1String valores(") VALUES (");
-    qsizetype largo = 2 + valores.size() + 2 * static_cast<qsizetype>(campos.size());
+// "<cabeza>(columns) VALUES (values)", written into a text of its final size.
+QString TextoInsert(const ListaCampos& campos, QStringView cabeza = {}) {
+    constexpr QStringView valores = u") VALUES (";
+    const auto comas = static_cast<qsizetype>(campos.size()) - 1;
+    qsizetype largo = cabeza.size() + 2 + valores.size() + 2 * comas;
     for (const auto& par : campos) largo += par.Campo.size() + par.Valor.size();
-    QString texto;
-    texto.reserve(largo);
-    texto += u'(';
-    AgregaLista(texto, campos, &TCampoValor::Campo);
-    texto += valores;
-    AgregaLista(texto, campos, &TCampoValor::Valor);
-    texto += u')';
+    QString texto(largo, Qt::Uninitialized);
+    QChar* out = std::copy(cabeza.begin(), cabeza.end(), texto.data());
+    const auto lista = [&](QString TCampoValor::*miembro) {
+        for (size_t i = 0; i < campos.size(); ++i) {
+            if (i > 0) *out++ = u',';
+            const QString& parte = campos[i].*miembro;
+            out = std::copy(parte.begin(), parte.end(), out);
+        }
+    };
+    *out++ = u'(';
+    lista(&TCampoValor::Campo);
+    out = std::copy(valores.begin(), valores.end(), out);
+    lista(&TCampoValor::Valor);
+    *out = u')';
     return texto;
 }
 
@@ -141,11 +141,11 @@ void AgregaCampoValor(const QString& Campo, QString& Valor, const QString& Delim
         gCampos.emplace_back();
     }
     // A value without apostrophes can never close its literal early.
-    Valor.remove(u'\'');
+    if (Valor.contains(u'\'')) Valor.remove(u'\'');
     TCampoValor& par = gCampos.back();
     par.Campo = Campo;
-    par.Valor = Valor.compare(QLatin1String("NULL"), Qt::CaseInsensitive) == 0 ? QStringLiteral("Null")
-                                                         : gDB().SQLValue(Variant(Valor), Delimitador);
+    const bool nulo = Valor.size() == 4 && Valor.compare(QLatin1String("NULL"), Qt::CaseInsensitive) == 0;
+    par.Valor = nulo ? QStringLiteral("Null") : gDB().SQLValue(Variant(Valor), Delimitador);
 }
 
 void AgregaCampoValor(const QString& Campo, const QString& Valor, const QString& Delimitador, bool Nuevo) {
@@ -162,7 +162,7 @@ void ArmaSentencia(ListaCampos& Campos, ListaSentencias& Sentencias, const QStri
         texto = QStringLiteral("UPDATE ") + Tabla + QStringLiteral(" SET ") + TextoAsignaciones(Campos) + u' ' +
                 Condicion;
     } else {
-        texto = QStringLiteral("INSERT INTO ") + Tabla + u' ' + TextoInsert(Campos);
+        texto = TextoInsert(Campos, JoinedText({u"INSERT INTO ", Tabla, u" "}));
     }
     VerificaLargo(Sentencias.size() + 2);
     Sentencias.push_back(texto);
@@ -198,11 +198,20 @@ QString AdaptaSQLOracle(const QString& Sql) {
 
 QString TextoLote(const ListaSentencias& Sentencias) {
     VerificaLargo(Sentencias.size());
-    QString cuerpo;
+    constexpr QStringView cabeza = u"BEGIN TRANSACTION \r\r";
+    qsizetype cuerpo = 0;
     for (const QString& sentencia : Sentencias)
-        if (!VbTrim(sentencia).isEmpty()) cuerpo += kCr + sentencia;
-    if (cuerpo.isEmpty()) return {};
-    return QStringLiteral("BEGIN TRANSACTION ") + kCr + kCr + cuerpo + kCr;
+        if (!VbTrimmed(sentencia).isEmpty()) cuerpo += 1 + sentencia.size();
+    if (cuerpo == 0) return {};
+    QString lote(cabeza.size() + cuerpo + 1, Qt::Uninitialized);
+    QChar* out = std::copy(cabeza.begin(), cabeza.end(), lote.data());
+    for (const QString& sentencia : Sentencias) {
+        if (VbTrimmed(sentencia).isEmpty()) continue;
+        *out++ = u'\r';
+        out = std::copy(sentencia.begin(), sentencia.end(), out);
+    }
+    *out = u'\r';
+    return lote;
 }
 
 QString TextoListaErrores(const ado::Errors& errores) {

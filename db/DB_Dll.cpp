@@ -39,20 +39,16 @@ QString DB_Dll::SS_TSinonimos(const QString& sql) const {
 }
 
 QString DB_Dll::ORACLE_Dicc(const QString& Valor) {
-    if (IndexOfText(gConnString, u"ORACLE") < 0) return Valor;
+    if (!connStringNamesOracle_(gConnString, [](const QString& text) { return IndexOfText(text, u"ORACLE") >= 0; }))
+        return Valor;
     return TranslateToOracle(Valor);
 }
 
 // "ORACLE" after the first character of the connection's own text: the
 // provider name of the Oracle form.
 bool DB_Dll::IsOracleConnection() const {
-    const QString& text = gCnn->ConnectionString();
-    // The same characters: a held text is never changed in place.
-    if (text.constData() != oracleCheckedText_.constData() || text.size() != oracleCheckedText_.size()) {
-        oracleCheckedText_ = text;
-        oracleText_ = IndexOfText(text, u"ORACLE", 1) > 0;
-    }
-    return oracleText_;
+    return connectionNamesOracle_(gCnn->ConnectionString(),
+                                  [](const QString& text) { return IndexOfText(text, u"ORACLE", 1) > 0; });
 }
 
 QString DB_Dll::SQLValue(const Variant& Valor, const QString& Tipo) const { return qz::SQLValue(Valor, Tipo); }

@@ -4,6 +4,7 @@
 #include "base/VbError.h"
 #include "db/ConnectionHooks.h"
 #include "db/ConnectionStrings.h"
+#include "db/KeyLookupTexts.h"
 #include "db/ReconnectGuard.h"
 #include "db/StepTail.h"
 #include "db/Synonyms.h"
@@ -26,6 +27,27 @@ namespace qz {
 class DialogoArchivo;
 
 using RecordsetPtr = std::shared_ptr<ado::Recordset>;
+
+// A check of a text asked again and again, answered once per text: the text
+// is held, so that its characters cannot change, and the same characters
+// give the same answer.
+class HeldTextCheck {
+public:
+    template <class Check>
+    bool operator()(const QString& text, Check check) const {
+        if (!known_ || text.constData() != held_.constData() || text.size() != held_.size()) {
+            held_ = text;
+            answer_ = check(text);
+            known_ = true;
+        }
+        return answer_;
+    }
+
+private:
+    mutable QString held_;
+    mutable bool answer_ = false;
+    mutable bool known_ = false;
+};
 using ConnectionPtr = std::shared_ptr<ado::Connection>;
 
 // The database class: every query, statement and connection check of the
@@ -163,12 +185,12 @@ private:
     Variant FirstRowNumber(const QString& text, const QString& column);
 
     FuncionesGenerales funciones_;
+    KeyLookupTexts keyTexts_;
     QString builtLegacyText_;     // the legacy text BuildConnString produced...
     QString builtTransportText_;  // ...and the same values quoted for the layer
-    // The connection text IsOracleConnection last read (held, so that its
-    // characters cannot change) and its answer: asked at every open.
-    mutable QString oracleCheckedText_;
-    mutable bool oracleText_ = false;
+    // Whether the connection's texts name Oracle: asked at every open.
+    HeldTextCheck connectionNamesOracle_;  // the connection's own text
+    HeldTextCheck connStringNamesOracle_;  // gConnString
     mutable SynonymRewriter synonyms_;
 };
 

@@ -103,7 +103,7 @@ void DB_Dll::ReadAdministratorFlag() {
 void DB_Dll::OpenServerADODB(bool PideParametrosSQL, int32_t lCursor, const QString& ConnString, bool ValidaAdmin,
                              bool MuestraError) {
     bool retried = false;
-    const std::vector<TailStep> steps{
+    const auto steps = TrappedSteps(
         [&] {
             gOpenFlag = true;
             if (gProveedor.isEmpty()) gProveedor = kProviderSqlServer;
@@ -148,8 +148,8 @@ void DB_Dll::OpenServerADODB(bool PideParametrosSQL, int32_t lCursor, const QStr
             }
             ReadAdministratorFlag();
             return true;
-        },
-    };
+        }
+    );
     RunTrappedSteps(steps, [&](const VbError& error) {
         if (error.number == ado::adErrObjectOpen && !retried && (!MuestraError || gCnn->Errors().Count() == 0)) {
             retried = true;
@@ -251,13 +251,17 @@ bool DB_Dll::RoadAAsksRetry(RoadAVariant variant, int16_t& counter, const VbErro
 }
 
 bool DB_Dll::AsegurarConexion() {
+    if (gCnn->State() == ado::adStateOpen) {  // what the step below finds, on every read
+        gOpenFlag = true;
+        return true;
+    }
     bool result = false;
-    const std::vector<TailStep> steps{[&] {
+    const auto steps = TrappedSteps([&] {
         if (gCnn->State() != ado::adStateOpen) OpenConnection(gConnString);
         gOpenFlag = gCnn->State() == ado::adStateOpen;
         result = gOpenFlag;
         return true;
-    }};
+    });
     ReconnectGuard guard;
     RunTrappedSteps(steps, [&](const VbError& error) {
         return LostConnectionTail(error, contadorConexion, QStringLiteral("AsegurarConexion"), guard);

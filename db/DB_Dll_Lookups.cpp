@@ -63,11 +63,11 @@ bool DB_Dll::ExisteEnTabla(const QString& Tabla, const QString& ValorBuscado, co
     bool found = false;
     QString text;
     int16_t counter = 0;
-    const std::vector<TailStep> steps{
-        [&] { text = SS_TSinonimos(ExisteEnTablaSql(Tabla, ValorBuscado, Campo, Tipodato, Condicion)); return true; },
+    const auto steps = TrappedSteps(
+        [&] { text = SS_TSinonimos(keyTexts_.ExisteEnTabla(Tabla, ValorBuscado, Campo, Tipodato, Condicion)); return true; },
         // The caller's recordset is translated for Oracle too: the text keeps no TOP or table hint there.
-        [&] { found = LookupRow(true, ORACLE_Dicc(text), LRCS, SoloLectura); return true; },
-    };
+        [&] { found = LookupRow(true, ORACLE_Dicc(text), LRCS, SoloLectura); return true; }
+    );
     ReconnectGuard guard;
     RunTrappedSteps(steps, [&](const VbError& error) {
         if (RoadAAsksRetry(RoadAVariant::CountsReconnects, counter, error, guard)) return AfterError::Retry;
@@ -81,10 +81,10 @@ bool DB_Dll::ExisteEnTablaST(const QString& Tabla, const QString& ValorBuscado, 
                              bool SoloLectura) {
     bool found = false;
     int16_t counter = 0;
-    const std::vector<TailStep> steps{[&] {
+    const auto steps = TrappedSteps([&] {
         found = LookupRow(false, ExisteEnTablaSTSql(Tabla, ValorBuscado, Campo, Tipodato, Condicion), LRCS, SoloLectura);
         return true;
-    }};
+    });
     ReconnectGuard guard;
     RunTrappedSteps(steps, [&](const VbError& error) {
         if (RoadAAsksRetry(RoadAVariant::CountsReconnects, counter, error, guard)) return AfterError::Retry;
@@ -107,11 +107,11 @@ Variant DB_Dll::DatosTabla(const QString& Tabla, const QString& ValorBuscado, co
     const auto rs = std::make_shared<ado::Recordset>();
     QString text;
     int16_t counter = 0;
-    const std::vector<TailStep> steps{
+    const auto steps = TrappedSteps(
         [&] {
             if (Tipodato.type() == VarType::String && Tipodato.asString() == QLatin1String("'"))
                 Tipodato = Variant(int32_t{8});
-            text = DatosTablaSql(Tabla, ValorBuscado, Campo, Tipodato, Condicion, UsaTrim);
+            text = keyTexts_.DatosTabla(Tabla, ValorBuscado, Campo, Tipodato, Condicion, UsaTrim);
             return true;
         },
         [&] {
@@ -130,8 +130,8 @@ Variant DB_Dll::DatosTabla(const QString& Tabla, const QString& ValorBuscado, co
             result = rs->BOF() ? Variant(QString()) : Variant(CStr(funciones_.ValorSinNulo(FieldValue(*rs, CampoDevuelto))));
             return true;
         },
-        [&] { CierraRecordset(rs); return true; },
-    };
+        [&] { CierraRecordset(rs); return true; }
+    );
     bool abandoned = false;
     ReconnectGuard guard;
     RunTrappedSteps(steps, [&](const VbError& error) {

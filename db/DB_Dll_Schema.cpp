@@ -28,11 +28,11 @@ AfterError TreatOnMainObject(const VbError& error, const QString& routine) {
 bool CatalogueLists(ado::Connection& connection, int schema, const std::vector<Variant>& restrictions,
                     const QString& column, const QString& name) {
     bool found = false;
-    RunTrappedSteps({[&] {
+    RunTrappedSteps(TrappedSteps([&] {
                         const auto rs = connection.OpenSchema(schema, restrictions);
                         found = RowsetNames(*rs, column, name);
                         return true;
-                    }},
+                    }),
                     [](const VbError& error) { return TreatOnMainObject(error, QStringLiteral("VerificaCampos")); });
     return found;
 }
@@ -51,7 +51,7 @@ bool DB_Dll::ExisteCampoDB(const QString& Tabla, const QString& Campo) {
 
 void DB_Dll::AddField(const QString& Tabla, const QString& Campo, const QString& Tipo, bool PermiteNulos,
                       const std::optional<Variant>& ValorDefault) {
-    RunTrappedSteps({[&] {
+    RunTrappedSteps(TrappedSteps([&] {
                         const QString nullPart = PermiteNulos ? QStringLiteral(" Null ") : QStringLiteral(" Not Null ");
                         const QString defaultPart =
                             ValorDefault ? QStringLiteral(" CONSTRAINT DF_") + VbTrim(Tabla) + u'_' + VbTrim(Campo) +
@@ -62,7 +62,7 @@ void DB_Dll::AddField(const QString& Tabla, const QString& Campo, const QString&
                                                u' ' + Tipo + nullPart + defaultPart,
                                            &affected);
                         return true;
-                    }},
+                    }),
                     [](const VbError& error) { return TreatOnMainObject(error, QStringLiteral("errAddField")); });
 }
 

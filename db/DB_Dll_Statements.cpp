@@ -95,7 +95,7 @@ void DB_Dll::AbrirRecordset(const QString& SentenciaSQL, const RecordsetPtr& LRC
 void DB_Dll::AbrirRecordset(QString& SentenciaSQL, const RecordsetPtr& LRCS, const ConnectionPtr& Conexionactiva,
                             int32_t CursorType, int32_t LockType, int32_t Options, bool ConvOracle) {
     QString textToOpen;
-    const std::vector<TailStep> steps{
+    const auto steps = TrappedSteps(
         [&] { CierraRecordset(LRCS); return true; },
         [&] { SentenciaSQL = SS_TSinonimos(SentenciaSQL); return true; },
         [&] {
@@ -112,8 +112,8 @@ void DB_Dll::AbrirRecordset(QString& SentenciaSQL, const RecordsetPtr& LRCS, con
             LRCS->Open(textToOpen, Conexionactiva ? Conexionactiva : gCnn, CursorType, LockType, Options);
             return true;
         },
-        [&] { DoEvents(); return true; },
-    };
+        [&] { DoEventsWhenDue(); return true; }
+    );
     ReconnectGuard guard;
     RunTrappedSteps(steps, [&](const VbError& error) {
         return LostConnectionTail(error, contadorRecordset, QStringLiteral("AbrirRecordset"), guard);
@@ -121,11 +121,11 @@ void DB_Dll::AbrirRecordset(QString& SentenciaSQL, const RecordsetPtr& LRCS, con
 }
 
 void DB_Dll::CierraRecordset(const RecordsetPtr& LrcsTemp) {
-    if (!LrcsTemp) return;
-    const std::vector<TailStep> steps{[&] {
+    if (!LrcsTemp || LrcsTemp->State() == ado::adStateClosed) return;  // nothing to close, nothing can fail
+    const auto steps = TrappedSteps([&] {
         if (LrcsTemp->State() != ado::adStateClosed) LrcsTemp->Close();
         return true;
-    }};
+    });
     RunTrappedSteps(steps, [&](const VbError& error) {
         if (error.number == ado::adErrIllegalOperation) {
             // An edit is pending: give it up and close, whatever fails now.
@@ -151,13 +151,13 @@ void DB_Dll::EjecutaConsultaSQL(QString& SentenciaSQL, int32_t* RecordsAffected,
     int32_t& rows = RecordsAffected ? *RecordsAffected : ownCount;
     int16_t reconnections = 0;
     const SynonymContext context{gEsAdmin, gConfidencialidad, ExecutableName()};
-    const std::vector<TailStep> steps{
+    const auto steps = TrappedSteps(
         [&] { SentenciaSQL = RewriteForExecution(SentenciaSQL, context); return true; },
         [&] {
             ExecuteRewritten(*gCnn, NamesOracle(*gCnn), SentenciaSQL, rows, LRCS);
             return true;
-        },
-    };
+        }
+    );
     ReconnectGuard guard;
     RunTrappedSteps(steps, [&](const VbError& error) {
         KeepInErrorList(gCnn->Errors(), error);

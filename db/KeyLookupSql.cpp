@@ -81,7 +81,16 @@ int KeyTypeOf(const Variant& tipodato) {
     return -1;
 }
 
+// Plain digits without a leading zero are the number's own text.
+bool IsPlainWholeNumber(const QString& value) {
+    if (value.isEmpty() || value.size() > 15 || (value.front() == u'0' && value.size() > 1)) return false;
+    for (const QChar c : value)
+        if (c < u'0' || c > u'9') return false;
+    return true;
+}
+
 QString NumericKeyText(const QString& value) {
+    if (IsPlainWholeNumber(value)) return value;
     const double number = Val(value);
     if (std::trunc(number) == number && std::fabs(number) < 1e15)
         return QString::number(static_cast<long long>(number));
@@ -91,6 +100,22 @@ QString NumericKeyText(const QString& value) {
     return text;
 }
 
+namespace {
+
+// "<head><tabla> with(nolock)  WHERE LTRIM(RTRIM(<campo>)) ='<value trimmed>'<tail>": the trimmed text key.
+QString TrimmedTextKeySql(QStringView head, const QString& tabla, const QString& campo, const QString& valorBuscado,
+                          QStringView tail = {}) {
+    const QStringView value = VbTrimmed(valorBuscado);
+    if (!value.contains(u'\''))
+        return JoinedText({head, tabla, u" with(nolock)  WHERE LTRIM(RTRIM(", campo, u")) ='", value, u"'", tail});
+    QString sql = JoinedText({head, tabla, u" with(nolock)  WHERE LTRIM(RTRIM(", campo, u")) ="});
+    AppendSqlTextLiteral(sql, value);
+    sql += tail;
+    return sql;
+}
+
+}  // namespace
+
 QString ExisteEnTablaSql(const QString& tabla, const QString& valorBuscado, const QString& campo,
                          const Variant& tipodato, const QString& condicion) {
     if (!condicion.isEmpty()) {
@@ -99,10 +124,7 @@ QString ExisteEnTablaSql(const QString& tabla, const QString& valorBuscado, cons
                condicion;
     }
     const int code = KeyTypeOf(tipodato);
-    if (code == kKeyText) {
-        return QStringLiteral("SELECT TOP 1  * FROM ") + tabla + QStringLiteral(" with(nolock)  WHERE LTRIM(RTRIM(") +
-               campo + QStringLiteral(")) =") + SqlTextLiteral(VbTrim(valorBuscado));
-    }
+    if (code == kKeyText) return TrimmedTextKeySql(u"SELECT TOP 1  * FROM ", tabla, campo, valorBuscado);
     return kTopOne + tabla + kHintWhere + KeyComparison(campo, valorBuscado, code);
 }
 
@@ -122,19 +144,32 @@ QString ExisteEnTablaSTSql(const QString& tabla, const QString& valorBuscado, co
 
 QString DatosTablaSql(const QString& tabla, const QString& valorBuscado, const QString& campo,
                       const Variant& tipodato, const QString& condicion, bool usaTrim) {
-    const QString tail = VbTrim(condicion).isEmpty() ? QString() : QStringLiteral(" AND ") + condicion;
-    const QString head = kTopOne + tabla + kHintWhere;
     const int code = KeyTypeOf(tipodato);
+    QString sql;
     if (code == kKeyText && usaTrim) {
-        return kTopOne + tabla + QStringLiteral(" with(nolock)  WHERE LTRIM(RTRIM(") + campo + QStringLiteral(")) =") +
-               SqlTextLiteral(VbTrim(valorBuscado)) + u' ' + tail;
+        sql = TrimmedTextKeySql(kTopOne, tabla, campo, valorBuscado, u" ");
+    } else {
+        sql = JoinedText({kTopOne, tabla, kHintWhere, campo});
+        if (code == kKeyText) {
+            sql += u" =";
+            AppendSqlTextLiteral(sql, valorBuscado);
+            sql += u' ';
+        } else if (code == kKeyDate) {
+            // No server reads a Jet date literal (#...#); the quoted day/month/year text
+            // is what SQL Server reads under DATEFORMAT dmy and the embedded engine maps.
+            sql += u" = ";
+            AppendSqlTextLiteral(sql, VbTrimmed(valorBuscado));
+            sql += u' ';
+        } else {
+            sql += u" = ";
+            sql += IsNumericKey(code) ? NumericKeyText(valorBuscado) : valorBuscado;
+        }
     }
-    if (code == kKeyText) return head + campo + QStringLiteral(" =") + SqlTextLiteral(valorBuscado) + u' ' + tail;
-    // No server reads a Jet date literal (#...#); the quoted day/month/year text
-    // is what SQL Server reads under DATEFORMAT dmy and the embedded engine maps.
-    if (code == kKeyDate) return head + campo + QStringLiteral(" = ") + SqlTextLiteral(VbTrim(valorBuscado)) + u' ' + tail;
-    if (IsNumericKey(code)) return head + campo + QStringLiteral(" = ") + NumericKeyText(valorBuscado) + tail;
-    return head + campo + QStringLiteral(" = ") + valorBuscado + tail;
+    if (!VbTrimmed(condicion).isEmpty()) {
+        sql += u" AND ";
+        sql += condicion;
+    }
+    return sql;
 }
 
 QString BuscaMaximoSql(const QString& queTabla, const QString& queCampo, const std::optional<QString>& condicion) {

@@ -25,13 +25,13 @@ bool UsuarioLogeadoValidado() {
 
 QString ExecutableName() {
     if (!ExecutableNameOverride().isEmpty()) return ExecutableNameOverride();
-    // Asked for every statement the synonyms rewrite: read once per path.
-    static QString path;
+    // Asked for every statement the synonyms rewrite: read once per application object.
+    static const QCoreApplication* readFor = nullptr;
     static QString name;
-    const QString current = QCoreApplication::applicationFilePath();
-    if (current != path || name.isNull()) {
-        name = QFileInfo(current).completeBaseName();
-        path = current;
+    const QCoreApplication* application = QCoreApplication::instance();
+    if (application != readFor || name.isNull()) {
+        name = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
+        readFor = application;
     }
     return name;
 }

@@ -4,8 +4,8 @@
 
 namespace qz {
 
-bool RunTrappedSteps(const std::vector<TailStep>& steps, const std::function<AfterError(const VbError&)>& tail) {
-    for (std::size_t i = 0; i < steps.size();) {
+bool RunTrappedStepList(const StepRef* steps, std::size_t count, TailRef tail) {
+    for (std::size_t i = 0; i < count;) {
         try {
             if (!steps[i]()) return true;
             ++i;

@@ -72,18 +72,27 @@ QString RewriteSynonyms(const QString& sql, const SynonymContext& context) {
     return RemoveAdminPrefix(text);
 }
 
+void SynonymRewriter::keepContext(const SynonymContext& context) {
+    const bool sameName = context.executableName.constData() == context_.executableName.constData() ||
+                          context.executableName == context_.executableName;
+    if (context.esAdmin == context_.esAdmin && context.confidencialidad == context_.confidencialidad && sameName) return;
+    recent_.clear();
+    sameTexts_.clear();
+    context_ = context;
+}
+
 QString SynonymRewriter::Rewrite(const QString& sql, const SynonymContext& context) {
     constexpr qsizetype kLongest = 1000;
     constexpr size_t kMost = 256;
     if (sql.size() > kLongest) return RewriteSynonyms(sql, context);
-    if (context.esAdmin != context_.esAdmin || context.confidencialidad != context_.confidencialidad ||
-        context.executableName != context_.executableName) {
-        recent_.clear();
-        context_ = context;
+    keepContext(context);
+    if (const QString* same = sameTexts_.find(sql)) return *same;
+    auto it = recent_.find(sql);
+    if (it == recent_.end()) {
+        if (recent_.size() >= kMost) recent_.clear();
+        it = recent_.emplace(sql, RewriteSynonyms(sql, context)).first;
     }
-    if (const auto it = recent_.find(sql); it != recent_.end()) return it->second;
-    if (recent_.size() >= kMost) recent_.clear();
-    return recent_.emplace(sql, RewriteSynonyms(sql, context)).first->second;
+    return sameTexts_.keep(sql, it->second);
 }
 
 QString RewriteForExecution(const QString& sql, const SynonymContext& context) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/RecentTexts.h"
 #include "base/Text.h"
 
 #include <QString>
@@ -22,14 +23,18 @@ QString RewriteSynonyms(const QString& sql, const SynonymContext& context);
 
 // RewriteSynonyms remembering the short texts it rewrote lately: the
 // program sends many of them again as they were (a setting, a lookup, the
-// next entry number). A change of context forgets them.
+// next entry number). A change of context forgets them. The last few are
+// known by their characters' address too (RecentTexts).
 class SynonymRewriter {
 public:
     QString Rewrite(const QString& sql, const SynonymContext& context);
 
 private:
+    void keepContext(const SynonymContext& context);
+
     SynonymContext context_;
     std::unordered_map<QString, QString, TextHash> recent_;
+    RecentTexts<QString> sameTexts_;
 };
 
 // What the statement runner sends: only a script that drops and creates

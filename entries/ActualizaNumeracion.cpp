@@ -16,7 +16,6 @@
 #include "outside/data/ado/Recordset.h"
 
 #include <QDateTime>
-#include <QRegularExpression>
 
 namespace qz {
 
@@ -26,9 +25,20 @@ const QString kCrLf = QStringLiteral("\r\n");
 
 enum class Camino { Ninguno, Libro, TablaDeComprobantes };
 
+// Digits between blanks: " *[0-9]+ *", a line end after them allowed.
+bool EsEntero(QStringView numero) {
+    if (numero.endsWith(u'\n')) numero.chop(1);
+    qsizetype i = 0;
+    while (i < numero.size() && numero[i] == u' ') ++i;
+    const qsizetype digitos = i;
+    while (i < numero.size() && numero[i] >= u'0' && numero[i] <= u'9') ++i;
+    if (i == digitos) return false;
+    while (i < numero.size() && numero[i] == u' ') ++i;
+    return i == numero.size();
+}
+
 QString NumeroEntero(const QString& numero) {
-    static const QRegularExpression entero(QStringLiteral("^ *[0-9]+ *$"));
-    if (!entero.match(numero).hasMatch())
+    if (!EsEntero(numero))
         throw VbError(kErrTypeMismatch, QStringLiteral("El número de comprobante '%1' no es un número").arg(numero));
     return numero;
 }

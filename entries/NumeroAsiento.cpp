@@ -1,6 +1,7 @@
 #include "entries/NumeroAsiento.h"
 
 #include "base/Text.h"
+#include "base/VbError.h"
 #include "db/DB_Dll.h"
 #include "db/KeyLookupSql.h"
 #include "db/SqlLiterals.h"
@@ -14,24 +15,81 @@ namespace {
 // The register type of the suite's entries when none is configured.
 const QString kTipoRegPorDefecto = QChar(0xFF) + QStringLiteral("RS");
 
-// The highest entry number under the condition; Null when there is none.
-Variant MayorNumero(const QString& tabla, const QString& condicion, const std::shared_ptr<ado::Recordset>& rs) {
-    gDB().AbrirRecordset(QStringLiteral("SELECT MAX([NUMERO ASIENTO]) AS [NRO_ASIENTO] FROM ") + tabla +
-                             QStringLiteral(" WITH(NOLOCK) ") + condicion,
-                         rs);
+// The texts of the entry number asked for last. The program asks again and
+// again for the same month, period and type: their texts are written once,
+// and go out as the same text objects, which the layers below know again
+// without reading them.
+class TextosDelNumero {
+public:
+    // A value that cannot be read leaves the texts without a condition, as
+    // the reads then go when the user chooses to go on.
+    void para(const Variant& Mes, const Variant& Periodo, const Variant& TipoReg) {
+        try {
+            const QString mes = CStr(Mes);
+            const QString periodo = CStr(Periodo);
+            const QString tipoReg = CStr(TipoReg);
+            if (!condicion_.isNull() && mes == mes_ && periodo == periodo_ && tipoReg == tipoReg_) return;
+            escribe(CondicionAsiento(Mes, Periodo, TipoReg));
+            mes_ = mes;
+            periodo_ = periodo;
+            tipoReg_ = tipoReg;
+        } catch (const VbError&) {
+            escribe(QString());
+            throw;
+        }
+    }
+    // The highest number of the ledger, and of the cost centres.
+    const QString& mayor() const { return mayor_; }
+    const QString& mayorCostos() const { return mayorCostos_; }
+    // Whether the cost centres hold the candidate.
+    const QString& costo(int32_t candidato) {
+        if (costo_.isNull() || candidato != candidato_) {
+            costo_ = JoinedText({u"SELECT [NUMERO ASIENTO] FROM @ADMIN_MV_ASIENTOSCCOSTO WITH(NOLOCK) ", condicion_,
+                                 u" AND [NUMERO ASIENTO] = ", QString::number(candidato)});
+            candidato_ = candidato;
+        }
+        return costo_;
+    }
+
+private:
+    void escribe(const QString& condicion) {
+        condicion_ = condicion;
+        mayor_ = MayorText(u"@ADMIN_MV_ASIENTOS", condicion);
+        mayorCostos_ = MayorText(u"@ADMIN_MV_ASIENTOSCCOSTO", condicion);
+        costo_.clear();
+    }
+    static QString MayorText(QStringView tabla, const QString& condicion) {
+        return JoinedText({u"SELECT MAX([NUMERO ASIENTO]) AS [NRO_ASIENTO] FROM ", tabla, u" WITH(NOLOCK) ", condicion});
+    }
+
+    QString mes_, periodo_, tipoReg_;
+    QString condicion_, mayor_, mayorCostos_;
+    int32_t candidato_ = 0;
+    QString costo_;
+};
+
+TextosDelNumero& Textos() {
+    static TextosDelNumero textos;
+    return textos;
+}
+
+// The highest entry number the text reads; Null when there is none.
+Variant MayorNumero(const QString& texto, const std::shared_ptr<ado::Recordset>& rs) {
+    gDB().AbrirRecordset(texto, rs);
     return rs->EOF_() ? Variant::Null() : rs->Fields(QStringLiteral("Nro_Asiento")).Value();
 }
 
 }  // namespace
 
 QString CondicionAsiento(const Variant& Mes, const Variant& Periodo, const Variant& TipoReg) {
+    const QString mes = NumericKeyText(CStr(Mes));
+    const QString periodo = NumericKeyText(CStr(Periodo));
     const QString tipoReg = VbTrim(CStr(TipoReg));
-    const QString condicionTipo = tipoReg.isEmpty()
-                                      ? QStringLiteral("(TIPO_REG = ") + SqlTextLiteral(kTipoRegPorDefecto) +
-                                            QStringLiteral(" OR TIPO_REG = '')")
-                                      : QStringLiteral("TIPO_REG = ") + SqlTextLiteral(tipoReg);
-    return QStringLiteral("WHERE MES_OPERATIVO = ") + NumericKeyText(CStr(Mes)) + QStringLiteral(" AND ") +
-           condicionTipo + QStringLiteral(" AND PERIODO = ") + NumericKeyText(CStr(Periodo));
+    if (tipoReg.isEmpty())
+        return JoinedText({u"WHERE MES_OPERATIVO = ", mes, u" AND (TIPO_REG = ", SqlTextLiteral(kTipoRegPorDefecto),
+                           u" OR TIPO_REG = '') AND PERIODO = ", periodo});
+    return JoinedText({u"WHERE MES_OPERATIVO = ", mes, u" AND TIPO_REG = ", SqlTextLiteral(tipoReg), u" AND PERIODO = ",
+                       periodo});
 }
 
 int32_t ObtieneNumeroAsiento(const Variant& Mes, const Variant& Periodo, const Variant& TipoReg) {
@@ -39,25 +97,23 @@ int32_t ObtieneNumeroAsiento(const Variant& Mes, const Variant& Periodo, const V
     const auto rs = std::make_shared<ado::Recordset>();
     const auto rsCosto = std::make_shared<ado::Recordset>();
     Pasos paso(PreguntaTratamiento(QStringLiteral("ValidaTCRegistraciones")));
-    QString condicion;
+    TextosDelNumero& textos = Textos();
     int32_t candidato = 0;
     bool ocupadoEnCostos = false;
 
-    paso([&] { condicion = CondicionAsiento(Mes, Periodo, TipoReg); });
+    paso([&] { textos.para(Mes, Periodo, TipoReg); });
     paso([&] {
-        const Variant mayor = MayorNumero(QStringLiteral("@ADMIN_MV_ASIENTOS"), condicion, rs);
+        const Variant mayor = MayorNumero(textos.mayor(), rs);
         candidato = mayor.isNull() ? 1 : CLng(mayor) + 1;
         db.CierraRecordset(rs);
     });
     paso([&] {
-        db.AbrirRecordset(QStringLiteral("SELECT [NUMERO ASIENTO] FROM @ADMIN_MV_ASIENTOSCCOSTO WITH(NOLOCK) ") +
-                              condicion + QStringLiteral(" AND [NUMERO ASIENTO] = ") + QString::number(candidato),
-                          rsCosto);
+        db.AbrirRecordset(textos.costo(candidato), rsCosto);
         ocupadoEnCostos = !rsCosto->EOF_() && !rsCosto->Fields(QStringLiteral("NUMERO ASIENTO")).Value().isNull();
     });
     paso([&] {
         if (!ocupadoEnCostos) return;
-        const Variant mayor = MayorNumero(QStringLiteral("@ADMIN_MV_ASIENTOSCCOSTO"), condicion, rs);
+        const Variant mayor = MayorNumero(textos.mayorCostos(), rs);
         if (!mayor.isNull()) candidato = CLng(mayor) + 1;
     });
     db.CierraRecordset(rs);

@@ -4,15 +4,21 @@
 
 namespace qz {
 
-bool Pasos::operator()(const Step& paso) {
+bool Pasos::operator()(FunctionRef<void()> paso) {
     if (abandonado_) return false;
-    const bool seguido = RunSteps({paso}, [this](const VbError& error) {
-        const int respuesta = pregunta_ ? pregunta_(error) : int(vbCancel);
-        if (respuesta != vbRetry) incompleto_ = true;
-        return respuesta;
-    });
-    abandonado_ = !seguido;
-    return seguido;
+    for (;;) {
+        try {
+            paso();
+            return true;
+        } catch (const VbError& error) {
+            const int respuesta = pregunta_ ? pregunta_(error) : int(vbCancel);
+            if (respuesta == vbRetry) continue;
+            incompleto_ = true;
+            if (respuesta == vbIgnore) return true;
+            abandonado_ = true;
+            return false;
+        }
+    }
 }
 
 ErrorAnswer PreguntaTratamiento(const QString& rutina) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/FunctionRef.h"
 #include "base/StepRunner.h"
 
 #include <QString>
@@ -15,7 +16,7 @@ public:
     explicit Pasos(ErrorAnswer pregunta) : pregunta_(std::move(pregunta)) {}
 
     // Runs the step unless the procedure was left; false once it has been.
-    bool operator()(const Step& paso);
+    bool operator()(FunctionRef<void()> paso);
 
     bool abandonado() const { return abandonado_; }
     // Some step failed and was passed over or left instead of being retried

@@ -113,7 +113,7 @@ QString FuncionesGenerales::QuitaCaracteres(const QString& texto, const QString&
 
 QString FuncionesGenerales::ReemplazaCaracter(const QString& texto, const QString& caracter,
                                               const QString& reemplazo) const {
-    if (caracter.isEmpty())
+    if (caracter.isEmpty() || !texto.contains(caracter))
         return texto;
     return QString(texto).replace(caracter, reemplazo, Qt::CaseSensitive);
 }

@@ -1,9 +1,13 @@
 #include "base/Program.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QMetaObject>
 
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
 
 namespace qz {
 namespace {
@@ -35,6 +39,22 @@ TEST(Program, DoEventsRunsPendingEvents) {
     QMetaObject::invokeMethod(QCoreApplication::instance(), [&] { ran = true; }, Qt::QueuedConnection);
     DoEvents();
     EXPECT_TRUE(ran);
+}
+
+// The reads' pump: after a pause it always lets what is pending run; in a
+// burst it pumps at most once per interval, however fast the calls come.
+TEST(Program, DoEventsWhenDuePumpsAfterAPauseAndAtMostOncePerInterval) {
+    bool ran = false;
+    QMetaObject::invokeMethod(QCoreApplication::instance(), [&] { ran = true; }, Qt::QueuedConnection);
+    std::this_thread::sleep_for(std::chrono::milliseconds(kEventPumpIntervalMs));
+    EXPECT_TRUE(DoEventsWhenDue());
+    EXPECT_TRUE(ran);
+
+    QElapsedTimer clock;
+    clock.start();
+    int pumps = 0;
+    for (int i = 0; i < 2000; ++i) pumps += DoEventsWhenDue() ? 1 : 0;
+    EXPECT_LE(pumps, clock.elapsed() / kEventPumpIntervalMs + 1);
 }
 
 }  // namespace

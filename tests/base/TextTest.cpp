@@ -98,6 +98,20 @@ TEST(Text, CompareTextIgnoresCase) {
         EXPECT_EQ(CompareText(QString::fromUtf8(c.a), QString::fromUtf8(c.b)), c.expected);
         EXPECT_EQ(EqualsText(QString::fromUtf8(c.a), QString::fromUtf8(c.b)), c.expected == 0);
     }
+    // Equality as Qt's comparison tells it, over texts of letters, signs and
+    // the characters beyond ASCII that fold into ASCII letters.
+    const QString letters = QStringLiteral("kKsS_a'1 ñÑ") + QChar(0x212A) + QChar(0x17F);
+    uint32_t dice = 11;
+    const auto pick = [&] {
+        dice = dice * 1103515245u + 12345u;
+        return letters[static_cast<qsizetype>((dice >> 16) % static_cast<uint32_t>(letters.size()))];
+    };
+    for (int round = 0; round < 5000; ++round) {
+        QString a, b;
+        for (int i = 0; i < round % 4; ++i) a += pick();
+        for (int i = 0; i < round % 4 + (round % 7 == 0); ++i) b += pick();
+        ASSERT_EQ(EqualsText(a, b), QString::compare(a, b, Qt::CaseInsensitive) == 0) << a.toStdString() << " / " << b.toStdString();
+    }
 }
 
 TEST(Text, TrimsRemoveBlanksOnly) {
@@ -105,6 +119,20 @@ TEST(Text, TrimsRemoveBlanksOnly) {
     EXPECT_EQ(VbLTrim("  a "), "a ");
     EXPECT_EQ(VbRTrim("  a "), "  a");
     EXPECT_EQ(VbTrim("\ta\r\n"), "\ta\r\n");
+    for (const char* text : {"  a b  ", "", "   ", "a", " a", "a ", "\ta "})
+        EXPECT_EQ(VbTrimmed(QString::fromLatin1(text)), VbTrim(QString::fromLatin1(text))) << text;
+}
+
+TEST(Text, JoinsPiecesAndQuotesSqlTexts) {
+    EXPECT_EQ(JoinedText({u"SELECT ", QStringLiteral("a"), QStringView(), u" FROM t"}), "SELECT a FROM t");
+    EXPECT_EQ(JoinedText({}), "");
+    struct Case { const char* text; const char* literal; };
+    for (const Case& c : {Case{"", "''"}, Case{"abc", "'abc'"}, Case{"O'Brien", "'O''Brien'"}, Case{"''", "''''''"},
+                          Case{"'a'", "'''a'''"}, Case{"ñandú", "'ñandú'"}}) {
+        QString sql = QStringLiteral("x =");
+        AppendSqlTextLiteral(sql, QString::fromUtf8(c.text));
+        EXPECT_EQ(sql, QStringLiteral("x =") + QString::fromUtf8(c.literal)) << c.text;
+    }
 }
 
 TEST(Text, LeftRightMid) {

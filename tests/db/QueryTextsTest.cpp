@@ -1,5 +1,6 @@
 #include "db/ConnectionStrings.h"
 #include "db/KeyLookupSql.h"
+#include "db/KeyLookupTexts.h"
 #include "db/ObjectNames.h"
 #include "db/SqlLiterals.h"
 #include "outside/components/FuncionesGenerales.h"
@@ -51,6 +52,8 @@ TEST(KeyLookupSql, BuildsTheQueryTexts) {
          "SELECT TOP 1  * FROM ta_comprobantes with(nolock)  WHERE LTRIM(RTRIM(Codigo)) ='1'"},
         {"apostrophes doubled", ExisteEnTablaSql("T", "O'Brien", "Nombre", Variant("8"), ""),
          "SELECT TOP 1  * FROM T with(nolock)  WHERE LTRIM(RTRIM(Nombre)) ='O''Brien'"},
+        {"every apostrophe doubled, blanks trimmed", ExisteEnTablaSql("T", " 'a''b' ", "Nombre", text, ""),
+         "SELECT TOP 1  * FROM T with(nolock)  WHERE LTRIM(RTRIM(Nombre)) ='''a''''b'''"},
         {"date road takes the caller's literal", ExisteEnTablaSql("T", " '01/02/2024' ", "F", Variant(int32_t{7}), ""),
          "SELECT TOP 1 * FROM T with(nolock)  WHERE F = '01/02/2024' "},
         {"date road writes a bare date as a literal", ExisteEnTablaSql("T", "1/2/2024", "F", Variant(int32_t{7}), ""),
@@ -61,6 +64,12 @@ TEST(KeyLookupSql, BuildsTheQueryTexts) {
          "SELECT * FROM T with(nolock)   WHERE 1 = 0 "},
         {"numeric road reads the leading number", ExisteEnTablaSql("T", "12abc", "N", Variant(int32_t{3}), ""),
          "SELECT TOP 1 * FROM T with(nolock)  WHERE N = 12"},
+        {"numeric road keeps plain digits", ExisteEnTablaSql("T", "42", "N", Variant(int32_t{3}), ""),
+         "SELECT TOP 1 * FROM T with(nolock)  WHERE N = 42"},
+        {"numeric road drops leading zeros", ExisteEnTablaSql("T", "007", "N", Variant(int32_t{3}), ""),
+         "SELECT TOP 1 * FROM T with(nolock)  WHERE N = 7"},
+        {"numeric road writes a zero", ExisteEnTablaSql("T", "0", "N", Variant(int32_t{3}), ""),
+         "SELECT TOP 1 * FROM T with(nolock)  WHERE N = 0"},
         {"letters only read 0", ExisteEnTablaSql("T", "abc", "N", Variant(5.0), ""),
          "SELECT TOP 1 * FROM T with(nolock)  WHERE N = 0"},
         {"decimals with a point", ExisteEnTablaSql("T", "2.5", "N", Variant(int32_t{4}), ""),
@@ -86,6 +95,10 @@ TEST(KeyLookupSql, BuildsTheQueryTexts) {
          "SELECT TOP 1 * FROM T with(nolock)  WHERE F = '03/02/2024' "},
         {"DatosTabla number", DatosTablaSql("T", "7x", "N", Variant(int32_t{3}), "a=1", true),
          "SELECT TOP 1 * FROM T with(nolock)  WHERE N = 7 AND a=1"},
+        {"DatosTabla other code pastes the expression", DatosTablaSql("T", "N + 1", "N", Variant(int32_t{11}), "", true),
+         "SELECT TOP 1 * FROM T with(nolock)  WHERE N = N + 1"},
+        {"DatosTabla untrimmed number", DatosTablaSql("T", "12", "N", Variant(int32_t{3}), "", false),
+         "SELECT TOP 1 * FROM T with(nolock)  WHERE N = 12"},
         {"maximum", BuscaMaximoSql("T", "C", QStringLiteral(" a=1 ")), "SELECT MAX(C) AS MAYOR FROM T WHERE a=1"},
         {"minimum", BuscaMinimoSql("T", "C", std::nullopt), "SELECT MIN(C) AS MENOR FROM T  with(nolock) "},
         {"last code", BuscaUltimoCodigoSql("T", "C", " "), "SELECT MAX(C) AS MAYOR FROM T"},
@@ -93,6 +106,42 @@ TEST(KeyLookupSql, BuildsTheQueryTexts) {
     for (const LookupCase& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(c.actual, QString::fromUtf8(c.expected));
+    }
+}
+
+// The texts kept for the lookups met lately are the texts of their keys,
+// whichever keys came between, however alike (same lengths, same value as
+// another type, a text changed since).
+TEST(KeyLookupSql, KeptTextsAreTheTextsOfTheirKeys) {
+    struct Key { const char* tabla; QString valor; const char* campo; Variant tipo; const char* condicion; bool trim; };
+    QString cambiante = QStringLiteral("ab");
+    const Key keys[] = {
+        {"T", "ab", "c", Variant(int32_t{8}), "", true},
+        {"T", "ac", "c", Variant(int32_t{8}), "", true},
+        {"T", "ab", "c", Variant("8"), "", true},
+        {"T", "ab", "c", Variant(int32_t{8}), "", false},
+        {"T", "12", "c", Variant(int32_t{3}), "", true},
+        {"T", "12", "c", Variant(int32_t{8}), "", true},
+        {"U", "ab", "c", Variant(int32_t{8}), "", true},
+        {"T", "ab", "d", Variant(int32_t{8}), "", true},
+        {"T", "ab", "c", Variant(int32_t{8}), "x=1", true},
+        {"T", "ab", "c", Variant(int32_t{8}), "x=2", true},
+        {"T", "01/02/2024", "F", Variant(int32_t{7}), "", true},
+        {"T", cambiante, "c", Variant(int32_t{8}), "", true},
+    };
+    KeyLookupTexts kept;
+    for (int round = 0; round < 3; ++round) {
+        cambiante[1] = QChar(u'a' + round);  // the caller's text, changed
+        for (const Key& k : keys) {
+            const QString tabla = QString::fromLatin1(k.tabla), campo = QString::fromLatin1(k.campo),
+                          condicion = QString::fromLatin1(k.condicion);
+            const QString valor = &k == &keys[std::size(keys) - 1] ? cambiante : k.valor;
+            SCOPED_TRACE((tabla + u'/' + valor + u'/' + campo + u'/' + CStr(k.tipo) + u'/' + condicion).toStdString());
+            EXPECT_EQ(kept.DatosTabla(tabla, valor, campo, k.tipo, condicion, k.trim),
+                      DatosTablaSql(tabla, valor, campo, k.tipo, condicion, k.trim));
+            EXPECT_EQ(kept.ExisteEnTabla(tabla, valor, campo, k.tipo, condicion),
+                      ExisteEnTablaSql(tabla, valor, campo, k.tipo, condicion));
+        }
     }
 }
 
@@ -108,6 +157,7 @@ TEST(SqlLiterals, RendersValues) {
         {"text quoted", SQLValue(Variant("abc"), "'"), "'abc'"},
         {"empty text", SQLValue(Variant(""), "'"), "''"},
         {"apostrophe doubled", SQLValue(Variant("O'Brien"), "'"), "'O''Brien'"},
+        {"every apostrophe doubled", SQLValue(Variant("''a'"), "'"), "'''''a'''"},
         {"other marker leaves the text", SQLValue(Variant("a'b"), ""), "a'b"},
         {"ADOComilla date", ADOComilla(135), "'"},
         {"ADOComilla wide text", ADOComilla(202), "'"},

@@ -1,8 +1,15 @@
 #include "DbFixture.h"
 
+#include "base/Program.h"
 #include "base/StepRunner.h"
 #include "db/ConnectionHooks.h"
 #include "outside/data/ado/Recordset.h"
+
+#include <QCoreApplication>
+#include <QMetaObject>
+
+#include <chrono>
+#include <thread>
 
 namespace qz {
 namespace {
@@ -45,6 +52,18 @@ TEST_F(Statements, QueriesOfUsersWhoAreNotAdministratorsReadTheSynonyms) {
     QString again = QStringLiteral("SELECT COUNT(*) FROM MA_CUENTAS WHERE 1=1");
     gDB().AbrirRecordset(again, rs);  // reopening closes it first
     EXPECT_EQ(CInt(rs->Fields(0).Value()), 2);
+}
+
+// The window events pending when a read opens after a pause run before it returns.
+TEST_F(Statements, AReadAfterAPauseLetsPendingWindowEventsRun) {
+    const auto rs = std::make_shared<ado::Recordset>();
+    bool ran = false;
+    QMetaObject::invokeMethod(QCoreApplication::instance(), [&] { ran = true; }, Qt::QueuedConnection);
+    std::this_thread::sleep_for(std::chrono::milliseconds(kEventPumpIntervalMs));
+    gDB().AbrirRecordset(QStringLiteral("SELECT * FROM MA_CUENTAS WHERE Codigo = '1'"), rs);
+    EXPECT_TRUE(ran);
+    ASSERT_EQ(rs->State(), ado::adStateOpen);
+    EXPECT_EQ(CStr(rs->Fields(QStringLiteral("Nombre")).Value()), QStringLiteral("Caja"));
 }
 
 struct FailureCase {

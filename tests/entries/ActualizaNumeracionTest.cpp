@@ -145,5 +145,13 @@ TEST(SentenciaContador, ElLibroDeLaTablaDeComprobantesEscribeOtroFinal) {
               "\r\n INSERT INTO V_MV_CTROL_CPTE (TC,SUCURSAL,NUMERO,LETRA) VALUES ('O''X ','0001','00000009','A')\r\n");
 }
 
+// Only digits, blanks around them allowed, reach the counter's statement.
+TEST(SentenciaContador, ElNumeroDebeSerUnEntero) {
+    for (const char* numero : {"7", " 7 ", "  12  ", "007", "7\n", " 7 \n"})
+        EXPECT_NO_THROW(SentenciaContador("X", numero, "FC", 1, false)) << numero;
+    for (const char* numero : {"", " ", "7a", "-7", "7.5", "7 8", "1; DROP TABLE V_TA_CPTE", "7\n\n", "\n7", "7\t"})
+        EXPECT_THROW(SentenciaContador("X", numero, "FC", 1, false), VbError) << numero;
+}
+
 }  // namespace
 }  // namespace qz

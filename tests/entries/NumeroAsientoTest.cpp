@@ -109,6 +109,26 @@ TEST_F(NumeroDeAsiento, DosGrabacionesConElMismoNumero) {
     EXPECT_EQ(dialogos.count(), 0);
 }
 
+// Each request reads its own month, period and type, whatever was asked
+// before it, and a candidate the cost centres hold is looked up anew.
+TEST_F(NumeroDeAsiento, PedidosAlternadosLeenCadaUnoLoSuyo) {
+    Vacia();
+    Asienta("MV_ASIENTOS", 3, 41, "AS");
+    Asienta("MV_ASIENTOS", 4, 7, "AS");
+    Asienta("MV_ASIENTOS", 3, 90, "VT");
+    Asienta("MV_ASIENTOSCCOSTO", 3, 43, "AS");
+    const auto pideEnTurno = [](int esperado) {
+        EXPECT_EQ(ObtieneNumeroAsiento(Variant("3"), Variant("6"), Variant("AS")), esperado);
+        EXPECT_EQ(ObtieneNumeroAsiento(Variant("4"), Variant("6"), Variant("AS")), 8);
+        EXPECT_EQ(ObtieneNumeroAsiento(Variant(int32_t{3}), Variant("6"), Variant("VT")), 91);
+        EXPECT_EQ(ObtieneNumeroAsiento(Variant("3"), Variant("7"), Variant("AS")), 1);
+    };
+    pideEnTurno(42);
+    Asienta("MV_ASIENTOS", 3, 42, "AS");  // the next candidate, 43, is the cost centres'
+    pideEnTurno(44);
+    EXPECT_EQ(dialogos.count(), 0);
+}
+
 TEST_F(NumeroDeAsiento, LosValoresVanComoNumerosYTextos) {
     EXPECT_EQ(CondicionAsiento(Variant("3"), Variant(" 6 "), Variant("A'S")),
               "WHERE MES_OPERATIVO = 3 AND TIPO_REG = 'A''S' AND PERIODO = 6");

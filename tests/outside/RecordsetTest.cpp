@@ -94,6 +94,72 @@ TEST(Recordset, ValuesRoundTripWithTheirTypes) {
     EXPECT_EQ(extremes->Fields(QStringLiteral("Cuantos")).Value(), Variant(int32_t{3}));
 }
 
+// An expression column is typed from what each result holds, however often
+// its statement runs: a date, then a text, a number, and a date again.
+TEST(Recordset, AnExpressionColumnIsTypedByEachResult) {
+    AdoTestDatabase db;
+    auto cn = db.open();
+    cn->Execute(QStringLiteral("INSERT INTO MV_MOVS (Id, IdCajas, Nota) VALUES (1, '   1', '2024-03-01')\r\n"
+                               "INSERT INTO MV_MOVS (Id, IdCajas, Nota) VALUES (2, '   1', 'dos')\r\n"
+                               "INSERT INTO MV_MOVS (Id, IdCajas, Cantidad) VALUES (3, '   1', 7)"));
+    struct Case { int id; int type; Variant expected; };
+    const Case cases[] = {
+        {1, adDBTimeStamp, Variant(QDateTime(QDate(2024, 3, 1), QTime(0, 0)))},
+        {2, adVarChar, Variant("dos")},
+        {3, adInteger, Variant(int32_t{7})},
+        {1, adDBTimeStamp, Variant(QDateTime(QDate(2024, 3, 1), QTime(0, 0)))},
+        {2, adVarChar, Variant("dos")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        Recordset rs;
+        rs.Open(QStringLiteral("SELECT MAX(COALESCE(Nota, Cantidad)) AS Mayor FROM MV_MOVS WHERE Id = %1").arg(c.id), cn);
+        EXPECT_EQ(rs.Fields(0).Type(), c.type);
+        EXPECT_EQ(rs.Fields(0).Value(), c.expected);
+    }
+}
+
+// A statement the engine keeps hands its rows as SQLite read them, made
+// values only when read; every value reads as the same statement read at once
+// gives it (a '?' parameter keeps a text from being kept), and a row so read
+// is edited as any other.
+TEST(Recordset, RowsReadWhenAskedForGiveTheValuesReadAtOnce) {
+    AdoTestDatabase db;
+    auto cn = db.open();
+    cn->Execute(QString::fromUtf8(
+        "INSERT INTO MV_MOVS (Id, IdCajas, Fecha, Importe, Cotizacion, Cantidad, Peso, Activo, Nota) "
+        "VALUES (1, '   1', '31/01/2024 10:20:30', 1234.5678, 1050.25, 3, 0.5, 1, 'ñandú')\r\n"
+        "INSERT INTO MV_MOVS (Id, IdCajas, Nota) VALUES (2, '   2', '')\r\n"
+        "INSERT INTO MV_MOVS (Id, IdCajas, Importe, Peso, Nota) VALUES (3, '   1', -5, 7, 'tres')"));
+    const QString text = QStringLiteral("SELECT * FROM MV_MOVS WHERE Id <= 3 ORDER BY Id");
+    Command atOnce;
+    atOnce.setActiveConnection(cn);
+    atOnce.setCommandText(QStringLiteral("SELECT * FROM MV_MOVS WHERE Id <= ? ORDER BY Id"));
+    const auto expected = atOnce.Execute(nullptr, {Variant(int32_t{3})});
+    cn->Execute(text);  // planned
+    const auto kept = cn->Execute(text);
+    ASSERT_EQ(kept->RecordCount(), 3);
+    for (int row = 0; !expected->EOF_(); ++row, expected->MoveNext(), kept->MoveNext()) {
+        for (int c = kept->Fields().Count() - 1; c >= 0; --c) {  // out of order, some twice
+            SCOPED_TRACE(QStringLiteral("row %1, %2").arg(row).arg(kept->Fields(c).Name()).toStdString());
+            EXPECT_EQ(kept->Fields(c).Value(), expected->Fields(c).Value());
+            EXPECT_EQ(kept->Fields(c).Value().type(), expected->Fields(c).Value().type());
+            EXPECT_EQ(kept->Fields(c).Type(), expected->Fields(c).Type());
+        }
+    }
+
+    Recordset rs;
+    rs.Open(QStringLiteral("SELECT * FROM MV_MOVS WHERE Id = 3"), cn, adOpenDynamic, adLockOptimistic);
+    rs.Close();
+    rs.Open(QStringLiteral("SELECT * FROM MV_MOVS WHERE Id = 3"), cn, adOpenDynamic, adLockOptimistic);
+    rs.Fields(QStringLiteral("Nota")) = Variant("editada");
+    EXPECT_EQ(rs.Fields(QStringLiteral("Importe")).OriginalValue(), Variant(Currency::fromInt(-5)));
+    rs.Update();
+    EXPECT_EQ(rs.Fields(QStringLiteral("Peso")).Value(), Variant(7.0));
+    EXPECT_EQ(CStr(cn->Execute(QStringLiteral("SELECT Nota FROM MV_MOVS WHERE Id = 3"))->Fields(0).Value()),
+              QStringLiteral("editada"));
+}
+
 TEST(Recordset, EditsGoBackToTheTable) {
     AdoTestDatabase db;
     auto cn = db.open();

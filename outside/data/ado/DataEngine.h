@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -24,10 +25,25 @@ struct ColumnInfo {
 // a statement it keeps: a list is shared, not copied, until one changes it.
 using ColumnList = QList<ColumnInfo>;
 
-// Rows fetched from an engine: the layer's cursors are client-side.
+// Values as an engine read them, each made a Variant only when it is asked
+// for: a row is far more often read in part than whole.
+class StoredRows {
+public:
+    virtual ~StoredRows() = default;
+    virtual size_t rowCount() const = 0;
+    virtual Variant value(size_t row, size_t column) const = 0;
+};
+
+// Rows fetched from an engine: the layer's cursors are client-side. The
+// values are in `rows`, or, when an engine hands them as it read them, in
+// `stored`; rowCount and value read either.
 struct RowSet {
     ColumnList columns;
     std::vector<std::vector<Variant>> rows;
+    std::unique_ptr<StoredRows> stored;
+
+    size_t rowCount() const { return stored ? stored->rowCount() : rows.size(); }
+    Variant value(size_t row, size_t column) const { return stored ? stored->value(row, column) : rows[row][column]; }
 };
 
 struct ExecOutcome {

@@ -4,7 +4,7 @@
 
 #include <QString>
 
-#include <deque>
+#include <vector>
 
 namespace qz::ado {
 
@@ -35,14 +35,17 @@ private:
 // A recordset's fields, by position or by name ignoring case.
 class Fields {
 public:
-    int Count() const { return static_cast<int>(items_.size()); }
+    int Count() const { return count_; }
     Field& Item(int index);
     Field& Item(const QString& name);
 
 private:
     friend class Recordset;
+    void setCount(int count);
+
     Recordset* owner_ = nullptr;
-    std::deque<Field> items_;
+    std::vector<Field> items_;  // kept from one opening to the next: a field is its position
+    int count_ = 0;
 };
 
 }  // namespace qz::ado

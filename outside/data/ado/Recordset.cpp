@@ -1,5 +1,6 @@
 #include "outside/data/ado/Recordset.h"
 
+#include "base/Text.h"
 #include "base/VbError.h"
 #include "outside/data/ado/Connection.h"
 
@@ -62,9 +63,17 @@ Field& Fields::Item(int index) {
 Field& Fields::Item(const QString& name) {
     if (owner_) owner_->requireOpen();
     const QString wanted = name.trimmed();
-    for (Field& f : items_)
-        if (f.Name().compare(wanted, Qt::CaseInsensitive) == 0) return f;
+    for (int i = 0; i < count_; ++i) {
+        Field& f = items_[static_cast<size_t>(i)];
+        if (EqualsText(f.Name(), wanted)) return f;
+    }
     raise(adErrItemNotFound, AdoErrorDescription(adErrItemNotFound) + QStringLiteral(" (%1)").arg(name));
+}
+
+void Fields::setCount(int count) {
+    if (static_cast<int>(items_.size()) < count) items_.reserve(static_cast<size_t>(count));
+    while (static_cast<int>(items_.size()) < count) items_.emplace_back(owner_, static_cast<int>(items_.size()));
+    count_ = count;
 }
 
 Recordset::Recordset() { fields_.owner_ = this; }
@@ -91,9 +100,12 @@ void Recordset::Open(const QString& source, const std::shared_ptr<Connection>& a
 void Recordset::attach(RowSet rows, std::shared_ptr<Connection> connection, const QString& source, int cursorType,
                        int lockType) {
     columns_ = std::move(rows.columns);
-    rows_.clear();
-    rows_.reserve(rows.rows.size());
-    for (auto& values : rows.rows) rows_.push_back(Row{std::move(values), false});
+    rows_ = std::move(rows.rows);
+    stored_ = std::move(rows.stored);
+    storedRows_ = stored_ ? stored_->rowCount() : 0;
+    if (stored_) rows_.assign(storedRows_, {});
+    deleted_.clear();
+    deletedCount_ = 0;
     connection_ = std::move(connection);
     source_ = source;
     cursorType_ = cursorType;
@@ -101,8 +113,7 @@ void Recordset::attach(RowSet rows, std::shared_ptr<Connection> connection, cons
     position_ = 0;
     editMode_ = adEditNone;
     editTable_.reset();
-    fields_.items_.clear();
-    for (int i = 0; i < static_cast<int>(columns_.size()); ++i) fields_.items_.emplace_back(this, i);
+    fields_.setCount(static_cast<int>(columns_.size()));
     open_ = true;
 }
 
@@ -111,16 +122,16 @@ void Recordset::Close() {
     if (editMode_ != adEditNone) raise(adErrIllegalOperation);
     open_ = false;
     rows_.clear();
-    columns_.clear();
-    fields_.items_.clear();
+    stored_.reset();
+    storedRows_ = 0;
+    deleted_.clear();
+    deletedCount_ = 0;
+    columns_ = ColumnList();  // clear() would allocate a list of its own: the columns are shared
+    fields_.setCount(0);
     connection_.reset();
 }
 
-bool Recordset::hasVisibleRows() const {
-    for (const Row& r : rows_)
-        if (!r.deleted) return true;
-    return false;
-}
+bool Recordset::hasVisibleRows() const { return static_cast<long>(rows_.size()) > deletedCount_; }
 
 bool Recordset::BOF() const {
     requireOpen();
@@ -135,8 +146,7 @@ bool Recordset::EOF_() const {
 }
 
 long Recordset::firstVisibleFrom(long index, int step) const {
-    while (index >= 0 && index < static_cast<long>(rows_.size()) && rows_[static_cast<size_t>(index)].deleted)
-        index += step;
+    while (index >= 0 && index < static_cast<long>(rows_.size()) && isDeleted(index)) index += step;
     return index;
 }
 
@@ -169,10 +179,7 @@ void Recordset::MovePrevious() {
 
 long Recordset::RecordCount() const {
     requireOpen();
-    long count = 0;
-    for (const Row& r : rows_)
-        if (!r.deleted) ++count;
-    return count;
+    return static_cast<long>(rows_.size()) - deletedCount_;
 }
 
 const ColumnInfo& Recordset::column(int index) const {
@@ -182,21 +189,35 @@ const ColumnInfo& Recordset::column(int index) const {
 
 void Recordset::requireCurrent() const {
     if (BOF() || EOF_()) raise(adErrNoCurrentRecord);
-    if (rows_[static_cast<size_t>(position_)].deleted) raise(kErrDeletedRow);
+    if (isDeleted(position_)) raise(kErrDeletedRow);
 }
 
-Variant Recordset::value(int index) const {
+const Variant& Recordset::cell(size_t row, size_t column) {
+    std::vector<Variant>& values = rows_[row];
+    if (row >= storedRows_) return values.at(column);
+    if (values.empty()) values.resize(static_cast<size_t>(columns_.size()));
+    Variant& value = values.at(column);
+    if (value.isEmpty()) value = stored_->value(row, column);
+    return value;
+}
+
+std::vector<Variant>& Recordset::wholeRow(size_t row) {
+    for (size_t c = 0; row < storedRows_ && c < static_cast<size_t>(columns_.size()); ++c) cell(row, c);
+    return rows_[row];
+}
+
+Variant Recordset::value(int index) {
     requireOpen();
     if (editMode_ != adEditNone) return editValues_.at(static_cast<size_t>(index));
     requireCurrent();
-    return rows_[static_cast<size_t>(position_)].values.at(static_cast<size_t>(index));
+    return cell(static_cast<size_t>(position_), static_cast<size_t>(index));
 }
 
-Variant Recordset::originalValue(int index) const {
+Variant Recordset::originalValue(int index) {
     requireOpen();
     if (editMode_ == adEditAdd) return Variant::Null();
     requireCurrent();
-    return rows_[static_cast<size_t>(position_)].values.at(static_cast<size_t>(index));
+    return cell(static_cast<size_t>(position_), static_cast<size_t>(index));
 }
 
 void Recordset::requireUpdatable() const {
@@ -209,7 +230,7 @@ void Recordset::setValue(int index, const Variant& value) {
     const ColumnInfo& col = column(index);
     if (editMode_ == adEditNone) {
         requireCurrent();
-        editValues_ = rows_[static_cast<size_t>(position_)].values;
+        editValues_ = currentRow();
         changed_.assign(static_cast<size_t>(columns_.size()), false);
         editMode_ = adEditInProgress;
     }
@@ -301,7 +322,7 @@ RowCriteria Recordset::rowCriteria(const std::vector<Variant>& originals) {
     // Without a key, every field must still single out the row.
     const EditStatement count = CountStatement(table, criteria);
     const ExecOutcome outcome = connection_->run(count.text, count.parameters);
-    const long matching = outcome.rows && !outcome.rows->rows.empty() ? CLng(outcome.rows->rows[0][0]) : 0;
+    const long matching = outcome.rows && outcome.rows->rowCount() > 0 ? CLng(outcome.rows->value(0, 0)) : 0;
     if (matching != 1)
         raise(kErrRowNotFound, QStringLiteral("Row cannot be located for updating: %1 rows of %2 hold these values.")
                                    .arg(matching)
@@ -325,21 +346,21 @@ void Recordset::saveNewRow() {
     const auto [columns, values] = changedColumns();
     const EditStatement insert = InsertStatement(table, columns, values);
     connection_->run(insert.text, insert.parameters);
-    rows_.push_back(Row{editValues_, false});
+    rows_.push_back(editValues_);
     position_ = static_cast<long>(rows_.size()) - 1;
 }
 
 void Recordset::saveChangedRow() {
-    Row& row = rows_[static_cast<size_t>(position_)];
+    std::vector<Variant>& row = currentRow();
     const auto [columns, values] = changedColumns();
     if (columns.isEmpty()) return;
-    const RowCriteria where = rowCriteria(row.values);
+    const RowCriteria where = rowCriteria(row);
     const EditStatement update = UpdateStatement(editTable(), columns, values, where);
     const ExecOutcome outcome = connection_->run(update.text, update.parameters);
     if (outcome.recordsAffected < 1)
         raise(kErrRowNotFound, QStringLiteral("Row cannot be located for updating. Some values may have been "
                                               "changed since it was last read."));
-    row.values = editValues_;
+    row = editValues_;
 }
 
 void Recordset::Delete() {
@@ -348,14 +369,15 @@ void Recordset::Delete() {
     CancelUpdate();
     if (adding) return;  // the row being added was never saved
     requireCurrent();
-    Row& row = rows_[static_cast<size_t>(position_)];
-    const RowCriteria where = rowCriteria(row.values);
+    const RowCriteria where = rowCriteria(currentRow());
     const EditStatement del = DeleteStatement(editTable(), where);
     const ExecOutcome outcome = connection_->run(del.text, del.parameters);
     if (outcome.recordsAffected < 1)
         raise(kErrRowNotFound, QStringLiteral("Row cannot be located for deletion. Some values may have been "
                                               "changed since it was last read."));
-    row.deleted = true;
+    deleted_.resize(rows_.size());
+    deleted_[static_cast<size_t>(position_)] = true;
+    ++deletedCount_;
 }
 
 }  // namespace qz::ado

@@ -65,14 +65,14 @@ private:
     friend class Field;
     friend class Fields;
     const ColumnInfo& column(int index) const;
-    Variant value(int index) const;
-    Variant originalValue(int index) const;
+    Variant value(int index);
+    Variant originalValue(int index);
     void setValue(int index, const Variant& value);
 
-    struct Row {
-        std::vector<Variant> values;
-        bool deleted = false;
-    };
+    bool isDeleted(long index) const { return index < static_cast<long>(deleted_.size()) && deleted_[static_cast<size_t>(index)]; }
+    const Variant& cell(size_t row, size_t column);
+    std::vector<Variant>& wholeRow(size_t row);
+    std::vector<Variant>& currentRow() { return wholeRow(static_cast<size_t>(position_)); }
     void requireOpen() const;
     void requireCurrent() const;
     void requireUpdatable() const;
@@ -97,7 +97,14 @@ private:
     int cursorType_ = adOpenForwardOnly;
     int lockType_ = adLockReadOnly;
     ColumnList columns_;
-    std::vector<Row> rows_;
+    // The rows as the engine fetched them; when it handed them as it read
+    // them (stored_), each of those rows' values is made when first read
+    // (Empty until then: a value read never is).
+    std::vector<std::vector<Variant>> rows_;
+    std::unique_ptr<StoredRows> stored_;
+    size_t storedRows_ = 0;
+    std::vector<bool> deleted_;               // empty until a row is deleted
+    long deletedCount_ = 0;
     long position_ = -1;
     int editMode_ = adEditNone;
     std::vector<Variant> editValues_;

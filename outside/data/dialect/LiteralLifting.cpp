@@ -2,6 +2,8 @@
 
 #include <QSet>
 
+#include <algorithm>
+
 namespace qz::sql {
 
 namespace {
@@ -36,15 +38,61 @@ bool IsMarkerOrNul(QChar c) { return c.unicode() <= static_cast<char16_t>(Litera
 
 }  // namespace
 
+namespace {
+
+bool IsPlainWordStart(char16_t c) {
+    return ((c | 0x20) >= u'a' && (c | 0x20) <= u'z') || c == u'_' || c == u'@' || c == u'#';
+}
+
+bool IsPlainWordPart(char16_t c, QChar character) {
+    if (c >= 0x80) return IsSqlWordPart(character);
+    return IsPlainWordStart(c) || (c >= u'0' && c <= u'9') || c == u'$';
+}
+
+// Whether the ASCII character at i starts a token that may hold a literal,
+// or one whose end the scanner must find (a comment, a quoted name).
+bool StartsScannedToken(QStringView s, qsizetype i) {
+    const char16_t c = s[i].unicode();
+    const char16_t next = i + 1 < s.size() ? s[i + 1].unicode() : u'\0';
+    switch (c) {
+    case u'\'': case u'[': case u'"': return true;
+    case u'N': case u'n': return next == u'\'';
+    case u'-': return next == u'-';
+    case u'/': return next == u'*';
+    case u'.': return next >= u'0' && next <= u'9';
+    default: return c >= u'0' && c <= u'9';
+    }
+}
+
+// Where the plain part from i ends: blanks, words and symbols of ASCII,
+// read as ScanSqlToken reads them, up to the first character that starts
+// anything else. A symbol is passed one character at a time: none of the
+// second characters of SQL's two-character operators starts a token.
+qsizetype SkipPlain(QStringView s, qsizetype i) {
+    const qsizetype n = s.size();
+    while (i < n) {
+        const char16_t c = s[i].unicode();
+        if (c >= 0x80 || StartsScannedToken(s, i)) return i;
+        ++i;
+        if (IsPlainWordStart(c))
+            while (i < n && IsPlainWordPart(s[i].unicode(), s[i])) ++i;
+    }
+    return i;
+}
+
+}  // namespace
+
+// One pass over the batch: its plain stretches are skipped at once, every
+// other token is read by ScanSqlToken, as TokenizeSql would; the shape is
+// written once the literals are known.
 std::optional<BatchShape> ShapeOfBatch(const QString& batch) {
     const QStringView s(batch);
     for (const QChar c : s)
         if (IsMarkerOrNul(c)) return std::nullopt;
     BatchShape out;
-    out.shape.reserve(batch.size());
     out.literals.reserve(16);
-    qsizetype copied = 0;
-    for (qsizetype i = 0; i < s.size();) {
+    qsizetype lifted = 0;  // characters the literals take
+    for (qsizetype i = SkipPlain(s, 0); i < s.size(); i = SkipPlain(s, i)) {
         Kind kind = Kind::Blank;
         const qsizetype end = ScanSqlToken(s, i, kind);
         if (kind == Kind::Text || kind == Kind::NText || kind == Kind::Number) {
@@ -53,15 +101,21 @@ std::optional<BatchShape> ShapeOfBatch(const QString& batch) {
             const QChar before = i > 0 ? s[i - 1] : QChar();
             const QChar after = end < s.size() ? s[end] : QChar();
             if (const auto cls = Liftable(kind, text, before, after)) {
-                out.shape.append(s.mid(copied, i - copied));
-                out.shape.append(QChar(static_cast<char16_t>(*cls)));
                 out.literals.push_back({*cls, i, end - i});
-                copied = end;
+                lifted += end - i;
             }
         }
         i = end;
     }
-    out.shape.append(s.mid(copied));
+    out.shape = QString(s.size() - lifted + static_cast<qsizetype>(out.literals.size()), Qt::Uninitialized);
+    QChar* shape = out.shape.data();
+    qsizetype copied = 0;
+    for (const LiteralSpan& literal : out.literals) {
+        shape = std::copy(s.begin() + copied, s.begin() + literal.start, shape);
+        *shape++ = QChar(static_cast<char16_t>(literal.kind));
+        copied = literal.start + literal.length;
+    }
+    std::copy(s.begin() + copied, s.end(), shape);
     return out;
 }
 

@@ -254,12 +254,15 @@ QString UnquotedText(const SqlToken& token) {
 }
 
 QString TextLiteral(const QString& text) {
-    QString literal;
-    literal.reserve(text.size() + 2);
-    literal += u'\'';
-    if (text.contains(u'\'')) literal += QString(text).replace(u'\'', QLatin1String("''"));
-    else literal += text;
-    literal += u'\'';
+    const qsizetype quotes = text.count(u'\'');
+    QString literal(text.size() + quotes + 2, Qt::Uninitialized);
+    QChar* out = literal.data();
+    *out++ = u'\'';
+    for (const QChar c : text) {
+        *out++ = c;
+        if (c == u'\'') *out++ = c;
+    }
+    *out = u'\'';
     return literal;
 }
 

@@ -5,6 +5,9 @@
 #include "outside/data/dialect/SqlTokenizer.h"
 
 #include <QSet>
+#include <QVarLengthArray>
+
+#include <algorithm>
 
 #include <sqlite3.h>
 
@@ -112,32 +115,54 @@ std::vector<QString> AggregateArgumentTypes(const DeclaredTypeProbe& declaredTyp
     return types;
 }
 
-// Only a column to type is written: the list of columns, shared by a kept
-// statement's results, is copied then and not before.
-void TypeExpressionColumns(RowSet& set) {
-    for (qsizetype c = 0; c < set.columns.size(); ++c) {
-        if (set.columns.at(c).type.kind != ValueKind::Unknown) continue;
-        ColumnInfo& col = set.columns[c];
-        bool anyText = false, allDates = true, anyDouble = false, anyLong = false;
-        for (const auto& row : set.rows) {
-            const Variant& v = row[c];
-            if (v.type() == VarType::String) {
-                anyText = true;
-                allDates = allDates && ParseStoredDate(v.asString()).has_value();
-            } else if (v.type() == VarType::Double) {
-                anyDouble = true;
-            } else if (v.type() == VarType::Long) {
-                anyLong = true;
-            }
+namespace {
+
+// The kind an expression column's values show: dates when every text reads
+// as a stored date, numbers when no text is among them, texts otherwise.
+ValueKind KindHeld(const RowSet& set, qsizetype c) {
+    bool anyText = false, allDates = true, anyDouble = false, anyLong = false;
+    for (const auto& row : set.rows) {
+        const Variant& v = row[c];
+        if (v.type() == VarType::String) {
+            anyText = true;
+            allDates = allDates && ParseStoredDate(v.asString()).has_value();
+        } else if (v.type() == VarType::Double) {
+            anyDouble = true;
+        } else if (v.type() == VarType::Long) {
+            anyLong = true;
         }
-        ValueKind seen = ValueKind::String;
-        if (anyText && allDates && !anyDouble && !anyLong) seen = ValueKind::Date;
-        else if (!anyText && anyDouble) seen = ValueKind::Double;
-        else if (!anyText && anyLong) seen = ValueKind::Long;
-        col.type = ColumnTypeFromValues(seen);
-        if (seen == ValueKind::Date)
-            for (auto& row : set.rows)
-                if (row[c].type() == VarType::String) row[c] = Variant(*ParseStoredDate(row[c].asString()));
+    }
+    if (anyText && allDates && !anyDouble && !anyLong) return ValueKind::Date;
+    if (!anyText && anyDouble) return ValueKind::Double;
+    if (!anyText && anyLong) return ValueKind::Long;
+    return ValueKind::String;
+}
+
+}  // namespace
+
+// Only a column to type is written: the list of columns, shared by a kept
+// statement's results, is copied then and not before, and once per kinds seen.
+void TypeExpressionColumns(RowSet& set, TypedColumns* kept) {
+    QVarLengthArray<ValueKind, 64> seen;
+    bool any = false;
+    for (qsizetype c = 0; c < set.columns.size(); ++c) {
+        const bool expression = set.columns.at(c).type.kind == ValueKind::Unknown;
+        seen.append(expression ? KindHeld(set, c) : ValueKind::Unknown);
+        any = any || expression;
+    }
+    if (!any) return;
+    const bool sameAsKept = kept && std::equal(seen.begin(), seen.end(), kept->seen.begin(), kept->seen.end());
+    if (sameAsKept) {
+        set.columns = kept->columns;
+    } else {
+        for (qsizetype c = 0; c < set.columns.size(); ++c)
+            if (seen[c] != ValueKind::Unknown) set.columns[c].type = ColumnTypeFromValues(seen[c]);
+        if (kept) *kept = TypedColumns{std::vector<ValueKind>(seen.begin(), seen.end()), set.columns};
+    }
+    for (qsizetype c = 0; c < set.columns.size(); ++c) {
+        if (seen[c] != ValueKind::Date) continue;
+        for (auto& row : set.rows)
+            if (row[c].type() == VarType::String) row[c] = Variant(*ParseStoredDate(row[c].asString()));
     }
 }
 

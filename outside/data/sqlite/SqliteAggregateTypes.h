@@ -1,5 +1,7 @@
 #pragma once
 
+#include "outside/data/ado/DataEngine.h"
+
 #include <QString>
 
 #include <functional>
@@ -8,8 +10,6 @@
 struct sqlite3;
 
 namespace qz::ado {
-
-struct RowSet;
 
 // SQLite declares no type for an aggregate (SUM(Importe) AS ImporteD), where
 // SQL Server gives SUM, MIN, MAX and AVG of a money column the money type.
@@ -28,6 +28,13 @@ std::vector<QString> AggregateArgumentTypes(const DeclaredTypeProbe& declaredTyp
 // An expression column has no declared type: SQL Server would still type it
 // (MAX of a date is a date), so each column still of unknown type is typed
 // from what it holds, and texts that all read as stored dates become dates.
-void TypeExpressionColumns(RowSet& set);
+// `kept`, for the results of a statement kept prepared: the columns typed
+// for the kinds seen last, shared again when the same kinds are seen (the
+// caller empties it when the statement's columns are described anew).
+struct TypedColumns {
+    std::vector<ValueKind> seen;  // per column; Unknown for a column of a declared type
+    ColumnList columns;
+};
+void TypeExpressionColumns(RowSet& set, TypedColumns* kept = nullptr);
 
 }  // namespace qz::ado

@@ -210,15 +210,19 @@ StatementOutcome SqliteBatchRunner::runPrepared(const Step& step, const sql::Bat
     for (const sql::LiftedSlot& slot : step.values) {
         const sql::LiteralSpan& span = shape.literals[static_cast<size_t>(slot.literal)];
         const QStringView literal = literalText(text, span);
-        BoundLiteral value{span.kind, literal, 0};
+        BoundLiteral& value = values_.emplace_back(BoundLiteral{span.kind, literal, 0});
         if (span.kind == sql::LiteralClass::Integer) value.integer = integerOf(literal);
         if (span.kind == sql::LiteralClass::Text) {
             std::optional<QString> iso;
             if (slot.convertsDate) iso = sql::IsoFromDmyText(sql::QuotedLiteralInner(literal));
-            if (iso) value.text = owned.emplace_back(std::move(*iso));
-            else value.text = sql::TextLiteralValue(literal, owned.emplace_back());
+            if (iso) {
+                value.text = owned.emplace_back(std::move(*iso));
+            } else {
+                QString unquoted;  // only when a quote inside was doubled
+                value.text = sql::TextLiteralValue(literal, unquoted);
+                if (!unquoted.isNull()) value.text = owned.emplace_back(std::move(unquoted));
+            }
         }
-        values_.push_back(value);
     }
     return prepared_->RunPrepared(step.kept, step.text, values_, wantRows);
 }
@@ -263,6 +267,7 @@ void SqliteBatchRunner::runSteps(const std::vector<Step>& steps, const std::vect
 void SqliteBatchRunner::forgetPlans() {
     plans_.clear();
     recent_.clear();
+    sameTexts_.clear();
     tableColumns_.clear();
     if (prepared_) schemaGeneration_ = prepared_->SchemaGeneration();
 }
@@ -336,9 +341,10 @@ std::vector<SqliteBatchRunner::Step> SqliteBatchRunner::translatedSteps(const QS
 
 // The text's shape and plan; none when it cannot be shaped.
 std::shared_ptr<const SqliteBatchRunner::Shaped> SqliteBatchRunner::shaped(const QString& sqlServerText) {
+    if (const auto* same = sameTexts_.find(sqlServerText)) return *same;
     const bool remembered = sqlServerText.size() <= kRecentLength;
     if (remembered)
-        if (const auto it = recent_.find(sqlServerText); it != recent_.end()) return it->second;
+        if (const auto it = recent_.find(sqlServerText); it != recent_.end()) return sameTexts_.keep(sqlServerText, it->second);
     auto shape = sql::ShapeOfBatch(sqlServerText);
     if (!shape) return nullptr;
     auto found = std::make_shared<Shaped>();
@@ -347,6 +353,7 @@ std::shared_ptr<const SqliteBatchRunner::Shaped> SqliteBatchRunner::shaped(const
     if (remembered) {
         if (static_cast<qsizetype>(recent_.size()) >= kMaxRecent) recent_.clear();
         recent_.emplace(sqlServerText, found);
+        sameTexts_.keep(sqlServerText, found);
     }
     return found;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/RecentTexts.h"
 #include "base/Text.h"
 #include "outside/data/ado/DataEngine.h"
 #include "outside/data/dialect/LiteralLifting.h"
@@ -139,6 +140,7 @@ private:
     QHash<QString, QHash<QString, sql::ColumnHolds>> tableColumns_;  // upper-case names
     QHash<QString, std::vector<std::shared_ptr<const Plan>>> plans_;  // by the batch's shape
     std::unordered_map<QString, std::shared_ptr<const Shaped>, TextHash> recent_;  // short texts met
+    RecentTexts<std::shared_ptr<const Shaped>> sameTexts_;  // ...and the last few, by identity
     quint64 schemaGeneration_ = 0;  // the engine's, when the plans were made
     std::vector<BoundLiteral> values_;  // a step's values, bound one step at a time
     mutable int nesting_ = 0;

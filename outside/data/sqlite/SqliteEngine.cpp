@@ -10,6 +10,7 @@
 #include "outside/data/sqlite/SchemaLayout.h"
 #include "outside/data/sqlite/SqliteAggregateTypes.h"
 #include "outside/data/sqlite/SqliteBatchRunner.h"
+#include "outside/data/sqlite/SqliteStoredRows.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -104,12 +105,6 @@ private:
     sqlite3_stmt* stmt_ = nullptr;
 };
 
-bool isAscii(const unsigned char* text, int bytes) {
-    unsigned char any = 0;
-    for (int i = 0; i < bytes; ++i) any |= text[i];
-    return any < 0x80;
-}
-
 // Copies a text that is plain ASCII into `out` (room for its length).
 bool asAscii(QStringView text, char* out) {
     for (qsizetype i = 0; i < text.size(); ++i) {
@@ -118,18 +113,6 @@ bool asAscii(QStringView text, char* out) {
         out[i] = static_cast<char>(c);
     }
     return true;
-}
-
-// A text column as stored (UTF-8): plain ASCII is widened as it is; anything
-// else goes through SQLite's own conversion, which keeps what UTF-8 cannot
-// hold (a lone surrogate) as it was written.
-QString columnText(sqlite3_stmt* st, int col) {
-    const unsigned char* utf8 = sqlite3_column_text(st, col);
-    const int length = sqlite3_column_bytes(st, col);
-    if (isAscii(utf8, length)) return QString::fromLatin1(reinterpret_cast<const char*>(utf8), length);
-    const void* text = sqlite3_column_text16(st, col);
-    const int bytes = sqlite3_column_bytes16(st, col);
-    return QString(static_cast<const QChar*>(text), bytes / 2);
 }
 
 QString nullableText(const char* text) { return text ? QString::fromUtf8(text) : QString(); }
@@ -302,6 +285,8 @@ struct KeptStatement {
     int reprepares = 0;  // SQLite's count of its preparations again, when it last ran
     ColumnList columns;  // shared with every result
     int describedAt = -1;  // the count when the columns were read
+    TypedColumns typed;    // ...and as its expression columns were typed last
+    bool expressions = false;  // some column is an expression, of no declared type
 };
 
 namespace {
@@ -474,23 +459,17 @@ void SqliteEngine::typeMoneyAggregates(sqlite3_stmt* st, ColumnList& cols) const
     }
 }
 
-Variant readValue(sqlite3_stmt* st, int col, ValueKind kind) {
-    switch (sqlite3_column_type(st, col)) {
-    case SQLITE_NULL: return Variant::Null();
-    case SQLITE_INTEGER: return VariantFromInteger(sqlite3_column_int64(st, col), kind);
-    case SQLITE_FLOAT: return VariantFromReal(sqlite3_column_double(st, col), kind);
-    case SQLITE_BLOB: {
-        const auto* bytes = static_cast<const char*>(sqlite3_column_blob(st, col));
-        return Variant(QString::fromLatin1(QByteArray(bytes, sqlite3_column_bytes(st, col)).toHex()));
-    }
-    default: return VariantFromText(columnText(st, col), kind == ValueKind::Unknown ? ValueKind::String : kind);
-    }
+bool AnyExpression(const ColumnList& columns) {
+    return std::any_of(columns.cbegin(), columns.cend(),
+                       [](const ColumnInfo& c) { return c.type.kind == ValueKind::Unknown; });
 }
 
 const ColumnList& SqliteEngine::columnsOf(KeptStatement& kept) {
     if (kept.describedAt != kept.reprepares) {
         kept.columns = describe(kept.st);
         kept.describedAt = kept.reprepares;
+        kept.typed = {};
+        kept.expressions = AnyExpression(kept.columns);
     }
     return kept.columns;
 }
@@ -504,14 +483,23 @@ RowSet SqliteEngine::readRows(sqlite3_stmt* st, KeptStatement* kept) {
     RowSet set;
     set.columns = kept ? columnsOf(*kept) : describe(st);
     const int n = static_cast<int>(set.columns.size());
+    // A kept statement's values wait as SQLite hands them, unless a column
+    // is an expression, typed from every value it holds.
+    if (kept && !kept->expressions) {
+        auto stored = std::make_unique<SqliteStoredRows>(set.columns);
+        for (; rc == SQLITE_ROW; rc = sqlite3_step(st)) stored->add(st);
+        if (rc != SQLITE_DONE) fail();
+        set.stored = std::move(stored);
+        return set;
+    }
     for (; rc == SQLITE_ROW; rc = sqlite3_step(st)) {
         std::vector<Variant> row;
         row.reserve(static_cast<size_t>(n));
-        for (int c = 0; c < n; ++c) row.push_back(readValue(st, c, set.columns.at(c).type.kind));
+        for (int c = 0; c < n; ++c) row.push_back(ReadSqliteValue(st, c, set.columns.at(c).type.kind));
         set.rows.push_back(std::move(row));
     }
     if (rc != SQLITE_DONE) fail();
-    TypeExpressionColumns(set);
+    TypeExpressionColumns(set, kept ? &kept->typed : nullptr);
     return set;
 }
 
@@ -811,7 +799,11 @@ std::unique_ptr<DataEngine> OpenSqliteEngine(const QString& path, const QString&
         if (const QStringList files = readOnlyFiles(path); !files.isEmpty()) failReadOnly(path, files);
     }
     sqlite3* db = nullptr;
-    const int flags = SQLITE_OPEN_READWRITE | (inMemory ? SQLITE_OPEN_CREATE : 0);
+    // A connection is only ever used by one thread at a time (each
+    // workstation's program, and each thread of the tests, opens its own):
+    // SQLite's multi-thread mode spares the lock it takes on every call,
+    // some ninety of them for one row of sixty columns.
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (inMemory ? SQLITE_OPEN_CREATE : 0);
     const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db, flags, nullptr);
     if (rc != SQLITE_OK) failOpen(db, path, rc);
     sqlite3_extended_result_codes(db, 1);

@@ -1,0 +1,117 @@
+#include "outside/data/sqlite/SqliteStoredRows.h"
+
+#include "outside/data/ado/ColumnTypes.h"
+
+#include <QByteArray>
+
+#include <sqlite3.h>
+
+#include <cstring>
+
+namespace qz::ado {
+
+namespace {
+
+bool IsAscii(const unsigned char* text, int bytes) {
+    unsigned char any = 0;
+    for (int i = 0; i < bytes; ++i) any |= text[i];
+    return any < 0x80;
+}
+
+// How a text column's value is handed on: an expression's text is a text.
+ValueKind TextKind(ValueKind kind) { return kind == ValueKind::Unknown ? ValueKind::String : kind; }
+
+Variant BlobText(const char* bytes, int length) {
+    return Variant(QString::fromLatin1(QByteArray(bytes, length).toHex()));
+}
+
+}  // namespace
+
+// A text column as stored (UTF-8): plain ASCII is widened as it is; anything
+// else goes through SQLite's own conversion, which keeps what UTF-8 cannot
+// hold (a lone surrogate) as it was written.
+Variant ReadSqliteValue(sqlite3_stmt* st, int col, ValueKind kind) {
+    switch (sqlite3_column_type(st, col)) {
+    case SQLITE_NULL: return Variant::Null();
+    case SQLITE_INTEGER: return VariantFromInteger(sqlite3_column_int64(st, col), kind);
+    case SQLITE_FLOAT: return VariantFromReal(sqlite3_column_double(st, col), kind);
+    case SQLITE_BLOB:
+        return BlobText(static_cast<const char*>(sqlite3_column_blob(st, col)), sqlite3_column_bytes(st, col));
+    default: {
+        const unsigned char* utf8 = sqlite3_column_text(st, col);
+        const int length = sqlite3_column_bytes(st, col);
+        if (IsAscii(utf8, length))
+            return VariantFromText(QString::fromLatin1(reinterpret_cast<const char*>(utf8), length), TextKind(kind));
+        const void* text = sqlite3_column_text16(st, col);
+        const int bytes = sqlite3_column_bytes16(st, col);
+        return VariantFromText(QString(static_cast<const QChar*>(text), bytes / 2), TextKind(kind));
+    }
+    }
+}
+
+SqliteStoredRows::SqliteStoredRows(ColumnList columns) : columns_(std::move(columns)) {}
+
+void SqliteStoredRows::copyBytes(Cell& cell, const void* bytes, int length) {
+    cell.offset = static_cast<qint64>(bytes_.size());
+    cell.bytes = length;
+    if (length > 0) bytes_.append(static_cast<const char*>(bytes), length);
+}
+
+void SqliteStoredRows::add(sqlite3_stmt* st) {
+    const int n = static_cast<int>(columns_.size());
+    for (int c = 0; c < n; ++c) {
+        Cell& cell = cells_.emplace_back();
+        switch (sqlite3_column_type(st, c)) {
+        case SQLITE_NULL: break;
+        case SQLITE_INTEGER:
+            cell.stored = Stored::Integer;
+            cell.integer = sqlite3_column_int64(st, c);
+            break;
+        case SQLITE_FLOAT:
+            cell.stored = Stored::Real;
+            cell.real = sqlite3_column_double(st, c);
+            break;
+        case SQLITE_BLOB:
+            cell.stored = Stored::Blob;
+            copyBytes(cell, sqlite3_column_blob(st, c), sqlite3_column_bytes(st, c));
+            break;
+        default: {
+            const unsigned char* utf8 = sqlite3_column_text(st, c);
+            const int length = sqlite3_column_bytes(st, c);
+            if (IsAscii(utf8, length)) {
+                cell.stored = Stored::Ascii;
+                copyBytes(cell, utf8, length);
+            } else {
+                cell.stored = Stored::Utf16;
+                const void* text = sqlite3_column_text16(st, c);
+                copyBytes(cell, text, sqlite3_column_bytes16(st, c));
+            }
+        }
+        }
+    }
+}
+
+size_t SqliteStoredRows::rowCount() const {
+    return columns_.isEmpty() ? 0 : static_cast<size_t>(cells_.size()) / static_cast<size_t>(columns_.size());
+}
+
+Variant SqliteStoredRows::value(size_t row, size_t column) const {
+    const Cell& cell = cells_.at(static_cast<qsizetype>(row * static_cast<size_t>(columns_.size()) + column));
+    const ValueKind kind = columns_.at(static_cast<qsizetype>(column)).type.kind;
+    const char* bytes = bytes_.data() + (cell.stored >= Stored::Ascii ? cell.offset : 0);
+    switch (cell.stored) {
+    case Stored::Null: return Variant::Null();
+    case Stored::Integer: return VariantFromInteger(cell.integer, kind);
+    case Stored::Real: return VariantFromReal(cell.real, kind);
+    case Stored::Ascii: return VariantFromText(QString::fromLatin1(bytes, cell.bytes), TextKind(kind));
+    case Stored::Utf16: {
+        QString text(cell.bytes / 2, Qt::Uninitialized);
+        std::memcpy(text.data(), bytes, static_cast<size_t>(cell.bytes / 2) * 2);
+        return VariantFromText(text, TextKind(kind));
+    }
+    case Stored::Blob: return BlobText(bytes, cell.bytes);
+    }
+    return Variant::Null();
+}
+
+}  // namespace qz::ado
