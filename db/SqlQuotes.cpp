@@ -12,9 +12,15 @@ namespace {
 constexpr QChar kQuote = u'\'';
 constexpr QChar kMaskMark = QChar(0x01);
 
-// Where the quoted literal that opens at `open` ends (past its closing
-// apostrophe, or the text's end when it is never closed).
-qsizetype EndOfQuoted(QStringView sql, qsizetype open) {
+struct Span {
+    qsizetype begin;
+    qsizetype end;        // past its closing apostrophe, or the text's end when it is never closed
+    bool closed = true;
+};
+using Spans = QVarLengthArray<Span, 16>;
+
+// The quoted literal that opens at `open`.
+Span QuotedAt(QStringView sql, qsizetype open) {
     const qsizetype n = sql.size();
     qsizetype j = open + 1;
     while (j < n) {
@@ -23,26 +29,19 @@ qsizetype EndOfQuoted(QStringView sql, qsizetype open) {
                 j += 2;
                 continue;
             }
-            return j + 1;
+            return {open, j + 1, true};
         }
         ++j;
     }
-    return n;
+    return {open, n, false};
 }
 
-struct Span {
-    qsizetype begin;
-    qsizetype end;
-};
-using Spans = QVarLengthArray<Span, 16>;
-
-// The quoted literals of a text, as SplitQuoted reads them.
+// The quoted literals of a text, in order.
 Spans QuotedSpans(QStringView sql) {
     Spans spans;
     for (qsizetype i = sql.indexOf(kQuote); i >= 0; i = sql.indexOf(kQuote, i)) {
-        const qsizetype end = EndOfQuoted(sql, i);
-        spans.append({i, end});
-        i = end;
+        spans.append(QuotedAt(sql, i));
+        i = spans.back().end;
     }
     return spans;
 }
@@ -69,33 +68,14 @@ void AppendReplaced(QString& out, QStringView plain, QStringView find, QStringVi
 
 QList<SqlStretch> SplitQuoted(const QString& sql) {
     QList<SqlStretch> stretches;
-    int plainStart = 0;
-    int i = 0;
-    const int n = sql.size();
-    while (i < n) {
-        if (sql[i] != kQuote) {
-            ++i;
-            continue;
-        }
-        if (i > plainStart) stretches.append({sql.mid(plainStart, i - plainStart), false, true});
-        int j = i + 1;
-        while (j < n) {
-            if (sql[j] == kQuote) {
-                if (j + 1 < n && sql[j + 1] == kQuote) {
-                    j += 2;
-                    continue;
-                }
-                break;
-            }
-            ++j;
-        }
-        const bool closed = j < n;
-        const int end = closed ? j + 1 : n;
-        stretches.append({sql.mid(i, end - i), true, closed});
-        i = end;
-        plainStart = end;
+    const QStringView text(sql);
+    qsizetype plain = 0;
+    for (const Span& quoted : QuotedSpans(text)) {
+        if (quoted.begin > plain) stretches.append({sql.mid(plain, quoted.begin - plain), false, true});
+        stretches.append({sql.mid(quoted.begin, quoted.end - quoted.begin), true, quoted.closed});
+        plain = quoted.end;
     }
-    if (plainStart < n) stretches.append({sql.mid(plainStart), false, true});
+    if (plain < text.size()) stretches.append({sql.mid(plain), false, true});
     return stretches;
 }
 

@@ -212,6 +212,30 @@ TEST(OdbcRoad, HandsBackValuesTypedAsTheEmbeddedEngineDoes) {
     for (qsizetype i = 0; i < odbc.size(); ++i) EXPECT_EQ(odbc[i], embebido[i]);
 }
 
+// A sum of a money column is money on both roads; once the column is made
+// again as a real number by a statement of the connection, the same sum
+// reads as one.
+TEST(OdbcRoad, ASumOfMoneyFollowsItsColumnAcrossASchemaChange) {
+    QTemporaryDir dir;
+    const QString file = createPlainDatabase(dir);
+    for (const QString& conexion : {demo::EmbeddedConnectionString(file),
+                                    QStringLiteral("DRIVER={SQLite3};Database=%1").arg(file)}) {
+        SCOPED_TRACE(conexion.toStdString());
+        auto cn = std::make_shared<Connection>();
+        cn->Open(conexion);
+        cn->Execute(QStringLiteral("CREATE TABLE T_SUMA (Importe money NULL)"));
+        cn->Execute(QStringLiteral("INSERT INTO T_SUMA (Importe) VALUES (1.5)"));
+        const QString suma = QStringLiteral("SELECT SUM(Importe) AS Total FROM T_SUMA");
+        EXPECT_EQ(cn->Execute(suma)->Fields(0).Type(), adCurrency);
+        cn->Execute(QStringLiteral("DROP TABLE T_SUMA"));
+        cn->Execute(QStringLiteral("CREATE TABLE T_SUMA (Importe float NULL)"));
+        cn->Execute(QStringLiteral("INSERT INTO T_SUMA (Importe) VALUES (1.5)"));
+        EXPECT_EQ(cn->Execute(suma)->Fields(0).Type(), adDouble);
+        cn->Execute(QStringLiteral("DROP TABLE T_SUMA"));
+        cn->Close();
+    }
+}
+
 // The driver lets SQL load any library it is given (it loads the program's
 // extension itself): a statement that calls load_extension, however it
 // spells the name, is refused before it reaches the driver. The word in a

@@ -205,7 +205,6 @@ private:
     void drainResults(SQLHSTMT st, SQLRETURN rc, ExecOutcome& outcome, bool wantRows, const QString& statement = {});
     RowSet fetchAll(SQLHSTMT st, const QString& statement = {});
     ColumnList describe(SQLHSTMT st, const QString& statement, std::vector<ValueKind>& reading);
-    void typeMoneyAggregates(const QString& statement, ColumnList& cols, std::vector<ValueKind>& reading);
     QString declaredTypeOf(const QString& probeSelect);
     Variant readValue(SQLHSTMT st, SQLUSMALLINT col, ValueKind kind);
     QString readText(SQLHSTMT st, SQLUSMALLINT col, bool& isNull);
@@ -214,7 +213,7 @@ private:
     OdbcOpenRequest request_;
     QString catalog_;
     int commandTimeout_;
-    QHash<QString, std::vector<QString>> aggregateTypes_;  // by statement text
+    MoneyAggregates moneyAggregates_;
     SqliteBatchRunner runner_;
     Handle env_{SQL_HANDLE_ENV};
     Handle dbc_{SQL_HANDLE_DBC};
@@ -430,28 +429,15 @@ ColumnList OdbcEngine::describe(SQLHSTMT st, const QString& statement, std::vect
         }
         cols.push_back(info);
     }
-    if (anyExpression && !statement.isEmpty()) typeMoneyAggregates(statement, cols, reading);
+    if (anyExpression && !statement.isEmpty()) {
+        const auto find = [&] {
+            return AggregateArgumentTypes([this](const QString& probe) { return declaredTypeOf(probe); }, statement,
+                                          static_cast<int>(cols.size()));
+        };
+        for (const qsizetype c : moneyAggregates_.Type(statement, cols, find))
+            reading[static_cast<size_t>(c)] = ValueKind::Currency;
+    }
     return cols;
-}
-
-void OdbcEngine::typeMoneyAggregates(const QString& statement, ColumnList& cols,
-                                     std::vector<ValueKind>& reading) {
-    auto it = aggregateTypes_.find(statement);
-    if (it == aggregateTypes_.end()) {
-        if (aggregateTypes_.size() > 256) aggregateTypes_.clear();
-        it = aggregateTypes_.insert(statement,
-                                    AggregateArgumentTypes([this](const QString& probe) { return declaredTypeOf(probe); },
-                                                           statement, static_cast<int>(cols.size())));
-    }
-    for (size_t c = 0; c < static_cast<size_t>(cols.size()) && c < it->size(); ++c) {
-        const auto i = static_cast<qsizetype>(c);
-        if (cols.at(i).type.kind != ValueKind::Unknown || it->at(c).isEmpty()) continue;
-        const auto type = ColumnTypeFromDeclared(it->at(c));
-        if (type && type->kind == ValueKind::Currency) {
-            cols[i].type = *type;
-            reading[c] = type->kind;
-        }
-    }
 }
 
 // The declared type of the one column of a probe, as the driver reads it
@@ -620,6 +606,16 @@ bool OdbcEngine::waitedForAnotherProgram(const EngineFailure& failure) const {
            (failedSqliteCode_ & 0xff) == SQLITE_BUSY;
 }
 
+// This road keeps no plans, so it does not hear of a schema change as the
+// embedded engine does: what it found of the schema is forgotten after a
+// statement of its own that may have changed it.
+bool mayChangeSchema(const QString& statement) {
+    const QStringView text = QStringView(statement).trimmed();
+    for (const char* verb : {"CREATE", "DROP", "ALTER"})
+        if (text.startsWith(QLatin1String(verb), Qt::CaseInsensitive)) return true;
+    return false;
+}
+
 StatementOutcome OdbcEngine::runStatementOnce(const QString& statement, const std::vector<Variant>& parameters,
                                               size_t& nextParameter, bool wantRows) {
     requireOpen();
@@ -637,6 +633,7 @@ StatementOutcome OdbcEngine::runStatementOnce(const QString& statement, const st
     bindParameters(st->handle, values);
     ExecOutcome outcome;
     drainResults(st->handle, SQLExecute(st->handle), outcome, wantRows, statement);
+    if (mayChangeSchema(statement)) moneyAggregates_.Forget();
     return StatementOutcome{std::move(outcome.rows), outcome.recordsAffected};
 }
 

@@ -115,6 +115,25 @@ std::vector<QString> AggregateArgumentTypes(const DeclaredTypeProbe& declaredTyp
     return types;
 }
 
+std::vector<qsizetype> MoneyAggregates::Type(const QString& statement, ColumnList& cols, const Find& find) {
+    auto it = byStatement_.find(statement);
+    if (it == byStatement_.end()) {
+        if (byStatement_.size() >= kMaxStatements) byStatement_.clear();
+        it = byStatement_.insert(statement, find());
+    }
+    std::vector<qsizetype> typed;
+    const qsizetype known = std::min(cols.size(), static_cast<qsizetype>(it->size()));
+    for (qsizetype c = 0; c < known; ++c) {
+        const QString& declared = it->at(static_cast<size_t>(c));
+        if (cols.at(c).type.kind != ValueKind::Unknown || declared.isEmpty()) continue;
+        const auto type = ColumnTypeFromDeclared(declared);
+        if (!type || type->kind != ValueKind::Currency) continue;
+        cols[c].type = *type;
+        typed.push_back(c);
+    }
+    return typed;
+}
+
 namespace {
 
 // The kind an expression column's values show: dates when every text reads

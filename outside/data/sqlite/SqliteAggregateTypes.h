@@ -2,6 +2,7 @@
 
 #include "outside/data/ado/DataEngine.h"
 
+#include <QHash>
 #include <QString>
 
 #include <functional>
@@ -24,6 +25,22 @@ std::vector<QString> AggregateArgumentTypes(sqlite3* db, const QString& sqliteSe
 using DeclaredTypeProbe = std::function<QString(const QString& probeSelect)>;
 std::vector<QString> AggregateArgumentTypes(const DeclaredTypeProbe& declaredTypeOf, const QString& sqliteSelect,
                                             int columnCount);
+
+// The money aggregates of each statement met, found once per statement text
+// (both engines ask for them on every description of a result): each
+// column still of unknown type that aggregates a money column becomes
+// money. What was found is forgotten when the schema may have changed.
+class MoneyAggregates {
+public:
+    using Find = std::function<std::vector<QString>()>;  // AggregateArgumentTypes of the statement
+    // The indexes of the columns it typed as money.
+    std::vector<qsizetype> Type(const QString& statement, ColumnList& cols, const Find& find);
+    void Forget() { byStatement_.clear(); }
+
+private:
+    static constexpr qsizetype kMaxStatements = 256;
+    QHash<QString, std::vector<QString>> byStatement_;
+};
 
 // An expression column has no declared type: SQL Server would still type it
 // (MAX of a date is a date), so each column still of unknown type is typed

@@ -405,7 +405,6 @@ private:
     RowSet readRows(sqlite3_stmt* st, KeptStatement* kept);
     ColumnList describe(sqlite3_stmt* st) const;
     const ColumnList& columnsOf(KeptStatement& kept);
-    void typeMoneyAggregates(sqlite3_stmt* st, ColumnList& cols) const;
 
     static constexpr qsizetype kMaxKept = 256;
 
@@ -422,7 +421,7 @@ private:
     bool mayStop_ = true;         // not right after a stop: the statement run again goes through
     bool schemaCheckPending_ = false;  // prepared again by a statement that failed: read the version later
     SqliteBatchRunner runner_;
-    mutable QHash<QString, std::vector<QString>> aggregateTypes_;  // by statement text
+    mutable MoneyAggregates moneyAggregates_;
     std::optional<QString> changedFile_;  // what the last commit found of the file
     LockWait lockWait_;
 };
@@ -440,23 +439,11 @@ ColumnList SqliteEngine::describe(sqlite3_stmt* st) const {
         anyUntyped = anyUntyped || info.type.kind == ValueKind::Unknown;
         cols.push_back(info);
     }
-    if (anyUntyped) typeMoneyAggregates(st, cols);
+    if (anyUntyped) {  // a sum of money stays money, as on SQL Server, rather than a double
+        const QString text = nullableText(sqlite3_sql(st));
+        moneyAggregates_.Type(text, cols, [&] { return AggregateArgumentTypes(db_, text, static_cast<int>(cols.size())); });
+    }
     return cols;
-}
-
-// A sum of money stays money, as on SQL Server, rather than a double.
-void SqliteEngine::typeMoneyAggregates(sqlite3_stmt* st, ColumnList& cols) const {
-    const QString text = nullableText(sqlite3_sql(st));
-    auto it = aggregateTypes_.find(text);
-    if (it == aggregateTypes_.end()) {
-        if (aggregateTypes_.size() > 256) aggregateTypes_.clear();
-        it = aggregateTypes_.insert(text, AggregateArgumentTypes(db_, text, static_cast<int>(cols.size())));
-    }
-    for (qsizetype c = 0; c < cols.size() && c < static_cast<qsizetype>(it->size()); ++c) {
-        if (cols.at(c).type.kind != ValueKind::Unknown || it->at(static_cast<size_t>(c)).isEmpty()) continue;
-        const auto type = ColumnTypeFromDeclared(it->at(static_cast<size_t>(c)));
-        if (type && type->kind == ValueKind::Currency) cols[c].type = *type;
-    }
 }
 
 bool AnyExpression(const ColumnList& columns) {
@@ -570,7 +557,7 @@ void SqliteEngine::noteSchemaChange() {
     if (version && version == schemaVersion_) return;
     schemaVersion_ = version;
     ++schemaGeneration_;
-    aggregateTypes_.clear();
+    moneyAggregates_.Forget();
 }
 
 std::optional<KeptHandle> SqliteEngine::Prepare(const QString& sqliteStatement, int parameters) {
