@@ -205,6 +205,23 @@ void BM_ValidaCuentasConc_Servicio(benchmark::State& state) {
 }
 BENCHMARK(BM_ValidaCuentasConc_Servicio)->Unit(benchmark::kMicrosecond);
 
+// The same lock as the save runs it: the rows it built are handed over, so
+// what is left are the lock's own reads, one per inserted row.
+void BM_ValidaCuentasConc_Conocidos(benchmark::State& state) {
+    static const RenglonesConocidos conocidos = [] {
+        RenglonesConocidos renglones;
+        const ListaSentencias& lote = saveBatch();
+        for (int row = 1; row <= kBatchRows; ++row)
+            renglones.Agrega(lote[static_cast<size_t>(2 * row)],
+                             {{row % 2 ? QStringLiteral("11101") : QStringLiteral("11201"), QStringLiteral("15/01/2027"),
+                               QStringLiteral("100"), row % 4 < 2 ? QStringLiteral("D") : QStringLiteral("H")}});
+        return renglones;
+    }();
+    ledger().use();
+    for (auto _ : state) benchmark::DoNotOptimize(ValidaCuentasConc(saveBatch(), true, false, conocidos));
+}
+BENCHMARK(BM_ValidaCuentasConc_Conocidos)->Unit(benchmark::kMicrosecond);
+
 void BM_ValidaCuentasConc_Crudo(benchmark::State& state) {
     RawLedger raw;
     sqlite3_stmt* st = raw.prepare("SELECT * FROM VT_CUENTAS_CONC WHERE CUENTA = ?1 AND FECHAD <= '2027-01-15' AND "
