@@ -2,7 +2,7 @@
 #include "base/StepRunner.h"
 #include "base/TraduccionesQt.h"
 
-#include "tests/support/AspectoDelPrograma.h"
+#include "tests/support/AparienciaDelPrograma.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -107,7 +107,7 @@ TEST(QtDialogs, MapsButtonsToVbAnswers) {
 // Every box the program shows, in its faces and with Qt's buttons in Spanish:
 // captions whole, colours that read, no English word on a button.
 TEST(QtDialogs, EveryBoxShowsItsCaptionsWholeInSpanish) {
-    const test::AspectoDelPrograma aspecto;
+    const test::AparienciaDelPrograma aspecto;
     InstalaTraduccionesQt();
     const auto revisa = [](QWidget& caja) {
         EXPECT_EQ(test::Defectos(caja), "");

@@ -1,6 +1,6 @@
 // The checkers the window tests rely on find what a cashier would see cut or
 // hard to read, and nothing where a window shows its texts whole.
-#include "tests/support/AspectoDelPrograma.h"
+#include "tests/support/AparienciaDelPrograma.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -114,7 +114,7 @@ const Caso kCasos[] = {
 };
 
 TEST(VentanaLegible, FindsWhatShowsCutOrHardToRead) {
-    const test::AspectoDelPrograma aspecto;
+    const test::AparienciaDelPrograma aspecto;
     for (const Caso& c : kCasos) {
         SCOPED_TRACE(c.nombre);
         QWidget ventana;

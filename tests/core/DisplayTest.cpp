@@ -1,7 +1,7 @@
 #include "core/Display.h"
 
 #include "core/AvisoEsperaBloqueo.h"
-#include "tests/support/AspectoDelPrograma.h"
+#include "tests/support/AparienciaDelPrograma.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -47,7 +47,7 @@ TEST(Display, OpensModelessAndSemiTransparentButNotOnTop) {
 // In the program's faces: the start-up's three lines, the lock wait's
 // longer one, and the cancel button a caller may ask for.
 TEST(Display, ShowsEveryLineWholeAndReadable) {
-    const test::AspectoDelPrograma aspecto;
+    const test::AparienciaDelPrograma aspecto;
     Dll_Display d;
     bool cancelado = false;
     d.CartelInicio(QStringLiteral("Conectando Base de Datos"), true);

@@ -1,7 +1,7 @@
 #include "db/Reconexion.h"
 #include "db/frmReconectar.h"
 
-#include "tests/support/AspectoDelPrograma.h"
+#include "tests/support/AparienciaDelPrograma.h"
 
 #include "base/Dialogs.h"
 #include "base/StepRunner.h"
@@ -73,7 +73,7 @@ TEST(IntentaReconexion, ProgressAndRetryButtonOverABatch) {
 // In the program's faces, with either routine's name under the first line:
 // while it tries, and at the last try of a batch, when "Reintentar" can be pressed.
 TEST(IntentaReconexion, ShowsEveryCaptionWholeAndReadable) {
-    const test::AspectoDelPrograma aspecto;
+    const test::AparienciaDelPrograma aspecto;
     for (const char* rutina : {"AbrirRecordset", "AsegurarConexion"}) {
         SCOPED_TRACE(rutina);
         frmReconectar dialogo;

@@ -1,7 +1,7 @@
 #include "db/frmAcceso.h"
 #include "db/RegistroConexion.h"
 
-#include "tests/support/AspectoDelPrograma.h"
+#include "tests/support/AparienciaDelPrograma.h"
 
 #include "base/Dialogs.h"
 #include "base/ProgramFolder.h"
@@ -160,7 +160,7 @@ TEST_F(LoginDialog, CaptionsAreNotCut) {
 // under the name, a registered connection chosen in the list, then typed
 // values, then the placeholders of empty boxes.
 TEST_F(LoginDialog, ShowsEveryCaptionWholeAndReadable) {
-    const test::AspectoDelPrograma aspecto;
+    const test::AparienciaDelPrograma aspecto;
     QFile ini(dir.filePath("kx000tm.ini"));
     ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
     ini.write("[Instalacion]\r\nPaginaWeb=www.zelotek.com.ar\r\n");

@@ -2,7 +2,7 @@
 
 #include "tests/core/CoreFixture.h"
 #include "tests/entries/LocaleArgentino.h"
-#include "tests/support/AspectoDelPrograma.h"
+#include "tests/support/AparienciaDelPrograma.h"
 
 #include "base/StepRunner.h"
 #include "entries/Cotizacion.h"
@@ -69,7 +69,7 @@ TEST_F(RateDialog, ListsTheCurrenciesInCodeOrderWithTheFirstChosenAndNoRate) {
 // In the program's faces, with the longest currency of the demo chosen and
 // a rate, a quantity and their amount typed.
 TEST_F(RateDialog, ShowsEveryCaptionWholeAndReadable) {
-    const test::AspectoDelPrograma aspecto;
+    const test::AparienciaDelPrograma aspecto;
     FrmCotiz& d = abre();
     EXPECT_EQ(test::Defectos(d), "");
     QTest::keyClick(d.CmbMoneda, Qt::Key_Down);

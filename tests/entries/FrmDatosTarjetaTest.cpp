@@ -1,6 +1,6 @@
 #include "entries/FrmDatosTarjeta.h"
 
-#include "tests/support/AspectoDelPrograma.h"
+#include "tests/support/AparienciaDelPrograma.h"
 
 #include "base/Dialogs.h"
 #include "base/StepRunner.h"
@@ -56,7 +56,7 @@ protected:
 // In the program's faces, as a caller shows it for a card account, after a
 // swipe filled the card and the holder and the rest was typed.
 TEST(CardDialogLoad, ShowsEveryCaptionWholeAndReadable) {
-    const test::AspectoDelPrograma aspecto;
+    const test::AparienciaDelPrograma aspecto;
     FrmDatosTarjeta f;
     f.pCodigoCta = QStringLiteral("11104");
     f.pDescripcionCta = QStringLiteral("Cupones de tarjetas a cobrar");

@@ -4,7 +4,7 @@
 // read, in the faces the program starts with and under each skin it ships.
 #include "tests/transfer/FormularioRemesa.h"
 
-#include "tests/support/AspectoDelPrograma.h"
+#include "tests/support/AparienciaDelPrograma.h"
 
 #include "controls/search/BusquedaCodigo.h"
 #include "controls/search/CalendarioBusqueda.h"
@@ -90,7 +90,7 @@ protected:
 
     BusquedaCodigo& busqueda() { return *form().BusquedaCodigo1; }
 
-    std::optional<test::AspectoDelPrograma> aspecto_;
+    std::optional<test::AparienciaDelPrograma> aspecto_;
 
     // F5 in a header field, as the cashier presses it.
     void F5En(const char* campo) {

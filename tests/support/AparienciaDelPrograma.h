@@ -15,18 +15,18 @@ namespace qz::test {
 
 // Installs the program's faces and colours while it lives; build it before
 // the windows it is to apply to.
-class AspectoDelPrograma {
+class AparienciaDelPrograma {
 public:
-    AspectoDelPrograma() {
+    AparienciaDelPrograma() {
         InstalaLetrasDelSuite();
         InstalaColoresDelSuite();
     }
-    ~AspectoDelPrograma() {
+    ~AparienciaDelPrograma() {
         QuitaColoresDelSuite();
         QuitaLetrasDelSuite();
     }
-    AspectoDelPrograma(const AspectoDelPrograma&) = delete;
-    AspectoDelPrograma& operator=(const AspectoDelPrograma&) = delete;
+    AparienciaDelPrograma(const AparienciaDelPrograma&) = delete;
+    AparienciaDelPrograma& operator=(const AparienciaDelPrograma&) = delete;
 };
 
 // What a window shows cut or hard to read, one line each; empty when nothing.
