@@ -208,6 +208,7 @@ private:
     QString tcNumerado_;    // the voucher type the header's number was proposed or checked for
     QString propuesta_;     // the voucher key the program last put in the header (claveEnPantalla)
     bool validando_ = false;  // a field check on leaving is under way
+    int campoDeLaBusqueda_ = -1;  // the header field the search control opened over
     // The key press the form previewed last (Aplicacion::TeclaEnCurso): the
     // same key travelling up to its receiver's parents is not previewed again.
     quint64 teclaPrevista_ = 0;

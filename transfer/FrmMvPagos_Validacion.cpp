@@ -410,6 +410,7 @@ void FrmMvPagos::TxtFields_KeyUp(int Index, int KeyCode) {
     BusquedaCodigo1->Buscar = campo->text();
     BusquedaCodigo1->Usuario = gUsuarioLogeado;
     ActivarBusquedaCodigo(*BusquedaCodigo1, *campo, CodigoTeclaVb(KeyCode, Qt::NoModifier), QStringLiteral("0"));
+    if (BusquedaCodigo1->isVisible()) campoDeLaBusqueda_ = Index;
 }
 
 void FrmMvPagos::TxtFields_Validate(int Index) {
@@ -451,8 +452,15 @@ void FrmMvPagos::BusquedaCodigo1_CodigoObtenido() {
                      [&] { BusquedaCodigo1->hide(); }});
 }
 
+// A date typed whole in the picker is the cashier's, however the picker is
+// left: a click elsewhere keeps it in its field, not the key that opened it.
 void FrmMvPagos::BusquedaCodigo1_LostFocus() {
-    RunStepsGoingOn({[&] { BusquedaCodigo1->hide(); }});
+    RunStepsGoingOn({[&] {
+                         const auto fecha = BusquedaCodigo1->FechaTecleada();
+                         if (fecha && campoDeLaBusqueda_ >= 0)
+                             TxtFields[static_cast<size_t>(campoDeLaBusqueda_)]->setText(FormatDmy(*fecha));
+                     },
+                     [&] { BusquedaCodigo1->hide(); }});
 }
 
 void FrmMvPagos::CmdConsultar() {

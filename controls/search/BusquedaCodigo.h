@@ -3,6 +3,7 @@
 #include "base/VbError.h"
 #include "controls/search/ConexionBusqueda.h"
 
+#include <QDate>
 #include <QString>
 #include <QWidget>
 
@@ -80,6 +81,8 @@ public:
     void ArmarAlmanaque(int Mes, int año);
     void Seleccionar(int DIA, bool Asignar = false);
     int IndCaption(const QString& Caption) const;
+    // The whole date typed in the picker's box, while the picker shows.
+    std::optional<QDate> FechaTecleada() const;
     // The date mask editor, for every character the box receives but Enter
     // and Esc; KeyAscii comes back 0 when it took the character.
     void ClsDatosOk(QLineEdit* Textos, int& KeyAscii);

@@ -44,6 +44,11 @@ void BusquedaCodigo::CargarCalendario() {
     if (isVisible()) TxtBusqueda->setFocus();
 }
 
+std::optional<QDate> BusquedaCodigo::FechaTecleada() const {
+    if (!CalendarioVisible()) return std::nullopt;
+    return FechaCompleta(TxtBusqueda->text());
+}
+
 void BusquedaCodigo::CargarMesAño() {
     const QDate hoy = QDate::currentDate();
     Calendar->CmbMes->clear();

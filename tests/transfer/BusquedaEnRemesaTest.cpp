@@ -164,6 +164,32 @@ TEST_F(BusquedaEnRemesa, UnDobleClicEnUnDiaEscribeElCampoQueSeEdita) {
     }
 }
 
+// A date typed whole in the picker stays in its field when the cashier
+// clicks elsewhere ("Cargar", another field); one typed in part leaves the
+// field as it was.
+TEST_F(BusquedaEnRemesa, UnaFechaEscritaEnElCalendarioQuedaAlDejarlo) {
+    struct Caso {
+        const char* escrito;
+        const char* queda;
+        bool conCargar;
+    };
+    for (const Caso& caso : {Caso{"01/12/2026", "01/12/2026", true}, Caso{"01/11/2026", "01/11/2026", false},
+                             Caso{"01/12", "0", false}}) {
+        SCOPED_TRACE(caso.escrito);
+        CampoTexto* desde = form().Campo(QStringLiteral("FechaDesde"));
+        desde->setFocus();
+        desde->clear();
+        const QString hasta = Texto("FechaHasta");
+        Escribe(QString::fromLatin1(caso.escrito));
+        ASSERT_TRUE(lista().Calendar->isVisible());
+        if (caso.conCargar) QTest::mouseClick(static_cast<QPushButton*>(form().CmdCargar), Qt::LeftButton);
+        else form().Campo(QStringLiteral("FechaHasta"))->setFocus(Qt::MouseFocusReason);
+        EXPECT_TRUE(lista().isHidden());
+        EXPECT_EQ(Texto("FechaDesde"), QString::fromLatin1(caso.queda));
+        EXPECT_EQ(Texto("FechaHasta"), hasta);
+    }
+}
+
 // Esc on a lookup opened by F5 closes it: it does not open again, though
 // the form has not got the focus back yet when the key ends.
 TEST_F(BusquedaEnRemesa, EscEnUnaConsultaLaCierraUnaVez) {
