@@ -17,7 +17,7 @@ template <class Value, std::size_t N = 8>
 class RecentTexts {
 public:
     const Value* find(const QString& text) const {
-        if (text.isNull()) return nullptr;
+        if (text.isEmpty()) return nullptr;  // every empty text shares its characters
         for (const Entry& e : entries_)
             if (e.text.constData() == text.constData() && e.text.size() == text.size()) return &e.value;
         return nullptr;

@@ -41,12 +41,14 @@ public:
     // The highest number of the ledger, and of the cost centres.
     const QString& mayor() const { return mayor_; }
     const QString& mayorCostos() const { return mayorCostos_; }
-    // Whether the cost centres hold the candidate.
-    const QString& costo(int32_t candidato) {
-        if (costo_.isNull() || candidato != candidato_) {
-            costo_ = JoinedText({u"SELECT [NUMERO ASIENTO] FROM @ADMIN_MV_ASIENTOSCCOSTO WITH(NOLOCK) ", condicion_,
+    const QString& condicion() const { return condicion_; }
+    // Whether the cost centres hold the candidate, under `condicion`.
+    const QString& costo(const QString& condicion, int32_t candidato) {
+        if (costo_.isNull() || candidato != candidato_ || condicion.constData() != condicionDelCosto_.constData()) {
+            costo_ = JoinedText({u"SELECT [NUMERO ASIENTO] FROM @ADMIN_MV_ASIENTOSCCOSTO WITH(NOLOCK) ", condicion,
                                  u" AND [NUMERO ASIENTO] = ", QString::number(candidato)});
             candidato_ = candidato;
+            condicionDelCosto_ = condicion;
         }
         return costo_;
     }
@@ -65,7 +67,7 @@ private:
     QString mes_, periodo_, tipoReg_;
     QString condicion_, mayor_, mayorCostos_;
     int32_t candidato_ = 0;
-    QString costo_;
+    QString costo_, condicionDelCosto_;
 };
 
 TextosDelNumero& Textos() {
@@ -101,19 +103,28 @@ int32_t ObtieneNumeroAsiento(const Variant& Mes, const Variant& Periodo, const V
     int32_t candidato = 0;
     bool ocupadoEnCostos = false;
 
-    paso([&] { textos.para(Mes, Periodo, TipoReg); });
+    // The texts are this call's own: a read pumps window events, and a
+    // request made meanwhile for another month rewrites the shared ones.
+    QString condicion, textoMayor, textoMayorCostos;
     paso([&] {
-        const Variant mayor = MayorNumero(textos.mayor(), rs);
+        textos.para(Mes, Periodo, TipoReg);
+        condicion = textos.condicion();
+        textoMayor = textos.mayor();
+        textoMayorCostos = textos.mayorCostos();
+    });
+    paso([&] {
+        const Variant mayor = MayorNumero(textoMayor, rs);
         candidato = mayor.isNull() ? 1 : CLng(mayor) + 1;
         db.CierraRecordset(rs);
     });
     paso([&] {
-        db.AbrirRecordset(textos.costo(candidato), rsCosto);
+        const QString costo = textos.costo(condicion, candidato);
+        db.AbrirRecordset(costo, rsCosto);
         ocupadoEnCostos = !rsCosto->EOF_() && !rsCosto->Fields(QStringLiteral("NUMERO ASIENTO")).Value().isNull();
     });
     paso([&] {
         if (!ocupadoEnCostos) return;
-        const Variant mayor = MayorNumero(textos.mayorCostos(), rs);
+        const Variant mayor = MayorNumero(textoMayorCostos, rs);
         if (!mayor.isNull()) candidato = CLng(mayor) + 1;
     });
     db.CierraRecordset(rs);

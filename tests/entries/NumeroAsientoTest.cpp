@@ -4,6 +4,9 @@
 #include "entries/NumeroAsiento.h"
 #include "outside/data/dialect/SqliteDialect.h"
 
+#include <QThread>
+#include <QTimer>
+
 #include <sqlite3.h>
 
 namespace qz {
@@ -191,6 +194,21 @@ TEST_F(NumeroDeAsientoPorOdbc, SiguienteDelMesPeriodoYTipo) {
 TEST_F(NumeroDeAsientoPorOdbc, DosGrabacionesConElMismoNumero) {
     CompruebaAsientoDuplicado();
     EXPECT_EQ(dialogos.count(), 0);
+}
+
+// A read pumps window events: a request for another month made meanwhile
+// does not change the texts of the request under way.
+TEST_F(NumeroDeAsiento, UnPedidoHechoDuranteUnaLecturaNoCambiaElEnCurso) {
+    Vacia();
+    Asienta("MV_ASIENTOS", 3, 41, "AS");
+    Asienta("MV_ASIENTOSCCOSTO", 3, 42, "AS");
+    Asienta("MV_ASIENTOSCCOSTO", 3, 57, "AS");
+    EXPECT_EQ(ObtieneNumeroAsiento(Variant("3"), Variant("6"), Variant("AS")), 58);
+    int anidado = -1;
+    QTimer::singleShot(0, [&] { anidado = ObtieneNumeroAsiento(Variant("4"), Variant("6"), Variant("AS")); });
+    QThread::msleep(20);  // the next read is due to pump
+    EXPECT_EQ(ObtieneNumeroAsiento(Variant("3"), Variant("6"), Variant("AS")), 58);
+    EXPECT_EQ(anidado, 1);
 }
 
 }  // namespace

@@ -56,6 +56,7 @@ TEST(BatchShape, IsTheShapeTheTokensGive) {
         "SELECT 1<>2, 3<=4, 5>=6, 7!=8, 9!<10, 11!>12, 'a'||'b', x::y, 13<--14\n, 15",
         "SELECT $a, a$1, #t, @v, @@ROWCOUNT, _x1 FROM T WHERE a=@p1",
         "SELECT caché1, é2, x€3, \u0663 FROM T WHERE nombre = 'ñandú' AND a = 1\u00a02",
+        "SELECT .\u0661 FROM T WHERE Importe * .\u0665 = 5 AND x = .é",
         "SELECT 'sin cerrar",
         "SELECT [sin cerrar",
         "/* sin cerrar 'x' 1",

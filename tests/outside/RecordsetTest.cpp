@@ -250,5 +250,21 @@ TEST(Command, StoredProcedureRunsItsEmulation) {
     EXPECT_EQ(cn->Errors().Item(0).NativeError(), 2812);
 }
 
+// An amount no money value can hold fails the read that meets it, whether
+// the statement is read at once or kept prepared and read again.
+TEST(Recordset, AnAmountBeyondMoneyFailsTheReadThatMeetsIt) {
+    AdoTestDatabase db;
+    auto cn = db.open();
+    cn->Execute(QStringLiteral("INSERT INTO MV_MOVS (Id, IdCajas, Importe) VALUES (1, '   1', 1000000000000000)"));
+    Command atOnce;
+    atOnce.setActiveConnection(cn);
+    atOnce.setCommandText(QStringLiteral("SELECT * FROM MV_MOVS WHERE Id <= ? ORDER BY Id"));
+    EXPECT_EQ(ErrorOf([&] { atOnce.Execute(nullptr, {Variant(int32_t{3})}); }), kErrOverflow);
+    for (int vez = 0; vez < 2; ++vez)
+        EXPECT_EQ(ErrorOf([&] { cn->Execute(QStringLiteral("SELECT * FROM MV_MOVS WHERE Id <= 3 ORDER BY Id")); }),
+                  kErrOverflow)
+            << vez;
+}
+
 }  // namespace
 }  // namespace qz::ado

@@ -88,6 +88,8 @@ void SqliteStoredRows::add(sqlite3_stmt* st) {
             }
         }
         }
+        const ValueKind kind = columns_.at(c).type.kind;
+        if (kind == ValueKind::Currency && cell.stored != Stored::Null) valueOf(cell, kind);
     }
 }
 
@@ -97,7 +99,10 @@ size_t SqliteStoredRows::rowCount() const {
 
 Variant SqliteStoredRows::value(size_t row, size_t column) const {
     const Cell& cell = cells_.at(static_cast<qsizetype>(row * static_cast<size_t>(columns_.size()) + column));
-    const ValueKind kind = columns_.at(static_cast<qsizetype>(column)).type.kind;
+    return valueOf(cell, columns_.at(static_cast<qsizetype>(column)).type.kind);
+}
+
+Variant SqliteStoredRows::valueOf(const Cell& cell, ValueKind kind) const {
     const char* bytes = bytes_.data() + (cell.stored >= Stored::Ascii ? cell.offset : 0);
     switch (cell.stored) {
     case Stored::Null: return Variant::Null();

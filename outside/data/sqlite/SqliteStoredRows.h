@@ -18,7 +18,8 @@ class SqliteStoredRows final : public StoredRows {
 public:
     explicit SqliteStoredRows(ColumnList columns);
 
-    // Copies the values of the row the statement stands on.
+    // Copies the values of the row the statement stands on. An amount no
+    // money value can hold fails here, as the read itself would.
     void add(sqlite3_stmt* st);
 
     size_t rowCount() const override;
@@ -36,6 +37,7 @@ private:
         };
     };
     void copyBytes(Cell& cell, const void* bytes, int length);
+    Variant valueOf(const Cell& cell, ValueKind kind) const;
 
     // A row of the program's tables fits in the object itself: a read of a
     // row takes one allocation.
