@@ -87,8 +87,20 @@ qsizetype IndexOfText(QStringView s, QStringView find, qsizetype from) {
     }
     // The second character is looked at before the whole word is compared:
     // a long text holds its first letter many times.
+    const char16_t first = AsciiLower(find.front().unicode());
     const char16_t second = find.size() > 1 ? AsciiLower(find[1].unicode()) : u'\0';
-    FoldingPositions starts(s, AsciiLower(find.front().unicode()));
+    if (first != u'k' && first != u's') {
+        // Only the letter itself, in either case, folds to it: one pass
+        // over the text finds its places (the quick search for one
+        // character would be called at each of them, for each case).
+        const QChar* text = s.data();
+        for (qsizetype at = from; at <= last; ++at) {
+            if ((text[at].unicode() | 0x20) != first) continue;
+            if ((find.size() == 1 || FoldsToAscii(text[at + 1].unicode(), second)) && matchesAt(at)) return at;
+        }
+        return -1;
+    }
+    FoldingPositions starts(s, first);
     for (qsizetype at = starts.next(from); at >= 0 && at <= last; at = starts.next(at + 1))
         if ((find.size() == 1 || FoldsToAscii(s[at + 1].unicode(), second)) && matchesAt(at)) return at;
     return -1;

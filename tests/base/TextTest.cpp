@@ -73,7 +73,7 @@ TEST(Text, IndexOfTextFindsWhatQtFinds) {
     }
     // Every word of a few letters, over texts of those letters and their
     // other forms, from every position.
-    const QString words = QStringLiteral("kKsS_a'");
+    const QString words = QStringLiteral("kKsS_a'cR");
     const QString letters = words + kelvin + longS;
     uint32_t dice = 7;
     const auto pick = [&](const QString& from) {
