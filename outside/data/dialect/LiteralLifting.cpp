@@ -35,7 +35,7 @@ std::optional<LiteralClass> Liftable(Kind kind, QStringView text, QChar before, 
     }
 }
 
-bool IsMarkerOrNul(QChar c) { return c.unicode() <= static_cast<char16_t>(LiteralClass::Real); }
+constexpr char16_t kLastMarker = static_cast<char16_t>(LiteralClass::Real);
 
 }  // namespace
 
@@ -111,8 +111,12 @@ qsizetype SkipPlain(QStringView s, qsizetype i) {
 // written once the literals are known.
 std::optional<BatchShape> ShapeOfBatch(const QString& batch) {
     const QStringView s(batch);
-    for (const QChar c : s)
-        if (IsMarkerOrNul(c)) return std::nullopt;
+    // Looked at whole, without stopping at the first: the loop runs eight
+    // characters at a time, and a marker in a batch is rare.
+    const char16_t* chars = s.utf16();
+    unsigned anyMarker = 0;
+    for (qsizetype i = 0; i < s.size(); ++i) anyMarker |= unsigned(chars[i] <= kLastMarker);
+    if (anyMarker) return std::nullopt;
     BatchShape out;
     out.literals.reserve(16);
     qsizetype lifted = 0;  // characters the literals take
