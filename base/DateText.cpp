@@ -11,9 +11,7 @@ int FullYear(int year, qsizetype digits) {
     return year < 30 ? 2000 + year : 1900 + year;
 }
 
-}  // namespace
-
-std::optional<QDate> ParseDmy(const QString& text) {
+std::optional<QDate> ParseDmyText(const QString& text) {
     static const QRegularExpression dmy(
         QStringLiteral("^\\s*(\\d{1,2})([/.-])(\\d{1,2})\\2(\\d{1,4})\\s*$"));
     const QRegularExpressionMatch m = dmy.match(text);
@@ -23,6 +21,21 @@ std::optional<QDate> ParseDmy(const QString& text) {
     const QDate date(FullYear(yearText.toInt(), yearText.size()), m.captured(3).toInt(), m.captured(1).toInt());
     if (!date.isValid()) return std::nullopt;
     return date;
+}
+
+}  // namespace
+
+std::optional<QDate> ParseDmy(const QString& text) {
+    // A save reads the same day once for each of its rows: the last text
+    // read is answered again without the expression.
+    thread_local bool known = false;
+    thread_local QString lastText;
+    thread_local std::optional<QDate> lastDate;
+    if (known && text == lastText) return lastDate;
+    lastDate = ParseDmyText(text);
+    lastText = text;
+    known = true;
+    return lastDate;
 }
 
 QString FormatDmy(const QDate& date) { return date.toString(QStringLiteral("dd/MM/yyyy")); }

@@ -7,6 +7,10 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace qz {
 namespace {
 
@@ -87,8 +91,37 @@ qsizetype IndexOfText(QStringView s, QStringView find, qsizetype from) {
     }
     // The second character is looked at before the whole word is compared:
     // a long text holds its first letter many times.
+    const char16_t first = AsciiLower(find.front().unicode());
     const char16_t second = find.size() > 1 ? AsciiLower(find[1].unicode()) : u'\0';
-    FoldingPositions starts(s, AsciiLower(find.front().unicode()));
+    if (first != u'k' && first != u's') {
+        // Only the letter itself, in either case, folds to it: one pass
+        // over the text finds its places (the quick search for one
+        // character would be called at each of them, for each case).
+        const char16_t* text = s.utf16();
+        const auto matches = [&](qsizetype at) {
+            return (find.size() == 1 || FoldsToAscii(text[at + 1], second)) && matchesAt(at);
+        };
+        qsizetype at = from;
+#if defined(__SSE2__)
+        // Eight characters at a time: the places where the letter stands.
+        const __m128i caseBit = _mm_set1_epi16(0x20);
+        const __m128i letter = _mm_set1_epi16(static_cast<short>(first));
+        for (; at + 8 <= last + 1; at += 8) {
+            const __m128i chars = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + at));
+            for (unsigned places = static_cast<unsigned>(
+                     _mm_movemask_epi8(_mm_cmpeq_epi16(_mm_or_si128(chars, caseBit), letter)));
+                 places != 0; places &= places - 1) {
+                const qsizetype place = at + __builtin_ctz(places) / 2;
+                places &= places - 1;  // each character sets two bits
+                if (matches(place)) return place;
+            }
+        }
+#endif
+        for (; at <= last; ++at)
+            if ((text[at] | 0x20) == first && matches(at)) return at;
+        return -1;
+    }
+    FoldingPositions starts(s, first);
     for (qsizetype at = starts.next(from); at >= 0 && at <= last; at = starts.next(at + 1))
         if ((find.size() == 1 || FoldsToAscii(s[at + 1].unicode(), second)) && matchesAt(at)) return at;
     return -1;

@@ -3,6 +3,7 @@
 #include "core/StatementBatch.h"
 
 #include "base/Dialogs.h"
+#include "base/RecentTexts.h"
 #include "base/StepRunner.h"
 #include "base/Text.h"
 #include "base/VbError.h"
@@ -130,6 +131,16 @@ void EnviaIgnorandoErrores(DB_Dll& db, QString& texto) {
     RunStepsGoingOn({[&] { db.EjecutaConsultaSQL(texto); }});
 }
 
+// A text's literal. The rows of a save repeat most of their texts (the
+// day, the voucher, the boxes, the user) as the very same text objects:
+// their literals are written once, and known again by the address of
+// their characters.
+QString LiteralDeTexto(const QString& valor) {
+    static RecentTexts<QString, 32> hechos;
+    if (const QString* hecho = hechos.find(valor)) return *hecho;
+    return hechos.keep(valor, gDB().SQLValue(Variant(valor), QStringLiteral("'")));
+}
+
 }  // namespace
 
 void AgregaCampoValor(const QString& Campo, QString& Valor, const QString& Delimitador, bool Nuevo) {
@@ -145,7 +156,13 @@ void AgregaCampoValor(const QString& Campo, QString& Valor, const QString& Delim
     TCampoValor& par = gCampos.back();
     par.Campo = Campo;
     const bool nulo = Valor.size() == 4 && Valor.compare(QLatin1String("NULL"), Qt::CaseInsensitive) == 0;
-    par.Valor = nulo ? QStringLiteral("Null") : gDB().SQLValue(Variant(Valor), Delimitador);
+    if (nulo) {
+        par.Valor = QStringLiteral("Null");
+    } else if (Delimitador.size() == 1 && Delimitador.front() == u'\'') {
+        par.Valor = LiteralDeTexto(Valor);
+    } else {
+        par.Valor = gDB().SQLValue(Variant(Valor), Delimitador);
+    }
 }
 
 void AgregaCampoValor(const QString& Campo, const QString& Valor, const QString& Delimitador, bool Nuevo) {

@@ -30,8 +30,9 @@ QString LetraDeColumna(const QString& letra) {
 }  // namespace
 
 bool EsLetraDeTalonario(const QString& letra) {
+    static const QStringList letras = QString::fromLatin1(kLetrasComprobante).split(u',');
     const QString l = VbTrim(letra);
-    return l.size() == 1 && QString::fromLatin1(kLetrasComprobante).split(u',').contains(l, Qt::CaseInsensitive);
+    return l.size() == 1 && letras.contains(l, Qt::CaseInsensitive);
 }
 
 QString ColumnaLetra(const QString& letra, const QString& sufijo) { return LetraDeColumna(letra) + sufijo; }

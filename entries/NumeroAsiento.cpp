@@ -8,6 +8,8 @@
 #include "entries/Pasos.h"
 #include "outside/data/ado/Recordset.h"
 
+#include <optional>
+
 namespace qz {
 
 namespace {
@@ -75,6 +77,48 @@ TextosDelNumero& Textos() {
     return textos;
 }
 
+// The two recordsets the entry number reads through, kept from one call to
+// the next: the program asks for a number on every save. A call that comes
+// while another is under way (from an error dialog's event loop) reads
+// through recordsets of its own.
+class LectoresDelNumero {
+public:
+    LectoresDelNumero() {
+        static Guardados guardados;
+        if (guardados.enUso) {
+            propios_.emplace();
+            mayor_ = &propios_->mayor;
+            costo_ = &propios_->costo;
+            return;
+        }
+        enUso_ = &guardados.enUso;
+        *enUso_ = true;
+        mayor_ = &guardados.mayor;
+        costo_ = &guardados.costo;
+    }
+    ~LectoresDelNumero() {
+        if (enUso_) *enUso_ = false;
+    }
+    LectoresDelNumero(const LectoresDelNumero&) = delete;
+    LectoresDelNumero& operator=(const LectoresDelNumero&) = delete;
+
+    const std::shared_ptr<ado::Recordset>& mayor() const { return *mayor_; }
+    const std::shared_ptr<ado::Recordset>& costo() const { return *costo_; }
+
+private:
+    struct Par {
+        std::shared_ptr<ado::Recordset> mayor = std::make_shared<ado::Recordset>();
+        std::shared_ptr<ado::Recordset> costo = std::make_shared<ado::Recordset>();
+    };
+    struct Guardados : Par {
+        bool enUso = false;
+    };
+    std::optional<Par> propios_;
+    bool* enUso_ = nullptr;
+    const std::shared_ptr<ado::Recordset>* mayor_ = nullptr;
+    const std::shared_ptr<ado::Recordset>* costo_ = nullptr;
+};
+
 // The highest entry number the text reads; Null when there is none.
 Variant MayorNumero(const QString& texto, const std::shared_ptr<ado::Recordset>& rs) {
     gDB().AbrirRecordset(texto, rs);
@@ -96,8 +140,9 @@ QString CondicionAsiento(const Variant& Mes, const Variant& Periodo, const Varia
 
 int32_t ObtieneNumeroAsiento(const Variant& Mes, const Variant& Periodo, const Variant& TipoReg) {
     DB_Dll& db = gDB();
-    const auto rs = std::make_shared<ado::Recordset>();
-    const auto rsCosto = std::make_shared<ado::Recordset>();
+    const LectoresDelNumero lectores;
+    const auto& rs = lectores.mayor();
+    const auto& rsCosto = lectores.costo();
     Pasos paso(PreguntaTratamiento(QStringLiteral("ValidaTCRegistraciones")));
     TextosDelNumero& textos = Textos();
     int32_t candidato = 0;

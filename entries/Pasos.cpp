@@ -11,7 +11,7 @@ bool Pasos::operator()(FunctionRef<void()> paso) {
             paso();
             return true;
         } catch (const VbError& error) {
-            const int respuesta = pregunta_ ? pregunta_(error) : int(vbCancel);
+            const int respuesta = pregunta_(error);
             if (respuesta == vbRetry) continue;
             incompleto_ = true;
             if (respuesta == vbIgnore) return true;
@@ -21,8 +21,8 @@ bool Pasos::operator()(FunctionRef<void()> paso) {
     }
 }
 
-ErrorAnswer PreguntaTratamiento(const QString& rutina) {
-    return [rutina](const VbError& error) { return int(gDB().TratamientoErrores(error, std::nullopt, rutina)); };
+int PreguntaTratamiento::operator()(const VbError& error) const {
+    return int(gDB().TratamientoErrores(error, std::nullopt, rutina_));
 }
 
 }  // namespace qz

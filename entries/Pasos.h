@@ -7,13 +7,24 @@
 
 namespace qz {
 
+// The database class's error dialog under a routine name, as a step
+// question. A plain object: a procedure that asks it nothing allocates nothing.
+class PreguntaTratamiento {
+public:
+    explicit PreguntaTratamiento(QString rutina) : rutina_(std::move(rutina)) {}
+    int operator()(const VbError& error) const;
+
+private:
+    QString rutina_;
+};
+
 // The steps of a voucher procedure, run one at a time under its error
 // question: retry runs the failing step again, ignore goes on with the next
 // one, any other answer leaves the procedure, and every later step is then
 // skipped. Lets a step sit inside a loop, which a list of steps cannot.
 class Pasos {
 public:
-    explicit Pasos(ErrorAnswer pregunta) : pregunta_(std::move(pregunta)) {}
+    explicit Pasos(PreguntaTratamiento pregunta) : pregunta_(std::move(pregunta)) {}
 
     // Runs the step unless the procedure was left; false once it has been.
     bool operator()(FunctionRef<void()> paso);
@@ -24,12 +35,9 @@ public:
     bool incompleto() const { return incompleto_; }
 
 private:
-    ErrorAnswer pregunta_;
+    PreguntaTratamiento pregunta_;
     bool abandonado_ = false;
     bool incompleto_ = false;
 };
-
-// The database class's error dialog under a routine name, as a step question.
-ErrorAnswer PreguntaTratamiento(const QString& rutina);
 
 }  // namespace qz

@@ -31,6 +31,23 @@ TEST(DateText, ParsesDayFirst) {
     }
 }
 
+// The last text read is answered again: the same text asked twice, another
+// text between, and one text object changed in place each read as written.
+TEST(DateText, ATextReadAgainReadsAsItIsNow) {
+    QString dia = QStringLiteral("01/02/2024");
+    EXPECT_EQ(ParseDmy(dia).value_or(QDate()), QDate(2024, 2, 1));
+    EXPECT_EQ(ParseDmy(dia).value_or(QDate()), QDate(2024, 2, 1));
+    EXPECT_FALSE(ParseDmy(QStringLiteral("31/02/2024")).has_value());
+    EXPECT_EQ(ParseDmy(dia).value_or(QDate()), QDate(2024, 2, 1));
+    dia[1] = u'3';
+    EXPECT_EQ(ParseDmy(dia).value_or(QDate()), QDate(2024, 2, 3));
+    dia[1] = u'0';
+    EXPECT_FALSE(ParseDmy(dia).has_value());
+    EXPECT_FALSE(ParseDmy(dia).has_value());
+    EXPECT_FALSE(ParseDmy(QString()).has_value());
+    EXPECT_EQ(ParseDmy(QStringLiteral(" 1-2-24 ")).value_or(QDate()), QDate(2024, 2, 1));
+}
+
 TEST(DateText, FormatsDayFirst) {
     EXPECT_EQ(FormatDmy(QDate(2024, 2, 1)), "01/02/2024");
     EXPECT_EQ(FormatStamp(QDateTime(QDate(2024, 2, 1), QTime(9, 5))), "01/02/24 09:05");

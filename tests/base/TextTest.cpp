@@ -73,7 +73,7 @@ TEST(Text, IndexOfTextFindsWhatQtFinds) {
     }
     // Every word of a few letters, over texts of those letters and their
     // other forms, from every position.
-    const QString words = QStringLiteral("kKsS_a'");
+    const QString words = QStringLiteral("kKsS_a'cR");
     const QString letters = words + kelvin + longS;
     uint32_t dice = 7;
     const auto pick = [&](const QString& from) {
@@ -82,7 +82,7 @@ TEST(Text, IndexOfTextFindsWhatQtFinds) {
     };
     for (int round = 0; round < 2000; ++round) {
         QString s, find;
-        for (int i = 0; i < 12; ++i) s += pick(letters);
+        for (int i = 0, size = round % 2 ? 12 : 12 + round % 29; i < size; ++i) s += pick(letters);
         for (int i = 0; i < 1 + round % 3; ++i) find += pick(words);
         for (qsizetype from = 0; from <= s.size(); ++from)
             ASSERT_EQ(IndexOfText(s, find, from), QStringView(s).indexOf(find, from, Qt::CaseInsensitive))

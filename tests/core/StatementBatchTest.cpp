@@ -41,6 +41,38 @@ TEST(StatementBatchText, BuildsInsertsAndUpdatesFromTheFieldList) {
     EXPECT_TRUE(gCampos.empty());
 }
 
+// A text's literal is written once and known again by its characters'
+// address: the same object sent again, a text changed in place after it
+// was sent, and a text that loses its apostrophes each give their own.
+TEST(StatementBatchText, ATextSentAgainGivesItsLiteralAsItIsNow) {
+    QString dia = QStringLiteral("15/01/2027");
+    QString dicho = QStringLiteral("D'ANGELO");
+    const QString fijo = QStringLiteral("REMESA:");
+    AgregaCampoValor(QStringLiteral("A"), dia, QStringLiteral("'"), true);
+    AgregaCampoValor(QStringLiteral("B"), dia, QStringLiteral("'"), false);
+    AgregaCampoValor(QStringLiteral("C"), fijo, QStringLiteral("'"), false);
+    dia[1] = u'6';
+    AgregaCampoValor(QStringLiteral("D"), dia, QStringLiteral("'"), false);
+    AgregaCampoValor(QStringLiteral("E"), dicho, QStringLiteral("'"), false);
+    AgregaCampoValor(QStringLiteral("F"), dicho, QStringLiteral("'"), false);
+    AgregaCampoValor(QStringLiteral("G"), fijo, QStringLiteral("@"), false);
+    AgregaCampoValor(QStringLiteral("H"), fijo, QStringLiteral("'"), false);
+    for (int i = 0; i < 40; ++i)  // more texts than are kept
+        AgregaCampoValor(QStringLiteral("I"), QString::number(i), QStringLiteral("'"), false);
+    AgregaCampoValor(QStringLiteral("J"), dia, QStringLiteral("'"), false);
+    ASSERT_EQ(gCampos.size(), 49u);
+    const QStringList esperados = {QStringLiteral("'15/01/2027'"), QStringLiteral("'15/01/2027'"),
+                                   QStringLiteral("'REMESA:'"),    QStringLiteral("'16/01/2027'"),
+                                   QStringLiteral("'DANGELO'"),    QStringLiteral("'DANGELO'"),
+                                   QStringLiteral("0"),            QStringLiteral("'REMESA:'")};
+    for (qsizetype i = 0; i < esperados.size(); ++i) EXPECT_EQ(gCampos[static_cast<size_t>(i)].Valor, esperados[i]) << i;
+    EXPECT_EQ(gCampos[8].Valor, QStringLiteral("'0'"));
+    EXPECT_EQ(gCampos[47].Valor, QStringLiteral("'39'"));
+    EXPECT_EQ(gCampos.back().Valor, QStringLiteral("'16/01/2027'"));
+    EXPECT_EQ(dicho, QStringLiteral("DANGELO"));
+    gCampos.clear();
+}
+
 TEST(StatementBatchText, AppendingToAListNeverStartedIsASubscriptError) {
     gCampos.clear();
     try {

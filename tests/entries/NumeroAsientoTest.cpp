@@ -132,6 +132,28 @@ TEST_F(NumeroDeAsiento, PedidosAlternadosLeenCadaUnoLoSuyo) {
     EXPECT_EQ(dialogos.count(), 0);
 }
 
+// A number asked while another is being read (a timer that runs when a
+// read lets window events through) reads through recordsets of its own:
+// the first read's rows are still there when it goes on.
+TEST_F(NumeroDeAsiento, UnPedidoDentroDeOtroNoLeCierraLasLecturas) {
+    Vacia();
+    Asienta("MV_ASIENTOS", 3, 41, "AS");
+    Asienta("MV_ASIENTOS", 4, 7, "AS");
+    int32_t deAdentro = -1;
+    int pedidos = 0;
+    QTimer::singleShot(0, [&] {
+        ++pedidos;
+        deAdentro = ObtieneNumeroAsiento(Variant("4"), Variant("6"), Variant("AS"));
+    });
+    // The first read pumps the events: the last pump is older than its interval.
+    QThread::msleep(10);
+    EXPECT_EQ(ObtieneNumeroAsiento(Variant("3"), Variant("6"), Variant("AS")), 42);
+    EXPECT_EQ(pedidos, 1);
+    EXPECT_EQ(deAdentro, 8);
+    EXPECT_EQ(ObtieneNumeroAsiento(Variant("4"), Variant("6"), Variant("AS")), 8);
+    EXPECT_EQ(dialogos.count(), 0);
+}
+
 TEST_F(NumeroDeAsiento, LosValoresVanComoNumerosYTextos) {
     EXPECT_EQ(CondicionAsiento(Variant("3"), Variant(" 6 "), Variant("A'S")),
               "WHERE MES_OPERATIVO = 3 AND TIPO_REG = 'A''S' AND PERIODO = 6");

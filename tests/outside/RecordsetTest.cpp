@@ -160,6 +160,38 @@ TEST(Recordset, RowsReadWhenAskedForGiveTheValuesReadAtOnce) {
               QStringLiteral("editada"));
 }
 
+// A kept statement that finds nothing, then finds a row, then nothing again:
+// each opening shows what that read found, and an empty one takes a new row.
+TEST(Recordset, AKeptReadThatFindsNothingOpensEmpty) {
+    AdoTestDatabase db;
+    auto cn = db.open();
+    const QString text = QStringLiteral("SELECT * FROM MV_MOVS WHERE Id = 9");
+    Recordset rs;
+    for (int vuelta = 0; vuelta < 3; ++vuelta) {
+        SCOPED_TRACE(vuelta);
+        if (vuelta == 1) cn->Execute(QStringLiteral("INSERT INTO MV_MOVS (Id, IdCajas, Nota) VALUES (9, '   1', 'nueve')"));
+        if (vuelta == 2) cn->Execute(QStringLiteral("DELETE FROM MV_MOVS WHERE Id = 9"));
+        rs.Open(text, cn, adOpenDynamic, adLockOptimistic);
+        EXPECT_EQ(rs.Fields().Count(), cn->Execute(QStringLiteral("SELECT * FROM MV_MOVS"))->Fields().Count());
+        EXPECT_EQ(rs.RecordCount(), vuelta == 1 ? 1 : 0);
+        EXPECT_EQ(rs.EOF_(), vuelta != 1);
+        EXPECT_EQ(rs.BOF(), vuelta != 1);
+        if (vuelta == 1) EXPECT_EQ(CStr(rs.Fields(QStringLiteral("Nota")).Value()), QStringLiteral("nueve"));
+        else EXPECT_EQ(ErrorOf([&] { rs.Fields(QStringLiteral("Nota")).Value(); }), adErrNoCurrentRecord);
+        rs.Close();
+    }
+    rs.Open(text, cn, adOpenDynamic, adLockOptimistic);
+    rs.AddNew();
+    rs.Fields(QStringLiteral("Id")) = Variant(int32_t{9});
+    rs.Fields(QStringLiteral("IdCajas")) = Variant("   2");
+    rs.Fields(QStringLiteral("Nota")) = Variant("otra");
+    rs.Update();
+    EXPECT_EQ(rs.RecordCount(), 1);
+    EXPECT_EQ(CStr(rs.Fields(QStringLiteral("Nota")).Value()), QStringLiteral("otra"));
+    rs.Close();
+    EXPECT_EQ(AdoTestDatabase::count(*cn, QStringLiteral("MV_MOVS WHERE Id = 9 AND Nota = 'otra'")), 1);
+}
+
 TEST(Recordset, EditsGoBackToTheTable) {
     AdoTestDatabase db;
     auto cn = db.open();

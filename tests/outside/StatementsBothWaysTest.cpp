@@ -210,6 +210,32 @@ TEST_F(StatementsBothWays, LiteralsThatAreSyntaxOrGluedStayWhatTheyAre) {
     ExpectSameRead(QStringLiteral("SELECT COUNT(*) FROM V_MV_CTROL_CPTE"));
 }
 
+// A text sent again, as the same object or as another with the same
+// characters, binds the values its first run read: dates in their stored
+// form, texts whose doubled quotes were undone, numbers.
+TEST_F(StatementsBothWays, ATextSentAgainBindsWhatItsFirstRunRead) {
+    const char* const reads[] = {
+        "SELECT COUNT(*) FROM MV_ASIENTOS WHERE Fecha BETWEEN '01/11/2025' AND '30/11/2025 23:59:59' AND Importe > 1.5",
+        "SELECT CODIGO FROM MA_CUENTAS WHERE CODIGO IN ('11101', N'11102') AND Descripcion <> 'it''s' ORDER BY CODIGO",
+        "SELECT COUNT(*) FROM MV_ASIENTOS WHERE Fecha = '15/11/2025' AND [NUMERO ASIENTO] > 0",
+    };
+    for (const char* sql : reads) {
+        SCOPED_TRACE(sql);
+        const QString expected = Outcome(*plain_, QString::fromUtf8(sql));
+        const QString same = QString::fromUtf8(sql);
+        for (int vez = 0; vez < 3; ++vez) {
+            EXPECT_EQ(Outcome(*kept_, QString::fromUtf8(sql)).toStdString(), expected.toStdString());
+            EXPECT_EQ(Outcome(*kept_, same).toStdString(), expected.toStdString());
+        }
+    }
+    const QString write = QStringLiteral("UPDATE TA_CONFIGURACION SET VALOR = 'a''b ' + '15/11/2025' WHERE CLAVE = 'CFONDO'");
+    for (int vez = 0; vez < 2; ++vez) {
+        ExpectSameWrite(write);
+        ExpectSameWrite(QString(write));
+    }
+    ExpectSameRead(QStringLiteral("SELECT * FROM TA_CONFIGURACION WHERE CLAVE = 'CFONDO'"));
+}
+
 // The same for a read: a day/month/year text compared with what has become
 // a date column is compared as a date.
 TEST_F(StatementsBothWays, AReadIsPlannedAgainWhenAnotherConnectionChangesTheSchema) {

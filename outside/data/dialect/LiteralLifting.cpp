@@ -3,6 +3,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <array>
 
 namespace qz::sql {
 
@@ -34,19 +35,14 @@ std::optional<LiteralClass> Liftable(Kind kind, QStringView text, QChar before, 
     }
 }
 
-bool IsMarkerOrNul(QChar c) { return c.unicode() <= static_cast<char16_t>(LiteralClass::Real); }
+constexpr char16_t kLastMarker = static_cast<char16_t>(LiteralClass::Real);
 
 }  // namespace
 
 namespace {
 
-bool IsPlainWordStart(char16_t c) {
+constexpr bool IsPlainWordStart(char16_t c) {
     return ((c | 0x20) >= u'a' && (c | 0x20) <= u'z') || c == u'_' || c == u'@' || c == u'#';
-}
-
-bool IsPlainWordPart(char16_t c, QChar character) {
-    if (c >= 0x80) return IsSqlWordPart(character);
-    return IsPlainWordStart(c) || (c >= u'0' && c <= u'9') || c == u'$';
 }
 
 // Whether the ASCII character at i starts a token that may hold a literal,
@@ -64,18 +60,46 @@ bool StartsScannedToken(QStringView s, qsizetype i) {
     }
 }
 
+// What SkipPlain asks of an ASCII character, read from a table: whether it
+// starts a word, goes on one, or may start a token of its own.
+enum PlainClass : quint8 { kWordStart = 1, kWordPart = 2, kMayStartToken = 4 };
+
+constexpr std::array<quint8, 128> PlainClasses() {
+    std::array<quint8, 128> classes{};
+    for (char16_t c = 0; c < 128; ++c) {
+        quint8 cls = 0;
+        if (IsPlainWordStart(c)) cls |= kWordStart | kWordPart;
+        if ((c >= u'0' && c <= u'9') || c == u'$') cls |= kWordPart;
+        switch (c) {
+        case u'\'': case u'[': case u'"': case u'N': case u'n': case u'-': case u'/': case u'.': cls |= kMayStartToken; break;
+        default:
+            if (c >= u'0' && c <= u'9') cls |= kMayStartToken;
+        }
+        classes[c] = cls;
+    }
+    return classes;
+}
+
+constexpr std::array<quint8, 128> kPlainClasses = PlainClasses();
+
 // Where the plain part from i ends: blanks, words and symbols of ASCII,
 // read as ScanSqlToken reads them, up to the first character that starts
 // anything else. A symbol is passed one character at a time: none of the
 // second characters of SQL's two-character operators starts a token.
 qsizetype SkipPlain(QStringView s, qsizetype i) {
     const qsizetype n = s.size();
+    const QChar* text = s.data();
     while (i < n) {
-        const char16_t c = s[i].unicode();
-        if (c >= 0x80 || StartsScannedToken(s, i)) return i;
+        const char16_t c = text[i].unicode();
+        if (c >= 0x80) return i;
+        const quint8 cls = kPlainClasses[c];
+        if ((cls & kMayStartToken) && StartsScannedToken(s, i)) return i;
         ++i;
-        if (IsPlainWordStart(c))
-            while (i < n && IsPlainWordPart(s[i].unicode(), s[i])) ++i;
+        if (!(cls & kWordStart)) continue;
+        for (; i < n; ++i) {
+            const char16_t part = text[i].unicode();
+            if (part >= 0x80 ? !IsSqlWordPart(text[i]) : !(kPlainClasses[part] & kWordPart)) break;
+        }
     }
     return i;
 }
@@ -87,8 +111,12 @@ qsizetype SkipPlain(QStringView s, qsizetype i) {
 // written once the literals are known.
 std::optional<BatchShape> ShapeOfBatch(const QString& batch) {
     const QStringView s(batch);
-    for (const QChar c : s)
-        if (IsMarkerOrNul(c)) return std::nullopt;
+    // Looked at whole, without stopping at the first: the loop runs eight
+    // characters at a time, and a marker in a batch is rare.
+    const char16_t* chars = s.utf16();
+    unsigned anyMarker = 0;
+    for (qsizetype i = 0; i < s.size(); ++i) anyMarker |= unsigned(chars[i] <= kLastMarker);
+    if (anyMarker) return std::nullopt;
     BatchShape out;
     out.literals.reserve(16);
     qsizetype lifted = 0;  // characters the literals take

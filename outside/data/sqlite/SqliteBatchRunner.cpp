@@ -66,10 +66,22 @@ struct SqliteBatchRunner::Plan {
     bool usable = false;           // every statement prepared: the batch can run on the plan
 };
 
-// A text's shape and the plan it runs on.
+// The values a text binds at each step of its plan: views into the text,
+// and the values written anew (a date in its stored form, a text whose
+// doubled quotes were undone).
+struct SqliteBatchRunner::BoundValues {
+    std::vector<std::vector<BoundLiteral>> steps;
+    std::vector<QString> owned;
+};
+
+// A text's shape and the plan it runs on. A text the runner remembers keeps
+// its bound values from its first run: every later text it answers for has
+// the same characters.
 struct SqliteBatchRunner::Shaped {
     sql::BatchShape shape;
     std::shared_ptr<const Plan> plan;
+    QString text;                               // the remembered text, held for its values
+    mutable std::unique_ptr<BoundValues> bound;  // written at its first run on the plan
 };
 
 SqliteBatchRunner::SqliteBatchRunner(SqliteStatementSink& sink, bool textCollation, bool lifting)
@@ -202,15 +214,17 @@ void SqliteBatchRunner::afterFailure(bool batchEndsItsTransaction) {
     }
 }
 
-// A step of a plan, its ?N bound to the batch's own literals.
-StatementOutcome SqliteBatchRunner::runPrepared(const Step& step, const sql::BatchShape& shape, const QString& text,
-                                                bool wantRows) {
-    values_.clear();
-    std::vector<QString> owned;  // values that are not the batch's own text (a QString's characters stay put)
-    for (const sql::LiftedSlot& slot : step.values) {
+namespace {
+
+// A step's ?N values, read from the batch's own literals. `owned` keeps the
+// values that are not the batch's own text (a QString's characters stay put).
+void BindLiterals(const std::vector<sql::LiftedSlot>& liftedSlots, const sql::BatchShape& shape, const QString& text,
+                  std::vector<BoundLiteral>& values, std::vector<QString>& owned) {
+    values.clear();
+    for (const sql::LiftedSlot& slot : liftedSlots) {
         const sql::LiteralSpan& span = shape.literals[static_cast<size_t>(slot.literal)];
         const QStringView literal = literalText(text, span);
-        BoundLiteral& value = values_.emplace_back(BoundLiteral{span.kind, literal, 0});
+        BoundLiteral& value = values.emplace_back(BoundLiteral{span.kind, literal, 0});
         if (span.kind == sql::LiteralClass::Integer) value.integer = integerOf(literal);
         if (span.kind == sql::LiteralClass::Text) {
             std::optional<QString> iso;
@@ -224,6 +238,15 @@ StatementOutcome SqliteBatchRunner::runPrepared(const Step& step, const sql::Bat
             }
         }
     }
+}
+
+}  // namespace
+
+// A step of a plan, its ?N bound to the batch's own literals.
+StatementOutcome SqliteBatchRunner::runPrepared(const Step& step, const sql::BatchShape& shape, const QString& text,
+                                                bool wantRows) {
+    std::vector<QString> owned;
+    BindLiterals(step.values, shape, text, values_, owned);
     return prepared_->RunPrepared(step.kept, step.text, values_, wantRows);
 }
 
@@ -238,7 +261,8 @@ struct SqliteBatchRunner::Progress {
 // The steps run in order, from where the batch stands. With a shape, the
 // statements run prepared, their ?N bound to the batch's own literals.
 void SqliteBatchRunner::runSteps(const std::vector<Step>& steps, const std::vector<Variant>& parameters,
-                                 const sql::BatchShape* shape, const QString& text, Progress& progress) {
+                                 const Shaped* lifted, const QString& text, Progress& progress) {
+    const BoundValues* bound = lifted ? lifted->bound.get() : nullptr;
     ExecOutcome& outcome = progress.outcome;
     for (; progress.step < steps.size(); ++progress.step) {
         const Step& step = steps[progress.step];
@@ -249,8 +273,10 @@ void SqliteBatchRunner::runSteps(const std::vector<Step>& steps, const std::vect
             }
             refuseWritesInAFailedTransaction(step.read);
             const bool wantRows = !outcome.rows.has_value();
-            StatementOutcome result = shape ? runPrepared(step, *shape, text, wantRows)
-                                            : sink_.runStatement(step.text, parameters, progress.parameter, wantRows);
+            StatementOutcome result =
+                bound    ? prepared_->RunPrepared(step.kept, step.text, bound->steps[progress.step], wantRows)
+                : lifted ? runPrepared(step, lifted->shape, text, wantRows)
+                         : sink_.runStatement(step.text, parameters, progress.parameter, wantRows);
             outcome.recordsAffected += result.changes;
             if (!outcome.rows && result.rows) outcome.rows = std::move(result.rows);
         } catch (const EngineFailure&) {
@@ -339,6 +365,13 @@ std::vector<SqliteBatchRunner::Step> SqliteBatchRunner::translatedSteps(const QS
     return steps;
 }
 
+std::unique_ptr<SqliteBatchRunner::BoundValues> SqliteBatchRunner::boundValues(const Shaped& shaped) {
+    auto bound = std::make_unique<BoundValues>();
+    for (const Step& step : shaped.plan->steps)
+        BindLiterals(step.values, shaped.shape, shaped.text, bound->steps.emplace_back(), bound->owned);
+    return bound;
+}
+
 // The text's shape and plan; none when it cannot be shaped.
 std::shared_ptr<const SqliteBatchRunner::Shaped> SqliteBatchRunner::shaped(const QString& sqlServerText) {
     if (const auto* same = sameTexts_.find(sqlServerText)) return *same;
@@ -351,6 +384,7 @@ std::shared_ptr<const SqliteBatchRunner::Shaped> SqliteBatchRunner::shaped(const
     found->plan = planFor(*shape, sqlServerText);
     found->shape = std::move(*shape);
     if (remembered) {
+        found->text = sqlServerText;
         if (static_cast<qsizetype>(recent_.size()) >= kMaxRecent) recent_.clear();
         recent_.emplace(sqlServerText, found);
         sameTexts_.keep(sqlServerText, found);
@@ -369,8 +403,10 @@ ExecOutcome SqliteBatchRunner::run(const QString& sqlServerText, const std::vect
         if (prepared_) forgetPlansIfTheSchemaChanged();
         try {
             const auto lifted = prepared_ && parameters.empty() ? shaped(sqlServerText) : nullptr;
-            if (lifted && lifted->plan->usable)
-                runSteps(lifted->plan->steps, parameters, &lifted->shape, sqlServerText, progress);
+            if (lifted && lifted->plan->usable) {
+                if (!lifted->text.isNull() && !lifted->bound) lifted->bound = boundValues(*lifted);
+                runSteps(lifted->plan->steps, parameters, lifted.get(), sqlServerText, progress);
+            }
             else
                 runSteps(translatedSteps(sqlServerText), parameters, nullptr, sqlServerText, progress);
             return std::move(progress.outcome);

@@ -113,7 +113,9 @@ private:
     struct Step;
     struct Progress;
     struct Shaped;
+    struct BoundValues;
     std::shared_ptr<const Shaped> shaped(const QString& sqlServerText);
+    static std::unique_ptr<BoundValues> boundValues(const Shaped& shaped);
     std::vector<Step> translatedSteps(const QString& sqlServerText);
     std::shared_ptr<const Plan> planFor(const sql::BatchShape& shape, const QString& text);
     std::shared_ptr<Plan> buildPlan(const sql::BatchShape& shape, const QString& text);
@@ -122,8 +124,8 @@ private:
     void forgetPlansIfTheSchemaChanged();
     StatementOutcome runPrepared(const Step& step, const sql::BatchShape& shape, const QString& text,
                                  bool wantRows);
-    void runSteps(const std::vector<Step>& steps, const std::vector<Variant>& parameters,
-                  const sql::BatchShape* shape, const QString& text, Progress& progress);
+    void runSteps(const std::vector<Step>& steps, const std::vector<Variant>& parameters, const Shaped* lifted,
+                  const QString& text, Progress& progress);
     void open(const QString& beginText);
     void runControl(const QString& statement);
     void runTransactionText(sql::TxKind kind, const QString& statement);

@@ -471,8 +471,10 @@ RowSet SqliteEngine::readRows(sqlite3_stmt* st, KeptStatement* kept) {
     set.columns = kept ? columnsOf(*kept) : describe(st);
     const int n = static_cast<int>(set.columns.size());
     // A kept statement's values wait as SQLite hands them, unless a column
-    // is an expression, typed from every value it holds.
+    // is an expression, typed from every value it holds. A read that finds
+    // nothing has nothing to keep.
     if (kept && !kept->expressions) {
+        if (rc == SQLITE_DONE) return set;
         auto stored = std::make_unique<SqliteStoredRows>(set.columns);
         for (; rc == SQLITE_ROW; rc = sqlite3_step(st)) stored->add(st);
         if (rc != SQLITE_DONE) fail();
