@@ -74,7 +74,9 @@ TEST(Text, IndexOfTextFindsWhatQtFinds) {
     // Every word of a few letters, over texts of those letters and their
     // other forms, from every position.
     const QString words = QStringLiteral("kKsS_a'cR");
-    const QString letters = words + kelvin + longS;
+    // Beside them: letters with forms of their own, characters next to the
+    // ASCII letters, one whose low byte is a letter's, and a surrogate pair.
+    const QString letters = words + kelvin + longS + QString::fromUtf8("éÉİıšŠŁ@[`{ｋ\xF0\x90\x90\x80");
     uint32_t dice = 7;
     const auto pick = [&](const QString& from) {
         dice = dice * 1103515245u + 12345u;
