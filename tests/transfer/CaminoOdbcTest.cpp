@@ -51,13 +51,7 @@ TEST_F(RemesaPorOdbc, LoadsTheBoxAndSavesOneBalancedEntryWithItsControlRowAndCou
     const std::map<QString, qint64> moviendo = ImportesGrilla();
     ASSERT_FALSE(moviendo.empty());
 
-    dialogos.answer(vbNo);  // no receipt of the entry
-    Tecla(Qt::Key_F2);
-
-    EXPECT_TRUE(dialogos.allAnswersUsed());
-    EXPECT_EQ(dialogos.lastPrompt(), QStringLiteral("¿Desea visualizar un testigo de la Remesa?"));
-    EXPECT_EQ(Asiento(numero, QStringLiteral("D"), QStringLiteral("   4")), moviendo);
-    EXPECT_EQ(Asiento(numero, QStringLiteral("H"), QStringLiteral("   2")), moviendo);
+    GrabaSinTestigo(numero, moviendo);
     EXPECT_EQ(Cuenta(QStringLiteral("MV_ASIENTOS")), filasAntes + 2 * static_cast<int>(moviendo.size()));
     const auto lado = [&](const char* dh) {
         return CCur(Valor(QStringLiteral("SELECT SUM(IMPORTE) FROM MV_ASIENTOS WHERE TC = 'RMCJ' AND NUMERO = '%1' "
@@ -66,9 +60,6 @@ TEST_F(RemesaPorOdbc, LoadsTheBoxAndSavesOneBalancedEntryWithItsControlRowAndCou
     };
     EXPECT_EQ(lado("D"), lado("H"));  // balanced
     EXPECT_GT(lado("D"), Currency());
-    EXPECT_EQ(Cuenta(QStringLiteral("V_MV_CTROL_CPTE"),
-                     QStringLiteral("TC = 'RMCJ' AND SUCURSAL = '0001' AND NUMERO = '%1' AND LETRA = 'X'").arg(numero)),
-              1);
     EXPECT_EQ(CLng(Valor(QStringLiteral("SELECT X_ULTIMO_NRO FROM V_TA_CPTE WHERE CODIGO = 'RMCJ' AND TALONARIO = 1"))),
               numero.toInt() + 1);
     EXPECT_EQ(Texto("NUMERO"), QStringLiteral("%1").arg(numero.toInt() + 1, 8, 10, QLatin1Char('0')));

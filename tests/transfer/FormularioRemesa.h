@@ -140,6 +140,20 @@ protected:
         return filas;
     }
 
+    // F2 with the witness declined: the entry of `numero` moves `moviendo`
+    // from box 2 to box 4, and its control row is there.
+    void GrabaSinTestigo(const QString& numero, const std::map<QString, qint64>& moviendo) {
+        dialogos.answer(vbNo);
+        Tecla(Qt::Key_F2);
+        EXPECT_TRUE(dialogos.allAnswersUsed());
+        EXPECT_EQ(dialogos.lastPrompt(), QStringLiteral("¿Desea visualizar un testigo de la Remesa?"));
+        EXPECT_EQ(Asiento(numero, QStringLiteral("D"), QStringLiteral("   4")), moviendo);
+        EXPECT_EQ(Asiento(numero, QStringLiteral("H"), QStringLiteral("   2")), moviendo);
+        EXPECT_EQ(Cuenta(QStringLiteral("V_MV_CTROL_CPTE"),
+                         QStringLiteral("TC = 'RMCJ' AND SUCURSAL = '0001' AND NUMERO = '%1' AND LETRA = 'X'").arg(numero)),
+                  1);
+    }
+
     std::unique_ptr<FrmMvPagos> form_;
 };
 

@@ -18,16 +18,7 @@ TEST_F(RemesaPorTeclado, SavesOneBalancedEntryWithTheCounterAdvance) {
     EXPECT_EQ(form().ImporteCelda(form().MSFlexGrid2, 1, kColImporte), Currency::parsePlain(QStringLiteral("1000.5")).value());
     const std::map<QString, qint64> moviendo = ImportesGrilla();
 
-    dialogos.answer(vbNo);  // no receipt of the entry
-    Tecla(Qt::Key_F2);
-
-    EXPECT_TRUE(dialogos.allAnswersUsed());
-    EXPECT_EQ(dialogos.lastPrompt(), QStringLiteral("¿Desea visualizar un testigo de la Remesa?"));
-    EXPECT_EQ(Asiento(numero, QStringLiteral("D"), QStringLiteral("   4")), moviendo);
-    EXPECT_EQ(Asiento(numero, QStringLiteral("H"), QStringLiteral("   2")), moviendo);
-    EXPECT_EQ(Cuenta(QStringLiteral("V_MV_CTROL_CPTE"),
-                     QStringLiteral("TC = 'RMCJ' AND SUCURSAL = '0001' AND NUMERO = '%1' AND LETRA = 'X'").arg(numero)),
-              1);
+    GrabaSinTestigo(numero, moviendo);
     // The book keeps the number that comes next.
     EXPECT_EQ(CLng(Valor(QStringLiteral("SELECT X_ULTIMO_NRO FROM V_TA_CPTE WHERE CODIGO = 'RMCJ' AND TALONARIO = 1"))),
               numero.toInt() + 1);
