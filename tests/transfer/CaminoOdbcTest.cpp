@@ -3,6 +3,7 @@
 // kx000tm.ini, on a copy of the demo database that the program opens by
 // its path. The start-up, the box load and the save run as on a server.
 #include "tests/transfer/FormularioRemesa.h"
+#include "tests/transfer/InicioQueCierra.h"
 
 #include "tests/support/OdbcDrivers.h"
 
@@ -10,7 +11,6 @@
 #include "base/VbError.h"
 #include "outside/data/ado/ConnectionString.h"
 
-#include <QProcess>
 
 namespace qz {
 namespace {
@@ -76,20 +76,9 @@ TEST(QzremesPorOdbc, StartsAndClosesWithStatusZero) {
     const QString falla = test::PreparaCaminoSqliteOdbc(home.path());
     ASSERT_TRUE(falla.isEmpty()) << falla.toStdString();
 
-    QProcess qzremes;
-    QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
-    entorno.insert(QStringLiteral("QZREMES_HOME"), home.path());
-    entorno.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    entorno.insert(QStringLiteral("QZREMES_CIERRA_AL_INICIAR"), QStringLiteral("1"));
-    entorno.insert(QStringLiteral("TEMP"), home.path());
-    qzremes.setProcessEnvironment(entorno);
-    qzremes.start(QStringLiteral(QZREMES_BIN), {QStringLiteral("@Server=QZODBC;"), QStringLiteral("@DbName=%1;").arg(base),
-                                                QStringLiteral("@Usuario=CAJERO;"), QStringLiteral("@Password=cajero;"),
-                                                QStringLiteral("@Caja=2;")});
-    // A box on screen would keep it waiting: it must close by itself.
-    ASSERT_TRUE(qzremes.waitForFinished(60000)) << qzremes.readAllStandardError().toStdString();
-    EXPECT_EQ(qzremes.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(qzremes.exitCode(), 0) << qzremes.readAllStandardError().toStdString();
+    test::IniciaYCierraSolo(home.path(), {QStringLiteral("@Server=QZODBC;"), QStringLiteral("@DbName=%1;").arg(base),
+                                          QStringLiteral("@Usuario=CAJERO;"), QStringLiteral("@Password=cajero;"),
+                                          QStringLiteral("@Caja=2;")});
     EXPECT_FALSE(QFile::exists(home.filePath(QStringLiteral("QZERR.LOG"))));
 
     auto conexion = std::make_shared<ado::Connection>();

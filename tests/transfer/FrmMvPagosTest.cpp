@@ -10,11 +10,11 @@
 #include "outside/data/ado/Connection.h"
 #include "outside/data/ado/Recordset.h"
 #include "outside/demo/DemoDatabase.h"
+#include "tests/transfer/InicioQueCierra.h"
 
 #include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -90,19 +90,9 @@ TEST(Qzremes, StartsOnTheDemoDatabaseAndLogsTheAccess) {
     demo::CreateDemoDatabase(base);
     SetProgramFolderForTest({});
 
-    QProcess qzremes;
-    QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
-    entorno.insert(QStringLiteral("QZREMES_HOME"), home.path());
-    entorno.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    entorno.insert(QStringLiteral("QZREMES_CIERRA_AL_INICIAR"), QStringLiteral("1"));
-    entorno.insert(QStringLiteral("TEMP"), home.path());
-    qzremes.setProcessEnvironment(entorno);
-    qzremes.start(QStringLiteral(QZREMES_BIN),
-                  {QStringLiteral("@Server=SQLITE;"), QStringLiteral("@DbName=DEMO;"), QStringLiteral("@Usuario=CAJERO;"),
-                   QStringLiteral("@Password=cajero;"), QStringLiteral("@Caja=2;")});
-    ASSERT_TRUE(qzremes.waitForFinished(60000)) << qzremes.readAllStandardError().toStdString();
-    EXPECT_EQ(qzremes.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(qzremes.exitCode(), 0) << qzremes.readAllStandardError().toStdString();
+    test::IniciaYCierraSolo(home.path(), {QStringLiteral("@Server=SQLITE;"), QStringLiteral("@DbName=DEMO;"),
+                                          QStringLiteral("@Usuario=CAJERO;"), QStringLiteral("@Password=cajero;"),
+                                          QStringLiteral("@Caja=2;")});
 
     auto conexion = std::make_shared<ado::Connection>();
     conexion->Open(demo::EmbeddedConnectionString(base));
