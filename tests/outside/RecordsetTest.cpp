@@ -160,6 +160,40 @@ TEST(Recordset, RowsReadWhenAskedForGiveTheValuesReadAtOnce) {
               QStringLiteral("editada"));
 }
 
+// On a kept statement's rows, a row edited reads as edited, one whose edit
+// was cancelled or that was never edited as the engine read it, however
+// often and in whatever order the fields are read.
+TEST(Recordset, AnEditedKeptRowReadsItsEditsAndTheOthersAsRead) {
+    AdoTestDatabase db;
+    auto cn = db.open();
+    cn->Execute(QStringLiteral("INSERT INTO NOTAS (Texto, Orden) VALUES ('uno', 1) "
+                               "INSERT INTO NOTAS (Texto, Orden) VALUES ('dos', 2) "
+                               "INSERT INTO NOTAS (Texto, Orden) VALUES ('tres', 3)"));
+    const QString text = QStringLiteral("SELECT Orden, Texto FROM NOTAS ORDER BY Orden");
+    cn->Execute(text);  // planned
+    Recordset rs;
+    rs.Open(text, cn, adOpenDynamic, adLockOptimistic);
+    rs.MoveNext();
+    rs.Fields(QStringLiteral("Texto")) = Variant("DOS");
+    rs.Update();
+    rs.MoveNext();
+    rs.Fields(QStringLiteral("Texto")) = Variant("no se guarda");
+    rs.CancelUpdate();
+    const char* const expected[] = {"uno", "DOS", "tres"};
+    for (int vuelta = 0; vuelta < 2; ++vuelta) {
+        rs.MoveFirst();
+        for (int row = 0; row < 3; ++row, rs.MoveNext()) {
+            SCOPED_TRACE(QStringLiteral("vuelta %1, row %2").arg(vuelta).arg(row).toStdString());
+            EXPECT_EQ(rs.Fields(QStringLiteral("Texto")).Value(), Variant(expected[row]));
+            EXPECT_EQ(rs.Fields(QStringLiteral("Orden")).Value(), Variant(int32_t{row + 1}));
+            EXPECT_EQ(rs.Fields(QStringLiteral("Texto")).OriginalValue(), Variant(expected[row]));
+        }
+        EXPECT_TRUE(rs.EOF_());
+    }
+    rs.Close();
+    EXPECT_EQ(AdoTestDatabase::count(*cn, QStringLiteral("NOTAS WHERE Texto = 'DOS' AND Orden = 2")), 1);
+}
+
 // A kept statement that finds nothing, then finds a row, then nothing again:
 // each opening shows what that read found, and an empty one takes a new row.
 TEST(Recordset, AKeptReadThatFindsNothingOpensEmpty) {

@@ -187,23 +187,29 @@ const ColumnInfo& Recordset::column(int index) const {
     return columns_.at(index);
 }
 
+// On an open recordset with no row being added: BOF and EOF read the position alone.
 void Recordset::requireCurrent() const {
-    if (BOF() || EOF_()) raise(adErrNoCurrentRecord);
+    if (position_ < 0 || position_ >= static_cast<long>(rows_.size()) || !hasVisibleRows())
+        raise(adErrNoCurrentRecord);
     if (isDeleted(position_)) raise(kErrDeletedRow);
 }
 
-const Variant& Recordset::cell(size_t row, size_t column) {
-    std::vector<Variant>& values = rows_[row];
-    if (row >= storedRows_) return values.at(column);
-    if (values.empty()) values.resize(static_cast<size_t>(columns_.size()));
-    Variant& value = values.at(column);
-    if (value.isEmpty()) value = stored_->value(row, column);
-    return value;
+// A row the engine stored is read from its stored values, made anew at each
+// read, until an edit writes it out whole.
+Variant Recordset::cell(size_t row, size_t column) const {
+    const std::vector<Variant>& values = rows_[row];
+    if (row < storedRows_ && values.empty()) return stored_->value(row, column);
+    return values.at(column);
 }
 
 std::vector<Variant>& Recordset::wholeRow(size_t row) {
-    for (size_t c = 0; row < storedRows_ && c < static_cast<size_t>(columns_.size()); ++c) cell(row, c);
-    return rows_[row];
+    std::vector<Variant>& values = rows_[row];
+    if (row < storedRows_ && values.empty()) {
+        const size_t n = static_cast<size_t>(columns_.size());
+        values.reserve(n);
+        for (size_t c = 0; c < n; ++c) values.push_back(stored_->value(row, c));
+    }
+    return values;
 }
 
 Variant Recordset::value(int index) {

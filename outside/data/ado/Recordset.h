@@ -70,7 +70,7 @@ private:
     void setValue(int index, const Variant& value);
 
     bool isDeleted(long index) const { return index < static_cast<long>(deleted_.size()) && deleted_[static_cast<size_t>(index)]; }
-    const Variant& cell(size_t row, size_t column);
+    Variant cell(size_t row, size_t column) const;
     std::vector<Variant>& wholeRow(size_t row);
     std::vector<Variant>& currentRow() { return wholeRow(static_cast<size_t>(position_)); }
     void requireOpen() const;
@@ -98,8 +98,8 @@ private:
     int lockType_ = adLockReadOnly;
     ColumnList columns_;
     // The rows as the engine fetched them; when it handed them as it read
-    // them (stored_), each of those rows' values is made when first read
-    // (Empty until then: a value read never is).
+    // them (stored_), each of those rows is empty here until an edit writes
+    // it out, and its values are made from stored_ as they are read.
     std::vector<std::vector<Variant>> rows_;
     std::unique_ptr<StoredRows> stored_;
     size_t storedRows_ = 0;
