@@ -24,14 +24,6 @@ Variant::Variant(const QString& value) : value_(std::in_place_type<QString>, val
 Variant::Variant(QString&& value) : value_(std::in_place_type<QString>, std::move(value)) {}
 Variant::Variant(const char* value) : value_(std::in_place_type<QString>, QString::fromUtf8(value)) {}
 
-VarType Variant::type() const {
-    // In the order of the alternatives of value_.
-    static constexpr VarType kTypes[] = {VarType::Empty,    VarType::Null, VarType::Integer,
-                                         VarType::Long,     VarType::Double, VarType::Currency,
-                                         VarType::Date,     VarType::String, VarType::Boolean};
-    return kTypes[value_.index()];
-}
-
 namespace {
 
 template <typename T, typename Storage>

@@ -30,7 +30,13 @@ public:
     Variant(QString&& value);
     Variant(const char* value);
 
-    VarType type() const;
+    VarType type() const {
+        // In the order of the alternatives of value_.
+        static constexpr VarType kTypes[] = {VarType::Empty,    VarType::Null, VarType::Integer,
+                                             VarType::Long,     VarType::Double, VarType::Currency,
+                                             VarType::Date,     VarType::String, VarType::Boolean};
+        return kTypes[value_.index()];
+    }
     bool isEmpty() const { return type() == VarType::Empty; }
     bool isNull() const { return type() == VarType::Null; }
 

@@ -83,9 +83,7 @@ ado::Fields& Recordset::Fields() {
     return fields_;
 }
 
-void Recordset::requireOpen() const {
-    if (!open_) raise(adErrObjectClosed);
-}
+void Recordset::raiseClosed() { raise(adErrObjectClosed); }
 
 void Recordset::Open(const QString& source, const std::shared_ptr<Connection>& activeConnection, int cursorType,
                      int lockType, int options) {
@@ -130,8 +128,6 @@ void Recordset::Close() {
     fields_.setCount(0);
     connection_.reset();
 }
-
-bool Recordset::hasVisibleRows() const { return static_cast<long>(rows_.size()) > deletedCount_; }
 
 bool Recordset::BOF() const {
     requireOpen();

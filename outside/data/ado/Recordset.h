@@ -73,11 +73,15 @@ private:
     Variant cell(size_t row, size_t column) const;
     std::vector<Variant>& wholeRow(size_t row);
     std::vector<Variant>& currentRow() { return wholeRow(static_cast<size_t>(position_)); }
-    void requireOpen() const;
+    // Asked at every read of a field: the check itself is inline.
+    void requireOpen() const {
+        if (!open_) raiseClosed();
+    }
+    [[noreturn]] static void raiseClosed();
     void requireCurrent() const;
     void requireUpdatable() const;
     long firstVisibleFrom(long index, int step) const;
-    bool hasVisibleRows() const;
+    bool hasVisibleRows() const { return static_cast<long>(rows_.size()) > deletedCount_; }
     void finishPendingEdit();
     void endEdit();
     struct ChangedColumns {
