@@ -5,6 +5,7 @@
 #include "outside/data/ado/Command.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <functional>
 
@@ -131,14 +132,25 @@ TEST(Recordset, RowsReadWhenAskedForGiveTheValuesReadAtOnce) {
         "VALUES (1, '   1', '31/01/2024 10:20:30', 1234.5678, 1050.25, 3, 0.5, 1, 'ñandú')\r\n"
         "INSERT INTO MV_MOVS (Id, IdCajas, Nota) VALUES (2, '   2', '')\r\n"
         "INSERT INTO MV_MOVS (Id, IdCajas, Importe, Peso, Nota) VALUES (3, '   1', -5, 7, 'tres')"));
-    const QString text = QStringLiteral("SELECT * FROM MV_MOVS WHERE Id <= 3 ORDER BY Id");
+    // Values SQLite keeps in a class other than their column's, as another
+    // program may write them: a fraction in a whole-number column, a text in
+    // a number column, a blob in a text column.
+    sqlite3* otro = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(db.file().toUtf8().constData(), &otro, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(otro,
+                           "INSERT INTO MV_MOVS (Id, IdCajas, Cantidad, Peso, Nota) "
+                           "VALUES (4, '   1', 2.5, 'pesado', X'00FF41')",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(otro);
+    const QString text = QStringLiteral("SELECT * FROM MV_MOVS WHERE Id <= 4 ORDER BY Id");
     Command atOnce;
     atOnce.setActiveConnection(cn);
     atOnce.setCommandText(QStringLiteral("SELECT * FROM MV_MOVS WHERE Id <= ? ORDER BY Id"));
-    const auto expected = atOnce.Execute(nullptr, {Variant(int32_t{3})});
+    const auto expected = atOnce.Execute(nullptr, {Variant(int32_t{4})});
     cn->Execute(text);  // planned
     const auto kept = cn->Execute(text);
-    ASSERT_EQ(kept->RecordCount(), 3);
+    ASSERT_EQ(kept->RecordCount(), 4);
     for (int row = 0; !expected->EOF_(); ++row, expected->MoveNext(), kept->MoveNext()) {
         for (int c = kept->Fields().Count() - 1; c >= 0; --c) {  // out of order, some twice
             SCOPED_TRACE(QStringLiteral("row %1, %2").arg(row).arg(kept->Fields(c).Name()).toStdString());

@@ -76,31 +76,35 @@ void SqliteStoredRows::add(sqlite3_stmt* st) {
         if (row[c].stored != Stored::Null) valueOf(row[c], ValueKind::Currency);
 }
 
+// A connection is only ever used by one thread: the column's value is read
+// through the one handle SQLite gives for it, rather than asking for the
+// column anew for its type, its text and its length.
 void SqliteStoredRows::store(Cell& cell, sqlite3_stmt* st, int c) {
-    switch (sqlite3_column_type(st, c)) {
+    sqlite3_value* value = sqlite3_column_value(st, c);
+    switch (sqlite3_value_type(value)) {
     case SQLITE_NULL: break;
     case SQLITE_INTEGER:
         cell.stored = Stored::Integer;
-        cell.integer = sqlite3_column_int64(st, c);
+        cell.integer = sqlite3_value_int64(value);
         break;
     case SQLITE_FLOAT:
         cell.stored = Stored::Real;
-        cell.real = sqlite3_column_double(st, c);
+        cell.real = sqlite3_value_double(value);
         break;
     case SQLITE_BLOB:
         cell.stored = Stored::Blob;
-        copyBytes(cell, sqlite3_column_blob(st, c), sqlite3_column_bytes(st, c));
+        copyBytes(cell, sqlite3_value_blob(value), sqlite3_value_bytes(value));
         break;
     default: {
-        const unsigned char* utf8 = sqlite3_column_text(st, c);
-        const int length = sqlite3_column_bytes(st, c);
+        const unsigned char* utf8 = sqlite3_value_text(value);
+        const int length = sqlite3_value_bytes(value);
         if (IsAscii(utf8, length)) {
             cell.stored = Stored::Ascii;
             copyBytes(cell, utf8, length);
         } else {
             cell.stored = Stored::Utf16;
-            const void* text = sqlite3_column_text16(st, c);
-            copyBytes(cell, text, sqlite3_column_bytes16(st, c));
+            const void* text = sqlite3_value_text16(value);
+            copyBytes(cell, text, sqlite3_value_bytes16(value));
         }
     }
     }
