@@ -125,7 +125,7 @@ Variant SqliteStoredRows::valueOf(const Cell& cell, ValueKind kind) const {
     case Stored::Null: return Variant::Null();
     case Stored::Integer: return VariantFromInteger(cell.integer, kind);
     case Stored::Real: return VariantFromReal(cell.real, kind);
-    case Stored::Ascii: {
+    case Stored::Ascii: {  // most often a text column's: nothing to convert
         QString text = QString::fromLatin1(bytes, cell.bytes);
         return kind == ValueKind::String ? Variant(std::move(text)) : VariantFromText(std::move(text), TextKind(kind));
     }
