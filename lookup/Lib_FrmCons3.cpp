@@ -48,8 +48,8 @@ bool EsSentenciaDeArticulos(const QString& sql) {
 }
 
 // A field's value as the list shows it: Null as "", numbers with the
-// workstation's decimal separator.
-// A value read is handed over: its text is moved out, not copied.
+// workstation's decimal separator. The value is handed over: a text is moved
+// out of it, not copied.
 QString TextoValor(Variant valor, const QLocale& locale) {
     if (valor.isNull() || valor.isEmpty()) return {};
     switch (valor.type()) {
