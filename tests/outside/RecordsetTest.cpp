@@ -202,8 +202,19 @@ TEST(Recordset, AnEditedKeptRowReadsItsEditsAndTheOthersAsRead) {
         }
         EXPECT_TRUE(rs.EOF_());
     }
+    // A row deleted stays where it was, and reading it says so.
+    rs.MoveFirst();
+    rs.Delete();
+    EXPECT_EQ(ErrorOf([&] { rs.Fields(QStringLiteral("Texto")).Value(); }), kErrDeletedRow);
+    EXPECT_EQ(rs.RecordCount(), 2);
+    rs.MoveNext();
+    EXPECT_EQ(rs.Fields(QStringLiteral("Texto")).Value(), Variant("DOS"));
+    rs.MoveNext();
+    rs.MoveNext();
+    EXPECT_EQ(ErrorOf([&] { rs.Fields(QStringLiteral("Texto")).Value(); }), adErrNoCurrentRecord);
     rs.Close();
     EXPECT_EQ(AdoTestDatabase::count(*cn, QStringLiteral("NOTAS WHERE Texto = 'DOS' AND Orden = 2")), 1);
+    EXPECT_EQ(AdoTestDatabase::count(*cn, QStringLiteral("NOTAS")), 2);
 }
 
 // A kept statement that finds nothing, then finds a row, then nothing again:

@@ -183,19 +183,9 @@ const ColumnInfo& Recordset::column(int index) const {
     return columns_.at(index);
 }
 
-// On an open recordset with no row being added: BOF and EOF read the position alone.
-void Recordset::requireCurrent() const {
-    if (position_ < 0 || position_ >= static_cast<long>(rows_.size()) || !hasVisibleRows())
-        raise(adErrNoCurrentRecord);
-    if (isDeleted(position_)) raise(kErrDeletedRow);
-}
-
-// A row the engine stored is read from its stored values, made anew at each
-// read, until an edit writes it out whole.
-Variant Recordset::cell(size_t row, size_t column) const {
-    const std::vector<Variant>& values = rows_[row];
-    if (row < storedRows_ && values.empty()) return stored_->value(row, column);
-    return values.at(column);
+void Recordset::raiseNoCurrentRow() const {
+    if (position_ >= 0 && position_ < static_cast<long>(rows_.size()) && hasVisibleRows()) raise(kErrDeletedRow);
+    raise(adErrNoCurrentRecord);
 }
 
 std::vector<Variant>& Recordset::wholeRow(size_t row) {

@@ -70,7 +70,13 @@ private:
     void setValue(int index, const Variant& value);
 
     bool isDeleted(long index) const { return index < static_cast<long>(deleted_.size()) && deleted_[static_cast<size_t>(index)]; }
-    Variant cell(size_t row, size_t column) const;
+    // A row the engine stored is read from its stored values, made anew at
+    // each read, until an edit writes it out whole.
+    Variant cell(size_t row, size_t column) const {
+        const std::vector<Variant>& values = rows_[row];
+        if (row < storedRows_ && values.empty()) return stored_->value(row, column);
+        return values.at(column);
+    }
     std::vector<Variant>& wholeRow(size_t row);
     std::vector<Variant>& currentRow() { return wholeRow(static_cast<size_t>(position_)); }
     // Asked at every read of a field: the check itself is inline.
@@ -78,7 +84,12 @@ private:
         if (!open_) raiseClosed();
     }
     [[noreturn]] static void raiseClosed();
-    void requireCurrent() const;
+    // On an open recordset with no row being added: BOF and EOF read the position alone.
+    void requireCurrent() const {
+        if (position_ < 0 || position_ >= static_cast<long>(rows_.size()) || !hasVisibleRows() || isDeleted(position_))
+            raiseNoCurrentRow();
+    }
+    [[noreturn]] void raiseNoCurrentRow() const;
     void requireUpdatable() const;
     long firstVisibleFrom(long index, int step) const;
     bool hasVisibleRows() const { return static_cast<long>(rows_.size()) > deletedCount_; }
