@@ -197,7 +197,10 @@ QString VbRTrim(const QString& s) {
     return s.left(end);
 }
 
-QString VbTrim(const QString& s) { return VbLTrim(VbRTrim(s)); }
+QString VbTrim(const QString& s) {
+    if (VbTrimmed(s).size() == s.size()) return s;  // nothing to trim: the text itself, shared
+    return VbLTrim(VbRTrim(s));
+}
 
 QStringView VbTrimmed(QStringView s) {
     qsizetype first = 0;

@@ -3,6 +3,7 @@
 #include "base/VbError.h"
 
 #include <limits>
+#include <utility>
 
 namespace qz {
 
@@ -20,15 +21,8 @@ Variant::Variant(Currency value) : value_(std::in_place_type<Currency>, value) {
 Variant::Variant(const QDateTime& value) : value_(std::in_place_type<QDateTime>, value) {}
 Variant::Variant(const QDate& value) : value_(std::in_place_type<QDateTime>, QDateTime(value, QTime(0, 0))) {}
 Variant::Variant(const QString& value) : value_(std::in_place_type<QString>, value) {}
+Variant::Variant(QString&& value) : value_(std::in_place_type<QString>, std::move(value)) {}
 Variant::Variant(const char* value) : value_(std::in_place_type<QString>, QString::fromUtf8(value)) {}
-
-VarType Variant::type() const {
-    // In the order of the alternatives of value_.
-    static constexpr VarType kTypes[] = {VarType::Empty,    VarType::Null, VarType::Integer,
-                                         VarType::Long,     VarType::Double, VarType::Currency,
-                                         VarType::Date,     VarType::String, VarType::Boolean};
-    return kTypes[value_.index()];
-}
 
 namespace {
 
@@ -46,7 +40,11 @@ int32_t Variant::asLong() const { return HeldAs<int32_t>(value_); }
 double Variant::asDouble() const { return HeldAs<double>(value_); }
 Currency Variant::asCurrency() const { return HeldAs<Currency>(value_); }
 QDateTime Variant::asDate() const { return HeldAs<QDateTime>(value_); }
-QString Variant::asString() const { return HeldAs<QString>(value_); }
+QString Variant::asString() const& { return HeldAs<QString>(value_); }
+QString Variant::asString() && {
+    if (QString* held = std::get_if<QString>(&value_)) return std::move(*held);
+    throw VbError(kErrTypeMismatch);
+}
 
 Variant ConcatVar(const Variant& a, const Variant& b) {
     if (a.isNull() && b.isNull()) return Variant::Null();

@@ -27,9 +27,16 @@ public:
     Variant(const QDateTime& value);
     Variant(const QDate& value);  // a Date at midnight
     Variant(const QString& value);
+    Variant(QString&& value);
     Variant(const char* value);
 
-    VarType type() const;
+    VarType type() const {
+        // In the order of the alternatives of value_.
+        static constexpr VarType kTypes[] = {VarType::Empty,    VarType::Null, VarType::Integer,
+                                             VarType::Long,     VarType::Double, VarType::Currency,
+                                             VarType::Date,     VarType::String, VarType::Boolean};
+        return kTypes[value_.index()];
+    }
     bool isEmpty() const { return type() == VarType::Empty; }
     bool isNull() const { return type() == VarType::Null; }
 
@@ -41,7 +48,8 @@ public:
     double asDouble() const;
     Currency asCurrency() const;
     QDateTime asDate() const;
-    QString asString() const;
+    QString asString() const&;
+    QString asString() &&;  // the text itself, moved out
 
     // Same kind and same value (Null equals Null here, unlike in VB).
     bool operator==(const Variant& other) const = default;
@@ -61,6 +69,7 @@ Currency CCur(const Variant& v);
 bool CBool(const Variant& v);
 QDateTime CDate(const Variant& v);
 QString CStr(const Variant& v);
+QString CStr(Variant&& v);  // a text is moved out rather than copied
 bool IsNumeric(const Variant& v);
 
 // VB's "a & b": Null only when both are Null, otherwise the texts joined.

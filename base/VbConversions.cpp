@@ -217,6 +217,11 @@ QString CStr(const Variant& v) {
     }
 }
 
+QString CStr(Variant&& v) {
+    if (v.type() == VarType::String) return std::move(v).asString();
+    return CStr(v);
+}
+
 bool IsNumeric(const Variant& v) {
     switch (v.type()) {
     case VarType::Null:

@@ -33,6 +33,8 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace qz {
 
 namespace {
@@ -46,15 +48,16 @@ bool EsSentenciaDeArticulos(const QString& sql) {
 }
 
 // A field's value as the list shows it: Null as "", numbers with the
-// workstation's decimal separator.
-QString TextoValor(const Variant& valor, const QLocale& locale) {
+// workstation's decimal separator. The value is handed over: a text is moved
+// out of it, not copied.
+QString TextoValor(Variant valor, const QLocale& locale) {
     if (valor.isNull() || valor.isEmpty()) return {};
     switch (valor.type()) {
     case VarType::Currency:
     case VarType::Double:
         return CStr(valor).replace(u'.', locale.decimalPoint());
     default:
-        return CStr(valor);
+        return CStr(std::move(valor));
     }
 }
 
@@ -315,9 +318,10 @@ void Lib_FrmCons3::Leer(int, int) {
         },
         [&] {
             fila.celdas.reserve(campos);
-            fila.celdas << VbTrim(TextoValor(fg_.ValorSinNulo(rs.Fields(0).Value()), locale));
+            // A Null reads as an empty text.
+            fila.celdas << VbTrim(TextoValor(rs.Fields(0).Value(), locale));
             for (int i = 1; i < campos; ++i)
-                fila.celdas << fg_.FormatoCodigo(TextoValor(fg_.ValorSinNulo(rs.Fields(i).Value()), locale));
+                fila.celdas << fg_.FormatoCodigo(TextoValor(rs.Fields(i).Value(), locale));
         },
         [&] {
             if (!CheckBoxes || clave < 0) return;

@@ -123,6 +123,8 @@ TEST(Text, TrimsRemoveBlanksOnly) {
     EXPECT_EQ(VbTrim("\ta\r\n"), "\ta\r\n");
     for (const char* text : {"  a b  ", "", "   ", "a", " a", "a ", "\ta "})
         EXPECT_EQ(VbTrimmed(QString::fromLatin1(text)), VbTrim(QString::fromLatin1(text))) << text;
+    EXPECT_TRUE(VbTrim(QString()).isNull());
+    EXPECT_FALSE(VbTrim(QStringLiteral("")).isNull());
 }
 
 TEST(Text, JoinsPiecesAndQuotesSqlTexts) {

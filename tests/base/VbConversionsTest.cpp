@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <utility>
 
 namespace qz {
 namespace {
@@ -171,8 +172,11 @@ TEST(VbConversions, CStrGivesTheTextOfAValue) {
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(CStr(c.in), QString::fromUtf8(c.expected));
+        Variant passing = c.in;  // a value handed on, as a field's read is
+        EXPECT_EQ(CStr(std::move(passing)), QString::fromUtf8(c.expected));
     }
     EXPECT_EQ(ErrorOf([] { CStr(kNull); }), kErrInvalidUseOfNull);
+    EXPECT_EQ(ErrorOf([] { CStr(Variant::Null()); }), kErrInvalidUseOfNull);
 }
 
 TEST(VbConversions, CDate) {
@@ -245,6 +249,8 @@ TEST(Variant, HoldsItsKindAndRefusesAnother) {
     EXPECT_EQ(Variant(true).type(), VarType::Boolean);
     EXPECT_EQ(Variant(int32_t(1)).asLong(), 1);
     EXPECT_EQ(ErrorOf([] { Variant("1").asLong(); }), kErrTypeMismatch);
+    EXPECT_EQ(ErrorOf([] { Variant(2.5).asString(); }), kErrTypeMismatch);
+    EXPECT_EQ(Variant(QStringLiteral("caja")).asString(), QStringLiteral("caja"));
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QMap>
 #include <QPushButton>
 #include <QTableView>
 
@@ -548,6 +549,22 @@ TEST_F(ListaConsulta, ColumnWidthsFollowTheFieldSizes) {
     EXPECT_EQ(titulos, (QStringList{"DESCRIPCION", "MAYORISTA"}));
     anchos("SELECT DESCRIPCION, PRECIO1 FROM MA_ARTICULOS", {}, &titulos);
     EXPECT_EQ(titulos, (QStringList{"DESCRIPCION", "PRECIO1"}));
+}
+
+// A Null reads as an empty cell in any column; only the first column's
+// blanks are trimmed.
+TEST_F(ListaConsulta, NullsReadAsEmptyCellsAndOnlyTheFirstColumnIsTrimmed) {
+    Ejecuta("INSERT INTO MA_ARTICULOS (IDARTICULO, DESCRIPCION, PUNTOPEDIDO) VALUES ('A1 ', '  YERBA  ', 10)");
+    Ejecuta("INSERT INTO MA_ARTICULOS (IDARTICULO, DESCRIPCION, PUNTOPEDIDO) VALUES ('A2', NULL, NULL)");
+    Lib_FrmCons3 d;
+    d.sql = QStringLiteral("SELECT DESCRIPCION, PUNTOPEDIDO, IDARTICULO FROM MA_ARTICULOS");
+    d.Form_Load();
+    ASSERT_EQ(d.modelo().rowCount(), 2);
+    QMap<QString, QStringList> filas;
+    for (int f = 0; f < 2; ++f)
+        filas[d.modelo().texto(f, 2)] = QStringList{d.modelo().texto(f, 0), d.modelo().texto(f, 1)};
+    EXPECT_EQ(filas.value("A1 "), (QStringList{"YERBA", "10"}));
+    EXPECT_EQ(filas.value("A2"), (QStringList{"", ""}));
 }
 
 TEST_F(ListaConsulta, FindAndColumnHelpers) {

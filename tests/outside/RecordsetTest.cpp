@@ -5,6 +5,7 @@
 #include "outside/data/ado/Command.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <functional>
 
@@ -131,14 +132,25 @@ TEST(Recordset, RowsReadWhenAskedForGiveTheValuesReadAtOnce) {
         "VALUES (1, '   1', '31/01/2024 10:20:30', 1234.5678, 1050.25, 3, 0.5, 1, 'ñandú')\r\n"
         "INSERT INTO MV_MOVS (Id, IdCajas, Nota) VALUES (2, '   2', '')\r\n"
         "INSERT INTO MV_MOVS (Id, IdCajas, Importe, Peso, Nota) VALUES (3, '   1', -5, 7, 'tres')"));
-    const QString text = QStringLiteral("SELECT * FROM MV_MOVS WHERE Id <= 3 ORDER BY Id");
+    // Values SQLite keeps in a class other than their column's, as another
+    // program may write them: a fraction in a whole-number column, a text in
+    // a number column, a blob in a text column.
+    sqlite3* otro = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(db.file().toUtf8().constData(), &otro, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(otro,
+                           "INSERT INTO MV_MOVS (Id, IdCajas, Cantidad, Peso, Nota) "
+                           "VALUES (4, '   1', 2.5, 'pesado', X'00FF41')",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(otro);
+    const QString text = QStringLiteral("SELECT * FROM MV_MOVS WHERE Id <= 4 ORDER BY Id");
     Command atOnce;
     atOnce.setActiveConnection(cn);
     atOnce.setCommandText(QStringLiteral("SELECT * FROM MV_MOVS WHERE Id <= ? ORDER BY Id"));
-    const auto expected = atOnce.Execute(nullptr, {Variant(int32_t{3})});
+    const auto expected = atOnce.Execute(nullptr, {Variant(int32_t{4})});
     cn->Execute(text);  // planned
     const auto kept = cn->Execute(text);
-    ASSERT_EQ(kept->RecordCount(), 3);
+    ASSERT_EQ(kept->RecordCount(), 4);
     for (int row = 0; !expected->EOF_(); ++row, expected->MoveNext(), kept->MoveNext()) {
         for (int c = kept->Fields().Count() - 1; c >= 0; --c) {  // out of order, some twice
             SCOPED_TRACE(QStringLiteral("row %1, %2").arg(row).arg(kept->Fields(c).Name()).toStdString());
@@ -158,6 +170,51 @@ TEST(Recordset, RowsReadWhenAskedForGiveTheValuesReadAtOnce) {
     EXPECT_EQ(rs.Fields(QStringLiteral("Peso")).Value(), Variant(7.0));
     EXPECT_EQ(CStr(cn->Execute(QStringLiteral("SELECT Nota FROM MV_MOVS WHERE Id = 3"))->Fields(0).Value()),
               QStringLiteral("editada"));
+}
+
+// On a kept statement's rows, a row edited reads as edited, one whose edit
+// was cancelled or that was never edited as the engine read it, however
+// often and in whatever order the fields are read.
+TEST(Recordset, AnEditedKeptRowReadsItsEditsAndTheOthersAsRead) {
+    AdoTestDatabase db;
+    auto cn = db.open();
+    cn->Execute(QStringLiteral("INSERT INTO NOTAS (Texto, Orden) VALUES ('uno', 1) "
+                               "INSERT INTO NOTAS (Texto, Orden) VALUES ('dos', 2) "
+                               "INSERT INTO NOTAS (Texto, Orden) VALUES ('tres', 3)"));
+    const QString text = QStringLiteral("SELECT Orden, Texto FROM NOTAS ORDER BY Orden");
+    cn->Execute(text);  // planned
+    Recordset rs;
+    rs.Open(text, cn, adOpenDynamic, adLockOptimistic);
+    rs.MoveNext();
+    rs.Fields(QStringLiteral("Texto")) = Variant("DOS");
+    rs.Update();
+    rs.MoveNext();
+    rs.Fields(QStringLiteral("Texto")) = Variant("no se guarda");
+    rs.CancelUpdate();
+    const char* const expected[] = {"uno", "DOS", "tres"};
+    for (int vuelta = 0; vuelta < 2; ++vuelta) {
+        rs.MoveFirst();
+        for (int row = 0; row < 3; ++row, rs.MoveNext()) {
+            SCOPED_TRACE(QStringLiteral("vuelta %1, row %2").arg(vuelta).arg(row).toStdString());
+            EXPECT_EQ(rs.Fields(QStringLiteral("Texto")).Value(), Variant(expected[row]));
+            EXPECT_EQ(rs.Fields(QStringLiteral("Orden")).Value(), Variant(int32_t{row + 1}));
+            EXPECT_EQ(rs.Fields(QStringLiteral("Texto")).OriginalValue(), Variant(expected[row]));
+        }
+        EXPECT_TRUE(rs.EOF_());
+    }
+    // A row deleted stays where it was, and reading it says so.
+    rs.MoveFirst();
+    rs.Delete();
+    EXPECT_EQ(ErrorOf([&] { rs.Fields(QStringLiteral("Texto")).Value(); }), kErrDeletedRow);
+    EXPECT_EQ(rs.RecordCount(), 2);
+    rs.MoveNext();
+    EXPECT_EQ(rs.Fields(QStringLiteral("Texto")).Value(), Variant("DOS"));
+    rs.MoveNext();
+    rs.MoveNext();
+    EXPECT_EQ(ErrorOf([&] { rs.Fields(QStringLiteral("Texto")).Value(); }), adErrNoCurrentRecord);
+    rs.Close();
+    EXPECT_EQ(AdoTestDatabase::count(*cn, QStringLiteral("NOTAS WHERE Texto = 'DOS' AND Orden = 2")), 1);
+    EXPECT_EQ(AdoTestDatabase::count(*cn, QStringLiteral("NOTAS")), 2);
 }
 
 // A kept statement that finds nothing, then finds a row, then nothing again:

@@ -68,5 +68,32 @@ TEST(StoredText, ALoneSurrogateIsStoredAsTheReplacementCharacterOnEveryRoad) {
     ResetDataAccessSettings();
 }
 
+// The engine tells plain ASCII texts from the others by their bytes, eight at
+// a time: a letter beyond ASCII is found wherever it stands, first, last or
+// between two such groups.
+TEST(StoredText, ALetterBeyondAsciiComesBackAsTypedWhereverItStands) {
+    const Camino caminos[] = {{"kept plan", true, false}, {"translated anew", false, false}};
+    test::AdoTestDatabase base;
+    for (const Camino& camino : caminos) {
+        SCOPED_TRACE(camino.nombre);
+        DataAccessSettings ajustes = CurrentDataAccessSettings();
+        ajustes.preparedStatements = camino.preparadas;
+        SetDataAccessSettings(ajustes);
+        auto cn = base.open();
+        for (const QString& llano : {QString(), QStringLiteral("CAJA"), QStringLiteral("CAJA CENTRAL REMESA 01")}) {
+            for (qsizetype lugar = 0; lugar <= llano.size(); ++lugar) {
+                for (const QChar letra : {QChar(u'\u00D1'), QChar(u'\u00FF'), QChar(u'\u20AC')}) {
+                    const QString escrito = QString(llano).insert(lugar, letra);
+                    SCOPED_TRACE(escrito.toStdString());
+                    EXPECT_EQ(Guardado(*cn, camino, escrito), escrito);
+                }
+            }
+            EXPECT_EQ(Guardado(*cn, camino, llano), llano);
+        }
+        cn->Close();
+    }
+    ResetDataAccessSettings();
+}
+
 }  // namespace
 }  // namespace qz::ado

@@ -6,6 +6,7 @@
 #include <QRegularExpression>
 
 #include <limits>
+#include <utility>
 #include <sql.h>
 #include <sqlext.h>
 
@@ -167,43 +168,43 @@ Variant VariantFromReal(double value, ValueKind kind) {
     }
 }
 
-Variant VariantFromText(const QString& text, ValueKind kind) {
+Variant VariantFromText(QString text, ValueKind kind) {
     switch (kind) {
     case ValueKind::Date: {
         if (auto d = ParseStoredDate(text)) return Variant(*d);
         if (auto dmy = ParseDmy(text)) return Variant(QDateTime(*dmy, QTime(0, 0)));
-        return Variant(text);
+        return Variant(std::move(text));
     }
     case ValueKind::Currency: {
         if (auto c = Currency::parsePlain(text.trimmed())) return Variant(*c);
         bool ok = false;
         const double d = text.trimmed().toDouble(&ok);
-        return ok ? Variant(Currency::fromDouble(d)) : Variant(text);
+        return ok ? Variant(Currency::fromDouble(d)) : Variant(std::move(text));
     }
     case ValueKind::Integer:
     case ValueKind::Long: {
         bool ok = false;
         const long long v = text.trimmed().toLongLong(&ok);
-        return ok ? VariantFromInteger(v, kind) : Variant(text);
+        return ok ? VariantFromInteger(v, kind) : Variant(std::move(text));
     }
     case ValueKind::Double: {
         bool ok = false;
         const double v = text.trimmed().toDouble(&ok);
-        return ok ? Variant(v) : Variant(text);
+        return ok ? Variant(v) : Variant(std::move(text));
     }
     case ValueKind::Boolean: {
         const QString t = text.trimmed();
         if (t == u"1" || t.compare(u"true", Qt::CaseInsensitive) == 0) return Variant(true);
         if (t == u"0" || t.compare(u"false", Qt::CaseInsensitive) == 0) return Variant(false);
-        return Variant(text);
+        return Variant(std::move(text));
     }
     case ValueKind::Unknown:
         if (auto d = ParseStoredDate(text)) return Variant(*d);
-        return Variant(text);
+        return Variant(std::move(text));
     case ValueKind::String:
-    case ValueKind::Binary: return Variant(text);
+    case ValueKind::Binary: return Variant(std::move(text));
     }
-    return Variant(text);
+    return Variant(std::move(text));
 }
 
 }  // namespace qz::ado

@@ -34,7 +34,7 @@ std::optional<QDateTime> ParseStoredDate(const QString& text);
 
 // A value read as text turned into the column's kind; a text that does not
 // read as that kind comes back as the text itself.
-Variant VariantFromText(const QString& text, ValueKind kind);
+Variant VariantFromText(QString text, ValueKind kind);
 // A whole number in the column's kind (Long, Integer...); too big for a Long -> Double.
 Variant VariantFromInteger(long long value, ValueKind kind);
 Variant VariantFromReal(double value, ValueKind kind);

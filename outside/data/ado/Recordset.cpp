@@ -83,9 +83,7 @@ ado::Fields& Recordset::Fields() {
     return fields_;
 }
 
-void Recordset::requireOpen() const {
-    if (!open_) raise(adErrObjectClosed);
-}
+void Recordset::raiseClosed() { raise(adErrObjectClosed); }
 
 void Recordset::Open(const QString& source, const std::shared_ptr<Connection>& activeConnection, int cursorType,
                      int lockType, int options) {
@@ -130,8 +128,6 @@ void Recordset::Close() {
     fields_.setCount(0);
     connection_.reset();
 }
-
-bool Recordset::hasVisibleRows() const { return static_cast<long>(rows_.size()) > deletedCount_; }
 
 bool Recordset::BOF() const {
     requireOpen();
@@ -187,23 +183,19 @@ const ColumnInfo& Recordset::column(int index) const {
     return columns_.at(index);
 }
 
-void Recordset::requireCurrent() const {
-    if (BOF() || EOF_()) raise(adErrNoCurrentRecord);
-    if (isDeleted(position_)) raise(kErrDeletedRow);
-}
-
-const Variant& Recordset::cell(size_t row, size_t column) {
-    std::vector<Variant>& values = rows_[row];
-    if (row >= storedRows_) return values.at(column);
-    if (values.empty()) values.resize(static_cast<size_t>(columns_.size()));
-    Variant& value = values.at(column);
-    if (value.isEmpty()) value = stored_->value(row, column);
-    return value;
+void Recordset::raiseNoCurrentRow() const {
+    if (position_ >= 0 && position_ < static_cast<long>(rows_.size()) && hasVisibleRows()) raise(kErrDeletedRow);
+    raise(adErrNoCurrentRecord);
 }
 
 std::vector<Variant>& Recordset::wholeRow(size_t row) {
-    for (size_t c = 0; row < storedRows_ && c < static_cast<size_t>(columns_.size()); ++c) cell(row, c);
-    return rows_[row];
+    std::vector<Variant>& values = rows_[row];
+    if (row < storedRows_ && values.empty()) {
+        const size_t n = static_cast<size_t>(columns_.size());
+        values.reserve(n);
+        for (size_t c = 0; c < n; ++c) values.push_back(stored_->value(row, c));
+    }
+    return values;
 }
 
 Variant Recordset::value(int index) {

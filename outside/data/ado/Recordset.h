@@ -70,14 +70,29 @@ private:
     void setValue(int index, const Variant& value);
 
     bool isDeleted(long index) const { return index < static_cast<long>(deleted_.size()) && deleted_[static_cast<size_t>(index)]; }
-    const Variant& cell(size_t row, size_t column);
+    // A row the engine stored is read from its stored values, made anew at
+    // each read, until an edit writes it out whole.
+    Variant cell(size_t row, size_t column) const {
+        const std::vector<Variant>& values = rows_[row];
+        if (row < storedRows_ && values.empty()) return stored_->value(row, column);
+        return values.at(column);
+    }
     std::vector<Variant>& wholeRow(size_t row);
     std::vector<Variant>& currentRow() { return wholeRow(static_cast<size_t>(position_)); }
-    void requireOpen() const;
-    void requireCurrent() const;
+    // Asked at every read of a field: the check itself is inline.
+    void requireOpen() const {
+        if (!open_) raiseClosed();
+    }
+    [[noreturn]] static void raiseClosed();
+    // On an open recordset with no row being added: BOF and EOF read the position alone.
+    void requireCurrent() const {
+        if (position_ < 0 || position_ >= static_cast<long>(rows_.size()) || !hasVisibleRows() || isDeleted(position_))
+            raiseNoCurrentRow();
+    }
+    [[noreturn]] void raiseNoCurrentRow() const;
     void requireUpdatable() const;
     long firstVisibleFrom(long index, int step) const;
-    bool hasVisibleRows() const;
+    bool hasVisibleRows() const { return static_cast<long>(rows_.size()) > deletedCount_; }
     void finishPendingEdit();
     void endEdit();
     struct ChangedColumns {
@@ -98,8 +113,8 @@ private:
     int lockType_ = adLockReadOnly;
     ColumnList columns_;
     // The rows as the engine fetched them; when it handed them as it read
-    // them (stored_), each of those rows' values is made when first read
-    // (Empty until then: a value read never is).
+    // them (stored_), each of those rows is empty here until an edit writes
+    // it out, and its values are made from stored_ as they are read.
     std::vector<std::vector<Variant>> rows_;
     std::unique_ptr<StoredRows> stored_;
     size_t storedRows_ = 0;

@@ -7,15 +7,23 @@
 #include <sqlite3.h>
 
 #include <cstring>
+#include <utility>
 
 namespace qz::ado {
 
 namespace {
 
+// Eight bytes at a time: the high bit of any byte marks a text beyond ASCII.
 bool IsAscii(const unsigned char* text, int bytes) {
-    unsigned char any = 0;
-    for (int i = 0; i < bytes; ++i) any |= text[i];
-    return any < 0x80;
+    quint64 any = 0;
+    int i = 0;
+    for (; i + 8 <= bytes; i += 8) {
+        quint64 word;
+        std::memcpy(&word, text + i, sizeof word);
+        any |= word;
+    }
+    for (; i < bytes; ++i) any |= text[i];
+    return (any & 0x8080808080808080ULL) == 0;
 }
 
 // How a text column's value is handed on: an expression's text is a text.
@@ -49,7 +57,10 @@ Variant ReadSqliteValue(sqlite3_stmt* st, int col, ValueKind kind) {
     }
 }
 
-SqliteStoredRows::SqliteStoredRows(ColumnList columns) : columns_(std::move(columns)) {}
+SqliteStoredRows::SqliteStoredRows(ColumnList columns) : columns_(std::move(columns)) {
+    for (qsizetype c = 0; c < columns_.size(); ++c)
+        if (columns_.at(c).type.kind == ValueKind::Currency) moneyColumns_.append(static_cast<int>(c));
+}
 
 void SqliteStoredRows::copyBytes(Cell& cell, const void* bytes, int length) {
     cell.offset = static_cast<qint64>(bytes_.size());
@@ -58,38 +69,44 @@ void SqliteStoredRows::copyBytes(Cell& cell, const void* bytes, int length) {
 }
 
 void SqliteStoredRows::add(sqlite3_stmt* st) {
-    const int n = static_cast<int>(columns_.size());
-    for (int c = 0; c < n; ++c) {
-        Cell& cell = cells_.emplace_back();
-        switch (sqlite3_column_type(st, c)) {
-        case SQLITE_NULL: break;
-        case SQLITE_INTEGER:
-            cell.stored = Stored::Integer;
-            cell.integer = sqlite3_column_int64(st, c);
-            break;
-        case SQLITE_FLOAT:
-            cell.stored = Stored::Real;
-            cell.real = sqlite3_column_double(st, c);
-            break;
-        case SQLITE_BLOB:
-            cell.stored = Stored::Blob;
-            copyBytes(cell, sqlite3_column_blob(st, c), sqlite3_column_bytes(st, c));
-            break;
-        default: {
-            const unsigned char* utf8 = sqlite3_column_text(st, c);
-            const int length = sqlite3_column_bytes(st, c);
-            if (IsAscii(utf8, length)) {
-                cell.stored = Stored::Ascii;
-                copyBytes(cell, utf8, length);
-            } else {
-                cell.stored = Stored::Utf16;
-                const void* text = sqlite3_column_text16(st, c);
-                copyBytes(cell, text, sqlite3_column_bytes16(st, c));
-            }
+    const qsizetype first = cells_.size();
+    for (int c = 0; c < static_cast<int>(columns_.size()); ++c) store(cells_.emplace_back(), st, c);
+    const Cell* row = cells_.constData() + first;
+    for (const int c : moneyColumns_)
+        if (row[c].stored != Stored::Null) valueOf(row[c], ValueKind::Currency);
+}
+
+// A connection is only ever used by one thread: the column's value is read
+// through the one handle SQLite gives for it, rather than asking for the
+// column anew for its type, its text and its length.
+void SqliteStoredRows::store(Cell& cell, sqlite3_stmt* st, int c) {
+    sqlite3_value* value = sqlite3_column_value(st, c);
+    switch (sqlite3_value_type(value)) {
+    case SQLITE_NULL: break;
+    case SQLITE_INTEGER:
+        cell.stored = Stored::Integer;
+        cell.integer = sqlite3_value_int64(value);
+        break;
+    case SQLITE_FLOAT:
+        cell.stored = Stored::Real;
+        cell.real = sqlite3_value_double(value);
+        break;
+    case SQLITE_BLOB:
+        cell.stored = Stored::Blob;
+        copyBytes(cell, sqlite3_value_blob(value), sqlite3_value_bytes(value));
+        break;
+    default: {
+        const unsigned char* utf8 = sqlite3_value_text(value);
+        const int length = sqlite3_value_bytes(value);
+        if (IsAscii(utf8, length)) {
+            cell.stored = Stored::Ascii;
+            copyBytes(cell, utf8, length);
+        } else {
+            cell.stored = Stored::Utf16;
+            const void* text = sqlite3_value_text16(value);
+            copyBytes(cell, text, sqlite3_value_bytes16(value));
         }
-        }
-        const ValueKind kind = columns_.at(c).type.kind;
-        if (kind == ValueKind::Currency && cell.stored != Stored::Null) valueOf(cell, kind);
+    }
     }
 }
 
@@ -108,11 +125,14 @@ Variant SqliteStoredRows::valueOf(const Cell& cell, ValueKind kind) const {
     case Stored::Null: return Variant::Null();
     case Stored::Integer: return VariantFromInteger(cell.integer, kind);
     case Stored::Real: return VariantFromReal(cell.real, kind);
-    case Stored::Ascii: return VariantFromText(QString::fromLatin1(bytes, cell.bytes), TextKind(kind));
+    case Stored::Ascii: {  // most often a text column's: nothing to convert
+        QString text = QString::fromLatin1(bytes, cell.bytes);
+        return kind == ValueKind::String ? Variant(std::move(text)) : VariantFromText(std::move(text), TextKind(kind));
+    }
     case Stored::Utf16: {
         QString text(cell.bytes / 2, Qt::Uninitialized);
         std::memcpy(text.data(), bytes, static_cast<size_t>(cell.bytes / 2) * 2);
-        return VariantFromText(text, TextKind(kind));
+        return VariantFromText(std::move(text), TextKind(kind));
     }
     case Stored::Blob: return BlobText(bytes, cell.bytes);
     }

@@ -36,12 +36,14 @@ private:
             qint64 offset;  // into bytes_
         };
     };
+    void store(Cell& cell, sqlite3_stmt* st, int column);
     void copyBytes(Cell& cell, const void* bytes, int length);
     Variant valueOf(const Cell& cell, ValueKind kind) const;
 
     // A row of the program's tables fits in the object itself: a read of a
     // row takes one allocation.
     ColumnList columns_;
+    QVarLengthArray<int, 8> moneyColumns_;  // checked as each row is stored
     QVarLengthArray<Cell, 64> cells_;  // row after row
     QVarLengthArray<char, 512> bytes_;
 };
