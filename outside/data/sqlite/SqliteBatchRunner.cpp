@@ -6,6 +6,8 @@
 #include "outside/data/dialect/SqlTokenizer.h"
 #include "outside/data/dialect/SqliteDialect.h"
 
+#include <array>
+
 namespace qz::ado {
 
 namespace {
@@ -50,28 +52,32 @@ qint64 integerOf(QStringView digits) {
 
 // The values a batch binds that are not its own text: a date in its stored
 // form, a text whose doubled quotes were undone. A QString's characters stay
-// put, so the views bound to them do too. A date the batch repeats (the day
-// on every row of an entry) is converted once.
+// put, so the views bound to them do too. The dates a batch repeats (the day
+// and the moment on every row of an entry) are converted once.
 class OwnedValues {
 public:
     QStringView keep(QString value) { return texts_.emplace_back(std::move(value)); }
 
     // The stored form of a date literal's text; nullopt when it is no date.
     std::optional<QStringView> isoDate(QStringView dmy) {
-        if (!known_ || dmy != lastDmy_) {
-            const auto iso = sql::IsoFromDmyText(dmy);
-            lastDmy_ = dmy;
-            lastIso_ = iso ? std::optional(keep(*iso)) : std::nullopt;
-            known_ = true;
-        }
-        return lastIso_;
+        for (const Converted& c : dates_)
+            if (c.known && c.dmy == dmy) return c.iso;
+        const auto iso = sql::IsoFromDmyText(dmy);
+        Converted& c = dates_[next_];
+        next_ = (next_ + 1) % dates_.size();
+        c = {true, dmy, iso ? std::optional(keep(*iso)) : std::nullopt};
+        return c.iso;
     }
 
 private:
+    struct Converted {
+        bool known = false;
+        QStringView dmy;  // a view into the batch, alive while its values are
+        std::optional<QStringView> iso;
+    };
     std::vector<QString> texts_;
-    bool known_ = false;
-    QStringView lastDmy_;  // a view into the batch, alive while its values are
-    std::optional<QStringView> lastIso_;
+    std::array<Converted, 4> dates_{};
+    size_t next_ = 0;
 };
 
 }  // namespace
