@@ -4,6 +4,7 @@
 
 #include "base/DateText.h"
 #include "base/Dialogs.h"
+#include "base/FunctionRef.h"
 #include "base/Text.h"
 #include "base/VbError.h"
 #include "core/AvisoAlOperador.h"
@@ -134,11 +135,16 @@ public:
 
 private:
     // Runs one step of the check; false when it failed and was not retried.
-    static bool Corre(const Step& paso) {
-        return RunSteps({paso}, [](const VbError& error) {
-            return AvisoAlOperador(error, std::nullopt, QStringLiteral("ValidaCuentasConc")) == vbRetry ? int(vbRetry)
-                                                                                                         : int(vbAbort);
-        });
+    // A step per statement and per row: it is called, not copied.
+    static bool Corre(FunctionRef<void()> paso) {
+        for (;;) {
+            try {
+                paso();
+                return true;
+            } catch (const VbError& error) {
+                if (AvisoAlOperador(error, std::nullopt, QStringLiteral("ValidaCuentasConc")) != vbRetry) return false;
+            }
+        }
     }
 
     // The reconciliation that covers the row's account on its day, if any.
