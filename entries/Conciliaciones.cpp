@@ -239,7 +239,7 @@ private:
 
 // A value of AgregaCampoValor's as the lock reads it from the statement.
 QString ValorLeido(const QString& literal) {
-    if (literal.size() < 2 || !literal.startsWith(u'\'') || !literal.endsWith(u'\'')) return literal;
+    if (literal.size() < 2 || literal.front() != u'\'' || literal.back() != u'\'') return literal;
     QString valor = literal.mid(1, literal.size() - 2);
     if (valor.contains(u'\'')) valor.replace(QLatin1String("''"), QLatin1String("'"));
     return valor;

@@ -272,7 +272,8 @@ QStringView QuotedLiteralInner(QStringView literal) {
 
 QStringView TextLiteralValue(QStringView literal, QString& owned) {
     const QStringView inner = QuotedLiteralInner(literal);
-    if (!inner.contains(u'\'')) return inner;
+    // Looked at here rather than searched: most literals are a few characters.
+    if (std::find(inner.begin(), inner.end(), QChar(u'\'')) == inner.end()) return inner;
     owned = inner.toString().replace(QLatin1String("''"), QLatin1String("'"));
     return owned;
 }
