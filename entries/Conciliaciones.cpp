@@ -65,6 +65,7 @@ Renglon Comparable(const QString& cuenta, const QString& fecha, const QString& i
 std::vector<Renglon> RenglonesInsertados(const QString& sentencia, bool conImporte,
                                          const RenglonesConocidos* conocidos) {
     std::vector<Renglon> renglones;
+    if (sentencia.isEmpty()) return renglones;  // the empty element after each statement of a batch
     if (const auto* conocidas = conocidos ? conocidos->De(sentencia) : nullptr) {
         for (const RenglonConocido& r : *conocidas)
             renglones.push_back(Comparable(r.cuenta, r.fecha, r.importe, r.debeHaber, conImporte));
@@ -280,11 +281,14 @@ std::optional<RenglonConocido> RenglonDeCampos(const ListaCampos& campos) {
     // The first pair of each column counts, as the first column of a name does.
     const std::array<QStringView, 4> columnas{u"Cuenta", u"Fecha", u"Importe", u"DEBE-HABER"};
     std::array<const QString*, 4> valores{};
-    for (const TCampoValor& par : campos) {
-        const QStringView nombre = NombreLeido(par.Campo);
+    size_t hallados = 0;
+    for (auto par = campos.begin(); par != campos.end() && hallados < columnas.size(); ++par) {
+        const QStringView nombre = NombreLeido(par->Campo);
         for (size_t c = 0; c < columnas.size(); ++c)
-            if (!valores[c] && nombre.size() == columnas[c].size() && nombre.compare(columnas[c], Qt::CaseInsensitive) == 0)
-                valores[c] = &par.Valor;
+            if (!valores[c] && nombre.size() == columnas[c].size() && nombre.compare(columnas[c], Qt::CaseInsensitive) == 0) {
+                valores[c] = &par->Valor;
+                ++hallados;
+            }
     }
     for (const QString* valor : valores)
         if (!valor) return std::nullopt;
