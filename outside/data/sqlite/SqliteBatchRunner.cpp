@@ -274,7 +274,6 @@ void BindLiterals(const std::vector<sql::LiftedSlot>& liftedSlots, const sql::Ba
 
 }  // namespace
 
-// A step of a plan, its ?N bound to the batch's own literals.
 // How far a batch has run: its outcome so far, the next statement and the
 // next '?' parameter; the values its steps bound.
 struct SqliteBatchRunner::Progress {
@@ -284,6 +283,7 @@ struct SqliteBatchRunner::Progress {
     OwnedValues owned;
 };
 
+// A step of a plan, its ?N bound to the batch's own literals.
 StatementOutcome SqliteBatchRunner::runPrepared(const Step& step, const sql::BatchShape& shape, const QString& text,
                                                 bool wantRows, Progress& progress) {
     BindLiterals(step.values, shape, text, values_, progress.owned);
