@@ -151,8 +151,9 @@ void AgregaCampoValor(const QString& Campo, QString& Valor, const QString& Delim
         VerificaLargo(gCampos.size() + 1);
         gCampos.emplace_back();
     }
-    // A value without apostrophes can never close its literal early.
-    if (Valor.contains(u'\'')) Valor.remove(u'\'');
+    // A value without apostrophes can never close its literal early. Most
+    // values are a few characters: looked at here rather than searched.
+    if (std::find(Valor.cbegin(), Valor.cend(), QChar(u'\'')) != Valor.cend()) Valor.remove(u'\'');
     TCampoValor& par = gCampos.back();
     par.Campo = Campo;
     const bool nulo = Valor.size() == 4 && Valor.compare(QLatin1String("NULL"), Qt::CaseInsensitive) == 0;

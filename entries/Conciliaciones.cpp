@@ -4,6 +4,7 @@
 
 #include "base/DateText.h"
 #include "base/Dialogs.h"
+#include "base/FunctionRef.h"
 #include "base/Text.h"
 #include "base/VbError.h"
 #include "core/AvisoAlOperador.h"
@@ -64,6 +65,7 @@ Renglon Comparable(const QString& cuenta, const QString& fecha, const QString& i
 std::vector<Renglon> RenglonesInsertados(const QString& sentencia, bool conImporte,
                                          const RenglonesConocidos* conocidos) {
     std::vector<Renglon> renglones;
+    if (sentencia.isEmpty()) return renglones;  // the empty element after each statement of a batch
     if (const auto* conocidas = conocidos ? conocidos->De(sentencia) : nullptr) {
         for (const RenglonConocido& r : *conocidas)
             renglones.push_back(Comparable(r.cuenta, r.fecha, r.importe, r.debeHaber, conImporte));
@@ -134,11 +136,16 @@ public:
 
 private:
     // Runs one step of the check; false when it failed and was not retried.
-    static bool Corre(const Step& paso) {
-        return RunSteps({paso}, [](const VbError& error) {
-            return AvisoAlOperador(error, std::nullopt, QStringLiteral("ValidaCuentasConc")) == vbRetry ? int(vbRetry)
-                                                                                                         : int(vbAbort);
-        });
+    // A step per statement and per row: it is called, not copied.
+    static bool Corre(FunctionRef<void()> paso) {
+        for (;;) {
+            try {
+                paso();
+                return true;
+            } catch (const VbError& error) {
+                if (AvisoAlOperador(error, std::nullopt, QStringLiteral("ValidaCuentasConc")) != vbRetry) return false;
+            }
+        }
     }
 
     // The reconciliation that covers the row's account on its day, if any.
@@ -233,7 +240,7 @@ private:
 
 // A value of AgregaCampoValor's as the lock reads it from the statement.
 QString ValorLeido(const QString& literal) {
-    if (literal.size() < 2 || !literal.startsWith(u'\'') || !literal.endsWith(u'\'')) return literal;
+    if (literal.size() < 2 || literal.front() != u'\'' || literal.back() != u'\'') return literal;
     QString valor = literal.mid(1, literal.size() - 2);
     if (valor.contains(u'\'')) valor.replace(QLatin1String("''"), QLatin1String("'"));
     return valor;
@@ -274,11 +281,14 @@ std::optional<RenglonConocido> RenglonDeCampos(const ListaCampos& campos) {
     // The first pair of each column counts, as the first column of a name does.
     const std::array<QStringView, 4> columnas{u"Cuenta", u"Fecha", u"Importe", u"DEBE-HABER"};
     std::array<const QString*, 4> valores{};
-    for (const TCampoValor& par : campos) {
-        const QStringView nombre = NombreLeido(par.Campo);
+    size_t hallados = 0;
+    for (auto par = campos.begin(); par != campos.end() && hallados < columnas.size(); ++par) {
+        const QStringView nombre = NombreLeido(par->Campo);
         for (size_t c = 0; c < columnas.size(); ++c)
-            if (!valores[c] && nombre.size() == columnas[c].size() && nombre.compare(columnas[c], Qt::CaseInsensitive) == 0)
-                valores[c] = &par.Valor;
+            if (!valores[c] && nombre.size() == columnas[c].size() && nombre.compare(columnas[c], Qt::CaseInsensitive) == 0) {
+                valores[c] = &par->Valor;
+                ++hallados;
+            }
     }
     for (const QString* valor : valores)
         if (!valor) return std::nullopt;

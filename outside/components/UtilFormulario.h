@@ -10,8 +10,8 @@ class QWidget;
 namespace qz {
 
 // Helpers for the fields of a form. A field carries its bound column name and
-// its Tag as the dynamic properties "DataField" and "Tag"; its key filter as
-// "FiltroTecla".
+// its Tag as the properties "DataField" and "Tag" (dynamic, or declared as
+// CampoTexto declares its DataField); its key filter as "FiltroTecla".
 class UtilFormulario {
 public:
     enum class Filtro { Ninguno, Numero, Entero, Fecha, Mayusculas };

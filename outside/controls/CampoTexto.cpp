@@ -7,8 +7,8 @@ namespace qz {
 
 CampoTexto::CampoTexto(QWidget* parent) : QLineEdit(parent) {}
 
-QString CampoTexto::DataField() const { return property("DataField").toString(); }
-void CampoTexto::setDataField(const QString& campo) { setProperty("DataField", campo); }
+QString CampoTexto::DataField() const { return dataField_.toString(); }
+void CampoTexto::setDataField(const QString& campo) { dataField_ = campo; }
 QString CampoTexto::Tag() const { return property("Tag").toString(); }
 void CampoTexto::setTag(const QString& tag) { setProperty("Tag", tag); }
 

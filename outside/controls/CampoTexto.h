@@ -12,6 +12,11 @@ namespace qz {
 // another control of the window (not when a message box or a popup takes it).
 class CampoTexto : public QLineEdit {
     Q_OBJECT
+    // Declared, not dynamic: a form looks its fields up by it, and a declared
+    // property is found without going through every property of a line edit.
+    // A QVariant, so that a field never bound reads as no value at all.
+    Q_PROPERTY(QVariant DataField MEMBER dataField_)
+
 public:
     explicit CampoTexto(QWidget* parent = nullptr);
 
@@ -48,6 +53,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
 
 private:
+    QVariant dataField_;
     bool cancelada_ = false;
 };
 

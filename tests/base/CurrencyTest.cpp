@@ -1,4 +1,5 @@
 #include "base/Currency.h"
+#include "base/CurrencyText.h"
 #include "base/VbError.h"
 
 #include "tests/support/ErrorOf.h"
@@ -129,6 +130,38 @@ TEST(Currency, RaisesOverflowAndDivisionByZero) {
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(ErrorOf(c.compute), c.error);
+    }
+}
+
+// Exactly the decimals asked for, cut or filled with zeros, never rounded;
+// the locale's separators; the sign of any amount below zero.
+TEST(CurrencyText, WritesTheDigitsAsked) {
+    const QLocale c = QLocale::c();
+    const QLocale ar(QLocale::Spanish, QLocale::Argentina);
+    struct Case {
+        int64_t raw;
+        int decimals;
+        bool grouped;
+        const QLocale& locale;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {12'345'678'912, 2, true, ar, "1.234.567,89"},
+        {12'345'678'912, 4, false, c, "1234567.8912"},
+        {12'345'678'912, 6, true, c, "1,234,567.891200"},
+        {12'345, 3, false, c, "1.234"},
+        {500, 1, false, ar, "0,0"},
+        {-5'000, 2, true, ar, "-0,50"},
+        {-1, 0, false, c, "-0"},
+        {9'990'000, 0, true, ar, "999"},
+        {10'000'000, 0, true, ar, "1.000"},
+        {123'456, -1, false, c, "12"},
+        {kMinRaw, 4, false, c, "-922337203685477.5808"},
+        {kMaxRaw, 5, true, c, "922,337,203,685,477.58070"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.expected);
+        EXPECT_EQ(CurrencyText(C(k.raw), k.decimals, k.grouped, k.locale).toStdString(), k.expected);
     }
 }
 

@@ -195,6 +195,35 @@ TEST(SqlLiterals, NumbersKeepThePointOnACommaWorkstation) {
     }
 }
 
+// A number's literal is the amount it reads as, written again: the texts
+// that are written that way already are returned as they are, every other
+// one goes through the amount. Both must agree on every text, near the
+// edges of the first kind too, on a point and on a comma workstation.
+TEST(SqlLiterals, NumberTextsAreTheAmountTheyReadAs) {
+    const QStringList wholes{"0", "7", "10", "0012", "900123", "12345678901234", "123456789012345", ""};
+    const QStringList decimals{"", ".", ".5", ".50", ".05", ".1234", ".12345", ".00005", ".99995", ".0", ",5"};
+    QStringList texts{"-0", "+5", " 5", "5 ", "1.234,5", "1,234.5", "abc", "1e3", "--1", "-", ".5", "-.5", "5-"};
+    for (const QString& sign : {QString(), QStringLiteral("-")})
+        for (const QString& whole : wholes)
+            for (const QString& decimal : decimals) texts << sign + whole + decimal;
+    const QLocale previous = gFuncionesGenerales().locale();
+    for (const QLocale& locale : {QLocale::c(), QLocale(QLocale::Spanish, QLocale::Argentina)}) {
+        gFuncionesGenerales().setLocale(locale);
+        for (const QString& text : texts) {
+            SCOPED_TRACE(text.toStdString() + " on " + locale.name().toStdString());
+            QString expected;
+            try {
+                expected = gFuncionesGenerales().ConvierteMoneda(text).toPlainString().replace(u',', u'.');
+            } catch (const VbError&) {
+                EXPECT_THROW(SQLValue(Variant(text), "@"), VbError);
+                continue;
+            }
+            EXPECT_EQ(SQLValue(Variant(text), "@"), expected);
+        }
+    }
+    gFuncionesGenerales().setLocale(previous);
+}
+
 TEST(ObjectNames, TakesNamesApart) {
     QString owned = QStringLiteral("dbo.Tabla");
     EXPECT_EQ(stSTF(owned, 0), QStringLiteral("dbo"));

@@ -198,6 +198,16 @@ TEST_F(ConciliacionCerrada, UnControlQueFallaNoDejaGrabar) {
     }
 }
 
+// "Reintentar" runs the failing read again, as often as it is asked for.
+TEST_F(ConciliacionCerrada, ReintentarVuelveALeer) {
+    Ejecuta("DROP VIEW VT_CUENTAS_CONC");
+    // Each time the query's own dialog, then the check's.
+    dialogos.answer(vbAbort).answer(vbRetry).answer(vbAbort).answer(vbRetry).answer(vbAbort).answer(vbAbort);
+    EXPECT_FALSE(ValidaCuentasConc(Lote({{.fecha = "15/03/2026", .cuenta = "11101"}}), true, false));
+    EXPECT_EQ(dialogos.count(), 6);
+    EXPECT_TRUE(dialogos.shown().back().title.contains("ValidaCuentasConc"));
+}
+
 // The save hands over the rows it built: the lock takes them for the
 // statements the batch holds exactly as built, and reads any other.
 TEST_F(ConciliacionCerrada, LosRenglonesConocidosValenSoloParaLaSentenciaTalCualSeEnvia) {

@@ -236,6 +236,31 @@ TEST_F(StatementsBothWays, ATextSentAgainBindsWhatItsFirstRunRead) {
     ExpectSameRead(QStringLiteral("SELECT * FROM TA_CONFIGURACION WHERE CLAVE = 'CFONDO'"));
 }
 
+// A batch binds every date it holds in its stored form, whatever date came
+// before it in the batch: the same day again, another day, a day with its
+// time, a text that is no date, a day that does not exist. A short batch
+// binds the values read at its first run, a long one reads them as it runs.
+TEST_F(StatementsBothWays, ABatchBindsEveryDateItRepeats) {
+    const std::pair<const char*, const char*> dias[] = {
+        {"16/11/2025", "16/11/2025"}, {"17/11/2025", "16/11/2025"}, {"17/11/2025 10:30:00", "17/11/2025"},
+        {"no es fecha", "17/11/2025"}, {"31/02/2025", "31/02/2025"}, {"2025-11-18", "16/11/2025"},
+        {"16/11/2025", "no es fecha"}, {"01/12/2025", "01/12/2025 00:00:00"},
+    };
+    ExpectSameWrite(QStringLiteral("CREATE TABLE FECHAS (Id int NOT NULL, Dia datetime NULL, Otro datetime NULL)"));
+    int id = 0;
+    const auto lote = [&](int veces) {
+        QString texto = QStringLiteral("BEGIN TRANSACTION");
+        for (int vez = 0; vez < veces; ++vez)
+            for (const auto& [dia, otro] : dias)
+                texto += QStringLiteral(" INSERT INTO FECHAS (Id, Dia, Otro) VALUES (%1, '%2', '%3')")
+                             .arg(++id)
+                             .arg(QLatin1String(dia), QLatin1String(otro));
+        return texto + QStringLiteral(" COMMIT TRANSACTION");
+    };
+    for (const int veces : {1, 1, 3, 3}) ExpectSameWrite(lote(veces));
+    EXPECT_TRUE(ExpectSameRead(QStringLiteral("SELECT Id, Dia, Otro, typeof(Dia) FROM FECHAS ORDER BY Id")));
+}
+
 // The same for a read: a day/month/year text compared with what has become
 // a date column is compared as a date.
 TEST_F(StatementsBothWays, AReadIsPlannedAgainWhenAnotherConnectionChangesTheSchema) {

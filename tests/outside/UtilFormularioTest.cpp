@@ -1,4 +1,5 @@
 #include "outside/components/UtilFormulario.h"
+#include "outside/controls/CampoTexto.h"
 
 #include <QLineEdit>
 
@@ -9,13 +10,16 @@
 namespace qz {
 namespace {
 
-TEST(UtilFormulario, FindsTheFieldByItsBoundColumnIgnoringCase) {
-    std::vector<std::unique_ptr<QLineEdit>> owned;
-    std::vector<QLineEdit*> fields;
-    for (const char* column : {"CajaOrigen", "CajaDestino", "", "Fecha"}) {
-        owned.push_back(std::make_unique<QLineEdit>());
-        if (*column)
-            owned.back()->setProperty("DataField", column);
+// The same on a plain line edit, whose DataField is a dynamic property, and
+// on a CampoTexto, which declares it: a field never bound is bound to
+// nothing, not even to an empty name.
+template <class Field>
+void ExpectFieldsFoundByColumn() {
+    std::vector<std::unique_ptr<Field>> owned;
+    std::vector<Field*> fields;
+    for (const char* column : std::initializer_list<const char*>{"CajaOrigen", "CajaDestino", nullptr, "Fecha"}) {
+        owned.push_back(std::make_unique<Field>());
+        if (column) owned.back()->setProperty("DataField", column);
         fields.push_back(owned.back().get());
     }
     fields.push_back(nullptr);
@@ -26,6 +30,22 @@ TEST(UtilFormulario, FindsTheFieldByItsBoundColumnIgnoringCase) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(util.IndiceControl(c.name, fields), c.expected);
     }
+    EXPECT_FALSE(owned[2]->property("DataField").isValid());
+    owned[2]->setProperty("DataField", QString());
+    EXPECT_EQ(util.IndiceControl("", fields), 2);
+    owned[1]->setProperty("DataField", "Otra");
+    EXPECT_EQ(util.IndiceControl("CajaDestino", fields), -1);
+    EXPECT_EQ(util.IndiceControl("otra", fields), 1);
+}
+
+TEST(UtilFormulario, FindsTheFieldByItsBoundColumnIgnoringCase) {
+    ExpectFieldsFoundByColumn<QLineEdit>();
+    ExpectFieldsFoundByColumn<CampoTexto>();
+    CampoTexto field;
+    field.setDataField("Detalle");
+    EXPECT_EQ(field.property("DataField").toString(), "Detalle");
+    field.setProperty("DataField", "TC");
+    EXPECT_EQ(field.DataField(), "TC");
 }
 
 TEST(UtilFormulario, FiltersKeysPerField) {

@@ -17,18 +17,27 @@ bool IsDigits(QStringView text) {
     return true;
 }
 
+// IsSqlWordPart, answered here for ASCII: the characters around every
+// literal of a batch are asked.
+bool IsWordPart(QChar c) {
+    const char16_t u = c.unicode();
+    if (u >= 0x80) return IsSqlWordPart(c);
+    return (u >= u'0' && u <= u'9') || ((u | 0x20) >= u'a' && (u | 0x20) <= u'z') || u == u'_' || u == u'@' ||
+           u == u'#' || u == u'$';
+}
+
 // Whether a literal can leave the text, and as what. Taking it out must not
 // change how the characters around it read: a number glued to a word or a
 // point (12abc, a.5) and a quote glued to a word (x'0A', SQLite's blob) stay.
 std::optional<LiteralClass> Liftable(Kind kind, QStringView text, QChar before, QChar after) {
-    const bool gluedBefore = !before.isNull() && (IsSqlWordPart(before) || before == u'.');
+    const bool gluedBefore = !before.isNull() && (IsWordPart(before) || before == u'.');
     switch (kind) {
     case Kind::Text:
     case Kind::NText:
-        if (!before.isNull() && IsSqlWordPart(before)) return std::nullopt;
+        if (!before.isNull() && IsWordPart(before)) return std::nullopt;
         return LiteralClass::Text;
     case Kind::Number:
-        if (gluedBefore || (!after.isNull() && (IsSqlWordPart(after) || after == u'.'))) return std::nullopt;
+        if (gluedBefore || (!after.isNull() && (IsWordPart(after) || after == u'.'))) return std::nullopt;
         if (IsDigits(text)) return text.size() <= 18 ? std::optional(LiteralClass::Integer) : std::nullopt;
         return LiteralClass::Real;
     default: return std::nullopt;
@@ -125,7 +134,9 @@ std::optional<BatchShape> ShapeOfBatch(const QString& batch) {
         const qsizetype end = ScanSqlToken(s, i, kind);
         if (kind == Kind::Text || kind == Kind::NText || kind == Kind::Number) {
             const QStringView text = s.mid(i, end - i);
-            if (kind != Kind::Number && !IsClosedQuote(kind, text)) return std::nullopt;
+            // A quote is read up to its closing one: only a text that runs to
+            // the end of the batch may be left open.
+            if (kind != Kind::Number && end == s.size() && !IsClosedQuote(kind, text)) return std::nullopt;
             const QChar before = i > 0 ? s[i - 1] : QChar();
             const QChar after = end < s.size() ? s[end] : QChar();
             if (const auto cls = Liftable(kind, text, before, after)) {
@@ -261,7 +272,8 @@ QStringView QuotedLiteralInner(QStringView literal) {
 
 QStringView TextLiteralValue(QStringView literal, QString& owned) {
     const QStringView inner = QuotedLiteralInner(literal);
-    if (!inner.contains(u'\'')) return inner;
+    // Looked at here rather than searched: most literals are a few characters.
+    if (std::find(inner.begin(), inner.end(), QChar(u'\'')) == inner.end()) return inner;
     owned = inner.toString().replace(QLatin1String("''"), QLatin1String("'"));
     return owned;
 }

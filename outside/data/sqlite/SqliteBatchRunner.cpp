@@ -6,6 +6,8 @@
 #include "outside/data/dialect/SqlTokenizer.h"
 #include "outside/data/dialect/SqliteDialect.h"
 
+#include <array>
+
 namespace qz::ado {
 
 namespace {
@@ -48,6 +50,36 @@ qint64 integerOf(QStringView digits) {
     return value;
 }
 
+// The values a batch binds that are not its own text: a date in its stored
+// form, a text whose doubled quotes were undone. A QString's characters stay
+// put, so the views bound to them do too. The dates a batch repeats (the day
+// and the moment on every row of an entry) are converted once.
+class OwnedValues {
+public:
+    QStringView keep(QString value) { return texts_.emplace_back(std::move(value)); }
+
+    // The stored form of a date literal's text; nullopt when it is no date.
+    std::optional<QStringView> isoDate(QStringView dmy) {
+        for (const Converted& c : dates_)
+            if (c.known && c.dmy == dmy) return c.iso;
+        const auto iso = sql::IsoFromDmyText(dmy);
+        Converted& c = dates_[next_];
+        next_ = (next_ + 1) % dates_.size();
+        c = {true, dmy, iso ? std::optional(keep(*iso)) : std::nullopt};
+        return c.iso;
+    }
+
+private:
+    struct Converted {
+        bool known = false;
+        QStringView dmy;  // a view into the batch, alive while its values are
+        std::optional<QStringView> iso;
+    };
+    std::vector<QString> texts_;
+    std::array<Converted, 4> dates_{};
+    size_t next_ = 0;
+};
+
 }  // namespace
 
 // One statement of a batch as the runner runs it.
@@ -71,7 +103,7 @@ struct SqliteBatchRunner::Plan {
 // doubled quotes were undone).
 struct SqliteBatchRunner::BoundValues {
     std::vector<std::vector<BoundLiteral>> steps;
-    std::vector<QString> owned;
+    OwnedValues owned;
 };
 
 // A text's shape and the plan it runs on. A text the runner remembers keeps
@@ -217,9 +249,9 @@ void SqliteBatchRunner::afterFailure(bool batchEndsItsTransaction) {
 namespace {
 
 // A step's ?N values, read from the batch's own literals. `owned` keeps the
-// values that are not the batch's own text (a QString's characters stay put).
+// values that are not the batch's own text.
 void BindLiterals(const std::vector<sql::LiftedSlot>& liftedSlots, const sql::BatchShape& shape, const QString& text,
-                  std::vector<BoundLiteral>& values, std::vector<QString>& owned) {
+                  std::vector<BoundLiteral>& values, OwnedValues& owned) {
     values.clear();
     for (const sql::LiftedSlot& slot : liftedSlots) {
         const sql::LiteralSpan& span = shape.literals[static_cast<size_t>(slot.literal)];
@@ -227,14 +259,14 @@ void BindLiterals(const std::vector<sql::LiftedSlot>& liftedSlots, const sql::Ba
         BoundLiteral& value = values.emplace_back(BoundLiteral{span.kind, literal, 0});
         if (span.kind == sql::LiteralClass::Integer) value.integer = integerOf(literal);
         if (span.kind == sql::LiteralClass::Text) {
-            std::optional<QString> iso;
-            if (slot.convertsDate) iso = sql::IsoFromDmyText(sql::QuotedLiteralInner(literal));
+            std::optional<QStringView> iso;
+            if (slot.convertsDate) iso = owned.isoDate(sql::QuotedLiteralInner(literal));
             if (iso) {
-                value.text = owned.emplace_back(std::move(*iso));
+                value.text = *iso;
             } else {
                 QString unquoted;  // only when a quote inside was doubled
                 value.text = sql::TextLiteralValue(literal, unquoted);
-                if (!unquoted.isNull()) value.text = owned.emplace_back(std::move(unquoted));
+                if (!unquoted.isNull()) value.text = owned.keep(std::move(unquoted));
             }
         }
     }
@@ -242,21 +274,21 @@ void BindLiterals(const std::vector<sql::LiftedSlot>& liftedSlots, const sql::Ba
 
 }  // namespace
 
-// A step of a plan, its ?N bound to the batch's own literals.
-StatementOutcome SqliteBatchRunner::runPrepared(const Step& step, const sql::BatchShape& shape, const QString& text,
-                                                bool wantRows) {
-    std::vector<QString> owned;
-    BindLiterals(step.values, shape, text, values_, owned);
-    return prepared_->RunPrepared(step.kept, step.text, values_, wantRows);
-}
-
 // How far a batch has run: its outcome so far, the next statement and the
-// next '?' parameter.
+// next '?' parameter; the values its steps bound.
 struct SqliteBatchRunner::Progress {
     ExecOutcome outcome;
     size_t step = 0;
     size_t parameter = 0;
+    OwnedValues owned;
 };
+
+// A step of a plan, its ?N bound to the batch's own literals.
+StatementOutcome SqliteBatchRunner::runPrepared(const Step& step, const sql::BatchShape& shape, const QString& text,
+                                                bool wantRows, Progress& progress) {
+    BindLiterals(step.values, shape, text, values_, progress.owned);
+    return prepared_->RunPrepared(step.kept, step.text, values_, wantRows);
+}
 
 // The steps run in order, from where the batch stands. With a shape, the
 // statements run prepared, their ?N bound to the batch's own literals.
@@ -275,7 +307,7 @@ void SqliteBatchRunner::runSteps(const std::vector<Step>& steps, const std::vect
             const bool wantRows = !outcome.rows.has_value();
             StatementOutcome result =
                 bound    ? prepared_->RunPrepared(step.kept, step.text, bound->steps[progress.step], wantRows)
-                : lifted ? runPrepared(step, lifted->shape, text, wantRows)
+                : lifted ? runPrepared(step, lifted->shape, text, wantRows, progress)
                          : sink_.runStatement(step.text, parameters, progress.parameter, wantRows);
             outcome.recordsAffected += result.changes;
             if (!outcome.rows && result.rows) outcome.rows = std::move(result.rows);

@@ -123,7 +123,7 @@ private:
     void forgetPlans();
     void forgetPlansIfTheSchemaChanged();
     StatementOutcome runPrepared(const Step& step, const sql::BatchShape& shape, const QString& text,
-                                 bool wantRows);
+                                 bool wantRows, Progress& progress);
     void runSteps(const std::vector<Step>& steps, const std::vector<Variant>& parameters, const Shaped* lifted,
                   const QString& text, Progress& progress);
     void open(const QString& beginText);
