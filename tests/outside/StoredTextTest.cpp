@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
+
 namespace qz::ado {
 namespace {
 
@@ -32,6 +34,22 @@ QString Guardado(Connection& cn, const Camino& camino, const QString& texto) {
     return CStr(rs->Fields(0).Value());
 }
 
+// Runs `check` on a connection of each road's settings.
+template <typename Check>
+void OnEachRoad(std::initializer_list<Camino> caminos, Check check) {
+    test::AdoTestDatabase base;
+    for (const Camino& camino : caminos) {
+        SCOPED_TRACE(camino.nombre);
+        DataAccessSettings ajustes = CurrentDataAccessSettings();
+        ajustes.preparedStatements = camino.preparadas;
+        SetDataAccessSettings(ajustes);
+        auto cn = base.open();
+        check(*cn, camino);
+        cn->Close();
+    }
+    ResetDataAccessSettings();
+}
+
 TEST(StoredText, ALoneSurrogateIsStoredAsTheReplacementCharacterOnEveryRoad) {
     struct Caso {
         const char* nombre;
@@ -50,49 +68,32 @@ TEST(StoredText, ALoneSurrogateIsStoredAsTheReplacementCharacterOnEveryRoad) {
         {"a real pair stays", QStringLiteral("a") + par + u'b', QStringLiteral("a") + par + u'b'},
         {"accents stay", QStringLiteral("Remesa Pérez Ñandú"), QStringLiteral("Remesa Pérez Ñandú")},
     };
-    const Camino caminos[] = {{"kept plan", true, false}, {"translated anew", false, false}, {"parameter", true, true}};
-    test::AdoTestDatabase base;
-    for (const Camino& camino : caminos) {
-        SCOPED_TRACE(camino.nombre);
-        DataAccessSettings ajustes = CurrentDataAccessSettings();
-        ajustes.preparedStatements = camino.preparadas;
-        SetDataAccessSettings(ajustes);
-        auto cn = base.open();
-        for (const Caso& c : casos) {
-            SCOPED_TRACE(c.nombre);
-            const QString guardado = Guardado(*cn, camino, c.escrito);
-            EXPECT_EQ(guardado, c.guardado) << guardado.toStdU16String().size();
-        }
-        cn->Close();
-    }
-    ResetDataAccessSettings();
+    OnEachRoad({{"kept plan", true, false}, {"translated anew", false, false}, {"parameter", true, true}},
+               [&](Connection& cn, const Camino& camino) {
+                   for (const Caso& c : casos) {
+                       SCOPED_TRACE(c.nombre);
+                       const QString guardado = Guardado(cn, camino, c.escrito);
+                       EXPECT_EQ(guardado, c.guardado) << guardado.toStdU16String().size();
+                   }
+               });
 }
 
 // The engine tells plain ASCII texts from the others by their bytes, eight at
 // a time: a letter beyond ASCII is found wherever it stands, first, last or
 // between two such groups.
 TEST(StoredText, ALetterBeyondAsciiComesBackAsTypedWhereverItStands) {
-    const Camino caminos[] = {{"kept plan", true, false}, {"translated anew", false, false}};
-    test::AdoTestDatabase base;
-    for (const Camino& camino : caminos) {
-        SCOPED_TRACE(camino.nombre);
-        DataAccessSettings ajustes = CurrentDataAccessSettings();
-        ajustes.preparedStatements = camino.preparadas;
-        SetDataAccessSettings(ajustes);
-        auto cn = base.open();
+    OnEachRoad({{"kept plan", true, false}, {"translated anew", false, false}}, [](Connection& cn, const Camino& camino) {
         for (const QString& llano : {QString(), QStringLiteral("CAJA"), QStringLiteral("CAJA CENTRAL REMESA 01")}) {
             for (qsizetype lugar = 0; lugar <= llano.size(); ++lugar) {
                 for (const QChar letra : {QChar(u'\u00D1'), QChar(u'\u00FF'), QChar(u'\u20AC')}) {
                     const QString escrito = QString(llano).insert(lugar, letra);
                     SCOPED_TRACE(escrito.toStdString());
-                    EXPECT_EQ(Guardado(*cn, camino, escrito), escrito);
+                    EXPECT_EQ(Guardado(cn, camino, escrito), escrito);
                 }
             }
-            EXPECT_EQ(Guardado(*cn, camino, llano), llano);
+            EXPECT_EQ(Guardado(cn, camino, llano), llano);
         }
-        cn->Close();
-    }
-    ResetDataAccessSettings();
+    });
 }
 
 }  // namespace
