@@ -76,9 +76,11 @@ void SqliteStoredRows::add(sqlite3_stmt* st) {
         if (row[c].stored != Stored::Null) valueOf(row[c], ValueKind::Currency);
 }
 
-// A connection is only ever used by one thread: the column's value is read
-// through the one handle SQLite gives for it, rather than asking for the
-// column anew for its type, its text and its length.
+// The column's value is read through the one handle SQLite gives for it,
+// rather than asking for the column anew for its type, its text and its
+// length. That handle holds no mutex; the engine's connections are opened
+// without one (SQLITE_OPEN_NOMUTEX: one thread uses each), so it reads as a
+// handle holding it would.
 void SqliteStoredRows::store(Cell& cell, sqlite3_stmt* st, int c) {
     sqlite3_value* value = sqlite3_column_value(st, c);
     switch (sqlite3_value_type(value)) {
