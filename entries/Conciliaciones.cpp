@@ -138,14 +138,10 @@ private:
     // Runs one step of the check; false when it failed and was not retried.
     // A step per statement and per row: it is called, not copied.
     static bool Corre(FunctionRef<void()> paso) {
-        for (;;) {
-            try {
-                paso();
-                return true;
-            } catch (const VbError& error) {
-                if (AvisoAlOperador(error, std::nullopt, QStringLiteral("ValidaCuentasConc")) != vbRetry) return false;
-            }
-        }
+        return RunStep(paso, [](const VbError& error) {
+            return AvisoAlOperador(error, std::nullopt, QStringLiteral("ValidaCuentasConc")) == vbRetry ? int(vbRetry)
+                                                                                                         : int(vbAbort);
+        });
     }
 
     // The reconciliation that covers the row's account on its day, if any.
