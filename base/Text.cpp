@@ -198,8 +198,8 @@ QString VbRTrim(const QString& s) {
 }
 
 QString VbTrim(const QString& s) {
-    if (VbTrimmed(s).size() == s.size()) return s;  // nothing to trim: the text itself, shared
-    return VbLTrim(VbRTrim(s));
+    const QStringView trimmed = VbTrimmed(s);
+    return trimmed.size() == s.size() ? s : trimmed.toString();  // nothing to trim: the text itself, shared
 }
 
 QStringView VbTrimmed(QStringView s) {
