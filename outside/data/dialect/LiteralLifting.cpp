@@ -17,27 +17,18 @@ bool IsDigits(QStringView text) {
     return true;
 }
 
-// IsSqlWordPart, answered here for ASCII: the characters around every
-// literal of a batch are asked.
-bool IsWordPart(QChar c) {
-    const char16_t u = c.unicode();
-    if (u >= 0x80) return IsSqlWordPart(c);
-    return (u >= u'0' && u <= u'9') || ((u | 0x20) >= u'a' && (u | 0x20) <= u'z') || u == u'_' || u == u'@' ||
-           u == u'#' || u == u'$';
-}
-
 // Whether a literal can leave the text, and as what. Taking it out must not
 // change how the characters around it read: a number glued to a word or a
 // point (12abc, a.5) and a quote glued to a word (x'0A', SQLite's blob) stay.
 std::optional<LiteralClass> Liftable(Kind kind, QStringView text, QChar before, QChar after) {
-    const bool gluedBefore = !before.isNull() && (IsWordPart(before) || before == u'.');
+    const bool gluedBefore = !before.isNull() && (IsSqlWordPart(before) || before == u'.');
     switch (kind) {
     case Kind::Text:
     case Kind::NText:
-        if (!before.isNull() && IsWordPart(before)) return std::nullopt;
+        if (!before.isNull() && IsSqlWordPart(before)) return std::nullopt;
         return LiteralClass::Text;
     case Kind::Number:
-        if (gluedBefore || (!after.isNull() && (IsWordPart(after) || after == u'.'))) return std::nullopt;
+        if (gluedBefore || (!after.isNull() && (IsSqlWordPart(after) || after == u'.'))) return std::nullopt;
         if (IsDigits(text)) return text.size() <= 18 ? std::optional(LiteralClass::Integer) : std::nullopt;
         return LiteralClass::Real;
     default: return std::nullopt;

@@ -32,11 +32,6 @@ bool IsWordStart(QChar c) {
     return c.isLetter();
 }
 
-bool IsWordPart(QChar c) {
-    const char16_t u = c.unicode();
-    if (u < 0x80) return IsAsciiLetter(u) || IsAsciiDigit(u) || u == u'_' || u == u'@' || u == u'#' || u == u'$';
-    return c.isLetterOrNumber();
-}
 
 // The tokenizer reads the text through a view: indexing a QString checks
 // for sharing on every access.
@@ -131,7 +126,7 @@ qsizetype ScanSqlToken(Text s, qsizetype i, Kind& kind) {
     if (IsWordStart(c)) {
         kind = Kind::Word;
         ++i;
-        while (i < s.size() && IsWordPart(s[i])) ++i;
+        while (i < s.size() && IsSqlWordPart(s[i])) ++i;
         return i;
     }
     kind = Kind::Symbol;
@@ -210,8 +205,6 @@ QVector<SqlToken> TokenizeSql(const QString& sql) {
     return tokens;
 }
 
-bool IsSqlWordPart(QChar c) { return IsWordPart(c); }
-
 bool IsClosedQuote(Kind kind, QStringView t) {
     if (kind == Kind::NText) t = t.mid(1);
     char16_t close = u'\'';
@@ -281,7 +274,7 @@ QString LeadingKeyword(QStringView sql) {
     if (start >= sql.size() || !IsWordStart(sql[start])) return {};
     if ((sql[start] == u'N' || sql[start] == u'n') && start + 1 < sql.size() && sql[start + 1] == u'\'') return {};
     qsizetype end = start + 1;
-    while (end < sql.size() && IsWordPart(sql[end])) ++end;
+    while (end < sql.size() && IsSqlWordPart(sql[end])) ++end;
     return sql.mid(start, end - start).toString().toUpper();
 }
 

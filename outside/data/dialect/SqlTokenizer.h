@@ -42,8 +42,14 @@ QVector<SqlToken> TokenizeSql(const QString& sql);
 // TokenizeSql, for readers that need no token objects.
 qsizetype ScanSqlToken(QStringView sql, qsizetype i, SqlToken::Kind& kind);
 
-// A character that continues a word (letters, digits, _ @ # $).
-bool IsSqlWordPart(QChar c);
+// A character that continues a word (letters, digits, _ @ # $). Asked of
+// nearly every character of a statement: ASCII is answered inline.
+inline bool IsSqlWordPart(QChar c) {
+    const char16_t u = c.unicode();
+    if (u >= 0x80) return c.isLetterOrNumber();
+    return (u >= u'0' && u <= u'9') || ((u | 0x20) >= u'a' && (u | 0x20) <= u'z') || u == u'_' || u == u'@' ||
+           u == u'#' || u == u'$';
+}
 
 // Whether a quoted token ('...', N'...', [...], "...") has its closing quote.
 bool IsClosedQuote(SqlToken::Kind kind, QStringView text);
