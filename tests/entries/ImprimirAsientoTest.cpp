@@ -16,9 +16,9 @@
 namespace qz {
 namespace {
 
-// The definitions the program ships, beside the sources of this test.
+// The definitions the program ships.
 QString ShippedReports() {
-    return QDir::cleanPath(QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/../../Reportes"));
+    return QStringLiteral(QZ_SOURCE_DIR "/Reportes");
 }
 
 struct FormulaCase {

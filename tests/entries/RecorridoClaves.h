@@ -77,9 +77,8 @@ protected:
                                              QStringLiteral("ClaveBaseDeDatos"), fg.CodificaTexto(kClaveBase)));
         AgregaUsuario();
 
-        // The definitions the program ships, beside the sources of this test.
-        gImpresionReportes().setRutaReportes(
-            QDir::cleanPath(QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/../../Reportes")));
+        // The definitions the program ships.
+        gImpresionReportes().setRutaReportes(QStringLiteral(QZ_SOURCE_DIR "/Reportes"));
         gImpresionReportes().Salida() = report::OutputOptions();
         gImpresionReportes().Salida().defaultPrinter = [] { return QPrinterInfo(); };
         gImpresionReportes().Salida().pdfFolder = carpeta.filePath(QStringLiteral("casa/Documentos"));
