@@ -39,6 +39,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QToolButton>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -321,6 +322,10 @@ void FrmMvPagos::conectaEventos() {
 // The form's key preview: every key typed in the window passes here before
 // the control that has the focus.
 bool FrmMvPagos::eventFilter(QObject* watched, QEvent* event) {
+    // While a command runs, what is typed or clicked on the form is dropped:
+    // the command works on the transfer as it found it. Its own boxes are
+    // windows of their own and take their answers.
+    if (comandoEnCurso_ && entradaDelFormulario(watched, *event)) return true;
     if (event->type() != QEvent::KeyPress) return false;
     auto* tecla = static_cast<QKeyEvent*>(event);
     // A key a control ignores travels up to its parents, the same event:
@@ -335,6 +340,15 @@ bool FrmMvPagos::eventFilter(QObject* watched, QEvent* event) {
     if (watched != destino || !isVisible()) return false;
     teclaPrevista_ = enCurso;
     return Form_KeyDown(tecla->key(), tecla->modifiers());
+}
+
+// A key, a click or a move of the user's on the form, at its window or at
+// one of its controls.
+bool FrmMvPagos::entradaDelFormulario(QObject* receptor, const QEvent& evento) const {
+    if (!evento.isInputEvent() && evento.type() != QEvent::ShortcutOverride) return false;
+    if (receptor == static_cast<const QObject*>(windowHandle())) return true;
+    const auto* control = qobject_cast<const QWidget*>(receptor);
+    return control && control->window() == this;
 }
 
 CampoTexto* FrmMvPagos::Campo(const QString& campo) const {
@@ -408,8 +422,22 @@ void FrmMvPagos::Form_Load(const QString& parametros) {
              if (lanzamiento.interrumpido) return;
              CampoTexto* hasta = Campo(QStringLiteral("FechaHasta"));
              if (hasta->text().isEmpty()) hasta->setText(FechaDeHoy());
-         }},
+         },
+         [&] { enfocaPrimerCampo(); }},
         pregunta);
+}
+
+// The keys go to the first field of the header's walk order ("Saldos
+// Desde" on) that the user may type in, whoever started the program: left
+// to the window, they would go to the first control that takes the focus,
+// an option button when the options are shown.
+void FrmMvPagos::enfocaPrimerCampo() {
+    for (QWidget* w = Campo(QStringLiteral("FechaDesde")); w != this; w = w->nextInFocusChain()) {
+        auto* campo = qobject_cast<CampoTexto*>(w);
+        if (indiceDe(campo) < 0 || !campo->isEnabled()) continue;
+        campo->setFocus(Qt::OtherFocusReason);
+        return;
+    }
 }
 
 // The user's own row: the box the user works with from here on and the

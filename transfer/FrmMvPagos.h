@@ -149,6 +149,8 @@ private:
     void leeUsuario();
     int opcionSeleccionada() const;
     void seleccionaOpcion(int indice);
+    void enfocaPrimerCampo();
+    bool entradaDelFormulario(QObject* receptor, const QEvent& evento) const;
 
     // Grid and editor events.
     void MSFlexGrid2_KeyPress(int KeyAscii);
@@ -160,6 +162,7 @@ private:
     void txtEdit2_KeyDown(int KeyCode);
     void txtEdit2_GotFocus();
     bool escribeEditorEnCelda();
+    void ocultaEditor();
     QString textoImporte(FlexGrid* grilla, int fila) const;
     CuentaImporte cuentaDeLinea(int fila) const;
     std::vector<Currency> importesOtrasLineas(int fila) const;
@@ -208,6 +211,7 @@ private:
     QString tcNumerado_;    // the voucher type the header's number was proposed or checked for
     QString propuesta_;     // the voucher key the program last put in the header (claveEnPantalla)
     bool validando_ = false;  // a field check on leaving is under way
+    bool comandoEnCurso_ = false;  // a command of the action bar is running
     int campoDeLaBusqueda_ = -1;  // the header field the search control opened over
     // The key press the form previewed last (Aplicacion::TeclaEnCurso): the
     // same key travelling up to its receiver's parents is not previewed again.

@@ -137,7 +137,15 @@ void FrmMvPagos::ActualizarDatos() {
                                    MSFlexGrid2->TextMatrix(fila, kColMoneda), MSFlexGrid2->TextMatrix(fila, kColCotizacion)});
              TotalImporte = TotalAsiento(lineas);
              renglones.clear();
-             AgregaFilasAsiento(cabecera, lineas, lote, &renglones);
+             // The counter's advance and its control row go with an entry.
+             // A launch from a point of sale alone uses a voucher to close
+             // its own without moving anything.
+             if (AgregaFilasAsiento(cabecera, lineas, lote, &renglones) == 0 && !DesdePDV) {
+                 MsgBox(QStringLiteral("La remesa no tiene ninguna línea con cuenta e importe para grabar: no se grabó "
+                                       "nada."),
+                        vbOKOnly | vbExclamation, QStringLiteral("Aviso al operador..."));
+                 para();
+             }
          }),
          paso([&] {
              if (!ValidaCuentasConc(lote, true, false, renglones)) para();
@@ -184,6 +192,12 @@ bool FrmMvPagos::imprimeTestigo(const QString& mes, const QString& numeroAsiento
 }
 
 void FrmMvPagos::UtilKit1_click(const QString& BTag) {
+    // One command at a time. A command's reads let window events run; a
+    // command key or click among them is dropped, not kept for later: a
+    // second "Grabar" would save the transfer again, or save what the first
+    // one left of it.
+    if (comandoEnCurso_) return;
+    const BanderaTemporal enCurso(comandoEnCurso_);
     const QString tag = BTag.toUpper();
     const auto pregunta = [](const VbError& e) {
         if (e.number == kErrInvalidCall) return static_cast<int>(vbIgnore);

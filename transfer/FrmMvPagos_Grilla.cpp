@@ -14,6 +14,7 @@
 #include "transfer/ReglaImporte.h"
 
 #include <QLabel>
+#include <QSignalBlocker>
 
 namespace qz {
 namespace {
@@ -160,7 +161,7 @@ void FrmMvPagos::EditKeyCode(FlexGrid* grilla, CampoTexto* Edt, int KeyCode) {
                  }};
     } else if (KeyCode == Qt::Key_Escape) {
         pasos = {[&] {
-            Edt->hide();
+            ocultaEditor();
             grilla->setFocus(Qt::OtherFocusReason);
         }};
     } else if (KeyCode == Qt::Key_Up) {
@@ -226,13 +227,26 @@ void FrmMvPagos::MSFlexGrid2_LeaveCell() {
 // with the amount rule's own message, and the cell keeps what it held: the
 // totals could not sum it.
 bool FrmMvPagos::escribeEditorEnCelda() {
-    txtEdit2->hide();
+    ocultaEditor();
     if (ExcedeImporte(txtEdit2->text(), importesOtrasLineas(MSFlexGrid2->Row()))) {
         CampoValida(txtEdit2);
         return false;
     }
     MSFlexGrid2->setText(txtEdit2->text());
     return true;
+}
+
+// The amount editor hidden, its text left unwritten. The focus it held goes
+// back to the grid it stands over: a control hidden with the focus passes it
+// on to the next one of the window, here "Saldos Desde", where the keys meant
+// for the grid would land (F2's release opening the date search, which then
+// holds every key but F5) while the grid still shows its current cell.
+void FrmMvPagos::ocultaEditor() {
+    if (focusWidget() == txtEdit2) {
+        const QSignalBlocker sinAviso(MSFlexGrid2);  // its focus handler would write the editor's text
+        MSFlexGrid2->setFocus(Qt::OtherFocusReason);
+    }
+    txtEdit2->hide();
 }
 
 // An amount cell as the editor shows it: the exact amount behind a text the

@@ -441,6 +441,14 @@ bool FrmMvPagos::Form_KeyDown(int KeyCode, Qt::KeyboardModifiers Shift) {
     } else if (KeyCode == Qt::Key_F5) {
         TxtFields[IndiceCampo]->setText(BusquedaCodigo1->TextoIngresado);
         UtilKit1->KeyAnalisis(CodigoTeclaVb(KeyCode, Shift));
+    } else if (KeyCode == Qt::Key_F2 && UtilKit1->ItemEnabled(QStringLiteral("GRABAR"))) {
+        // "Grabar" is never lost to an open search: it closes as when the
+        // user leaves it (a date typed whole stays in its field), and the
+        // save checks the field.
+        TxtFields[campoDeLaBusqueda_ >= 0 ? campoDeLaBusqueda_ : IndiceCampo]->setFocus(Qt::OtherFocusReason);
+        BusquedaCodigo1->hide();
+        UtilKit1->KeyAnalisis(CodigoTeclaVb(KeyCode, Shift));
+        return true;
     }
     return false;
 }

@@ -5,9 +5,12 @@
 #include "tests/transfer/LibroCaja.h"
 
 #include "controls/actionbar/UtilKit.h"
+#include "outside/data/ado/Connection.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 
+#include <functional>
 #include <optional>
 
 namespace qz {
@@ -36,7 +39,102 @@ protected:
     int FilasDelNumero(const QString& tabla, const QString& numero) {
         return Cuenta(tabla, QStringLiteral("TC = 'RMCJ' AND SUCURSAL = '0001' AND NUMERO = '%1'").arg(numero));
     }
+
+    // Control rows of a voucher that no entry holds.
+    int ControlesSinAsiento() {
+        return Cuenta(QStringLiteral("V_MV_CTROL_CPTE c"),
+                      QStringLiteral("NOT EXISTS (SELECT 1 FROM MV_ASIENTOS a WHERE a.TC = c.TC AND a.SUCURSAL = "
+                                     "c.SUCURSAL AND a.NUMERO = c.NUMERO AND a.LETRA = c.LETRA)"));
+    }
 };
+
+// What runs on each statement the program sends, while a test watches.
+std::function<void(const QString&)>& AlEnviar() {
+    static std::function<void(const QString&)> accion;
+    return accion;
+}
+void ObservaSentencia(const QString& texto) {
+    if (AlEnviar()) AlEnviar()(texto);
+}
+
+// F2 pressed again while the save runs (its reads let window events
+// through) or pressed twice before the first is handled: one save, one
+// witness question, one control row, with its entry; the second key is
+// dropped, not kept for later.
+class UnaGrabacion : public ComandosRemesa {
+protected:
+    // The save the keys of `pulsa` start, and what it left.
+    void GrabaConSegundaTecla(const std::function<void()>& pulsa) {
+        CargaCajaDestino();
+        const QString numero = Texto("NUMERO");
+        const std::map<QString, qint64> moviendo = ImportesGrilla();
+        const int controles = Cuenta(QStringLiteral("V_MV_CTROL_CPTE"));
+        const int sinAsiento = ControlesSinAsiento();
+        form().MSFlexGrid2->setFocus();
+        dialogos.answer(vbNo);  // no witness
+
+        pulsa();
+
+        EXPECT_TRUE(dialogos.allAnswersUsed());
+        EXPECT_EQ(dialogos.count(), 1);
+        EXPECT_EQ(dialogos.lastPrompt(), QStringLiteral("¿Desea visualizar un testigo de la Remesa?"));
+        EXPECT_EQ(Asiento(numero, QStringLiteral("D"), QStringLiteral("   4")), moviendo);
+        EXPECT_EQ(Asiento(numero, QStringLiteral("H"), QStringLiteral("   2")), moviendo);
+        EXPECT_EQ(Cuenta(QStringLiteral("V_MV_CTROL_CPTE")), controles + 1);
+        EXPECT_EQ(ControlesSinAsiento(), sinAsiento);
+        EXPECT_FALSE(form().Grabando);
+    }
+};
+
+TEST_F(UnaGrabacion, ASecondF2FromInsideARead) {
+    bool enviada = false;
+    AlEnviar() = [&](const QString& texto) {
+        // As the save opens its first read of the entries.
+        if (enviada || !form().Grabando ||
+            !texto.startsWith(QStringLiteral("SELECT TOP 1 * FROM MV_ASIENTOS"), Qt::CaseInsensitive))
+            return;
+        enviada = true;
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
+    };
+    GrabaConSegundaTecla([&] {
+        ado::SetStatementObserver(&ObservaSentencia);
+        Tecla(Qt::Key_F2);
+        ado::SetStatementObserver(nullptr);
+        AlEnviar() = nullptr;
+    });
+    EXPECT_TRUE(enviada);
+}
+
+TEST_F(UnaGrabacion, TwoF2Queued) {
+    GrabaConSegundaTecla([&] {
+        for (int vez = 0; vez < 2; ++vez)
+            QCoreApplication::postEvent(form().MSFlexGrid2, new QKeyEvent(QEvent::KeyPress, Qt::Key_F2, Qt::NoModifier));
+        QCoreApplication::sendPostedEvents();
+    });
+}
+
+// An amount typed on a line with no account, the only one of the transfer:
+// no entry row to write, so neither the counter's advance nor its control row.
+TEST_F(ComandosRemesa, AControlRowIsNeverWrittenWithoutItsEntry) {
+    CargaCajaDestino();
+    QuitaLasLineas();
+    const QString numero = Texto("NUMERO");
+    FlexGrid& grilla = *form().MSFlexGrid2;
+    grilla.setRow(1);
+    grilla.setCol(kColImporte);
+    Escribe(QStringLiteral("-100"));
+    Tecla(Qt::Key_Return);
+    ASSERT_EQ(dialogos.count(), 0) << dialogos.lastPrompt().toStdString();
+    dialogos.answer(vbOK);
+
+    ComandoPorTecla(Qt::Key_F2);
+
+    EXPECT_TRUE(dialogos.allAnswersUsed());
+    EXPECT_EQ(dialogos.lastPrompt(),
+              QStringLiteral("La remesa no tiene ninguna línea con cuenta e importe para grabar: no se grabó nada."));
+    EXPECT_EQ(FilasDelNumero(QStringLiteral("V_MV_CTROL_CPTE"), numero), 0);
+    EXPECT_EQ(Texto("NUMERO"), numero);
+}
 
 // Esc is "Cancelar" while a transfer is typed and "Cerrar" when none is;
 // abandoning asks first and clears the form for the next transfer; a run

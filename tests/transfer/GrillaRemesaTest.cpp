@@ -5,6 +5,7 @@
 #include "tests/transfer/FormularioRemesa.h"
 
 #include "base/Aplicacion.h"
+#include "controls/search/BusquedaCodigo.h"
 #include "core/AvisoAlOperador.h"
 #include "core/StatusBar.h"
 
@@ -278,6 +279,54 @@ TEST_F(GrillaRemesa, OneKeyRunsOneCommand) {
     EXPECT_EQ(dialogos.count(), 1);
     EXPECT_EQ(Cuenta(QStringLiteral("MV_ASIENTOS")), filas);
     EXPECT_FALSE(form().Grabando);
+}
+
+// F2 with an amount still in the editor: the editor closes and leaves the
+// keys with the grid (not with "Saldos Desde", where F2's release opened the
+// date search and the search took every later F2). The amount refused, the
+// cashier types another over it and F2 saves.
+TEST_F(GrillaRemesa, EveryF2AfterAnAmountReachesGrabar) {
+    const QString numero = Texto("NUMERO");
+    const int fila = Linea("11101");
+    EnCelda(fila, kColImporte);
+    Escribe(QStringLiteral("999999999"));
+    ASSERT_TRUE(EditorAbierto());
+    dialogos.answer(vbOK);
+
+    Tecla(Qt::Key_F2);
+
+    ASSERT_EQ(dialogos.count(), 1);
+    EXPECT_TRUE(dialogos.lastPrompt().startsWith(QStringLiteral("Importe incorrecto"))) << dialogos.lastPrompt().toStdString();
+    EXPECT_EQ(QApplication::focusWidget(), &Grilla());
+    EXPECT_FALSE(form().BusquedaCodigo1->isVisible());
+
+    Escribe(QStringLiteral("1000"));
+    ASSERT_TRUE(EditorAbierto());
+    dialogos.answer(vbNo);  // no witness
+    Tecla(Qt::Key_F2);
+
+    EXPECT_TRUE(dialogos.allAnswersUsed());
+    EXPECT_EQ(dialogos.lastPrompt(), QStringLiteral("¿Desea visualizar un testigo de la Remesa?"));
+    EXPECT_EQ(Asiento(numero, QStringLiteral("H"), QStringLiteral("   2"))[QStringLiteral("11101")], 100000);
+}
+
+// A date typed into the search of "Fecha contable" and F2 at once: the
+// search closes with the date in its field, and "Grabar" saves.
+TEST_F(GrillaRemesa, F2ReachesGrabarWithTheDateSearchOpen) {
+    const QString numero = Texto("NUMERO");
+    const std::map<QString, qint64> moviendo = ImportesGrilla();
+    const QString fecha = Texto("Fecha");
+    form().Campo(QStringLiteral("Fecha"))->setFocus();
+    Escribe(fecha);
+    ASSERT_TRUE(form().BusquedaCodigo1->isVisible());
+    dialogos.answer(vbNo);  // no witness
+
+    Tecla(Qt::Key_F2);
+
+    EXPECT_TRUE(dialogos.allAnswersUsed());
+    EXPECT_EQ(dialogos.lastPrompt(), QStringLiteral("¿Desea visualizar un testigo de la Remesa?"));
+    EXPECT_EQ(Asiento(numero, QStringLiteral("D"), QStringLiteral("   4")), moviendo);
+    EXPECT_FALSE(form().BusquedaCodigo1->isVisible());
 }
 
 // Two keys alike, one after the other (synthetic keys built in the same

@@ -203,6 +203,34 @@ TEST_F(Lanzamiento, TheMarkersFillTheHeaderAndLoadTheBox) {
     }
 }
 
+// Whoever starts the program, and however, the keys go to the first field
+// the user may type in: the first of the header's walk order that is
+// enabled ("Saldos Desde", or "a Caja" for a command, whose dates are the
+// point of sale's), never to an option button.
+TEST_F(Lanzamiento, TheFirstFieldToTypeInHasTheFocus) {
+    struct Caso {
+        const char* nombre;
+        QString ingreso;
+        const char* campo;
+    };
+    const QString cajero = QStringLiteral("@Usuario=CAJERO; @Password=cajero; @Caja=5;");
+    const Caso casos[] = {
+        {"a cashier", cajero, "FechaDesde"},
+        {"a central administrator", QStringLiteral("@Usuario=ADMIN; @Password=admin; @Caja=5;"), "FechaDesde"},
+        {"a point of sale", cajero + QStringLiteral(" @ParametroAdicional=@DESDEPDV|5|%1|%2|;").arg(HaceUnMes(), Hoy()),
+         "FechaDesde"},
+        {"a command", cajero + QStringLiteral(" @ParametroAdicional=@DESDECOMANDA|5|%1|%2|;").arg(HaceUnMes(), Hoy()),
+         "CajaDestino"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        EscribeLibro(ruta, kCaja, kLibro);
+        Inicia(c.ingreso);
+        if (HasFatalFailure()) return;
+        EXPECT_EQ(QApplication::focusWidget(), form().Campo(QString::fromLatin1(c.campo)));
+    }
+}
+
 // The suite's menu and the point of sale choose the box the transfer leaves
 // from; the user's own box is kept apart, for the rest of the run.
 TEST_F(Lanzamiento, TheOriginIsTheBoxTheMenuChose) {
