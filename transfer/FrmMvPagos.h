@@ -203,6 +203,18 @@ private:
     QString compruebaClave(const QString& tipo);
     QString unidadDeCaja(const RecordsetPtr& caja, bool porDefecto);
 
+    // What the grid's balances were loaded for: the origin box, the balance
+    // range and the accounting date, as the load read them.
+    struct SaldosCargados {
+        QString caja;
+        QString desde;
+        QString hasta;
+        QString fecha;
+        bool operator==(const SaldosCargados&) const = default;
+    };
+    SaldosCargados saldosEnPantalla() const;
+    QString saldosDeOtraFecha() const;
+
     // Saving.
     bool grabaConReintentos();
     bool imprimeTestigo(const QString& mes, const QString& numeroAsiento, const QString& periodo);
@@ -212,6 +224,7 @@ private:
     QString propuesta_;     // the voucher key the program last put in the header (claveEnPantalla)
     bool validando_ = false;  // a field check on leaving is under way
     bool comandoEnCurso_ = false;  // a command of the action bar is running
+    std::optional<SaldosCargados> saldosCargados_;  // none while the grid holds no load
     int campoDeLaBusqueda_ = -1;  // the header field the search control opened over
     // The key press the form previewed last (Aplicacion::TeclaEnCurso): the
     // same key travelling up to its receiver's parents is not previewed again.

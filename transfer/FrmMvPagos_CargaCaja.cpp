@@ -135,6 +135,12 @@ void FrmMvPagos::CargaCaja() {
                  MSFlexGrid2->setForeColorMatrix(fila, kColSaldoActual, l.saldoActual > Currency() ? kAzul : kRojo);
              }
          },
+         [&] {
+             // What the lines are the balances of; and the total follows
+             // them, whichever way they were loaded.
+             saldosCargados_ = saldosEnPantalla();
+             ObtieneTotales();
+         },
          [&] { quitaReloj(); }},
         [&](const VbError& e) {
             quitaReloj();

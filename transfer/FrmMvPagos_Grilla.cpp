@@ -36,6 +36,10 @@ void FrmMvPagos::EscribeImporte(FlexGrid* grilla, int fila, int columna, Currenc
 }
 
 void FrmMvPagos::InicializaGrids() {
+    // An amount typed for a line the grid no longer holds is dropped, not
+    // written into the line that takes its place.
+    ocultaEditor();
+    saldosCargados_.reset();
     RunSteps({[&] { MSFlexGrid2->Clear(); },
               [&] {
                   MSFlexGrid2->setRows(2);

@@ -326,7 +326,30 @@ QString FrmMvPagos::reglaDetalle(const QString& valor) {
     });
 }
 
+// The header as the balance load reads it.
+FrmMvPagos::SaldosCargados FrmMvPagos::saldosEnPantalla() const {
+    return {gFuncionesGenerales().FormatoCodigo(Campo(QStringLiteral("CajaOrigen"))->text(), 4),
+            fechaEnTexto(QStringLiteral("FechaDesde")), fechaEnTexto(QStringLiteral("FechaHasta")),
+            fechaEnTexto(QStringLiteral("Fecha"))};
+}
+
+// An amount's bound is the account's balance at the accounting date of the
+// save. When the origin box or a date of the header changed after the load,
+// the grid holds the balances of another box or day: no amount is checked
+// against them, nor saved. The message that says so; empty when the grid
+// holds the header's balances, or none. A launch from a point of sale bounds
+// each line by its own net, whatever the dates.
+QString FrmMvPagos::saldosDeOtraFecha() const {
+    if (DesdePDV || !saldosCargados_ || *saldosCargados_ == saldosEnPantalla()) return {};
+    const SaldosCargados& s = *saldosCargados_;
+    return QStringLiteral("Los saldos de la grilla son los de la caja %1 del %2 al %3, con Fecha contable %4, y el "
+                          "encabezado indica otra caja o fecha: presione \"Cargar\" para cargar los saldos de la "
+                          "nueva fecha y vuelva a grabar.")
+        .arg(VbTrim(s.caja), s.desde, s.hasta, s.fecha);
+}
+
 QString FrmMvPagos::reglaImporte(const QString& valor) {
+    if (const QString otra = saldosDeOtraFecha(); !otra.isEmpty()) return otra;
     const int fila = MSFlexGrid2->Row();
     const LineaImporte linea{MSFlexGrid2->TextMatrix(fila, kColCuenta), ImporteCelda(MSFlexGrid2, fila, kColImporteOriginal),
                              ImporteCelda(MSFlexGrid2, fila, kColSaldoActual), MSFlexGrid2->TextMatrix(fila, kColMoneda),
@@ -352,6 +375,11 @@ bool FrmMvPagos::Datosvalidos() {
                    .arg(tipo, Campo(QStringLiteral("SUCURSAL"))->text(), Campo(QStringLiteral("NUMERO"))->text(),
                         Campo(QStringLiteral("LETRA"))->text()),
                vbOKOnly | vbExclamation, kTituloAviso);
+        HuboError = true;
+        return false;
+    }
+    if (const QString otra = saldosDeOtraFecha(); !otra.isEmpty()) {
+        MsgBox(otra, vbOKOnly | vbExclamation, kTituloAviso);
         HuboError = true;
         return false;
     }

@@ -4,7 +4,9 @@
 #include "tests/transfer/LibroCaja.h"
 
 #include "base/Text.h"
+#include "core/StatusBar.h"
 
+#include <QLabel>
 #include <QRadioButton>
 
 #include <vector>
@@ -36,6 +38,26 @@ protected:
     static QString Dmy(const QDate& fecha) { return FechaDmy(fecha); }
 
     void EscribeLibro(const std::vector<Movimiento>& movimientos) { qz::EscribeLibro(ruta, kCaja, movimientos); }
+
+    void Cargar() { QTest::mouseClick(form().CmdCargar, Qt::LeftButton); }
+
+    // A header field given a text and confirmed with Enter.
+    void Confirma(const char* campo, const QString& texto) {
+        Campo(campo)->setFocus();
+        Campo(campo)->setText(texto);
+        Tecla(Qt::Key_Return);
+    }
+
+    // An amount typed over the first line's.
+    void EscribeEnPrimeraLinea(const QString& importe) {
+        FlexGrid* grilla = form().MSFlexGrid2;
+        grilla->setFocus();
+        grilla->setRow(1);
+        grilla->setCol(kColImporte);
+        Escribe(importe);
+    }
+
+    Currency Importe(int fila) { return form().ImporteCelda(form().MSFlexGrid2, fila, kColImporte); }
 };
 
 Currency Pesos(const char* texto) { return *Currency::parsePlain(QString::fromLatin1(texto)); }
@@ -154,6 +176,82 @@ TEST_F(CargaCajaLibro, ASecondLoadReplacesEveryLine) {
     form().CargaCaja();
     ASSERT_EQ(form().MSFlexGrid2->Rows(), 2);
     EXPECT_EQ(form().MSFlexGrid2->TextMatrix(1, kColCuenta), QStringLiteral("11101"));
+}
+
+// "Cargar" with an amount still in the editor: the editor closes without
+// writing it into the line that takes the old one's place, and the total is
+// that of the lines loaded.
+TEST_F(CargaCajaLibro, CargarDropsTheAmountBeingTyped) {
+    EscribeLibro({{"11101", 'D', "100"}, {"11104", 'D', "250"}});
+    Cargar();
+    ASSERT_EQ(form().MSFlexGrid2->Rows(), 3);
+    EscribeEnPrimeraLinea(QStringLiteral("7"));
+    ASSERT_TRUE(form().txtEdit2->isVisible());
+
+    Cargar();
+
+    EXPECT_FALSE(form().txtEdit2->isVisible());
+    EXPECT_EQ(form().TotalImporte, Pesos("350"));
+    EXPECT_EQ(form().StatB->Panel(4)->text(), QStringLiteral("350"));
+    QTest::mouseClick(form().MSFlexGrid2->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      form().MSFlexGrid2->visualRect(form().MSFlexGrid2->model()->index(1, kColDescripcion)).center());
+    EXPECT_EQ(Importe(1), Pesos("100"));
+    EXPECT_EQ(Importe(2), Pesos("250"));
+    EXPECT_EQ(dialogos.count(), 0) << dialogos.lastPrompt().toStdString();
+}
+
+// An amount is bounded by the account's balance at the accounting date of
+// the save. Once "Fecha contable" or "Hasta" changed after the load, the
+// grid's balances are another day's: an amount is neither checked against
+// them nor saved, and the cashier is told to load again; what was typed
+// stays. Loaded again, the amount is checked against the new balance.
+TEST_F(CargaCajaLibro, TheBoundIsTheBalanceAtTheDateSaved) {
+    const QDate hoy = QDate::currentDate();
+    EscribeLibro({{"11101", 'D', "1000", "1", "1", "RMCJ", -3}, {"11101", 'D', "500"}});
+    Campo("FechaHasta")->setText(Dmy(hoy.addDays(-2)));
+    Campo("Fecha")->setText(Dmy(hoy.addDays(-2)));
+    Cargar();
+    ASSERT_EQ(form().MSFlexGrid2->Rows(), 2);
+    ASSERT_EQ(form().ImporteCelda(form().MSFlexGrid2, 1, kColSaldoActual), Pesos("1000"));
+    Campo("Detalle")->setText(QStringLiteral("Remesa de prueba"));
+    EscribeEnPrimeraLinea(QStringLiteral("800"));
+    Tecla(Qt::Key_Return);
+    ASSERT_EQ(dialogos.count(), 0) << dialogos.lastPrompt().toStdString();
+    const QString numero = Texto("NUMERO");
+    const QString recargar =
+        QStringLiteral("Los saldos de la grilla son los de la caja 5 del %1 al %2, con Fecha contable %2, y el "
+                       "encabezado indica otra caja o fecha: presione \"Cargar\" para cargar los saldos de la nueva "
+                       "fecha y vuelva a grabar.")
+            .arg(Dmy(hoy.addDays(-30)), Dmy(hoy.addDays(-2)));
+
+    // The accounting date moves on: 1200 is within today's balance, not within the grid's.
+    Confirma("Fecha", Dmy(hoy));
+    dialogos.answer(vbOK);
+    EscribeEnPrimeraLinea(QStringLiteral("1200"));
+    Tecla(Qt::Key_Return);
+    EXPECT_TRUE(dialogos.allAnswersUsed());
+    EXPECT_EQ(dialogos.lastPrompt(), recargar);
+
+    // "Hasta" moves on with Enter, and the accounting date with it: "Grabar" saves nothing.
+    Confirma("FechaHasta", Dmy(hoy));
+    ASSERT_EQ(Texto("Fecha"), Dmy(hoy));
+    dialogos.answer(vbOK);
+    form().UtilKit1_click(QStringLiteral("GRABAR"));
+    EXPECT_TRUE(dialogos.allAnswersUsed());
+    EXPECT_EQ(dialogos.lastPrompt(), recargar);
+    EXPECT_EQ(Cuenta(QStringLiteral("MV_ASIENTOS"), QStringLiteral("TC = 'RMCJ' AND NUMERO = '%1'").arg(numero)), 0);
+    EXPECT_EQ(Importe(1), Pesos("1200"));
+
+    // Loaded again: today's balance bounds the amount, and the save goes through.
+    Cargar();
+    ASSERT_EQ(form().ImporteCelda(form().MSFlexGrid2, 1, kColSaldoActual), Pesos("1500"));
+    EscribeEnPrimeraLinea(QStringLiteral("1200"));
+    Tecla(Qt::Key_Return);
+    dialogos.answer(vbNo);  // no witness
+    form().UtilKit1_click(QStringLiteral("GRABAR"));
+    EXPECT_TRUE(dialogos.allAnswersUsed());
+    EXPECT_EQ(dialogos.lastPrompt(), QStringLiteral("¿Desea visualizar un testigo de la Remesa?"));
+    EXPECT_EQ(Asiento(numero, QStringLiteral("H"), kCaja), (std::map<QString, qint64>{{QStringLiteral("11101"), 120000}}));
 }
 
 }  // namespace

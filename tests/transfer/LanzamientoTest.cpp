@@ -5,6 +5,7 @@
 #include "tests/transfer/LibroCaja.h"
 
 #include "controls/actionbar/UtilKit.h"
+#include "core/StatusBar.h"
 
 #include <QLabel>
 #include <QRadioButton>
@@ -200,6 +201,11 @@ TEST_F(Lanzamiento, TheMarkersFillTheHeaderAndLoadTheBox) {
             EXPECT_EQ(f.ImporteCelda(f.MSFlexGrid2, efectivo, kColImporte),
                       c.blanqueaEfectivo ? Currency() : Currency::fromInt(500));
         }
+        // The total is that of the lines the load left.
+        Currency suma;
+        for (int fila = 1; fila < f.MSFlexGrid2->Rows(); ++fila) suma += f.ImporteCelda(f.MSFlexGrid2, fila, kColImporte);
+        EXPECT_EQ(f.TotalImporte, suma);
+        EXPECT_EQ(f.StatB->Panel(4)->text(), TextoNumeroSimple(suma));
     }
 }
 
