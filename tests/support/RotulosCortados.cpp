@@ -7,18 +7,22 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QFontDatabase>
 #include <QFontInfo>
 #include <QHash>
 #include <QHeaderView>
 #include <QImage>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOption>
+#include <QStyleOptionTitleBar>
 #include <QTableView>
 #include <QToolButton>
 #include <QWidget>
@@ -332,6 +336,34 @@ QString FaltaLugar(const Rotulo& rotulo) {
     return {};
 }
 
+// The title bar the window manager draws above a message or input box: the
+// title, in the window system's title face and bold as title bars draw it,
+// must fit in the room its style leaves beside the window's menu icon and the
+// minimize, maximize and close buttons (a window manager may draw all of them
+// over a dialog). These boxes size themselves to their text; the program's
+// own windows keep the size they were laid out with.
+QString TituloCortado(const QWidget& ventana) {
+    const QString titulo = ventana.windowTitle();
+    if (titulo.isEmpty() || (!qobject_cast<const QMessageBox*>(&ventana) && !qobject_cast<const QInputDialog*>(&ventana)))
+        return {};
+    QFont letra = QFontDatabase::systemFont(QFontDatabase::TitleFont);
+    letra.setBold(true);
+    QStyleOptionTitleBar barra;
+    barra.initFrom(&ventana);
+    barra.text = titulo;
+    barra.fontMetrics = QFontMetrics(letra);
+    barra.titleBarFlags = Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
+                          Qt::WindowCloseButtonHint;
+    barra.rect = QRect(0, 0, ventana.width(), ventana.style()->pixelMetric(QStyle::PM_TitleBarHeight, &barra, &ventana));
+    const QRect lugar = ventana.style()->subControlRect(QStyle::CC_TitleBar, &barra, QStyle::SC_TitleBarLabel, &ventana);
+    const int necesita = barra.fontMetrics.horizontalAdvance(titulo);
+    if (necesita <= lugar.width()) return {};
+    return QStringLiteral("the title \"%1\" needs %2 pixels of its title bar, the window leaves it %3")
+        .arg(titulo)
+        .arg(necesita)
+        .arg(lugar.width());
+}
+
 }  // namespace
 
 void AsientaDisposicion() {
@@ -355,6 +387,7 @@ QStringList RotulosCortados(QWidget& ventana) {
     std::vector<QWidget*> orden;
     EnOrdenDePintado(&ventana, orden);
     QStringList cortados;
+    if (const QString titulo = TituloCortado(ventana); !titulo.isEmpty()) cortados << titulo;
     for (size_t i = 0; i < orden.size(); ++i) {
         QWidget* w = orden[i];
         const QRect visible = Visible(w, &ventana);

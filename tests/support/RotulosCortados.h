@@ -6,7 +6,9 @@
 // text, the height of its line, ascent plus descent, and the pixels its
 // glyphs cover, against the room the style leaves inside borders and
 // padding), runs outside what its containers show, or lies under a control
-// painted after it (a background, a border or another caption).
+// painted after it (a background, a border or another caption); and the
+// title of a message or input box, which the window manager cuts where the
+// box is too narrow for it.
 #include <QStringList>
 
 class QWidget;
