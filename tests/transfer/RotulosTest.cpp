@@ -120,6 +120,29 @@ TEST_P(RotulosRemesa, TheFormShowsEveryCaptionWhole) {
     EXPECT_EQ(Defectos(form()), "");
 }
 
+// A box field disabled for the transfer is drawn as the skin draws a disabled
+// field, whatever colours the focus gave it on its way: as a field in its
+// place, with its text and its selection, that never had the focus.
+TEST_P(RotulosRemesa, TheBoxesDisabledDuringATransferLookDisabled) {
+    const char* cajas[] = {"CajaOrigen", "CajaDestino"};
+    for (const char* campo : cajas) form().Campo(QString::fromLatin1(campo))->setFocus();
+    CargaCajaDestino();
+    for (const char* campo : cajas) {
+        SCOPED_TRACE(campo);
+        CampoTexto* caja = form().Campo(QString::fromLatin1(campo));
+        ASSERT_FALSE(caja->isEnabled());
+        CampoTexto gemelo(caja->parentWidget());
+        gemelo.setFont(caja->font());
+        gemelo.setProperty("plano", caja->property("plano"));
+        gemelo.setGeometry(caja->geometry());
+        gemelo.setText(caja->text());
+        gemelo.setSelection(caja->selectionStart(), static_cast<int>(caja->selectedText().size()));
+        gemelo.setEnabled(false);
+        gemelo.show();
+        EXPECT_EQ(caja->grab().toImage(), gemelo.grab().toImage());
+    }
+}
+
 TEST_P(RotulosRemesa, TheSearchListUnderAFieldShowsEveryCaptionWhole) {
     CampoTexto* destino = form().Campo(QStringLiteral("CajaDestino"));
     destino->setFocus();
