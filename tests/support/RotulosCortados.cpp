@@ -20,6 +20,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QStyle>
 #include <QStyleOption>
 #include <QStyleOptionTitleBar>
@@ -226,6 +227,38 @@ void DeVista(QAbstractItemView* v, std::vector<Rotulo>& r) {
     }
 }
 
+// A number an item view shows cut reads as another number: wherever the view
+// is scrolled, each cell of a number (an amount, a rate, a quantity, a code)
+// needs its column wide enough for the number and the cell's margins.
+QStringList NumerosCortados(QAbstractItemView* v) {
+    static const QRegularExpression kNumero(QStringLiteral("^[-+]?\\d[\\d.,]*$"));
+    QStringList cortados;
+    QAbstractItemModel* modelo = v->model();
+    auto* tabla = qobject_cast<QTableView*>(v);
+    if (!modelo || (tabla && v->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOff)) return cortados;  // measured whole
+    const int margen = (v->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, v) + 1) * 2;
+    for (int fila = 0; fila < modelo->rowCount(v->rootIndex()); ++fila) {
+        for (int col = 0; col < modelo->columnCount(v->rootIndex()); ++col) {
+            if (tabla && (tabla->isRowHidden(fila) || tabla->isColumnHidden(col))) continue;
+            const QModelIndex celda = modelo->index(fila, col, v->rootIndex());
+            const QString texto = celda.data(Qt::DisplayRole).toString();
+            if (!kNumero.match(texto.trimmed()).hasMatch()) continue;
+            const QVariant letra = celda.data(Qt::FontRole);
+            const int necesita =
+                QFontMetrics(letra.isValid() ? letra.value<QFont>() : v->font()).horizontalAdvance(texto) + margen;
+            const int tiene = v->visualRect(celda).width();  // a table's without its grid line
+            if (tiene > 0 && necesita > tiene)
+                cortados << QStringLiteral("%1 \"%2\" (row %3, column %4) needs %5 pixels, its cell has %6")
+                                .arg(Nombre(v), texto)
+                                .arg(fila)
+                                .arg(col)
+                                .arg(necesita)
+                                .arg(tiene);
+        }
+    }
+    return cortados;
+}
+
 void DeEncabezado(QHeaderView* h, std::vector<Rotulo>& r) {
     if (h->orientation() != Qt::Horizontal || !h->model()) return;
     for (int i = 0; i < h->count(); ++i) {
@@ -393,6 +426,7 @@ QStringList RotulosCortados(QWidget& ventana) {
         const QRect visible = Visible(w, &ventana);
         const bool cortado = w != &ventana && TieneCaja(w) && !visible.contains(EnVentana(w, &ventana, w->rect()));
         if (cortado) cortados << Nombre(w) + QStringLiteral(" is cut by the edge of what holds it");
+        if (auto* vista = qobject_cast<QAbstractItemView*>(w)) cortados << NumerosCortados(vista);
         for (const Rotulo& rotulo : RotulosDe(w)) {
             const QString quien = Nombre(w) + QStringLiteral(" \"") + rotulo.texto + QStringLiteral("\" ");
             const QRect zona = EnVentana(w, &ventana, rotulo.tinta.isEmpty() ? rotulo.linea : rotulo.tinta);

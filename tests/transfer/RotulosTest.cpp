@@ -3,6 +3,7 @@
 // type fields and of the date pickers that F5 opens on a date field shows whole and in colours that
 // read, in the faces the program starts with and under each skin it ships.
 #include "tests/transfer/FormularioRemesa.h"
+#include "tests/transfer/LibroCaja.h"
 
 #include "tests/support/AparienciaDelPrograma.h"
 
@@ -118,6 +119,32 @@ TEST_P(RotulosRemesa, TheFormShowsEveryCaptionWhole) {
     EXPECT_EQ(Defectos(form()), "");
     Tecla(Qt::Key_Return);  // written back: its line is the grid's selected one
     EXPECT_EQ(Defectos(form()), "");
+}
+
+// The grid holding the largest amount a line can hold, in every amount
+// column: typed by the cashier on a dollar line (a negative amount on a line
+// loaded with a positive one has no bound), with its quantity at a rate of
+// 1, beside a line whose balance is the most an amount can store, below
+// zero (a movement before the balance range). Every number shows whole.
+TEST_P(RotulosRemesa, TheGridShowsTheLargestAmountsWhole) {
+    EscribeLibro(ruta, QStringLiteral("   2"),
+                 {{"11102", 'D', "100", "2", "1"},
+                  {"11105", 'D', "100"},
+                  {"11105", 'H', "922337203685477", "1", "1", "RMCJ", -800}});
+    CargaCajaDestino();
+    FlexGrid& grilla = *form().MSFlexGrid2;
+    int dolares = 0;
+    for (int fila = 1; fila < grilla.Rows(); ++fila)
+        if (grilla.TextMatrix(fila, kColCuenta) == QLatin1String("11102")) dolares = fila;
+    ASSERT_GT(dolares, 0);
+    grilla.setFocus();
+    grilla.setRow(dolares);
+    grilla.setCol(kColImporte);
+    Escribe(QStringLiteral("-922337203685477,5807"));
+    Tecla(Qt::Key_Return);
+    ASSERT_EQ(dialogos.count(), 0) << dialogos.lastPrompt().toStdString();
+    ASSERT_EQ(grilla.TextMatrix(dolares, kColImporte), QStringLiteral("-922337203685477,58"));
+    EXPECT_EQ(test::RotulosCortados(form()).join(u'\n').toStdString(), "");
 }
 
 // A box field disabled for the transfer is drawn as the skin draws a disabled
