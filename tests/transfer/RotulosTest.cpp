@@ -121,6 +121,28 @@ TEST_P(RotulosRemesa, TheFormShowsEveryCaptionWhole) {
     EXPECT_EQ(Defectos(form()), "");
 }
 
+// The proforma options the administrator sees stand on the action bar's
+// band, over the bar: each in a row of its own that holds its mark and its
+// caption, none over another, all clear of the window's top edge and inside
+// the bar's height.
+TEST_P(RotulosRemesa, TheProformaOptionsStandWholeOverTheActionBar) {
+    const QWidget* barra = form().UtilKit1;
+    const QObjectList hermanos = barra->parentWidget()->children();
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        const QRadioButton* opcion = form().OptProforma[i];
+        ASSERT_TRUE(opcion->isVisible());
+        EXPECT_GE(opcion->height(), opcion->sizeHint().height());
+        EXPECT_GT(opcion->y(), barra->y());
+        EXPECT_LT(opcion->geometry().bottom(), barra->geometry().bottom());
+        EXPECT_GT(hermanos.indexOf(const_cast<QRadioButton*>(opcion)), hermanos.indexOf(const_cast<QWidget*>(barra)));
+        if (i > 0) {
+            EXPECT_FALSE(opcion->geometry().intersects(form().OptProforma[i - 1]->geometry()));
+        }
+    }
+    EXPECT_EQ(Defectos(form()), "");
+}
+
 // The grid holding the largest amount a line can hold, in every amount
 // column: typed by the cashier on a dollar line (a negative amount on a line
 // loaded with a positive one has no bound), with its quantity at a rate of
