@@ -3,10 +3,15 @@
 #include "base/StepRunner.h"
 
 #include <QApplication>
+#include <QFontDatabase>
+#include <QGridLayout>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
+#include <QStyle>
 
+#include <algorithm>
 #include <utility>
 
 namespace qz {
@@ -62,6 +67,36 @@ QString TitleOrAppName(const QString& title) {
     return title.isEmpty() ? QCoreApplication::applicationName() : title;
 }
 
+// The width a box needs for the window manager to show its title whole: the
+// title in the window system's title face, bold as title bars draw it, and
+// room for the window's menu icon and its minimize, maximize and close
+// buttons, each a square as high as a title bar. No wider than the screen.
+// Qt sizes a box for its message and buttons, which leaves a short message's
+// title cut ("Aviso ... ador...").
+int AnchoParaTitulo(const QWidget& caja) {
+    QFont letra = QFontDatabase::systemFont(QFontDatabase::TitleFont);
+    letra.setBold(true);
+    const int botones = 4 * caja.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &caja);
+    const int ancho = QFontMetrics(letra).horizontalAdvance(caja.windowTitle()) + botones;
+    const QScreen* pantalla = caja.screen();
+    return pantalla ? std::min(ancho, pantalla->availableGeometry().width()) : ancho;
+}
+
+// The boxes fix their own size as they show, from their layout: the room for
+// the title goes into the layout, as a row of that width.
+void DaLugarAlTitulo(QDialog& caja) {
+    (void)caja.minimumSizeHint();  // an input box builds its layout when first measured
+    QLayout* disposicion = caja.layout();
+    if (!disposicion) return;
+    const QMargins margenes = disposicion->contentsMargins();
+    auto* fila = new QSpacerItem(AnchoParaTitulo(caja) - margenes.left() - margenes.right(), 0, QSizePolicy::Fixed,
+                                 QSizePolicy::Fixed);
+    if (auto* grilla = qobject_cast<QGridLayout*>(disposicion))
+        grilla->addItem(fila, grilla->rowCount(), 0, 1, grilla->columnCount());
+    else
+        disposicion->addItem(fila);
+}
+
 bool CanShowWidgets() { return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr; }
 
 class QtDialogs : public DialogAdapter {
@@ -79,6 +114,7 @@ public:
         if (defaultIndex < static_cast<int>(set.buttons.size()))
             box.setDefaultButton(set.buttons[static_cast<size_t>(defaultIndex)].first);
         if (set.escape != QMessageBox::NoButton) box.setEscapeButton(set.escape);
+        DaLugarAlTitulo(box);
         const int chosen = box.exec();
         for (const auto& [button, code] : set.buttons)
             if (chosen == button) return code;
@@ -92,11 +128,13 @@ public:
             qWarning("InputBox without a window system: %s", qPrintable(prompt));
             return std::nullopt;
         }
-        bool accepted = false;
-        QString text = QInputDialog::getText(QApplication::activeWindow(), TitleOrAppName(title), prompt,
-                                             QLineEdit::Normal, defaultText, &accepted);
-        if (!accepted) return std::nullopt;
-        return text;
+        QInputDialog dialog(QApplication::activeWindow());
+        dialog.setWindowTitle(TitleOrAppName(title));
+        dialog.setLabelText(prompt);
+        dialog.setTextValue(defaultText);
+        DaLugarAlTitulo(dialog);
+        if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+        return dialog.textValue();
     }
 };
 

@@ -82,6 +82,8 @@ void AvisoEsperaBloqueo::muestra() {
     if (!descartando_) qApp->installEventFilter(this);
     descartando_ = true;
     QApplication::setOverrideCursor(Qt::WaitCursor);
+    // Over the window the user was working in, where the eyes are.
+    aviso_.CentraSobre(QApplication::activeWindow());
     aviso_.CartelInicio(QStringLiteral("Base de datos ocupada"), false);
     Lbf_CtrlDisplay* v = aviso_.ventana();
     v->LblCtrol[0]->setText(kLinea);
@@ -94,11 +96,16 @@ void AvisoEsperaBloqueo::muestra() {
 // The window system tells Qt that a new window is on the screen only through
 // the event loop, which would deliver the program's posted events too. The
 // notice is taken as shown and drawn at once: it appears as soon as the
-// window manager maps it, and every frame draws it whole again.
+// window manager maps it, and every frame draws it whole again. So does
+// every other window of the program: what another window uncovered during
+// the wait shows again within a frame, though the window system's news of
+// it waits for the event loop. Painting takes no input and runs no command.
 void AvisoEsperaBloqueo::pinta() {
     Lbf_CtrlDisplay* v = aviso_.ventana();
     v->setAttribute(Qt::WA_Mapped);
     v->repaint();
+    for (QWidget* ventana : QApplication::topLevelWidgets())
+        if (ventana != v && ventana->isVisible() && !ventana->isMinimized()) ventana->repaint();
 }
 
 void AvisoEsperaBloqueo::marcaVuelta() {

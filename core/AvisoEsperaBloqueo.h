@@ -10,9 +10,10 @@ namespace qz {
 
 // What the user sees while a statement waits for another workstation's lock
 // on the database: after a short moment, the wait cursor and the progress
-// notice "Esperando que otro puesto termine de grabar…", painted while the
-// wait lasts. Nothing else of the program runs meanwhile: the notice is
-// drawn directly, without the event loop (no posted events, no queued
+// notice "Esperando que otro puesto termine de grabar…" over the window the
+// user works in, painted while the wait lasts, and the program's windows
+// painted with it. Nothing else of the program runs meanwhile: the windows
+// are drawn directly, without the event loop (no posted events, no queued
 // calls, no timers, no sockets), and what is typed or clicked during the
 // wait is dropped when the event loop reaches it, so nothing typed lands
 // anywhere.

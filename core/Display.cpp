@@ -12,6 +12,8 @@
 #include <QScreen>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace qz {
 
 namespace {
@@ -158,6 +160,19 @@ void Dll_Display::setSiempre_Visible(bool valor) {
     v.setWindowFlag(Qt::WindowStaysOnTopHint, valor);
     v.setGeometry(lugar);
     if (visible) v.show();
+}
+
+void Dll_Display::CentraSobre(const QWidget* sobre) {
+    Lbf_CtrlDisplay& v = Ventana();
+    if (!sobre) return;
+    QRect lugar(QPoint(), v.size());
+    lugar.moveCenter(sobre->frameGeometry().center());
+    if (const QScreen* pantalla = sobre->screen()) {
+        const QRect libre = pantalla->availableGeometry();
+        lugar.moveLeft(std::clamp(lugar.left(), libre.left(), std::max(libre.left(), libre.right() - lugar.width() + 1)));
+        lugar.moveTop(std::clamp(lugar.top(), libre.top(), std::max(libre.top(), libre.bottom() - lugar.height() + 1)));
+    }
+    v.move(lugar.topLeft());
 }
 
 Dll_Display& gDisplay() {

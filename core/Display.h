@@ -60,6 +60,9 @@ public:
     void CartelCerrar();
     // Keeps the window's place and size.
     void setSiempre_Visible(bool valor);
+    // Places the window centred over `sobre` (a window of the program), inside
+    // the screen it is on; nullptr leaves it centred on the screen.
+    void CentraSobre(const QWidget* sobre);
 
     Lbf_CtrlDisplay* ventana() const { return ventana_.get(); }
 

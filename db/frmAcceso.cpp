@@ -4,13 +4,16 @@
 #include "base/Text.h"
 #include "db/AccesoDirecto.h"
 #include "db/BasesTxt.h"
+#include "db/ConnectionStrings.h"
 #include "outside/components/FormLayout.h"
 #include "db/RegistroConexion.h"
 #include "outside/components/ArchivoIni.h"
 #include "outside/components/DatosEquipo.h"
+#include "outside/data/ado/ConnectionString.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QFrame>
 #include <QGuiApplication>
@@ -81,6 +84,16 @@ constexpr int kSeparacionEtiqueta = 4;
 void ensanchaBoton(QPushButton* boton) {
     const int falta = boton->sizeHint().width() - boton->width();
     if (falta > 0) boton->setGeometry(boton->geometry().adjusted(-(falta / 2), 0, falta - falta / 2, 0));
+}
+
+// The file a database name opens on a SQLite road, named as for the embedded
+// engine; empty for a name that names none.
+QString ArchivoDeBase(const QString& base) {
+    try {
+        return ado::ParseConnectionString(BuildServerTransportText({QStringLiteral("SQLITE"), base, {}, {}, {}})).file;
+    } catch (const VbError&) {
+        return {};
+    }
 }
 
 bool esEnter(const QEvent* evento) {
@@ -163,6 +176,8 @@ void frmAcceso::creaCajas() {
     CboPlataformaDB->setGeometry(PxRect(1425, 1890, 2190, 315));
     TxtPuerto = caja(f, "TxtPuerto", QStringLiteral("Ingrese el Puerto "), PxRect(3840, 1920, 735, 285));
     TxtPuerto->setText(QStringLiteral("1433"));
+    LblArchivo = etiqueta(f, "LblArchivo", QString(), PxRect(3840, 1920, 735, 285));
+    LblArchivo->hide();
 }
 
 void frmAcceso::conectaEventos() {
@@ -174,6 +189,8 @@ void frmAcceso::conectaEventos() {
     connect(lstBases, &QListWidget::itemDoubleClicked, this, &frmAcceso::lstBases_DblClick);
     for (QLineEdit* t : {TxtUserPassword, TxtDbName, TxtServidor})
         connect(t, &QLineEdit::textChanged, this, [this, t] { MensajeInicial(t); });
+    for (QLineEdit* t : {TxtDbName, TxtServidor})
+        connect(t, &QLineEdit::textChanged, this, &frmAcceso::MuestraPlataforma);
     for (QObject* o : std::initializer_list<QObject*>{TxtUserId, TxtUserPassword, TxtDbName, TxtServidor,
                                                       lstBases, Label8, bcAceptar, bcCancelar, CmdRegistrar,
                                                       CmdLineaComando})
@@ -186,6 +203,40 @@ void frmAcceso::Form_Load() {
     for (QLineEdit* t : {TxtUserId, TxtUserPassword, TxtDbName, TxtServidor}) MensajeInicial(t);
     if (const auto& look = ContextoAccesoActual().aplicaLook) look(this);
     ajustaAlTexto();
+    lugarPlataforma_ = CboPlataformaDB->geometry();
+    MuestraPlataforma();
+}
+
+// What the typed server and database open: SQL Server (or Oracle) at a port,
+// or a SQLite database file, the embedded engine's ("SQLITE") or one shared
+// through SQLite's ODBC driver (the installation's SQL Server driver). A
+// file's road is the list's only item, and the file takes the port's place.
+void frmAcceso::MuestraPlataforma() {
+    if (lugarPlataforma_.isNull()) return;  // until the load has laid the boxes out
+    const QString servidor = TxtServidor->text();
+    const bool archivo = IsFileDatabaseServer(servidor);
+    QStringList plataformas{QStringLiteral("SQL Server"), QStringLiteral("ORACLE")};
+    if (archivo) plataformas = {IsEmbeddedServer(servidor) ? QStringLiteral("SQLite") : QStringLiteral("SQLite por ODBC")};
+    QStringList actuales;
+    for (int i = 0; i < CboPlataformaDB->count(); ++i) actuales << CboPlataformaDB->itemText(i);
+    if (actuales != plataformas) {
+        CboPlataformaDB->clear();
+        CboPlataformaDB->addItems(plataformas);
+    }
+    TxtPuerto->setVisible(!archivo);
+    LblArchivo->setVisible(archivo);
+    if (!archivo) {
+        CboPlataformaDB->setGeometry(lugarPlataforma_);
+        return;
+    }
+    QRect lista = lugarPlataforma_;
+    lista.setWidth(std::min(lista.width(), CboPlataformaDB->sizeHint().width()));
+    CboPlataformaDB->setGeometry(lista);
+    const QRect puerto = TxtPuerto->geometry();
+    LblArchivo->setGeometry(QRect(QPoint(lista.right() + 1 + kSeparacionEtiqueta, puerto.top()), puerto.bottomRight()));
+    const QString ruta = QDir::toNativeSeparators(ArchivoDeBase(TxtDbName->text()));
+    LblArchivo->setToolTip(ruta);
+    LblArchivo->setText(LblArchivo->fontMetrics().elidedText(ruta, Qt::ElideMiddle, LblArchivo->contentsRect().width()));
 }
 
 void frmAcceso::ajustaAlTexto() {

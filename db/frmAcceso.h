@@ -42,6 +42,8 @@ public:
     QLineEdit* TxtServidor = nullptr;
     QComboBox* CboPlataformaDB = nullptr;
     QLineEdit* TxtPuerto = nullptr;
+    // On a road to a SQLite database file, in the port's place: the file.
+    QLabel* LblArchivo = nullptr;
     QListWidget* lstBases = nullptr;
     QPushButton* CmdRegistrar = nullptr;
     QPushButton* CmdLineaComando = nullptr;
@@ -71,6 +73,7 @@ private:
     void conectaEventos();
     void Form_Load();
     void ajustaAlTexto();
+    void MuestraPlataforma();
     void RegistrarBases();
     void Registrar();
     void lstBases_DblClick();
@@ -80,6 +83,7 @@ private:
     QString servidorElegido_;
     QString baseElegida_;
     std::optional<QString> puerto_;
+    QRect lugarPlataforma_;  // the platform list's place on the server road
 };
 
 } // namespace qz

@@ -19,14 +19,16 @@ enum ColumnaImportes {
 constexpr int kColumnasGrilla = 10;
 
 // Title and width: the width of that many capital X, 0 hidden, -1 the
-// width of the title itself.
+// width of the title itself. A column of amounts is never narrower than the
+// largest amount a line can hold, as the grid shows it.
 struct ColumnaGrilla {
     const char* titulo;
     int letras;
+    bool importes = false;
 };
 inline constexpr ColumnaGrilla kColumnas[kColumnasGrilla] = {
-    {"Cuenta", 14},   {"Descripción", 36}, {"Importe", 13}, {"ImporteOriginal", 0},   {"Moneda", -1},
-    {"Cotizacion", -1}, {"Cantidad", -1},  {"DH", -1},      {"Saldo Actual", 13},     {"Medio de Pago", 0},
+    {"Cuenta", 14},   {"Descripción", 36},      {"Importe", 13, true}, {"ImporteOriginal", 0},       {"Moneda", -1},
+    {"Cotizacion", -1}, {"Cantidad", -1, true}, {"DH", -1},            {"Saldo Actual", 13, true},   {"Medio de Pago", 0},
 };
 
 }  // namespace qz

@@ -158,11 +158,17 @@ void FrmMvPagos::creaControles() {
     // edited is not checked on the way (Grabar checks every field itself).
     UtilKit1->setProperty("CausesValidation", false);
 
+    // The options stand on the action bar's band. Laid out 240 twips apart
+    // and 255 high from the form's top edge, each overlapped the next and
+    // the first was jammed against the edge: here each has a row of its own
+    // that holds its mark and caption, the three inside the bar's height and
+    // clear of the edge, painted over the bar.
     const char* opciones[] = {"&Proforma", "&No proforma", "&Ambos"};
     for (int i = 0; i < 3; ++i) {
         OptProforma[i] = new QRadioButton(QString::fromUtf8(opciones[i]), area);
         OptProforma[i]->setObjectName(QStringLiteral("OptProforma_%1").arg(i));
-        OptProforma[i]->setGeometry(PxRect(7080, 240 * i, 1335, 255));
+        OptProforma[i]->setGeometry(PxRect(7080, 60 + 300 * i, 1335, 300));
+        OptProforma[i]->raise();
     }
     OptProforma[2]->setChecked(true);
 

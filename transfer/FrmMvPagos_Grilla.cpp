@@ -16,11 +16,20 @@
 #include <QLabel>
 #include <QSignalBlocker>
 
+#include <algorithm>
+#include <limits>
+
 namespace qz {
 namespace {
 
 int AnchoDeLetras(const QWidget* w, int letras) {
     return w->fontMetrics().horizontalAdvance(QString(letras, QLatin1Char('X')));
+}
+
+// The widest amount a line can hold, in the configured decimals, as the grid
+// writes its amounts (a quantity at a rate of 1 or more is no wider).
+QString MayorImporte() {
+    return FmtMoneda((-Currency::fromRaw(std::numeric_limits<int64_t>::max())).toPlainString(), -1, false);
 }
 
 }  // namespace
@@ -46,12 +55,14 @@ void FrmMvPagos::InicializaGrids() {
                   MSFlexGrid2->setCols(kColumnasGrilla);
               },
               [&] {
+                  const int anchoImportes = MSFlexGrid2->TextWidth(MayorImporte());
                   for (int c = 0; c < kColumnasGrilla; ++c) {
                       const ColumnaGrilla& columna = kColumnas[c];
                       const QString titulo = QString::fromUtf8(columna.titulo);
-                      const int ancho = columna.letras > 0    ? AnchoDeLetras(MSFlexGrid2, columna.letras)
-                                        : columna.letras == 0 ? 0
-                                                              : MSFlexGrid2->TitleWidth(titulo);
+                      int ancho = columna.letras > 0    ? AnchoDeLetras(MSFlexGrid2, columna.letras)
+                                  : columna.letras == 0 ? 0
+                                                        : MSFlexGrid2->TitleWidth(titulo);
+                      if (columna.importes) ancho = std::max(ancho, anchoImportes);
                       MSFlexGrid2->setColWidth(c, ancho);
                       MSFlexGrid2->setTextMatrix(0, c, titulo);
                   }

@@ -15,6 +15,7 @@
 #include "lookup/Def_QConsulta.h"
 #include "lookup/Lib_ClsCons3.h"
 #include "outside/components/ArchivoIni.h"
+#include "outside/components/ColoresCampo.h"
 #include "outside/components/FuncionesGenerales.h"
 #include "outside/components/UtilFormulario.h"
 #include "outside/controls/CampoTexto.h"
@@ -48,8 +49,6 @@ int CodigoTeclaVb(int tecla, Qt::KeyboardModifiers modificadores) {
 }
 
 QString FormatoEntero(int32_t valor, int ancho) { return FormatoCeros(QString::number(valor), ancho); }
-
-QColor ColorWindows(int32_t c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
 
 }  // namespace
 
@@ -412,13 +411,10 @@ void FrmMvPagos::TxtFields_GotFocus(int Index) {
     campo->CausesValidation = true;
     TextoActivo = campo;
     if (Index != 0) campo->setSelection(0, VbTrim(campo->text()).size());
-    campo->setStyleSheet(QStringLiteral("background-color: %1; color: %2;")
-                             .arg(ColorWindows(gColorFondo).name(), ColorWindows(gColorLetra).name()));
+    PintaCampo(campo, gColorFondo, gColorLetra);
 }
 
-void FrmMvPagos::TxtFields_LostFocus(int Index) {
-    TxtFields[Index]->setStyleSheet(QStringLiteral("background-color: white; color: black;"));
-}
+void FrmMvPagos::TxtFields_LostFocus(int Index) { PintaCampoNormal(TxtFields[Index]); }
 
 void FrmMvPagos::TxtFields_KeyDown(int Index, int KeyCode) {
     CampoTexto* campo = TxtFields[Index];

@@ -10,8 +10,9 @@ QColor ColorWindows(int32_t color) {
                   static_cast<int>((valor >> 16) & 0xFF));
 }
 
+// Only while the field is enabled: a disabled one keeps the look that says so.
 void PintaCampo(QWidget* campo, int32_t fondo, int32_t letra) {
-    campo->setStyleSheet(QStringLiteral("background-color: %1; color: %2;")
+    campo->setStyleSheet(QStringLiteral("*:enabled { background-color: %1; color: %2; }")
                              .arg(ColorWindows(fondo).name(), ColorWindows(letra).name()));
 }
 

@@ -188,6 +188,11 @@ int FlexGrid::TitleWidth(const QString& title) const {
     return header->style()->sizeFromContents(QStyle::CT_HeaderSection, &option, QSize(), header).width();
 }
 
+int FlexGrid::TextWidth(const QString& text) const {
+    const int margin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
+    return fontMetrics().horizontalAdvance(text) + 2 * margin + (showGrid() ? 1 : 0);
+}
+
 void FlexGrid::setColWidth(int col, int width) {
     setColumnHidden(col, width <= 0);
     if (width > 0) setColumnWidth(col, width);

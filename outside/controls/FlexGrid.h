@@ -50,6 +50,9 @@ public:
     // The width a column needs to show `title` whole in the title row: the
     // text in the grid's font and the title cell's own margins.
     int TitleWidth(const QString& title) const;
+    // The width a column needs to show `text` whole in a data cell: the text
+    // in the grid's font, the cell's own margins and its grid line.
+    int TextWidth(const QString& text) const;
 
     // Place of the current cell inside the grid's frame.
     int CellLeft() const;

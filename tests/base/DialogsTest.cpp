@@ -105,7 +105,8 @@ TEST(QtDialogs, MapsButtonsToVbAnswers) {
 }
 
 // Every box the program shows, in its faces and with Qt's buttons in Spanish:
-// captions whole, colours that read, no English word on a button.
+// captions whole, its title among them, colours that read, no English word
+// on a button. A short message keeps a box narrow: its title still shows whole.
 TEST(QtDialogs, EveryBoxShowsItsCaptionsWholeInSpanish) {
     const test::AparienciaDelPrograma aspecto;
     InstalaTraduccionesQt();
@@ -117,15 +118,28 @@ TEST(QtDialogs, EveryBoxShowsItsCaptionsWholeInSpanish) {
                 EXPECT_NE(texto, QLatin1String(ingles));
         }
     };
-    for (const int estilo : {vbOKOnly + vbExclamation, vbOKCancel + vbQuestion, vbAbortRetryIgnore + vbCritical,
-                             vbYesNoCancel + vbQuestion, vbYesNo + vbQuestion, vbRetryCancel + vbInformation}) {
-        SCOPED_TRACE(estilo);
-        PressWhenShown(Qt::Key_Return, {}, revisa);
-        MsgBox(QStringLiteral("Ha ocurrido el Siguiente Error (6) Desbordamiento"), estilo,
-               QStringLiteral("Aviso al operador..."));
+    const struct {
+        const char* mensaje;
+        const char* titulo;
+    } kCajas[] = {
+        {"Ha ocurrido el Siguiente Error (6) Desbordamiento", "Aviso al operador..."},
+        {"Caja inexistente en Tablas", "Aviso al operador..."},
+        {"Sí", "Aviso al Operador"},
+        {"Ha ocurrido el Siguiente Error (3704) La operación no se permite si el objeto está cerrado.",
+         "Recordset - GActualizarDatoScript Aviso al operador!!! - 2 "},
+    };
+    for (const auto& caja : kCajas) {
+        for (const int estilo : {vbOKOnly + vbExclamation, vbOKCancel + vbQuestion, vbAbortRetryIgnore + vbCritical,
+                                 vbYesNoCancel + vbQuestion, vbYesNo + vbQuestion, vbRetryCancel + vbInformation}) {
+            SCOPED_TRACE(std::string(caja.mensaje) + " " + std::to_string(estilo));
+            PressWhenShown(Qt::Key_Return, {}, revisa);
+            MsgBox(QString::fromUtf8(caja.mensaje), estilo, QString::fromUtf8(caja.titulo));
+        }
     }
     PressWhenShown(Qt::Key_Return, QStringLiteral("1"), revisa);
     InputBox(QStringLiteral("Ingrese la Cantidad del Articulo..."), QStringLiteral("Carga de Datos"), QStringLiteral("1"));
+    PressWhenShown(Qt::Key_Return, QStringLiteral("1"), revisa);
+    InputBox(QStringLiteral("Cantidad"), QStringLiteral("Aviso al operador..."), QStringLiteral("1"));
     QuitaTraduccionesQt();
 }
 

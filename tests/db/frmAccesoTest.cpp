@@ -7,8 +7,10 @@
 #include "base/ProgramFolder.h"
 #include "base/StepRunner.h"
 #include "outside/components/DatosEquipo.h"
+#include "outside/data/ado/DataAccessSettings.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -179,6 +181,57 @@ TEST_F(LoginDialog, ShowsEveryCaptionWholeAndReadable) {
     EXPECT_EQ(test::Defectos(f), "");
     for (QLineEdit* caja : {f.TxtUserId, f.TxtUserPassword, f.TxtDbName, f.TxtServidor}) caja->clear();
     EXPECT_EQ(test::Defectos(f), "");
+}
+
+// The platform row says what the typed server and database open: SQL Server
+// at its port on the server road; on the embedded engine ("SQLITE"), or a
+// server reached through SQLite's ODBC driver, SQLite and the database file
+// in the port's place, whole in the program's faces. It follows what is typed.
+TEST_F(LoginDialog, ShowsThePlatformTheConnectionRunsOn) {
+    const test::AparienciaDelPrograma aspecto;
+    struct Caso {
+        const char* nombre;
+        const char* driver;  // the installation's SQL Server driver
+        const char* servidor;
+        const char* plataforma;
+        bool archivo;
+    };
+    const Caso casos[] = {
+        {"embedded engine", "FreeTDS", "SQLITE", "SQLite", true},
+        {"embedded engine, any case", "FreeTDS", " sqlite ", "SQLite", true},
+        {"SQL Server", "FreeTDS", "SRV01", "SQL Server", false},
+        {"a shared SQLite file through ODBC", "SQLite3", "QZODBC", "SQLite por ODBC", true},
+    };
+    const QString archivo = QDir::toNativeSeparators(QDir(ado::EmbeddedDatabaseFolder()).filePath(QStringLiteral("DEMO.db")));
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        ado::DataAccessSettings ajustes;
+        ajustes.sqlServerDriver = QString::fromLatin1(c.driver);
+        ado::SetDataAccessSettings(ajustes);
+        frmAcceso f;
+        f.TxtDbName->setText(QStringLiteral("DEMO"));
+        f.TxtServidor->setText(QString::fromLatin1(c.servidor));
+        f.show();
+        EXPECT_EQ(f.CboPlataformaDB->currentText(), QString::fromLatin1(c.plataforma));
+        EXPECT_EQ(f.CboPlataformaDB->count(), c.archivo ? 1 : 2);
+        EXPECT_EQ(f.TxtPuerto->isVisible(), !c.archivo);
+        EXPECT_EQ(f.LblArchivo->isVisible(), c.archivo);
+        if (c.archivo) {
+            EXPECT_EQ(f.LblArchivo->toolTip(), archivo);
+            EXPECT_TRUE(f.LblArchivo->text().endsWith(QStringLiteral("DEMO.db"))) << f.LblArchivo->text().toStdString();
+        } else {
+            EXPECT_EQ(f.TxtPuerto->text(), QStringLiteral("1433"));
+        }
+        EXPECT_EQ(test::Defectos(f), "");
+        // Typed over: the row follows the server.
+        f.TxtServidor->setText(QStringLiteral("SRV02"));
+        if (!ajustes.sqlServerDriver.contains(QStringLiteral("SQLite"))) {
+            EXPECT_EQ(f.CboPlataformaDB->currentText(), QStringLiteral("SQL Server"));
+            EXPECT_TRUE(f.TxtPuerto->isVisible());
+            EXPECT_FALSE(f.LblArchivo->isVisible());
+        }
+    }
+    ado::ResetDataAccessSettings();
 }
 
 TEST_F(LoginDialog, EnterMovesTheFocusDownToConnectWithoutPressingIt) {

@@ -13,6 +13,8 @@
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 namespace qz {
 namespace {
 
@@ -226,6 +228,37 @@ TEST_F(ImprimirAsientoTest, WithoutAPrinterTheWitnessIsAPdfOfTheEntry) {
     EXPECT_EQ(totales.captured(1), totales.captured(2));
     EXPECT_FALSE(text.contains(kClave));
     EXPECT_NEAR(test::PointsToMm(test::ReadPdfPages(Pdfs().front()).sizePt.width()), 80, 0.5);
+}
+
+// The witness's totals stand in the columns their captions name: the debit
+// total under "Debe", the credit total under "Haber", each ending nearer its
+// own title than the other.
+TEST_F(ImprimirAsientoTest, TheWitnessPrintsEachTotalUnderItsColumn) {
+    dialogos.answer(vbOK);
+    Imprime(UnaRemesa());
+    ASSERT_EQ(Pdfs().size(), 1);
+    const QStringList lineas = test::PdfText(Pdfs().front()).split(u'\n');
+    const auto fin = [](const QString& linea, const QRegularExpression& que) {
+        const QRegularExpressionMatch m = que.match(linea);
+        return m.hasMatch() ? static_cast<int>(m.capturedEnd(1)) : -1;
+    };
+    const QRegularExpression debe(QStringLiteral("\\b(Debe)\\b")), haber(QStringLiteral("\\b(Haber)\\b"));
+    const QRegularExpression importe(QStringLiteral("([\\d.,]+)\\s*$"));
+    int finDebe = -1, finHaber = -1, totalDebe = -1, totalHaber = -1;
+    for (const QString& linea : lineas) {
+        if (linea.contains(QStringLiteral("Cuenta / Caja"))) {
+            finDebe = fin(linea, debe);
+            finHaber = fin(linea, haber);
+        } else if (linea.startsWith(QStringLiteral("Total Debe"))) {
+            totalDebe = fin(linea, importe);
+        } else if (linea.startsWith(QStringLiteral("Total Haber"))) {
+            totalHaber = fin(linea, importe);
+        }
+    }
+    const QString texto = lineas.join(u'\n');
+    ASSERT_TRUE(finDebe > 0 && finHaber > finDebe && totalDebe > 0 && totalHaber > 0) << texto.toStdString();
+    EXPECT_LT(std::abs(totalDebe - finDebe), std::abs(totalDebe - finHaber)) << texto.toStdString();
+    EXPECT_LT(std::abs(totalHaber - finHaber), std::abs(totalHaber - finDebe)) << texto.toStdString();
 }
 
 TEST_F(ImprimirAsientoTest, OnScreenTheEntryOpensInThePreview) {

@@ -7,18 +7,23 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QFontDatabase>
 #include <QFontInfo>
 #include <QHash>
 #include <QHeaderView>
 #include <QImage>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QStyle>
 #include <QStyleOption>
+#include <QStyleOptionTitleBar>
 #include <QTableView>
 #include <QToolButton>
 #include <QWidget>
@@ -222,6 +227,38 @@ void DeVista(QAbstractItemView* v, std::vector<Rotulo>& r) {
     }
 }
 
+// A number an item view shows cut reads as another number: wherever the view
+// is scrolled, each cell of a number (an amount, a rate, a quantity, a code)
+// needs its column wide enough for the number and the cell's margins.
+QStringList NumerosCortados(QAbstractItemView* v) {
+    static const QRegularExpression kNumero(QStringLiteral("^[-+]?\\d[\\d.,]*$"));
+    QStringList cortados;
+    QAbstractItemModel* modelo = v->model();
+    auto* tabla = qobject_cast<QTableView*>(v);
+    if (!modelo || (tabla && v->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOff)) return cortados;  // measured whole
+    const int margen = (v->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, v) + 1) * 2;
+    for (int fila = 0; fila < modelo->rowCount(v->rootIndex()); ++fila) {
+        for (int col = 0; col < modelo->columnCount(v->rootIndex()); ++col) {
+            if (tabla && (tabla->isRowHidden(fila) || tabla->isColumnHidden(col))) continue;
+            const QModelIndex celda = modelo->index(fila, col, v->rootIndex());
+            const QString texto = celda.data(Qt::DisplayRole).toString();
+            if (!kNumero.match(texto.trimmed()).hasMatch()) continue;
+            const QVariant letra = celda.data(Qt::FontRole);
+            const int necesita =
+                QFontMetrics(letra.isValid() ? letra.value<QFont>() : v->font()).horizontalAdvance(texto) + margen;
+            const int tiene = v->visualRect(celda).width();  // a table's without its grid line
+            if (tiene > 0 && necesita > tiene)
+                cortados << QStringLiteral("%1 \"%2\" (row %3, column %4) needs %5 pixels, its cell has %6")
+                                .arg(Nombre(v), texto)
+                                .arg(fila)
+                                .arg(col)
+                                .arg(necesita)
+                                .arg(tiene);
+        }
+    }
+    return cortados;
+}
+
 void DeEncabezado(QHeaderView* h, std::vector<Rotulo>& r) {
     if (h->orientation() != Qt::Horizontal || !h->model()) return;
     for (int i = 0; i < h->count(); ++i) {
@@ -332,6 +369,34 @@ QString FaltaLugar(const Rotulo& rotulo) {
     return {};
 }
 
+// The title bar the window manager draws above a message or input box: the
+// title, in the window system's title face and bold as title bars draw it,
+// must fit in the room its style leaves beside the window's menu icon and the
+// minimize, maximize and close buttons (a window manager may draw all of them
+// over a dialog). These boxes size themselves to their text; the program's
+// own windows keep the size they were laid out with.
+QString TituloCortado(const QWidget& ventana) {
+    const QString titulo = ventana.windowTitle();
+    if (titulo.isEmpty() || (!qobject_cast<const QMessageBox*>(&ventana) && !qobject_cast<const QInputDialog*>(&ventana)))
+        return {};
+    QFont letra = QFontDatabase::systemFont(QFontDatabase::TitleFont);
+    letra.setBold(true);
+    QStyleOptionTitleBar barra;
+    barra.initFrom(&ventana);
+    barra.text = titulo;
+    barra.fontMetrics = QFontMetrics(letra);
+    barra.titleBarFlags = Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
+                          Qt::WindowCloseButtonHint;
+    barra.rect = QRect(0, 0, ventana.width(), ventana.style()->pixelMetric(QStyle::PM_TitleBarHeight, &barra, &ventana));
+    const QRect lugar = ventana.style()->subControlRect(QStyle::CC_TitleBar, &barra, QStyle::SC_TitleBarLabel, &ventana);
+    const int necesita = barra.fontMetrics.horizontalAdvance(titulo);
+    if (necesita <= lugar.width()) return {};
+    return QStringLiteral("the title \"%1\" needs %2 pixels of its title bar, the window leaves it %3")
+        .arg(titulo)
+        .arg(necesita)
+        .arg(lugar.width());
+}
+
 }  // namespace
 
 void AsientaDisposicion() {
@@ -355,11 +420,13 @@ QStringList RotulosCortados(QWidget& ventana) {
     std::vector<QWidget*> orden;
     EnOrdenDePintado(&ventana, orden);
     QStringList cortados;
+    if (const QString titulo = TituloCortado(ventana); !titulo.isEmpty()) cortados << titulo;
     for (size_t i = 0; i < orden.size(); ++i) {
         QWidget* w = orden[i];
         const QRect visible = Visible(w, &ventana);
         const bool cortado = w != &ventana && TieneCaja(w) && !visible.contains(EnVentana(w, &ventana, w->rect()));
         if (cortado) cortados << Nombre(w) + QStringLiteral(" is cut by the edge of what holds it");
+        if (auto* vista = qobject_cast<QAbstractItemView*>(w)) cortados << NumerosCortados(vista);
         for (const Rotulo& rotulo : RotulosDe(w)) {
             const QString quien = Nombre(w) + QStringLiteral(" \"") + rotulo.texto + QStringLiteral("\" ");
             const QRect zona = EnVentana(w, &ventana, rotulo.tinta.isEmpty() ? rotulo.linea : rotulo.tinta);

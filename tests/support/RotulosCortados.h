@@ -6,7 +6,11 @@
 // text, the height of its line, ascent plus descent, and the pixels its
 // glyphs cover, against the room the style leaves inside borders and
 // padding), runs outside what its containers show, or lies under a control
-// painted after it (a background, a border or another caption).
+// painted after it (a background, a border or another caption); a number
+// in a list or grid whose column is too narrow for it, wherever the view is
+// scrolled (a list elides a long text, but a number cut reads as another
+// number); and the title of a message or input box, which the window
+// manager cuts where the box is too narrow for it.
 #include <QStringList>
 
 class QWidget;

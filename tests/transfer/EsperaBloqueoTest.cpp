@@ -140,6 +140,49 @@ TEST_F(EsperaBloqueo, TheUserSeesTheWaitAndNothingTypedMeanwhileLandsAnywhere) {
     EXPECT_EQ(Asiento(numero, QStringLiteral("D"), QStringLiteral("   4")), moviendo);
 }
 
+// While it waits, the program's window goes on being painted (what another
+// window uncovers shows again, not a blank), and the notice stands over the
+// window the cashier works in, not wherever the screen's middle is.
+TEST_F(EsperaBloqueo, TheWindowIsPaintedWhileItWaitsUnderTheNoticeCentredOnIt) {
+    form().move(20, 30);
+    CargaCajaDestino();
+    sqlite3* otroPuesto = nullptr;
+    ASSERT_EQ(sqlite3_open(ruta.toUtf8().constData(), &otroPuesto), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(otroPuesto, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+
+    Contador pinturas([](const QEvent& e) { return e.type() == QEvent::Paint; });
+    bool mirando = false;
+    bool liberado = false;
+    int pintadas = -1;
+    QPoint centroAviso;
+    AvisoObservado observado([&](qint64 ms) {
+        Lbf_CtrlDisplay* ventana = observado.aviso.ventana();
+        if (ms >= 600 && !mirando && ventana) {
+            mirando = true;
+            centroAviso = ventana->geometry().center();
+            for (QWidget* parte : {static_cast<QWidget*>(form().Label1), form().MSFlexGrid2->viewport()})
+                parte->installEventFilter(&pinturas);
+        }
+        if (ms >= 1500 && mirando && !liberado) {
+            liberado = true;
+            pintadas = pinturas.vistos;
+            sqlite3_exec(otroPuesto, "COMMIT", nullptr, nullptr, nullptr);
+        }
+    });
+    ado::LockWaitWatcher* anterior = ado::SetLockWaitWatcher(&observado);
+    dialogos.answer(vbNo);
+    Tecla(Qt::Key_F2);
+    ado::SetLockWaitWatcher(anterior);
+    sqlite3_close(otroPuesto);
+
+    ASSERT_TRUE(liberado) << "the save did not wait";
+    EXPECT_GT(pintadas, 0) << "the form was not painted during the wait";
+    const QPoint centroForm = form().frameGeometry().center();
+    EXPECT_LE((centroAviso - centroForm).manhattanLength(), 2) << centroAviso.x() << "," << centroAviso.y() << " against "
+                                                               << centroForm.x() << "," << centroForm.y();
+    EXPECT_TRUE(dialogos.allAnswersUsed());
+}
+
 // A lock released within the notice's moment passes unseen. The lock goes
 // at the wait's first call; a machine that stalled the test past the moment
 // first (a loaded run) has made the wait a long one, which shows.

@@ -3,6 +3,7 @@
 // type fields and of the date pickers that F5 opens on a date field shows whole and in colours that
 // read, in the faces the program starts with and under each skin it ships.
 #include "tests/transfer/FormularioRemesa.h"
+#include "tests/transfer/LibroCaja.h"
 
 #include "tests/support/AparienciaDelPrograma.h"
 
@@ -118,6 +119,77 @@ TEST_P(RotulosRemesa, TheFormShowsEveryCaptionWhole) {
     EXPECT_EQ(Defectos(form()), "");
     Tecla(Qt::Key_Return);  // written back: its line is the grid's selected one
     EXPECT_EQ(Defectos(form()), "");
+}
+
+// The proforma options the administrator sees stand on the action bar's
+// band, over the bar: each in a row of its own that holds its mark and its
+// caption, none over another, all clear of the window's top edge and inside
+// the bar's height.
+TEST_P(RotulosRemesa, TheProformaOptionsStandWholeOverTheActionBar) {
+    const QWidget* barra = form().UtilKit1;
+    const QObjectList hermanos = barra->parentWidget()->children();
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        const QRadioButton* opcion = form().OptProforma[i];
+        ASSERT_TRUE(opcion->isVisible());
+        EXPECT_GE(opcion->height(), opcion->sizeHint().height());
+        EXPECT_GT(opcion->y(), barra->y());
+        EXPECT_LT(opcion->geometry().bottom(), barra->geometry().bottom());
+        EXPECT_GT(hermanos.indexOf(const_cast<QRadioButton*>(opcion)), hermanos.indexOf(const_cast<QWidget*>(barra)));
+        if (i > 0) {
+            EXPECT_FALSE(opcion->geometry().intersects(form().OptProforma[i - 1]->geometry()));
+        }
+    }
+    EXPECT_EQ(Defectos(form()), "");
+}
+
+// The grid holding the largest amount a line can hold, in every amount
+// column: typed by the cashier on a dollar line (a negative amount on a line
+// loaded with a positive one has no bound), with its quantity at a rate of
+// 1, beside a line whose balance is the most an amount can store, below
+// zero (a movement before the balance range). Every number shows whole.
+TEST_P(RotulosRemesa, TheGridShowsTheLargestAmountsWhole) {
+    EscribeLibro(ruta, QStringLiteral("   2"),
+                 {{"11102", 'D', "100", "2", "1"},
+                  {"11105", 'D', "100"},
+                  {"11105", 'H', "922337203685477", "1", "1", "RMCJ", -800}});
+    CargaCajaDestino();
+    FlexGrid& grilla = *form().MSFlexGrid2;
+    int dolares = 0;
+    for (int fila = 1; fila < grilla.Rows(); ++fila)
+        if (grilla.TextMatrix(fila, kColCuenta) == QLatin1String("11102")) dolares = fila;
+    ASSERT_GT(dolares, 0);
+    grilla.setFocus();
+    grilla.setRow(dolares);
+    grilla.setCol(kColImporte);
+    Escribe(QStringLiteral("-922337203685477,5807"));
+    Tecla(Qt::Key_Return);
+    ASSERT_EQ(dialogos.count(), 0) << dialogos.lastPrompt().toStdString();
+    ASSERT_EQ(grilla.TextMatrix(dolares, kColImporte), QStringLiteral("-922337203685477,58"));
+    EXPECT_EQ(test::RotulosCortados(form()).join(u'\n').toStdString(), "");
+}
+
+// A box field disabled for the transfer is drawn as the skin draws a disabled
+// field, whatever colours the focus gave it on its way: as a field in its
+// place, with its text and its selection, that never had the focus.
+TEST_P(RotulosRemesa, TheBoxesDisabledDuringATransferLookDisabled) {
+    const char* cajas[] = {"CajaOrigen", "CajaDestino"};
+    for (const char* campo : cajas) form().Campo(QString::fromLatin1(campo))->setFocus();
+    CargaCajaDestino();
+    for (const char* campo : cajas) {
+        SCOPED_TRACE(campo);
+        CampoTexto* caja = form().Campo(QString::fromLatin1(campo));
+        ASSERT_FALSE(caja->isEnabled());
+        CampoTexto gemelo(caja->parentWidget());
+        gemelo.setFont(caja->font());
+        gemelo.setProperty("plano", caja->property("plano"));
+        gemelo.setGeometry(caja->geometry());
+        gemelo.setText(caja->text());
+        gemelo.setSelection(caja->selectionStart(), static_cast<int>(caja->selectedText().size()));
+        gemelo.setEnabled(false);
+        gemelo.show();
+        EXPECT_EQ(caja->grab().toImage(), gemelo.grab().toImage());
+    }
 }
 
 TEST_P(RotulosRemesa, TheSearchListUnderAFieldShowsEveryCaptionWhole) {
