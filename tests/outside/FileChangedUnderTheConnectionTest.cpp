@@ -6,6 +6,7 @@
 #include "tests/support/TestFiles.h"
 
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -155,6 +156,34 @@ TEST(FileChangedUnderTheConnection, NothingIsCommittedIntoItOnEitherRoad) {
     }
 }
 
+// Another program's checkpoint writes the first page, which records the
+// database's new size, before the pages that make the file that long: a
+// commit that meets the file short only for that moment goes through.
+TEST(FileChangedUnderTheConnection, AFileShortOnlyWhileAnotherProgramWritesItsLastPagesIsNotCut) {
+    for (const Camino& camino : kCaminos) {
+        SCOPED_TRACE(camino.nombre);
+        QTemporaryDir dir;
+        const QString archivo = dir.filePath(QStringLiteral("base.db"));
+        CreaBase(archivo, "propia");
+        auto cn = Abre(camino, archivo);
+        cn->BeginTrans();
+        cn->Execute(QStringLiteral("INSERT INTO NOTAS (Texto, Orden) VALUES ('guardada', 1)"));
+        const qint64 largo = QFileInfo(archivo).size() - 10 * kPagina;
+        const QString cola = dir.filePath(QStringLiteral("cola"));
+        WriteFile(cola, ReadFile(archivo).mid(largo));
+        Corta(archivo, largo);
+        QProcess otroPrograma;
+        otroPrograma.start(QStringLiteral("/bin/sh"),
+                           {QStringLiteral("-c"), QStringLiteral("sleep 0.1; cat \"$1\" >> \"$2\""), QStringLiteral("sh"),
+                            cola, archivo});
+        ASSERT_TRUE(otroPrograma.waitForStarted());
+        EXPECT_NO_THROW(cn->CommitTrans());
+        ASSERT_TRUE(otroPrograma.waitForFinished());
+        EXPECT_EQ(CLng(cn->Execute(QStringLiteral("SELECT COUNT(*) FROM NOTAS WHERE Texto = 'guardada'"))->Fields(0).Value()), 1);
+        cn->Close();
+    }
+}
+
 // A connection that finds its file deleted or replaced lets go of it: what
 // its write-ahead log held goes into the file it had opened, wherever that
 // file now is, the log at the path is left empty, and the file put there
@@ -216,7 +245,7 @@ TEST(FileChangedUnderTheConnection, ItsLogIsNeverReadAsTheLogOfTheFileNowAtItsPa
                 ADD_FAILURE() << "committed";
             } catch (const VbError& e) {
                 EXPECT_TRUE(e.description.contains(QStringLiteral("no se grabó nada"))) << e.description.toStdString();
-                EXPECT_TRUE(e.description.contains(QStringLiteral("dejó vacío ese registro"))) << e.description.toStdString();
+                EXPECT_TRUE(e.description.contains(QStringLiteral("dejó vacío"))) << e.description.toStdString();
                 EXPECT_TRUE(e.description.contains(archivo + QStringLiteral("-wal"))) << e.description.toStdString();
             }
             if (c.despues) c.despues(archivo, otra);

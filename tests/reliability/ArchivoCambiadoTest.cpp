@@ -96,7 +96,7 @@ TEST(Reliability, ASaveIntoADatabaseFileChangedUnderTheProgramIsNotReportedDone)
 
             const QString como = QString::fromLatin1(cambio.nombre);
             if (como == QLatin1String("deleted") || como == QLatin1String("replaced by another file")) {
-                EXPECT_TRUE(mensaje.contains(QStringLiteral("dejó vacío ese registro"))) << mensaje.toStdString();
+                EXPECT_TRUE(mensaje.contains(QStringLiteral("dejó vacío"))) << mensaje.toStdString();
                 if (!QFileInfo::exists(carpeta.base())) {  // a copy put back
                     ASSERT_TRUE(QFile::copy(plantilla.base(), carpeta.base()));
                 }

@@ -645,7 +645,8 @@ void OdbcEngine::refuseChangedFile(const QString& statement) {
                          (kind == sql::TxKind::None && !runner_.inTransaction() &&
                           !reads.contains(sql::LeadingKeyword(statement)));
     if (!commits) return;
-    changedFile_ = ChangeAtPath(request_.sqliteFile, opened_);
+    if (!opened_) return;  // no file of its own (":memory:")
+    changedFile_ = ChangeAtPath(request_.sqliteFile, *opened_);
     if (!changedFile_) return;
     if (kind == sql::TxKind::Commit) {
         try {

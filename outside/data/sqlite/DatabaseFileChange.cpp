@@ -22,10 +22,6 @@ namespace qz::ado {
 
 namespace {
 
-// The first bytes of every SQLite database file.
-constexpr char kSqliteHeader[] = "SQLite format 3";
-constexpr int kHeaderBytes = 100;
-
 // How long a cut file is looked at again: a checkpoint writes a thousand
 // pages in a few milliseconds.
 constexpr qint64 kCheckpointWaitMs = 1000;
@@ -63,7 +59,7 @@ FileChange DeletedOrReplaced(const QString& path) {
 }
 
 std::optional<FileChange> ChangeInContent(qint64 size, const QByteArray& head) {
-    if (size < kHeaderBytes || head.size() < kHeaderBytes ||
+    if (size < kSqliteHeaderBytes || head.size() < kSqliteHeaderBytes ||
         std::memcmp(head.constData(), kSqliteHeader, sizeof kSqliteHeader) != 0)
         return FileChange{FileChange::Kind::Overwritten, QStringLiteral("fue vaciado o sobrescrito")};
     const auto* header = reinterpret_cast<const unsigned char*>(head.constData());
@@ -84,11 +80,11 @@ std::optional<FileIdentity> IdentityAt(const QString& path) {
     return FileIdentity{info.st_dev, info.st_ino};
 }
 
-std::optional<FileChange> ChangeAtPath(const QString& path, const std::optional<FileIdentity>& opened) {
+std::optional<FileChange> ChangeAtPath(const QString& path, const FileIdentity& opened) {
     const std::optional<FileIdentity> now = IdentityAt(path);
-    if (!opened || !now || *now != *opened) return DeletedOrReplaced(path);
+    if (!now || *now != opened) return DeletedOrReplaced(path);
     return SettledChange([&]() -> std::optional<FileChange> {
-        const std::optional<QByteArray> head = ReadFileStart(path, kHeaderBytes);
+        const std::optional<QByteArray> head = ReadFileStart(path, kSqliteHeaderBytes);
         if (!head) return FileChange{FileChange::Kind::Unreadable, QStringLiteral("no se puede leer")};
         return ChangeInContent(QFileInfo(path).size(), *head);
     });
@@ -140,10 +136,17 @@ Error ChangedFileError(const QString& path, const FileChange& change, LogLeft lo
         text += checkIt;
     } else if (log == LogLeft::None) {
         text += QStringLiteral(" El programa cerró su conexión con el archivo que había abierto.") + checkIt;
+    } else if (log == LogLeft::Emptied && change.kind == FileChange::Kind::Replaced) {
+        text += QStringLiteral(" El programa pasó al archivo que había abierto, dondequiera que esté ahora, lo que "
+                               "guardaba su registro de cambios (\"%1-wal\"), dejó vacío ese registro y cerró su "
+                               "conexión con ese archivo: el registro no se leerá como parte del archivo que ahora "
+                               "lleva ese nombre.")
+                    .arg(path) +
+                checkIt;
     } else if (log == LogLeft::Emptied) {
-        text += QStringLiteral(" El programa pasó los cambios de su registro (\"%1-wal\") al archivo que había "
-                               "abierto, dejó vacío ese registro y cerró su conexión con ese archivo: el registro no "
-                               "se leerá como parte de otro archivo con ese nombre.")
+        text += QStringLiteral(" El programa dejó vacío su registro de cambios (\"%1-wal\") y cerró su conexión con "
+                               "el archivo borrado: ese registro no se leerá como parte de otro archivo que se ponga "
+                               "con ese nombre.")
                     .arg(path) +
                 checkIt;
     } else {
@@ -177,7 +180,7 @@ std::optional<QString> ForeignLogAtOpening(const QString& path) {
         rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_schema", nullptr, nullptr, nullptr);
     }
     sqlite3_close_v2(db);
-    if ((rc & 0xff) != SQLITE_CORRUPT) return std::nullopt;
+    if ((rc & 0xff) != SQLITE_CORRUPT && (rc & 0xff) != SQLITE_NOTADB) return std::nullopt;
     return ForeignLogText(path);
 }
 

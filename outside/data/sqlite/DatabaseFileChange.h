@@ -11,6 +11,11 @@
 
 namespace qz::ado {
 
+// The first bytes of every SQLite database file, and the length of the
+// header they begin.
+inline constexpr char kSqliteHeader[] = "SQLite format 3";
+inline constexpr int kSqliteHeaderBytes = 100;
+
 // What became of a database file since a connection opened it, as the
 // program finds it before it commits anything into it.
 struct FileChange {
@@ -42,7 +47,7 @@ std::optional<FileIdentity> IdentityAt(const QString& path);  // none when nothi
 
 // What became of the file a connection opened (`opened`), looked at through
 // its path: for a road whose driver keeps the engine's own check to itself.
-std::optional<FileChange> ChangeAtPath(const QString& path, const std::optional<FileIdentity>& opened);
+std::optional<FileChange> ChangeAtPath(const QString& path, const FileIdentity& opened);
 
 // Another program's checkpoint writes the first page, which records the
 // database's new size, before the pages that make the file that long: a

@@ -24,7 +24,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
 #include <unordered_map>
@@ -36,11 +35,6 @@ namespace qz::ado {
 namespace {
 
 const QString kSource = QStringLiteral("qz.ado SQLite");
-
-// The first bytes of every SQLite database file.
-constexpr char kSqliteHeader[] = "SQLite format 3";
-// ...and the length of its header.
-constexpr int kHeaderBytes = 100;
 
 // A statement waits for another process's lock as long as a command may run.
 void waitForLocks(sqlite3* db, int commandTimeoutSeconds) {
@@ -266,8 +260,9 @@ std::optional<FileChange> fileChange(sqlite3* db, const QString& path) {
         sqlite3_int64 size = 0;
         if (file->pMethods->xFileSize(file, &size) != SQLITE_OK)
             return FileChange{FileChange::Kind::Unreadable, QStringLiteral("no se puede leer")};
-        QByteArray head(kHeaderBytes, '\0');
-        if (size < kHeaderBytes || file->pMethods->xRead(file, head.data(), kHeaderBytes, 0) != SQLITE_OK) head.clear();
+        QByteArray head(kSqliteHeaderBytes, '\0');
+        if (size < kSqliteHeaderBytes || file->pMethods->xRead(file, head.data(), kSqliteHeaderBytes, 0) != SQLITE_OK)
+            head.clear();
         return ChangeInContent(size, head);
     });
 }
@@ -753,11 +748,12 @@ QStringList SqliteEngine::keyColumns(const QString& table) {
     if (db) sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     if (db) sqlite3_close_v2(db);
     const QString folder = QFileInfo(path).absolutePath();
+    if ((code & 0xff) == SQLITE_NOTADB || (code & 0xff) == SQLITE_CORRUPT)
+        if (const std::optional<QString> foreignLog = ForeignLogText(path)) failOpen(*foreignLog);
     switch (code & 0xff) {
     case SQLITE_NOTADB:
         failOpen(QStringLiteral("El archivo \"%1\" no es una base de datos de qzremes.").arg(path));
     case SQLITE_CORRUPT:
-        if (const std::optional<QString> foreignLog = ForeignLogText(path)) failOpen(*foreignLog);
         failOpen(QStringLiteral("La base de datos \"%1\" está dañada (%2).").arg(path, why));
     case SQLITE_READONLY:
     case SQLITE_CANTOPEN:
