@@ -86,6 +86,29 @@ std::shared_ptr<Connection> Abre(const Camino& camino, const QString& archivo) {
     return cn;
 }
 
+// A fresh folder holding `base.db` and, beside it, `otra.db`: another
+// database, laid out the other way round.
+struct Bases {
+    Bases() {
+        CreaBase(archivo, "propia");
+        CreaBase(otra, "otra", true);
+    }
+    QTemporaryDir dir;
+    const QString archivo = dir.filePath(QStringLiteral("base.db"));
+    const QString otra = dir.filePath(QStringLiteral("otra.db"));
+};
+
+// What the user reads of the failure `accion` must end in.
+QString Rechazo(const std::function<void()>& accion) {
+    try {
+        accion();
+    } catch (const VbError& e) {
+        return e.description;
+    }
+    ADD_FAILURE() << "went through";
+    return {};
+}
+
 void Corta(const QString& archivo, qint64 largo) {
     ASSERT_EQ(::truncate(QFile::encodeName(archivo).constData(), largo), 0);
 }
@@ -121,11 +144,8 @@ TEST(FileChangedUnderTheConnection, NothingIsCommittedIntoItOnEitherRoad) {
             for (const Caso& c : casos) {
                 if (!enTransaccion && !c.tambienSola) continue;
                 SCOPED_TRACE(std::string(camino.nombre) + ", " + c.nombre + (enTransaccion ? ", in a transaction" : ", alone"));
-                QTemporaryDir dir;
-                const QString archivo = dir.filePath(QStringLiteral("base.db"));
-                const QString otra = dir.filePath(QStringLiteral("otra.db"));
-                CreaBase(archivo, "propia");
-                CreaBase(otra, "otra", true);
+                const Bases bases;
+                const QString& archivo = bases.archivo;
                 auto cn = Abre(camino, archivo);
                 cn->Execute(QStringLiteral("INSERT INTO NOTAS (Texto, Orden) VALUES ('antes', 1)"));
                 const QString insercion = QStringLiteral("INSERT INTO NOTAS (Texto, Orden) VALUES ('perdida', 2)");
@@ -133,18 +153,16 @@ TEST(FileChangedUnderTheConnection, NothingIsCommittedIntoItOnEitherRoad) {
                     cn->BeginTrans();
                     cn->Execute(insercion);
                 }
-                c.cambia(archivo, otra);
-                try {
+                c.cambia(archivo, bases.otra);
+                const QString motivo = Rechazo([&] {
                     if (enTransaccion) cn->CommitTrans();
                     else cn->Execute(insercion);
-                    ADD_FAILURE() << "committed";
-                } catch (const VbError& e) {
-                    EXPECT_TRUE(e.description.contains(u'"' + archivo + u'"')) << e.description.toStdString();
-                    EXPECT_TRUE(e.description.contains(QString::fromUtf8(c.como))) << e.description.toStdString();
-                    EXPECT_TRUE(e.description.contains(QStringLiteral("no se grabó nada"))) << e.description.toStdString();
-                    ASSERT_GT(cn->Errors().Count(), 0);
-                    EXPECT_EQ(cn->Errors().Item(0).NativeError(), 11);
-                }
+                });
+                EXPECT_TRUE(motivo.contains(u'"' + archivo + u'"')) << motivo.toStdString();
+                EXPECT_TRUE(motivo.contains(QString::fromUtf8(c.como))) << motivo.toStdString();
+                EXPECT_TRUE(motivo.contains(QStringLiteral("no se grabó nada"))) << motivo.toStdString();
+                ASSERT_GT(cn->Errors().Count(), 0);
+                EXPECT_EQ(cn->Errors().Item(0).NativeError(), 11);
                 cn->Close();
                 if (QString::fromLatin1(c.nombre) == QLatin1String("replaced by another file")) {
                     const Cruda ahora(archivo);
@@ -162,14 +180,13 @@ TEST(FileChangedUnderTheConnection, NothingIsCommittedIntoItOnEitherRoad) {
 TEST(FileChangedUnderTheConnection, AFileShortOnlyWhileAnotherProgramWritesItsLastPagesIsNotCut) {
     for (const Camino& camino : kCaminos) {
         SCOPED_TRACE(camino.nombre);
-        QTemporaryDir dir;
-        const QString archivo = dir.filePath(QStringLiteral("base.db"));
-        CreaBase(archivo, "propia");
+        const Bases bases;
+        const QString& archivo = bases.archivo;
         auto cn = Abre(camino, archivo);
         cn->BeginTrans();
         cn->Execute(QStringLiteral("INSERT INTO NOTAS (Texto, Orden) VALUES ('guardada', 1)"));
         const qint64 largo = QFileInfo(archivo).size() - 10 * kPagina;
-        const QString cola = dir.filePath(QStringLiteral("cola"));
+        const QString cola = bases.dir.filePath(QStringLiteral("cola"));
         WriteFile(cola, ReadFile(archivo).mid(largo));
         Corta(archivo, largo);
         QProcess otroPrograma;
@@ -228,27 +245,20 @@ TEST(FileChangedUnderTheConnection, ItsLogIsNeverReadAsTheLogOfTheFileNowAtItsPa
         for (const Caso& c : casos) {
             SCOPED_TRACE(std::string(camino.nombre) + ", " + c.nombre);
             escribioSuUsuario = false;
-            QTemporaryDir dir;
-            const QString archivo = dir.filePath(QStringLiteral("base.db"));
-            const QString aparte = dir.filePath(QStringLiteral("anterior.db"));
-            const QString otra = dir.filePath(QStringLiteral("otra.db"));
-            CreaBase(archivo, "propia");
-            CreaBase(otra, "otra", true);
+            const Bases bases;
+            const QString& archivo = bases.archivo;
+            const QString aparte = bases.dir.filePath(QStringLiteral("anterior.db"));
             auto cn = Abre(camino, archivo);
             // Saved, in the log: more than the page that records the size.
             cn->Execute(QStringLiteral("INSERT INTO NOTAS (Texto, Orden) SELECT 'antes', a FROM T1"));
             cn->BeginTrans();
             cn->Execute(QStringLiteral("INSERT INTO NOTAS (Texto, Orden) VALUES ('perdida', 2)"));
-            c.antes(archivo, aparte, otra);
-            try {
-                cn->CommitTrans();
-                ADD_FAILURE() << "committed";
-            } catch (const VbError& e) {
-                EXPECT_TRUE(e.description.contains(QStringLiteral("no se grabó nada"))) << e.description.toStdString();
-                EXPECT_TRUE(e.description.contains(QStringLiteral("dejó vacío"))) << e.description.toStdString();
-                EXPECT_TRUE(e.description.contains(archivo + QStringLiteral("-wal"))) << e.description.toStdString();
-            }
-            if (c.despues) c.despues(archivo, otra);
+            c.antes(archivo, aparte, bases.otra);
+            const QString motivo = Rechazo([&] { cn->CommitTrans(); });
+            EXPECT_TRUE(motivo.contains(QStringLiteral("no se grabó nada"))) << motivo.toStdString();
+            EXPECT_TRUE(motivo.contains(QStringLiteral("dejó vacío"))) << motivo.toStdString();
+            EXPECT_TRUE(motivo.contains(archivo + QStringLiteral("-wal"))) << motivo.toStdString();
+            if (c.despues) c.despues(archivo, bases.otra);
             const auto esLaOtra = [&](const char* momento) {
                 SCOPED_TRACE(momento);
                 const Cruda ahora(archivo);
@@ -281,11 +291,8 @@ TEST(FileChangedUnderTheConnection, ItsLogIsNeverReadAsTheLogOfTheFileNowAtItsPa
 TEST(FileChangedUnderTheConnection, ALogThatCannotBeEmptiedIsToldAndTheNextStartRefusesIt) {
     for (const Camino& camino : kCaminos) {
         SCOPED_TRACE(camino.nombre);
-        QTemporaryDir dir;
-        const QString archivo = dir.filePath(QStringLiteral("base.db"));
-        const QString otra = dir.filePath(QStringLiteral("otra.db"));
-        CreaBase(archivo, "propia");
-        CreaBase(otra, "otra", true);
+        const Bases bases;
+        const QString& archivo = bases.archivo;
         auto cn = Abre(camino, archivo);
         cn->setCommandTimeout(1);
         cn->Execute(QStringLiteral("INSERT INTO T3 (b, c) SELECT b, c FROM T3"));
@@ -294,24 +301,15 @@ TEST(FileChangedUnderTheConnection, ALogThatCannotBeEmptiedIsToldAndTheNextStart
         EXPECT_EQ(lector->valor("SELECT COUNT(*) FROM T3"), QStringLiteral("60"));
         cn->BeginTrans();
         cn->Execute(QStringLiteral("INSERT INTO NOTAS (Texto, Orden) VALUES ('perdida', 2)"));
-        ASSERT_EQ(::rename(QFile::encodeName(otra).constData(), QFile::encodeName(archivo).constData()), 0);
-        try {
-            cn->CommitTrans();
-            ADD_FAILURE() << "committed";
-        } catch (const VbError& e) {
-            EXPECT_TRUE(e.description.contains(QStringLiteral("no se pudo vaciar su registro de cambios \"%1-wal\"")
-                                                   .arg(archivo)))
-                << e.description.toStdString();
-        }
+        ASSERT_EQ(::rename(QFile::encodeName(bases.otra).constData(), QFile::encodeName(archivo).constData()), 0);
+        const QString motivo = Rechazo([&] { cn->CommitTrans(); });
+        EXPECT_TRUE(motivo.contains(QStringLiteral("no se pudo vaciar su registro de cambios \"%1-wal\"").arg(archivo)))
+            << motivo.toStdString();
         cn->Close();
         lector.reset();
         const QByteArray nueva = ReadFile(archivo);
-        try {
-            Abre(camino, archivo)->Execute(QStringLiteral("SELECT COUNT(*) FROM NOTAS"));
-            ADD_FAILURE() << "opened";
-        } catch (const VbError& e) {
-            EXPECT_TRUE(e.description.contains(QStringLiteral("no corresponde a este archivo"))) << e.description.toStdString();
-        }
+        const QString alAbrir = Rechazo([&] { Abre(camino, archivo)->Execute(QStringLiteral("SELECT COUNT(*) FROM NOTAS")); });
+        EXPECT_TRUE(alAbrir.contains(QStringLiteral("no corresponde a este archivo"))) << alAbrir.toStdString();
         EXPECT_EQ(ReadFile(archivo), nueva);
     }
 }
@@ -324,11 +322,9 @@ TEST(FileChangedUnderTheConnection, ALogThatCannotBeEmptiedIsToldAndTheNextStart
 TEST(FileChangedUnderTheConnection, AStartMeetingALogOfAnotherFileSaysSoAndWritesNothing) {
     for (const Camino& camino : kCaminos) {
         SCOPED_TRACE(camino.nombre);
-        QTemporaryDir dir;
-        const QString archivo = dir.filePath(QStringLiteral("base.db"));
-        const QString anterior = dir.filePath(QStringLiteral("anterior.db"));
-        CreaBase(archivo, "propia");
-        CreaBase(anterior, "otra", true);
+        const Bases bases;
+        const QString& archivo = bases.archivo;
+        const QString& anterior = bases.otra;
         {
             const Cruda escribe(anterior);
             EXPECT_EQ(escribe.valor("PRAGMA wal_autocheckpoint = 0"), QStringLiteral("0"));
@@ -338,16 +334,11 @@ TEST(FileChangedUnderTheConnection, AStartMeetingALogOfAnotherFileSaysSoAndWrite
         const QByteArray base = ReadFile(archivo);
         const QByteArray registro = ReadFile(archivo + QStringLiteral("-wal"));
         ASSERT_FALSE(registro.isEmpty());
-        try {
-            auto cn = Abre(camino, archivo);
-            cn->Execute(QStringLiteral("SELECT COUNT(*) FROM NOTAS"));
-            ADD_FAILURE() << "opened";
-        } catch (const VbError& e) {
-            EXPECT_TRUE(e.description.contains(QStringLiteral("no corresponde a este archivo"))) << e.description.toStdString();
-            EXPECT_TRUE(e.description.contains(u'"' + archivo + QStringLiteral("-wal\""))) << e.description.toStdString();
-            for (const char* culpa : {"está dañada", "no es una base de datos"})  // what the file was called
-                EXPECT_FALSE(e.description.contains(QString::fromUtf8(culpa))) << e.description.toStdString();
-        }
+        const QString motivo = Rechazo([&] { Abre(camino, archivo)->Execute(QStringLiteral("SELECT COUNT(*) FROM NOTAS")); });
+        EXPECT_TRUE(motivo.contains(QStringLiteral("no corresponde a este archivo"))) << motivo.toStdString();
+        EXPECT_TRUE(motivo.contains(u'"' + archivo + QStringLiteral("-wal\""))) << motivo.toStdString();
+        for (const char* culpa : {"está dañada", "no es una base de datos"})  // what the file was called
+            EXPECT_FALSE(motivo.contains(QString::fromUtf8(culpa))) << motivo.toStdString();
         EXPECT_EQ(ReadFile(archivo), base);
         EXPECT_EQ(ReadFile(archivo + QStringLiteral("-wal")), registro);
     }
