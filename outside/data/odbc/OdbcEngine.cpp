@@ -640,12 +640,12 @@ bool OdbcEngine::waitedForAnotherProgram(const EngineFailure& failure) const {
 void OdbcEngine::refuseChangedFile(const QString& statement) {
     const sql::TxKind kind = sql::TransactionKind(statement);
     if (kind == sql::TxKind::Begin || kind == sql::TxKind::BeginImmediate) rolledBack_ = false;
+    if (!opened_) return;  // no file of its own (":memory:")
     static const QSet<QString> reads{QStringLiteral("SELECT"), QStringLiteral("PRAGMA"), QStringLiteral("EXPLAIN")};
     const bool commits = kind == sql::TxKind::Commit ||
                          (kind == sql::TxKind::None && !runner_.inTransaction() &&
                           !reads.contains(sql::LeadingKeyword(statement)));
     if (!commits) return;
-    if (!opened_) return;  // no file of its own (":memory:")
     changedFile_ = ChangeAtPath(request_.sqliteFile, *opened_);
     if (!changedFile_) return;
     if (kind == sql::TxKind::Commit) {
