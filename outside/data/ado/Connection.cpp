@@ -119,6 +119,7 @@ void Connection::openEngine(const QString& text, const QString& userId, const QS
             request.connectionString = OdbcConnectionString(target);
             request.dialect = dialectOf(target);
             request.sqliteExtension = target.sqliteExtension;
+            request.sqliteFile = target.file.isEmpty() ? target.database : target.file;
             request.sourceName = QStringLiteral("qz.ado ODBC");
             request.catalogName = target.database;
             request.loginTimeoutSeconds = loginTimeout;

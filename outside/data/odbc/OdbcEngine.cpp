@@ -3,7 +3,9 @@
 #include "outside/data/ado/AdoConstants.h"
 #include "outside/data/ado/ConnectionString.h"
 #include "outside/data/ado/LockWait.h"
+#include "outside/data/dialect/SqlTokenizer.h"
 #include "outside/data/dialect/SqliteDialect.h"
+#include "outside/data/sqlite/DatabaseFileChange.h"
 #include "outside/data/sqlite/EngineErrors.h"
 #include "outside/data/sqlite/SchemaLayout.h"
 #include "outside/data/sqlite/SqliteAggregateTypes.h"
@@ -187,11 +189,18 @@ private:
                                   size_t& nextParameter, bool wantRows) override;
     StatementOutcome runStatementOnce(const QString& statement, const std::vector<Variant>& parameters,
                                       size_t& nextParameter, bool wantRows);
-    std::optional<bool> transactionOpen() const override { return std::nullopt; }
+    // Known only once the engine rolled back the runner's transaction itself.
+    std::optional<bool> transactionOpen() const override {
+        if (!connected_ || rolledBack_) return false;
+        return std::nullopt;
+    }
+    void refuseChangedFile(const QString& statement);
+    LogLeft letGoOfFile();
 
     void requireOpen() const;
     EngineFailure extensionFailure(const QString& why) const;
     void requireLoadableExtension() const;
+    void refuseALogOfAnotherFile() const;
     void requireCollation();
     // Also notes the SQLite code of the first record (failedSqliteCode_).
     std::vector<Error> errorsOf(const std::vector<DiagRecord>& records, bool connecting,
@@ -220,6 +229,10 @@ private:
     bool connected_ = false;
     bool apiTransaction_ = false;
     mutable int failedSqliteCode_ = 0;  // the SQLite driver's code of the last failure
+    std::optional<FileIdentity> opened_;     // SQLite: the file the driver opened
+    std::optional<FileChange> changedFile_;  // ...and what the last check found of it
+    std::optional<LogLeft> letGo_;           // the connection let go of its deleted or replaced file
+    bool rolledBack_ = false;                // the runner's transaction was rolled back under it
 };
 
 std::vector<Error> OdbcEngine::errorsOf(const std::vector<DiagRecord>& records, bool connecting,
@@ -251,8 +264,10 @@ void OdbcEngine::fail(SQLSMALLINT handleType, SQLHANDLE handle, bool connecting)
 }
 
 void OdbcEngine::requireOpen() const {
-    if (!connected_)
-        throw EngineFailure{{ClosedConnectionError(request_.sourceName)}};
+    if (connected_) return;
+    if (letGo_)
+        throw EngineFailure{{ChangedFileError(request_.sqliteFile, *changedFile_, *letGo_, request_.sourceName)}};
+    throw EngineFailure{{ClosedConnectionError(request_.sourceName)}};
 }
 
 void OdbcEngine::connect() {
@@ -267,6 +282,7 @@ void OdbcEngine::connect() {
     SQLSetConnectAttrW(dbc_.handle, SQL_ATTR_LOGIN_TIMEOUT, reinterpret_cast<SQLPOINTER>(timeout), 0);
     SQLSetConnectAttrW(dbc_.handle, SQL_ATTR_CONNECTION_TIMEOUT, reinterpret_cast<SQLPOINTER>(timeout), 0);
     if (sqliteDialect() && !request_.sqliteExtension.isEmpty()) requireLoadableExtension();
+    if (sqliteDialect()) refuseALogOfAnotherFile();
     QString in = request_.connectionString;
     SQLWCHAR out[1024];
     SQLSMALLINT outLength = 0;
@@ -274,8 +290,17 @@ void OdbcEngine::connect() {
                                            out, 1024, &outLength, SQL_DRIVER_NOPROMPT);
     if (!succeeded(rc)) fail(SQL_HANDLE_DBC, dbc_.handle, true);
     connected_ = true;
+    if (sqliteDialect()) opened_ = IdentityAt(request_.sqliteFile);
     for (const QString& statement : OdbcSessionStatements(request_.dialect)) runDirect(statement, {});
     if (sqliteDialect() && !request_.sqliteExtension.isEmpty()) requireCollation();
+}
+
+// The driver would read the file with a log beside it that is another
+// file's, and copy that log into it when the connection closes: the file is
+// tried here first, as the embedded engine opens it.
+void OdbcEngine::refuseALogOfAnotherFile() const {
+    if (const std::optional<QString> foreignLog = ForeignLogAtOpening(request_.sqliteFile))
+        throw EngineFailure{{Error(kErrUnspecified, *foreignLog, request_.sourceName, QStringLiteral("42000"), 4060)}};
 }
 
 EngineFailure OdbcEngine::extensionFailure(const QString& why) const {
@@ -555,6 +580,7 @@ RowSet OdbcEngine::fetchAll(SQLHSTMT st, const QString& statement) {
 StatementOutcome OdbcEngine::runStatement(const QString& statement, const std::vector<Variant>& parameters,
                                           size_t& nextParameter, bool wantRows) {
     refuseLoadingLibraries(statement);
+    refuseChangedFile(statement);
     QElapsedTimer waiting;
     waiting.start();
     const qint64 limitMs = LockWaitLimitMs(commandTimeout_);
@@ -604,6 +630,63 @@ void OdbcEngine::refuseLoadingLibraries(const QString& statement) const {
 bool OdbcEngine::waitedForAnotherProgram(const EngineFailure& failure) const {
     return !failure.errors.empty() && failure.errors.front().NativeError() == kNativeLockTimeout &&
            (failedSqliteCode_ & 0xff) == SQLITE_BUSY;
+}
+
+// The driver commits whatever SQLite accepts, and SQLite's own check of its
+// file is out of its callers' reach: before a COMMIT, and before a statement
+// that writes outside a transaction, the program looks at the file itself.
+// A transaction it refuses to commit is rolled back here, as the embedded
+// engine's refused commit is.
+void OdbcEngine::refuseChangedFile(const QString& statement) {
+    const sql::TxKind kind = sql::TransactionKind(statement);
+    if (kind == sql::TxKind::Begin || kind == sql::TxKind::BeginImmediate) rolledBack_ = false;
+    if (!opened_) return;  // no file of its own (":memory:")
+    static const QSet<QString> reads{QStringLiteral("SELECT"), QStringLiteral("PRAGMA"), QStringLiteral("EXPLAIN")};
+    const bool commits = kind == sql::TxKind::Commit ||
+                         (kind == sql::TxKind::None && !runner_.inTransaction() &&
+                          !reads.contains(sql::LeadingKeyword(statement)));
+    if (!commits) return;
+    changedFile_ = ChangeAtPath(request_.sqliteFile, *opened_);
+    if (!changedFile_) return;
+    if (kind == sql::TxKind::Commit) {
+        try {
+            size_t none = 0;
+            runStatementOnce(QStringLiteral("ROLLBACK TRANSACTION"), {}, none, false);
+        } catch (const EngineFailure&) {
+        }
+        rolledBack_ = true;
+    }
+    if (changedFile_->fileGone()) letGo_ = letGoOfFile();
+    throw EngineFailure{{ChangedFileError(request_.sqliteFile, *changedFile_, letGo_.value_or(LogLeft::None),
+                                          request_.sourceName)}};
+}
+
+// The file at the path is no longer the one the driver opened, and SQLite,
+// closing a connection to a moved file, leaves its write-ahead log at the
+// path, to be read as the log of any file later put there. The log's
+// changes go into the file the driver opened (through the driver's own
+// descriptor), the log is truncated to nothing, and the connection closed.
+// A checkpoint another program holds up is tried again for a moment.
+LogLeft OdbcEngine::letGoOfFile() {
+    std::optional<LogLeft> left;
+    QElapsedTimer waited;
+    waited.start();
+    const qint64 waitMs = LetGoWaitMs(commandTimeout_);
+    for (int tries = 0; !left && waited.elapsed() < waitMs; ++tries) {
+        try {
+            size_t none = 0;
+            // One row: busy, frames in the log (-1: the file keeps no log), frames checkpointed.
+            const StatementOutcome out =
+                runStatementOnce(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"), {}, none, true);
+            if (out.rows && out.rows->rowCount() == 1 && CLng(out.rows->value(0, 0)) == 0)
+                left = CLng(out.rows->value(0, 1)) < 0 ? LogLeft::None : LogLeft::Emptied;
+        } catch (const EngineFailure&) {
+        }
+        if (!left) std::this_thread::sleep_for(std::chrono::milliseconds(LockWaitPauseMs(tries)));
+    }
+    SQLDisconnect(dbc_.handle);
+    connected_ = false;
+    return left.value_or(LogLeft::Kept);
 }
 
 // This road keeps no plans, so it does not hear of a schema change as the

@@ -19,6 +19,7 @@ struct OdbcOpenRequest {
     QString sourceName;        // the error source (the driver's name)
     OdbcDialect dialect = OdbcDialect::SqlServer;
     QString sqliteExtension;   // Sqlite: the program's collation extension, which the string has the driver load
+    QString sqliteFile;        // Sqlite: the database file, which the engine checks before it commits into it
     QString catalogName;       // the database the string names
     int loginTimeoutSeconds = 15;
     int commandTimeoutSeconds = 30;
@@ -29,6 +30,10 @@ struct OdbcOpenRequest {
 // In SQL Server's dialect the engine sends OdbcSessionStatements right after
 // connecting, then every text exactly as it is given, with its parameters
 // bound; transactions opened by BeginTrans are the driver's (autocommit off).
+// In SQLite's dialect nothing is committed into a file that is no longer
+// the one the driver opened, nor into one found emptied, overwritten or cut
+// short (see DatabaseFileChange.h); a connection whose file was deleted or
+// replaced lets go of it, its log emptied into the file it had opened.
 std::unique_ptr<DataEngine> OpenOdbcEngine(const OdbcOpenRequest& request);
 
 // What the engine sends on a new connection of the dialect before anything else.

@@ -6,6 +6,7 @@
 #include "outside/data/ado/LockWait.h"
 #include "outside/data/dialect/SqlTokenizer.h"
 #include "outside/data/dialect/SqliteDialect.h"
+#include "outside/data/sqlite/DatabaseFileChange.h"
 #include "outside/data/sqlite/EngineErrors.h"
 #include "outside/data/sqlite/SchemaLayout.h"
 #include "outside/data/sqlite/SqliteAggregateTypes.h"
@@ -23,7 +24,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
 #include <unordered_map>
@@ -35,9 +35,6 @@ namespace qz::ado {
 namespace {
 
 const QString kSource = QStringLiteral("qz.ado SQLite");
-
-// The first bytes of every SQLite database file.
-constexpr char kSqliteHeader[] = "SQLite format 3";
 
 // A statement waits for another process's lock as long as a command may run.
 void waitForLocks(sqlite3* db, int commandTimeoutSeconds) {
@@ -248,28 +245,26 @@ QString readOnlyCause(const QStringList& files) {
                               : QStringLiteral("los archivos %1 son de sólo lectura").arg(quoted.join(QStringLiteral(", ")));
 }
 
-// What became of the database file since it was opened, in the user's
-// words; nullopt while it is still the file at its path and still reads
-// as a database.
-std::optional<QString> fileChange(sqlite3* db, const QString& path) {
+// What became of the database file since it was opened; nullopt while it
+// is still the file at its path and still reads as the whole database.
+std::optional<FileChange> fileChange(sqlite3* db, const QString& path) {
     int moved = 0;
     if (sqlite3_file_control(db, "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK && moved)
-        return QFileInfo::exists(path) ? QStringLiteral("fue reemplazado por otro archivo") : QStringLiteral("fue borrado");
+        return DeletedOrReplaced(path);
     // Read through the engine's own descriptor: opening and closing another
     // one on the file would drop the locks this process holds on it.
     sqlite3_file* file = nullptr;
     if (sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file || !file->pMethods)
         return std::nullopt;
-    sqlite3_int64 size = 0;
-    unsigned char header[100] = {};
-    if (file->pMethods->xFileSize(file, &size) != SQLITE_OK) return QStringLiteral("no se puede leer");
-    if (size < static_cast<sqlite3_int64>(sizeof header) ||
-        file->pMethods->xRead(file, header, sizeof header, 0) != SQLITE_OK ||
-        std::memcmp(header, kSqliteHeader, sizeof kSqliteHeader) != 0)
-        return QStringLiteral("fue vaciado o sobrescrito");
-    const int pageSize = header[16] == 0 && header[17] == 1 ? 65536 : header[16] << 8 | header[17];
-    if (size < pageSize) return QStringLiteral("fue recortado");
-    return std::nullopt;
+    return SettledChange([file]() -> std::optional<FileChange> {
+        sqlite3_int64 size = 0;
+        if (file->pMethods->xFileSize(file, &size) != SQLITE_OK)
+            return FileChange{FileChange::Kind::Unreadable, QStringLiteral("no se puede leer")};
+        QByteArray head(kSqliteHeaderBytes, '\0');
+        if (size < kSqliteHeaderBytes || file->pMethods->xRead(file, head.data(), kSqliteHeaderBytes, 0) != SQLITE_OK)
+            head.clear();
+        return ChangeInContent(size, head);
+    });
 }
 }  // namespace
 
@@ -324,15 +319,17 @@ public:
     QString catalogName() const override { return catalog_; }
     void setCatalog(const QString& name) override { catalog_ = name; }
     void setCommandTimeout(int seconds) override {
+        commandTimeout_ = seconds;
         if (db_) lockWait_.install(db_, seconds);
     }
     void setIsolationLevel(int) override {}
     bool speaksSqlite() const override { return true; }
     void close() override {
-        if (!db_) return;
+        // A connection that let go of its file waits, closed, for these.
         Forget();
         sqlite3_finalize(schemaVersionQuery_);
         schemaVersionQuery_ = nullptr;
+        if (!db_) return;
         if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
         sqlite3_close_v2(db_);
         db_ = nullptr;
@@ -360,23 +357,20 @@ private:
     static int authorize(void* engine, int, const char*, const char*, const char*, const char*);
 
     // Nothing is committed into a file that is no longer the database the
-    // connection opened (deleted, replaced, emptied while the program ran):
-    // the commit becomes a rollback, and fail() tells why.
+    // connection opened (deleted, replaced, emptied, cut short while the
+    // program ran): the commit becomes a rollback, and fail() tells why.
     static int beforeCommit(void* self) {
         auto* engine = static_cast<SqliteEngine*>(self);
         engine->changedFile_ = fileChange(engine->db_, engine->file_);
         return engine->changedFile_ ? 1 : 0;
     }
-    [[noreturn]] void failChangedFile() const {
-        throw EngineFailure{{Error(kErrUnspecified,
-                                   QStringLiteral("El archivo de la base de datos \"%1\" %2 mientras el programa lo "
-                                                  "tenía abierto: no se grabó nada. Cierre el programa y revise la "
-                                                  "base de datos antes de volver a usarla.")
-                                       .arg(file_, *changedFile_),
-                                   kSource, QStringLiteral("08S01"), kNativeLostConnection)}};
+    [[noreturn]] void failChangedFile() {
+        if (changedFile_->fileGone() && db_) letGo_ = letGoOfFile();
+        throw EngineFailure{{ChangedFileError(file_, *changedFile_, letGo_.value_or(LogLeft::None), kSource)}};
     }
+    LogLeft letGoOfFile();
 
-    [[noreturn]] void fail(const QString& statement = {}) const {
+    [[noreturn]] void fail(const QString& statement = {}) {
         const int code = sqlite3_extended_errcode(db_);
         if (code == SQLITE_CONSTRAINT_COMMITHOOK && changedFile_) failChangedFile();
         const QString message = (code & 0xff) == SQLITE_READONLY ? readOnlyText() : QString::fromUtf8(sqlite3_errmsg(db_));
@@ -394,7 +388,9 @@ private:
             .arg(file, QFileInfo(file).absolutePath());
     }
     void requireOpen() const {
-        if (!db_) throw EngineFailure{{ClosedConnectionError(kSource)}};
+        if (db_) return;
+        if (letGo_) throw EngineFailure{{ChangedFileError(file_, *changedFile_, *letGo_, kSource)}};
+        throw EngineFailure{{ClosedConnectionError(kSource)}};
     }
     RowSet query(const QString& sqliteText, const std::vector<Variant>& parameters = {}) {
         const WaitOverOnExit waited(lockWait_);
@@ -422,9 +418,41 @@ private:
     bool schemaCheckPending_ = false;  // prepared again by a statement that failed: read the version later
     SqliteBatchRunner runner_;
     mutable MoneyAggregates moneyAggregates_;
-    std::optional<QString> changedFile_;  // what the last commit found of the file
+    std::optional<FileChange> changedFile_;  // what the last commit found of the file
+    std::optional<LogLeft> letGo_;            // the connection let go of its deleted or replaced file
+    int commandTimeout_ = 0;
     LockWait lockWait_;
 };
+
+// The file at the path is no longer the one this connection opened. SQLite,
+// closing a connection to a moved file, leaves its write-ahead log at the
+// path, where it would be read as the log of any file put there under the
+// same name. So the log's changes go into the file the connection opened
+// (through its own descriptor, never into the file now at the path), the log
+// is truncated to nothing, and the connection is closed. A statement still
+// reading through the log (another program's) is waited for a moment; the
+// checkpoint of another connection of the old file is tried again.
+LogLeft SqliteEngine::letGoOfFile() {
+    const qint64 waitMs = LetGoWaitMs(commandTimeout_);
+    sqlite3_busy_timeout(db_, static_cast<int>(waitMs));
+    int logFrames = -1;
+    int rc = SQLITE_OK;
+    QElapsedTimer waited;
+    waited.start();
+    for (int tries = 0;; ++tries) {
+        rc = sqlite3_wal_checkpoint_v2(db_, "main", SQLITE_CHECKPOINT_TRUNCATE, &logFrames, nullptr);
+        if (rc != SQLITE_BUSY || waited.elapsed() >= waitMs) break;
+        sqlite3_sleep(LockWaitPauseMs(tries));
+    }
+    sqlite3_finalize(schemaVersionQuery_);
+    schemaVersionQuery_ = nullptr;
+    // The kept statements are let go at close(): one of them may be the
+    // statement whose commit was refused, still under way.
+    sqlite3_close_v2(db_);
+    db_ = nullptr;
+    if (rc != SQLITE_OK) return LogLeft::Kept;
+    return logFrames < 0 ? LogLeft::None : LogLeft::Emptied;
+}
 
 ColumnList SqliteEngine::describe(sqlite3_stmt* st) const {
     ColumnList cols;
@@ -715,8 +743,13 @@ QStringList SqliteEngine::keyColumns(const QString& table) {
 
 [[noreturn]] void failOpen(sqlite3* db, const QString& path, int code) {
     const QString why = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(code));
+    // Opening writes nothing: closing would copy the log beside the file
+    // into it (and delete the log), even a log that made it read as damaged.
+    if (db) sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     if (db) sqlite3_close_v2(db);
     const QString folder = QFileInfo(path).absolutePath();
+    if ((code & 0xff) == SQLITE_NOTADB || (code & 0xff) == SQLITE_CORRUPT)
+        if (const std::optional<QString> foreignLog = ForeignLogText(path)) failOpen(*foreignLog);
     switch (code & 0xff) {
     case SQLITE_NOTADB:
         failOpen(QStringLiteral("El archivo \"%1\" no es una base de datos de qzremes.").arg(path));
@@ -736,32 +769,6 @@ QStringList SqliteEngine::keyColumns(const QString& table) {
     failOpen(QStringLiteral("No se puede abrir la base de datos \"%1\" (%2).").arg(path, why));
 }
 
-// The first bytes of a file, read through the engine's own file layer. A
-// descriptor of our own, opened and closed beside the engine's, would drop
-// every lock this process's connections hold on the file (POSIX locks
-// belong to the process): another program closing its connection would then
-// take itself for the last one and delete the write-ahead log still in use.
-// The engine's layer keeps such a descriptor open until those locks go.
-std::optional<QByteArray> fileStart(const QString& path, int bytes) {
-    sqlite3_vfs* vfs = sqlite3_vfs_find(nullptr);
-    if (!vfs) return std::nullopt;
-    const QByteArray name = QFile::encodeName(path);
-    // The layer reads its options after the name: only a name the engine made may be handed to it.
-    sqlite3_filename filename = sqlite3_create_filename(name.constData(), "", "", 0, nullptr);
-    std::vector<sqlite3_int64> storage(static_cast<size_t>(vfs->szOsFile) / sizeof(sqlite3_int64) + 1);
-    auto* file = reinterpret_cast<sqlite3_file*>(storage.data());
-    int flags = 0;
-    std::optional<QByteArray> read;
-    if (filename && vfs->xOpen(vfs, filename, file, SQLITE_OPEN_MAIN_DB | SQLITE_OPEN_READONLY, &flags) == SQLITE_OK) {
-        QByteArray buffer(bytes, '\0');
-        const int rc = file->pMethods->xRead(file, buffer.data(), bytes, 0);
-        if (rc == SQLITE_OK || rc == SQLITE_IOERR_SHORT_READ) read = buffer;
-    }
-    if (file->pMethods) file->pMethods->xClose(file);
-    sqlite3_free_filename(filename);
-    return read;
-}
-
 // Only a file that already is a SQLite database is handed to the engine:
 // opening anything else would let the engine write its header into it.
 void requireDatabaseFile(const QString& path) {
@@ -770,7 +777,7 @@ void requireDatabaseFile(const QString& path) {
     if (!info.isFile()) failOpen(QStringLiteral("\"%1\" no es un archivo de base de datos.").arg(path));
     if (info.size() == 0)
         failOpen(QStringLiteral("El archivo \"%1\" está vacío: no es una base de datos de qzremes.").arg(path));
-    const std::optional<QByteArray> start = fileStart(path, sizeof kSqliteHeader);
+    const std::optional<QByteArray> start = ReadFileStart(path, sizeof kSqliteHeader);
     if (!start) failOpen(QStringLiteral("No se puede leer la base de datos \"%1\".").arg(path));
     if (*start != QByteArray(kSqliteHeader, sizeof kSqliteHeader))
         failOpen(QStringLiteral("El archivo \"%1\" no es una base de datos de qzremes.").arg(path));

@@ -1,0 +1,99 @@
+#pragma once
+
+#include "outside/data/ado/AdoError.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <functional>
+#include <optional>
+#include <sys/types.h>
+
+namespace qz::ado {
+
+// The first bytes of every SQLite database file, and the length of the
+// header they begin.
+inline constexpr char kSqliteHeader[] = "SQLite format 3";
+inline constexpr int kSqliteHeaderBytes = 100;
+
+// What became of a database file since a connection opened it, as the
+// program finds it before it commits anything into it.
+struct FileChange {
+    enum class Kind { Deleted, Replaced, Unreadable, Overwritten, Cut };
+    Kind kind;
+    QString description;  // in the user's words: "fue borrado", "fue recortado (…)"…
+    // The connection's file is no longer the one at its path: what it wrote
+    // must not stay there to be read as part of the file now put there.
+    bool fileGone() const { return kind == Kind::Deleted || kind == Kind::Replaced; }
+};
+
+// The file at the path is no longer the connection's: deleted, or another one is there.
+FileChange DeletedOrReplaced(const QString& path);
+
+// What a database file's size and first 100 bytes say of it: nothing while
+// they describe a whole database; emptied or overwritten when it no longer
+// starts as one; cut when it is shorter than the database its header
+// records (its page count times its page size), or than one page.
+std::optional<FileChange> ChangeInContent(qint64 size, const QByteArray& head);
+
+// A file's device and inode: which file a path names.
+struct FileIdentity {
+    dev_t device = 0;
+    ino_t inode = 0;
+    bool operator==(const FileIdentity& other) const { return device == other.device && inode == other.inode; }
+    bool operator!=(const FileIdentity& other) const { return !(*this == other); }
+};
+std::optional<FileIdentity> IdentityAt(const QString& path);  // none when nothing is there
+
+// What became of the file a connection opened (`opened`), looked at through
+// its path: for a road whose driver keeps the engine's own check to itself.
+std::optional<FileChange> ChangeAtPath(const QString& path, const FileIdentity& opened);
+
+// Another program's checkpoint writes the first page, which records the
+// database's new size, before the pages that make the file that long: a
+// file found cut is looked at again for a moment, and only a cut that stays
+// is one. `look` finds the change, if any.
+std::optional<FileChange> SettledChange(const std::function<std::optional<FileChange>()>& look);
+
+// The first bytes of a file, read through SQLite's own file layer. A
+// descriptor of our own, opened and closed beside the engine's, would drop
+// every lock this process's connections hold on the file (POSIX locks
+// belong to the process): another program closing its connection would then
+// take itself for the last one and delete the write-ahead log still in use.
+// The engine's layer keeps such a descriptor open until those locks go; the
+// SQLite ODBC driver runs on the same library, so its connections' locks
+// are kept too.
+std::optional<QByteArray> ReadFileStart(const QString& path, int bytes);
+
+// What became of a connection's write-ahead log when it let go of a file
+// deleted or replaced under it.
+enum class LogLeft {
+    None,     // no log (the file does not use one)
+    Emptied,  // its changes went into the file it had opened, and it was truncated to nothing
+    Kept,     // another program still reads or writes through it: it could not be emptied
+};
+
+// How long letting go of such a file waits for the programs still reading
+// through its log: the command time-out, and never more than a few seconds.
+qint64 LetGoWaitMs(int commandTimeoutSeconds);
+
+// The failure of a commit refused for a changed file: which file, what
+// became of it, that nothing was saved and, for a file deleted or replaced,
+// what the program did with its connection and its log. Reported as a lost
+// connection.
+Error ChangedFileError(const QString& path, const FileChange& change, LogLeft log, const QString& source);
+
+// A database that does not open, or reads as damaged, only because of the
+// write-ahead log beside it (left there by another file of that name, which
+// was deleted or replaced while a program had it open, or damaged itself):
+// the message that says so, when the file read alone, without the log, is
+// whole. Nothing is written or moved.
+std::optional<QString> ForeignLogText(const QString& path);
+
+// The same, found by opening the file as the engine opens it and reading
+// its schema, for a road whose driver would otherwise be the first to open
+// it (and, closing, would copy the log into the file). The file is opened
+// and closed without writing anything into it.
+std::optional<QString> ForeignLogAtOpening(const QString& path);
+
+}  // namespace qz::ado

@@ -1,0 +1,348 @@
+// A database file changed under an open connection, on both roads that
+// reach a SQLite file: the embedded engine and SQLite's ODBC driver.
+#include "base/VbError.h"
+#include "outside/data/ado/Connection.h"
+#include "outside/data/ado/Recordset.h"
+#include "tests/support/TestFiles.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <functional>
+#include <memory>
+
+namespace qz::ado {
+namespace {
+
+using qz::test::RandomBytes;
+using qz::test::ReadFile;
+using qz::test::WriteFile;
+
+constexpr int kPagina = 4096;
+
+// A database both roads open as it is (plain tables, none of the program's
+// collation), written whole into its file and a few hundred pages long, so
+// that every cut leaves part of it. Its schema spans several pages, laid out
+// in the order the tables are created; NOTAS holds one row, `marca`.
+void CreaBase(const QString& archivo, const char* marca, bool alReves = false) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(archivo.toUtf8().constData(), &db), SQLITE_OK);
+    QByteArray sql = "PRAGMA journal_mode = WAL; BEGIN; CREATE TABLE NOTAS (Texto varchar(30) NULL, Orden int NULL);";
+    for (int i = 0; i < 60; ++i) {
+        const QByteArray n = QByteArray::number(alReves ? 59 - i : i);
+        sql += "CREATE TABLE T" + n + " (a INTEGER PRIMARY KEY, b TEXT, c TEXT); CREATE INDEX I" + n + " ON T" + n +
+               " (b, c); INSERT INTO T" + n + " (b, c) SELECT hex(randomblob(40)), hex(randomblob(40)) FROM "
+               "(WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < 30) SELECT x FROM n);";
+    }
+    sql += "INSERT INTO NOTAS (Texto, Orden) VALUES ('" + QByteArray(marca) + "', 0); COMMIT;";
+    ASSERT_EQ(sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    ASSERT_EQ(sqlite3_close(db), SQLITE_OK);
+}
+
+// A connection of SQLite itself, as another program has it.
+class Cruda {
+public:
+    explicit Cruda(const QString& archivo) { sqlite3_open(archivo.toUtf8().constData(), &db_); }
+    ~Cruda() { sqlite3_close(db_); }
+    Cruda(const Cruda&) = delete;
+    Cruda& operator=(const Cruda&) = delete;
+    // The first column of the first row, as text; the error when it fails.
+    QString valor(const char* sql) const {
+        sqlite3_stmt* st = nullptr;
+        QString texto;
+        if (sqlite3_prepare_v2(db_, sql, -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+            texto = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+        else
+            texto = QStringLiteral("error: ") + QString::fromUtf8(sqlite3_errmsg(db_));
+        sqlite3_finalize(st);
+        return texto;
+    }
+    void ejecuta(const char* sql) const { ASSERT_EQ(sqlite3_exec(db_, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql; }
+    QString notas(const char* texto) const {
+        return valor(QByteArray("SELECT COUNT(*) FROM NOTAS WHERE Texto = '") + texto + "'");
+    }
+
+private:
+    sqlite3* db_ = nullptr;
+};
+
+struct Camino {
+    const char* nombre;
+    QString (*conexion)(const QString& archivo);
+};
+const Camino kCaminos[] = {
+    {"embedded engine", [](const QString& a) { return QStringLiteral("PROVIDER=SQLOLEDB;Server=SQLITE;Database =%1;").arg(a); }},
+    {"SQLite ODBC driver", [](const QString& a) { return QStringLiteral("DRIVER={SQLite3};Database=%1").arg(a); }},
+};
+
+std::shared_ptr<Connection> Abre(const Camino& camino, const QString& archivo) {
+    auto cn = std::make_shared<Connection>();
+    cn->Open(camino.conexion(archivo));
+    return cn;
+}
+
+// A fresh folder holding `base.db` and, beside it, `otra.db`: another
+// database, laid out the other way round.
+struct Bases {
+    Bases() {
+        CreaBase(archivo, "propia");
+        CreaBase(otra, "otra", true);
+    }
+    QTemporaryDir dir;
+    const QString archivo = dir.filePath(QStringLiteral("base.db"));
+    const QString otra = dir.filePath(QStringLiteral("otra.db"));
+};
+
+// What the user reads of the failure `accion` must end in.
+QString Rechazo(const std::function<void()>& accion) {
+    try {
+        accion();
+    } catch (const VbError& e) {
+        return e.description;
+    }
+    ADD_FAILURE() << "went through";
+    return {};
+}
+
+void Corta(const QString& archivo, qint64 largo) {
+    ASSERT_EQ(::truncate(QFile::encodeName(archivo).constData(), largo), 0);
+}
+
+// Deleted, replaced by another file, emptied, overwritten, cut short (to
+// half, to one page, by its last ten pages) while a connection has it open:
+// a write in progress is committed nowhere, in a transaction or alone, and
+// the user reads what happened to which file, as of a link that went away.
+TEST(FileChangedUnderTheConnection, NothingIsCommittedIntoItOnEitherRoad) {
+    struct Caso {
+        const char* nombre;
+        std::function<void(const QString& archivo, const QString& otra)> cambia;
+        const char* como;
+        bool tambienSola = true;  // also tried on a write outside a transaction
+    };
+    const Caso casos[] = {
+        {"deleted", [](const QString& a, const QString&) { ASSERT_TRUE(QFile::remove(a)); }, "fue borrado"},
+        {"replaced by another file",
+         [](const QString& a, const QString& otra) {
+             ASSERT_EQ(::rename(QFile::encodeName(otra).constData(), QFile::encodeName(a).constData()), 0);
+         },
+         "fue reemplazado por otro archivo"},
+        {"emptied", [](const QString& a, const QString&) { Corta(a, 0); }, "fue vaciado o sobrescrito"},
+        {"overwritten with no database", [](const QString& a, const QString&) { WriteFile(a, RandomBytes(8192, 3)); },
+         "fue vaciado o sobrescrito"},
+        {"cut to half", [](const QString& a, const QString&) { Corta(a, QFileInfo(a).size() / 2); }, "fue recortado", false},
+        {"cut to one page", [](const QString& a, const QString&) { Corta(a, kPagina); }, "fue recortado", false},
+        {"cut by its last ten pages",
+         [](const QString& a, const QString&) { Corta(a, QFileInfo(a).size() - 10 * kPagina); }, "fue recortado", false},
+    };
+    for (const Camino& camino : kCaminos) {
+        for (const bool enTransaccion : {true, false}) {
+            for (const Caso& c : casos) {
+                if (!enTransaccion && !c.tambienSola) continue;
+                SCOPED_TRACE(std::string(camino.nombre) + ", " + c.nombre + (enTransaccion ? ", in a transaction" : ", alone"));
+                const Bases bases;
+                const QString& archivo = bases.archivo;
+                auto cn = Abre(camino, archivo);
+                cn->Execute(QStringLiteral("INSERT INTO NOTAS (Texto, Orden) VALUES ('antes', 1)"));
+                const QString insercion = QStringLiteral("INSERT INTO NOTAS (Texto, Orden) VALUES ('perdida', 2)");
+                if (enTransaccion) {
+                    cn->BeginTrans();
+                    cn->Execute(insercion);
+                }
+                c.cambia(archivo, bases.otra);
+                const QString motivo = Rechazo([&] {
+                    if (enTransaccion) cn->CommitTrans();
+                    else cn->Execute(insercion);
+                });
+                EXPECT_TRUE(motivo.contains(u'"' + archivo + u'"')) << motivo.toStdString();
+                EXPECT_TRUE(motivo.contains(QString::fromUtf8(c.como))) << motivo.toStdString();
+                EXPECT_TRUE(motivo.contains(QStringLiteral("no se grabó nada"))) << motivo.toStdString();
+                ASSERT_GT(cn->Errors().Count(), 0);
+                EXPECT_EQ(cn->Errors().Item(0).NativeError(), 11);
+                cn->Close();
+                if (QString::fromLatin1(c.nombre) == QLatin1String("replaced by another file")) {
+                    const Cruda ahora(archivo);
+                    EXPECT_EQ(ahora.notas("perdida"), QStringLiteral("0"));
+                    EXPECT_EQ(ahora.notas("otra"), QStringLiteral("1"));
+                }
+            }
+        }
+    }
+}
+
+// Another program's checkpoint writes the first page, which records the
+// database's new size, before the pages that make the file that long: a
+// commit that meets the file short only for that moment goes through.
+TEST(FileChangedUnderTheConnection, AFileShortOnlyWhileAnotherProgramWritesItsLastPagesIsNotCut) {
+    for (const Camino& camino : kCaminos) {
+        SCOPED_TRACE(camino.nombre);
+        const Bases bases;
+        const QString& archivo = bases.archivo;
+        auto cn = Abre(camino, archivo);
+        cn->BeginTrans();
+        cn->Execute(QStringLiteral("INSERT INTO NOTAS (Texto, Orden) VALUES ('guardada', 1)"));
+        const qint64 largo = QFileInfo(archivo).size() - 10 * kPagina;
+        const QString cola = bases.dir.filePath(QStringLiteral("cola"));
+        WriteFile(cola, ReadFile(archivo).mid(largo));
+        Corta(archivo, largo);
+        QProcess otroPrograma;
+        otroPrograma.start(QStringLiteral("/bin/sh"),
+                           {QStringLiteral("-c"), QStringLiteral("sleep 0.1; cat \"$1\" >> \"$2\""), QStringLiteral("sh"),
+                            cola, archivo});
+        ASSERT_TRUE(otroPrograma.waitForStarted());
+        EXPECT_NO_THROW(cn->CommitTrans());
+        ASSERT_TRUE(otroPrograma.waitForFinished());
+        EXPECT_EQ(CLng(cn->Execute(QStringLiteral("SELECT COUNT(*) FROM NOTAS WHERE Texto = 'guardada'"))->Fields(0).Value()), 1);
+        cn->Close();
+    }
+}
+
+// A connection that finds its file deleted or replaced lets go of it: what
+// its write-ahead log held goes into the file it had opened, wherever that
+// file now is, the log at the path is left empty, and the file put there
+// reads as itself, with its own log and its own users' rows, before and
+// after the connection is closed.
+TEST(FileChangedUnderTheConnection, ItsLogIsNeverReadAsTheLogOfTheFileNowAtItsPath) {
+    struct Caso {
+        const char* nombre;
+        // Before the commit: what becomes of the connection's file and which file is put at its path.
+        std::function<void(const QString& archivo, const QString& aparte, const QString& otra)> antes;
+        // After the commit was refused.
+        std::function<void(const QString& archivo, const QString& otra)> despues;
+    };
+    const auto mueve = [](const QString& de, const QString& a) {
+        ASSERT_EQ(::rename(QFile::encodeName(de).constData(), QFile::encodeName(a).constData()), 0);
+    };
+    std::unique_ptr<Cruda> usuarioDeLaOtra;  // the new file's own user, writing through its own log
+    bool escribioSuUsuario = false;
+    const Caso casos[] = {
+        {"moved aside, another put in its place",
+         [&](const QString& a, const QString& aparte, const QString& otra) {
+             mueve(a, aparte);
+             mueve(otra, a);
+         },
+         {}},
+        {"deleted, another put back after the refusal",
+         [](const QString& a, const QString&, const QString&) { ASSERT_TRUE(QFile::remove(a)); },
+         [&](const QString& a, const QString& otra) { mueve(otra, a); }},
+        {"deleted with its log, another put in its place and written by its own user",
+         [&](const QString& a, const QString&, const QString& otra) {
+             for (const char* sufijo : {"", "-wal", "-shm"}) ASSERT_TRUE(QFile::remove(a + QString::fromLatin1(sufijo)));
+             mueve(otra, a);
+             usuarioDeLaOtra = std::make_unique<Cruda>(a);
+             escribioSuUsuario = true;
+             EXPECT_EQ(usuarioDeLaOtra->valor("PRAGMA wal_autocheckpoint = 0"), QStringLiteral("0"));
+             EXPECT_TRUE(usuarioDeLaOtra->valor("INSERT INTO NOTAS (Texto, Orden) VALUES ('suya', 3) RETURNING Orden") ==
+                         QStringLiteral("3"));
+         },
+         {}},
+    };
+    for (const Camino& camino : kCaminos) {
+        for (const Caso& c : casos) {
+            SCOPED_TRACE(std::string(camino.nombre) + ", " + c.nombre);
+            escribioSuUsuario = false;
+            const Bases bases;
+            const QString& archivo = bases.archivo;
+            const QString aparte = bases.dir.filePath(QStringLiteral("anterior.db"));
+            auto cn = Abre(camino, archivo);
+            // Saved, in the log: more than the page that records the size.
+            cn->Execute(QStringLiteral("INSERT INTO NOTAS (Texto, Orden) SELECT 'antes', a FROM T1"));
+            cn->BeginTrans();
+            cn->Execute(QStringLiteral("INSERT INTO NOTAS (Texto, Orden) VALUES ('perdida', 2)"));
+            c.antes(archivo, aparte, bases.otra);
+            const QString motivo = Rechazo([&] { cn->CommitTrans(); });
+            EXPECT_TRUE(motivo.contains(QStringLiteral("no se grabó nada"))) << motivo.toStdString();
+            EXPECT_TRUE(motivo.contains(QStringLiteral("dejó vacío"))) << motivo.toStdString();
+            EXPECT_TRUE(motivo.contains(archivo + QStringLiteral("-wal"))) << motivo.toStdString();
+            if (c.despues) c.despues(archivo, bases.otra);
+            const auto esLaOtra = [&](const char* momento) {
+                SCOPED_TRACE(momento);
+                const Cruda ahora(archivo);
+                EXPECT_EQ(ahora.valor("PRAGMA integrity_check"), QStringLiteral("ok"));
+                EXPECT_EQ(ahora.notas("otra"), QStringLiteral("1"));
+                EXPECT_EQ(ahora.notas("propia"), QStringLiteral("0"));
+                EXPECT_EQ(ahora.notas("antes"), QStringLiteral("0"));
+                EXPECT_EQ(ahora.notas("suya"), escribioSuUsuario ? QStringLiteral("1") : QStringLiteral("0"));
+            };
+            esLaOtra("with the connection let go");
+            cn->Close();
+            esLaOtra("with the connection closed");
+            usuarioDeLaOtra.reset();
+            esLaOtra("with every connection closed");
+            if (QFileInfo::exists(aparte)) {  // the file it had opened, alone, holds what was saved into it
+                const Cruda anterior(aparte);
+                EXPECT_FALSE(QFileInfo::exists(aparte + QStringLiteral("-wal")));
+                EXPECT_EQ(anterior.valor("PRAGMA integrity_check"), QStringLiteral("ok"));
+                EXPECT_EQ(anterior.notas("antes"), anterior.valor("SELECT COUNT(*) FROM T1"));
+                EXPECT_EQ(anterior.notas("perdida"), QStringLiteral("0"));
+            }
+        }
+    }
+}
+
+// When another program still reads the old file through the log, the log
+// cannot be emptied: the connection is let go all the same, the user is told
+// that the log stayed and why, and the next start on the file now at the
+// path meets that log and says so, writing nothing.
+TEST(FileChangedUnderTheConnection, ALogThatCannotBeEmptiedIsToldAndTheNextStartRefusesIt) {
+    for (const Camino& camino : kCaminos) {
+        SCOPED_TRACE(camino.nombre);
+        const Bases bases;
+        const QString& archivo = bases.archivo;
+        auto cn = Abre(camino, archivo);
+        cn->setCommandTimeout(1);
+        cn->Execute(QStringLiteral("INSERT INTO T3 (b, c) SELECT b, c FROM T3"));
+        auto lector = std::make_unique<Cruda>(archivo);
+        lector->ejecuta("BEGIN");
+        EXPECT_EQ(lector->valor("SELECT COUNT(*) FROM T3"), QStringLiteral("60"));
+        cn->BeginTrans();
+        cn->Execute(QStringLiteral("INSERT INTO NOTAS (Texto, Orden) VALUES ('perdida', 2)"));
+        ASSERT_EQ(::rename(QFile::encodeName(bases.otra).constData(), QFile::encodeName(archivo).constData()), 0);
+        const QString motivo = Rechazo([&] { cn->CommitTrans(); });
+        EXPECT_TRUE(motivo.contains(QStringLiteral("no se pudo vaciar su registro de cambios \"%1-wal\"").arg(archivo)))
+            << motivo.toStdString();
+        cn->Close();
+        lector.reset();
+        const QByteArray nueva = ReadFile(archivo);
+        const QString alAbrir = Rechazo([&] { Abre(camino, archivo)->Execute(QStringLiteral("SELECT COUNT(*) FROM NOTAS")); });
+        EXPECT_TRUE(alAbrir.contains(QStringLiteral("no corresponde a este archivo"))) << alAbrir.toStdString();
+        EXPECT_EQ(ReadFile(archivo), nueva);
+    }
+}
+
+// A database whose write-ahead log beside it is another file's (left by a
+// file of the same name that was deleted or replaced while a program had it
+// open) reads as damaged with it. The start says that the log is to blame,
+// not the file, which is whole alone; and it writes nothing: the log is not
+// copied into the file, nor deleted.
+TEST(FileChangedUnderTheConnection, AStartMeetingALogOfAnotherFileSaysSoAndWritesNothing) {
+    for (const Camino& camino : kCaminos) {
+        SCOPED_TRACE(camino.nombre);
+        const Bases bases;
+        const QString& archivo = bases.archivo;
+        const QString& anterior = bases.otra;
+        {
+            const Cruda escribe(anterior);
+            EXPECT_EQ(escribe.valor("PRAGMA wal_autocheckpoint = 0"), QStringLiteral("0"));
+            EXPECT_EQ(escribe.valor("INSERT INTO T3 (b, c) VALUES ('x', zeroblob(20000)) RETURNING a"), QStringLiteral("31"));
+            ASSERT_TRUE(QFile::copy(anterior + QStringLiteral("-wal"), archivo + QStringLiteral("-wal")));
+        }
+        const QByteArray base = ReadFile(archivo);
+        const QByteArray registro = ReadFile(archivo + QStringLiteral("-wal"));
+        ASSERT_FALSE(registro.isEmpty());
+        const QString motivo = Rechazo([&] { Abre(camino, archivo)->Execute(QStringLiteral("SELECT COUNT(*) FROM NOTAS")); });
+        EXPECT_TRUE(motivo.contains(QStringLiteral("no corresponde a este archivo"))) << motivo.toStdString();
+        EXPECT_TRUE(motivo.contains(u'"' + archivo + QStringLiteral("-wal\""))) << motivo.toStdString();
+        for (const char* culpa : {"está dañada", "no es una base de datos"})  // what the file was called
+            EXPECT_FALSE(motivo.contains(QString::fromUtf8(culpa))) << motivo.toStdString();
+        EXPECT_EQ(ReadFile(archivo), base);
+        EXPECT_EQ(ReadFile(archivo + QStringLiteral("-wal")), registro);
+    }
+}
+
+}  // namespace
+}  // namespace qz::ado
