@@ -3,7 +3,6 @@
 #include "base/Cp1252.h"
 #include "base/Text.h"
 #include "base/VbError.h"
-#include "outside/components/FuncionesGenerales.h"
 #include "outside/components/NumberReading.h"
 
 #include <QFile>

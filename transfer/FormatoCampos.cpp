@@ -1,7 +1,5 @@
 #include "transfer/FormatoCampos.h"
 
-#include "base/Variant.h"
-#include "outside/components/FuncionesGenerales.h"
 #include "outside/components/NumberReading.h"
 
 #include <cmath>
