@@ -6,6 +6,7 @@
 #include "base/VbError.h"
 #include "core/Globals.h"
 #include "outside/components/FuncionesGenerales.h"
+#include "outside/components/NumberReading.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -84,7 +85,7 @@ int DecimalesMoneda(const QLocale& locale) { return DecimalesDe(-1, locale); }
 QString FmtMoneda(const QString& Valor, int Decimales, bool Miles, int16_t& Ancho, const QLocale& locale) {
     if (Decimales == -3) return Valor;
     const int d = DecimalesDe(Decimales, locale);
-    const Currency monto = FuncionesGenerales(locale).ConvierteMoneda(Valor).round(std::min(d, 4));
+    const Currency monto = ReadPlainAmount(Valor).round(std::min(d, 4));
     QString texto = CurrencyText(monto, d, Miles, locale);
     if (Ancho > 0) {
         if (Ancho > 25) Ancho = 25;

@@ -25,7 +25,8 @@ QString FormatoFechaHoraTexto(const QDateTime& momento);
 // elements count; a position naming no element gives the empty text.
 QString ObtieneElemento(const QString& Texto, int32_t N, const QString& Separador);
 
-// An amount text for display in the workstation's locale. Decimales: -3 the
+// An amount, given as the program's own plain text ("1234.5",
+// Currency::toPlainString), for display in the workstation's locale. Decimales: -3 the
 // text unchanged, -2 none, -1 gCantidadDecimales (0 there: the locale's
 // currency digits), else that many. Rounded half to even; thousands
 // separators only with Miles. Ancho above 0 (at most 25, lowered in the

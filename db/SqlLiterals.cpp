@@ -2,6 +2,7 @@
 
 #include "base/Text.h"
 #include "outside/components/FuncionesGenerales.h"
+#include "outside/components/NumberReading.h"
 #include "outside/data/dialect/SqlTokenizer.h"
 
 #include <algorithm>
@@ -46,7 +47,7 @@ bool IsAmountLiteral(QStringView text) {
 
 QString AmountLiteral(const QString& text) {
     if (IsAmountLiteral(text)) return text;
-    const Currency amount = gFuncionesGenerales().ConvierteMoneda(text);
+    const Currency amount = ReadPlainAmount(text);
     return gFuncionesGenerales().ReemplazaCaracter(amount.toPlainString(), QStringLiteral(","), QStringLiteral("."));
 }
 

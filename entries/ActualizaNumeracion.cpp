@@ -12,6 +12,7 @@
 #include "entries/Talonarios.h"
 #include "entries/ValidaComprobante.h"
 #include "outside/components/FuncionesGenerales.h"
+#include "outside/components/NumberReading.h"
 #include "outside/data/ado/AdoConstants.h"
 #include "outside/data/ado/Recordset.h"
 
@@ -67,19 +68,19 @@ struct Contador {
     bool esOrdenDeCompra;
 
     bool Avanza(ado::Recordset& rs, bool enTablaDeComprobantes) {
-        FuncionesGenerales& fg = gFuncionesGenerales();
         NumeroEntero(numero);
         if (VbTrim(letra).isEmpty()) letra = QStringLiteral("X");
         const QString columna = ColumnaLetra(letra, QStringLiteral("_ULTIMO_NRO"));
         const QString sucursalLibro = CStr(ValorCampo(rs, ColumnaLetra(letra, QStringLiteral("_SUC_DEFAULT"))));
-        if (fg.ConvierteDoble(sucursalLibro) != fg.ConvierteDoble(sucursal)) return false;
+        // The branch and the numbers are the program's own digits, and the books'.
+        if (ReadPlainDouble(sucursalLibro) != ReadPlainDouble(sucursal)) return false;
         // The counter only moves forward.
         const Variant ultimo = rs.Fields(columna).Value();
         const bool atrasado = enTablaDeComprobantes || ultimo.isNull() ||
-                              !(fg.ConvierteMoneda(ultimo) + Currency::fromInt(1) > fg.ConvierteMoneda(numero));
+                              !(ReadStoredAmount(ultimo) + Currency::fromInt(1) > ReadPlainAmount(numero));
         if (!soloSql) {
             if (atrasado) {
-                rs.Fields(columna) = Variant(fg.ConvierteDoble(numero));
+                rs.Fields(columna) = Variant(ReadPlainDouble(numero));
                 const QDateTime ahora = QDateTime::currentDateTime();
                 rs.Fields(QStringLiteral("fechahora_modificacion")) =
                     Variant(QDateTime(ahora.date(), QTime(ahora.time().hour(), ahora.time().minute())));

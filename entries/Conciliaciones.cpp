@@ -13,6 +13,7 @@
 #include "entries/ComprobantesSql.h"
 #include "entries/LecturaAsientos.h"
 #include "outside/components/FuncionesGenerales.h"
+#include "outside/components/NumberReading.h"
 #include "outside/data/ado/Recordset.h"
 
 #include <algorithm>
@@ -54,7 +55,7 @@ Renglon Comparable(const QString& cuenta, const QString& fecha, const QString& i
                    bool conImporte) {
     Renglon r{cuenta, fecha, {}, {}};
     if (conImporte) {
-        r.importe = gFuncionesGenerales().ConvierteMoneda(importe);
+        r.importe = ReadPlainAmount(importe);
         r.debeHaber = debeHaber;
     }
     return r;
@@ -220,7 +221,7 @@ private:
         std::vector<Renglon> filas;
         for (; !rs->EOF_(); rs->MoveNext())
             filas.push_back(Renglon{TextoDe(*rs, "Cuenta"), ComoFecha(rs->Fields(QStringLiteral("fecha")).Value()),
-                                    gFuncionesGenerales().ConvierteMoneda(rs->Fields(QStringLiteral("Importe")).Value()),
+                                    ReadStoredAmount(rs->Fields(QStringLiteral("Importe")).Value()),
                                     TextoDe(*rs, "Debe-Haber")});
         db.CierraRecordset(rs);
         borrados.insert(borrados.end(), filas.begin(), filas.end());

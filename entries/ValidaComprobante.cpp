@@ -13,6 +13,7 @@
 #include "entries/ComprobantesSql.h"
 #include "entries/Talonarios.h"
 #include "outside/components/FuncionesGenerales.h"
+#include "outside/components/NumberReading.h"
 #include "outside/data/ado/Recordset.h"
 
 #include <QCoreApplication>
@@ -61,7 +62,7 @@ bool EligeLibroDelNumero(const QString& codigo, const QString& sucursal, const Q
     DB_Dll& db = gDB();
     const auto rs = std::make_shared<ado::Recordset>();
     db.AbrirRecordset(LibroSql(codigo, ColumnaLetra(letra, QStringLiteral("_SUC_DEFAULT")) + QStringLiteral(" = ") +
-                                           gFuncionesGenerales().ConvierteMoneda(sucursal).toPlainString()),
+                                           ReadPlainAmount(sucursal).toPlainString()),
                       rs);
     bool externo = false;
     for (; !rs->EOF_(); rs->MoveNext()) {

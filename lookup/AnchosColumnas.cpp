@@ -3,7 +3,7 @@
 #include "base/Cp1252.h"
 #include "base/Text.h"
 #include "base/VbError.h"
-#include "outside/components/FuncionesGenerales.h"
+#include "outside/components/NumberReading.h"
 
 #include <QFile>
 
@@ -70,10 +70,10 @@ QStringList Lineas(const QByteArray& bytes) {
 }
 
 std::optional<int> Ancho(const QString& entrada) {
-    const FuncionesGenerales fg;
-    if (!fg.EsNumerico(Variant(entrada))) return std::nullopt;
+    // The widths are the program's own numbers, written plain.
+    if (!IsPlainNumber(entrada)) return std::nullopt;
     try {
-        const double twips = std::round(fg.ConvierteDoble(entrada));
+        const double twips = std::round(ReadPlainDouble(entrada));
         if (twips < 0 || twips > kAnchoMaximo) return std::nullopt;
         return static_cast<int>(twips);
     } catch (const VbError&) {

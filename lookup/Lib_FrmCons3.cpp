@@ -13,6 +13,7 @@
 #include "lookup/ReglasLista.h"
 #include "lookup/SentenciaConsulta.h"
 #include "outside/components/FormLayout.h"
+#include "outside/components/NumberReading.h"
 #include "outside/data/ado/AdoConstants.h"
 #include "outside/data/ado/Recordset.h"
 
@@ -311,8 +312,8 @@ void Lib_FrmCons3::Leer(int, int) {
     const std::vector<Step> pasos{
         [&] {
             if (puntoPedido < 0 || stock < 0) return;
-            const int nivel = NivelStock(fg_.ConvierteMoneda(fg_.ValorSinNulo(rs.Fields(puntoPedido).Value())),
-                                         fg_.ConvierteMoneda(fg_.ValorSinNulo(rs.Fields(stock).Value())));
+            const int nivel = NivelStock(ReadStoredAmount(rs.Fields(puntoPedido).Value()),
+                                         ReadStoredAmount(rs.Fields(stock).Value()));
             const Variant* colores[] = {&StkNivel1, &StkNivel2, &StkNivel3, &StkNivel4};
             if (colorea && campos > 1) fila.color = ColorDeNivel(*colores[nivel - 1]);
         },

@@ -6,6 +6,7 @@
 #include "core/Helpers.h"
 #include "core/Periodos.h"
 #include "outside/components/FuncionesGenerales.h"
+#include "outside/components/NumberReading.h"
 #include "outside/controls/CampoTexto.h"
 #include "outside/controls/FlexGrid.h"
 #include "outside/data/ado/Recordset.h"
@@ -30,7 +31,7 @@ std::vector<GrupoSaldo> LeeGrupos(const RecordsetPtr& rs, const QString& suma) {
         grupos.push_back({CStr(f.ValorSinNulo(rs->Fields(QStringLiteral("Codigo")).Value())),
                           CStr(f.ValorSinNulo(rs->Fields(QStringLiteral("Descripcion")).Value())),
                           CStr(f.ValorSinNulo(rs->Fields(QStringLiteral("MedioDePago")).Value())),
-                          f.ConvierteMoneda(rs->Fields(suma).Value()), rs->Fields(QStringLiteral("Moneda")).Value(),
+                          ReadStoredAmount(rs->Fields(suma).Value()), rs->Fields(QStringLiteral("Moneda")).Value(),
                           rs->Fields(QStringLiteral("Cotizacion")).Value()});
     }
     return grupos;
@@ -42,7 +43,7 @@ Currency SumaConsulta(const QString& sql, const QString& columna) {
     gDB().AbrirRecordset(sql, rs);
     Currency suma;
     for (; rs->State() != 0 && !rs->EOF_(); rs->MoveNext())
-        suma += gFuncionesGenerales().ConvierteMoneda(rs->Fields(columna).Value());
+        suma += ReadStoredAmount(rs->Fields(columna).Value());
     gDB().CierraRecordset(rs);
     return suma;
 }

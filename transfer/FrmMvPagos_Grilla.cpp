@@ -238,12 +238,13 @@ void FrmMvPagos::MSFlexGrid2_LeaveCell() {
 }
 
 // The editor's text into the current cell, unchecked as the grid takes it.
-// A number too large for an amount, or for the transfer's total, is refused
-// with the amount rule's own message, and the cell keeps what it held: the
-// totals could not sum it.
+// A text that is no amount as the cashier writes one ("12,5,3"), or a number
+// too large for an amount or for the transfer's total, is refused with the
+// amount rule's own message, and the cell keeps what it held: the totals
+// could not read or sum it.
 bool FrmMvPagos::escribeEditorEnCelda() {
     ocultaEditor();
-    if (ExcedeImporte(txtEdit2->text(), importesOtrasLineas(MSFlexGrid2->Row()))) {
+    if (ImporteIlegible(txtEdit2->text()) || ExcedeImporte(txtEdit2->text(), importesOtrasLineas(MSFlexGrid2->Row()))) {
         CampoValida(txtEdit2);
         return false;
     }

@@ -10,6 +10,7 @@
 #include "entries/NumeroComprobante.h"
 #include "entries/ValidaComprobante.h"
 #include "outside/components/FuncionesGenerales.h"
+#include "outside/components/NumberReading.h"
 #include "outside/components/UtilFormulario.h"
 #include "outside/controls/CampoTexto.h"
 #include "outside/data/ado/Recordset.h"
@@ -28,7 +29,6 @@ void FrmMvPagos::AsignarNumeroComprobante() {
     QString sucursal;
     QString numero;
     QString letra;
-    const FuncionesGenerales& f = gFuncionesGenerales();
     RunSteps(
         {[&] {
              // The header has no account field: the letter derived here is
@@ -48,8 +48,8 @@ void FrmMvPagos::AsignarNumeroComprobante() {
              Obtener_Nro_Comprobante(TCActual, sucursal, numero, letra, modifica, true, QString(), gUnidadNegocio, false);
          },
          [&] {
-             Campo(QStringLiteral("SUCURSAL"))->setText(FormatoCeros(QString::number(f.ConvierteEntero(sucursal)), 4));
-             Campo(QStringLiteral("NUMERO"))->setText(FormatoCeros(QString::number(f.ConvierteEntero(numero)), 8));
+             Campo(QStringLiteral("SUCURSAL"))->setText(FormatoCeros(QString::number(ReadPlainWhole(sucursal)), 4));
+             Campo(QStringLiteral("NUMERO"))->setText(FormatoCeros(QString::number(ReadPlainWhole(numero)), 8));
              Campo(QStringLiteral("LETRA"))->setText(VbTrim(letra));
          }},
         Tratamiento("AsignarNumeroComprobante"));

@@ -273,6 +273,10 @@ QString FrmMvPagos::reglaSucursalNumero(const QString& valor, CampoTexto* texto,
 }
 
 QString FrmMvPagos::reglaLetra() {
+    // Checked without regard to case, the letter is kept in the one form
+    // every stored voucher holds: its capital, into the entry and the counter.
+    CampoTexto* letra = Campo(QStringLiteral("LETRA"));
+    letra->setText(VbTrim(letra->text()).toUpper());
     const QString tipo = Campo(QStringLiteral("TC"))->text();
     // A proposal taken already moves on before the check, which would offer
     // a number of its own for a duplicate.

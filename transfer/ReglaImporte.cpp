@@ -35,28 +35,17 @@ bool DesbordaTotal(Currency importe, const std::vector<Currency>& otrasLineas) {
 
 ResultadoImporte Rechazo(const QString& mensaje) { return {false, mensaje, std::nullopt}; }
 
-// Thousands separators only where they group thousands: "1.000,50" or
-// "1000,50" in Argentina, never "1000.5", which would silently read as ten
-// thousand and five. A separator typed for the other convention is refused.
-bool AgrupacionValida(const QString& texto, const QLocale& locale) {
-    const QString grupo = locale.groupSeparator();
-    const qsizetype coma = texto.indexOf(locale.decimalPoint());
-    const QString entera = coma < 0 ? texto : texto.left(coma);
-    if (coma >= 0 && texto.mid(coma).contains(grupo)) return false;
-    if (!entera.contains(grupo)) return true;
-    const QStringList partes = entera.split(grupo);
-    for (qsizetype i = 1; i < partes.size(); ++i)
-        if (partes[i].size() != 3) return false;
-    const QString primera = QString(partes.front()).remove(QLatin1Char('-')).remove(QLatin1Char('+')).trimmed();
-    return !primera.isEmpty() && primera.size() <= 3;
-}
-
 QString CantidadEnMoneda(Currency importe, const QString& cotizacion) { return TextoCantidad(importe, cotizacion); }
 
 }  // namespace
 
 QString TextoNumeroSimple(Currency importe) {
     return importe.toPlainString().replace(QLatin1Char('.'), QLocale().decimalPoint());
+}
+
+bool ImporteIlegible(const QString& valor) {
+    const QString texto = valor.trimmed();
+    return !texto.isEmpty() && !gFuncionesGenerales().EsNumerico(Variant(texto));
 }
 
 bool ExcedeImporte(const QString& valor, const std::vector<Currency>& otrasLineas) {
@@ -71,12 +60,10 @@ ResultadoImporte ValidaImporte(const QString& valor, const LineaImporte& linea, 
                                const std::vector<Currency>& otrasLineas) {
     const QString texto = valor.trimmed();
     if (texto.isEmpty()) return {};
-    const FuncionesGenerales& funciones = gFuncionesGenerales();
-    if (!funciones.EsNumerico(Variant(texto)) || !AgrupacionValida(texto, funciones.locale()))
-        return Rechazo(QStringLiteral("Campo Importe: Se requiere un valor numerico"));
+    if (ImporteIlegible(texto)) return Rechazo(QStringLiteral("Campo Importe: Se requiere un valor numerico"));
     Currency importe;
     try {
-        importe = funciones.ConvierteMoneda(texto);
+        importe = gFuncionesGenerales().ConvierteMoneda(texto);
     } catch (const VbError&) {
         return Rechazo(QStringLiteral("Campo Importe: el importe ingresado es demasiado grande"));
     }

@@ -4,6 +4,7 @@
 #include "base/VbError.h"
 #include "core/Helpers.h"
 #include "outside/components/FuncionesGenerales.h"
+#include "outside/components/NumberReading.h"
 
 #include <QLocale>
 
@@ -48,7 +49,7 @@ void Neta(LineaSaldo& linea, const GrupoSaldo& credito) {
 bool EsMonedaExtranjera(const QString& moneda) { return Val(moneda) > 1; }
 
 double Cantidad(Currency importe, const QString& cotizacion) {
-    const double tasa = gFuncionesGenerales().ConvierteMoneda(cotizacion).toDouble();
+    const double tasa = ReadPlainAmount(cotizacion).toDouble();
     return tasa != 0 ? importe.toDouble() / tasa : importe.toDouble();
 }
 

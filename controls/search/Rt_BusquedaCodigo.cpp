@@ -25,13 +25,17 @@ QPoint PosicionDelControl(const QLineEdit& campo, const QString& modo) {
 }
 
 // Places and sizes the control over the field, shows it and runs its first
-// search; a code field then shows again the text it had at that moment.
+// search; a code field then shows again the text it had at that moment. The
+// search box starts from the field's text, an empty one too: what another
+// field left in it (a date picked a moment ago) would be taken with the code
+// typed next.
 void AbreSobreCampo(BusquedaCodigo& ctl, QLineEdit& campo, const QString& modo) {
     const QString tag = campo.property(kTag).toString();
     ctl.SelStartInicial = campo.cursorPosition();
     ctl.move(PosicionDelControl(campo, modo));
     const int ancho = AnchoBusqueda(campo.width(), tag);
     ctl.CodigoAnt = campo.text();
+    ctl.TxtBusqueda->setText(VbTrim(campo.text()));
     ctl.resize(ancho, 10 * campo.height());
     ctl.show();
     ctl.raise();

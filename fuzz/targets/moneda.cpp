@@ -1,13 +1,16 @@
 // Amounts as a cashier types them into the grid: read in the workstation's
 // format (the first byte picks Argentina's, the United States' or the C
-// locale). An amount either reads or is refused with overflow (error 6);
-// whatever reads, shown as the grid shows it, reads back as the same amount.
+// locale). An amount either reads or is refused with overflow (error 6); a
+// text that is no number reads as 0; whatever reads, written plain by the
+// program or shown as the grid shows it, reads back as the same amount by
+// the reader of each. The program's own reader takes any text too.
 
 #include "base/Variant.h"
 #include "base/VbError.h"
 #include "core/Helpers.h"
 #include "fuzz/FuzzSupport.h"
 #include "outside/components/FuncionesGenerales.h"
+#include "outside/components/NumberReading.h"
 
 #include <QLocale>
 
@@ -46,14 +49,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const FuncionesGenerales f(locale);
     const QString texto =
         QString::fromUtf8(reinterpret_cast<const char*>(data + 1), static_cast<qsizetype>(size - 1));
-    f.EsNumerico(Variant(texto));
+    const bool numero = f.EsNumerico(Variant(texto));
     leeOFallaPorDesborde([&] { f.ConvierteDoble(texto); }, texto);
     leeOFallaPorDesborde([&] { f.ConvierteEntero(texto); }, texto);
     leeOFallaPorDesborde([&] { CCur(Variant(texto)); }, texto, true);
+    IsPlainNumber(texto);
+    leeOFallaPorDesborde([&] { ReadPlainAmount(texto); }, texto);
+    leeOFallaPorDesborde([&] { ReadPlainDouble(texto); }, texto);
     leeOFallaPorDesborde(
         [&] {
             const Currency importe = f.ConvierteMoneda(texto);
-            if (f.ConvierteMoneda(importe.toPlainString()) != importe)
+            if (!numero && importe != Currency()) fuzz::Falla("a text that is no number reads as an amount", texto);
+            if (ReadPlainAmount(importe.toPlainString()) != importe)
                 fuzz::Falla("the plain text of an amount does not read back", texto);
             // As the grid shows it: four decimals, with and without thousands.
             for (const bool miles : {false, true}) {

@@ -63,23 +63,23 @@ FuncionesGenerales::FuncionesGenerales() : locale_() {}
 FuncionesGenerales::FuncionesGenerales(const QLocale& locale) : locale_(locale) {}
 
 Currency FuncionesGenerales::ConvierteMoneda(const QString& texto) const {
-    return ReadAmount(texto, locale_);
+    return ReadTypedAmount(texto, locale_);
 }
 
 Currency FuncionesGenerales::ConvierteMoneda(const Variant& valor) const {
     if (valor.isNull())
         return {};
     if (valor.type() == VarType::String)
-        return ReadAmount(valor.asString(), locale_);
+        return ReadTypedAmount(valor.asString(), locale_);
     return CCur(valor);
 }
 
 int32_t FuncionesGenerales::ConvierteEntero(const QString& texto) const {
-    return ReadWhole(texto, locale_);
+    return ReadTypedWhole(texto, locale_);
 }
 
 double FuncionesGenerales::ConvierteDoble(const QString& texto) const {
-    return ReadDouble(texto, locale_);
+    return ReadTypedDouble(texto, locale_);
 }
 
 bool FuncionesGenerales::EsNumerico(const Variant& valor) const {
@@ -91,7 +91,7 @@ bool FuncionesGenerales::EsNumerico(const Variant& valor) const {
     case VarType::Boolean:
         return true;
     case VarType::String:
-        return IsNumberText(valor.asString(), locale_);
+        return IsTypedNumber(valor.asString(), locale_);
     default:
         return false;
     }

@@ -29,16 +29,18 @@ public:
     void setLocale(const QLocale& locale) { locale_ = locale; }
     const QLocale& locale() const { return locale_; }
 
-    // The amount in the text, four decimals, half to even; a text holding no
-    // number gives 0; VbError 6 beyond the range. See NumberReading.h for
-    // how the workstation's and the program's own number texts are told
-    // apart. The Variant form takes numbers as they are and Null as 0.
+    // The amount in a text a person typed, read in the workstation's
+    // regional form ("250.000" and "1.500,25" in Argentina): four decimals,
+    // half to even; a text that is no number gives 0; VbError 6 beyond the
+    // range. The program's own plain texts ("1234.5") have a reader of their
+    // own (NumberReading.h), never this one. The Variant form takes numbers
+    // as they are and Null as 0.
     Currency ConvierteMoneda(const QString& texto) const;
     Currency ConvierteMoneda(const Variant& valor) const;
     Currency ConvierteMoneda(const char* texto) const { return ConvierteMoneda(QString::fromUtf8(texto)); }
     int32_t ConvierteEntero(const QString& texto) const;
     double ConvierteDoble(const QString& texto) const;
-    // True for a number, or a text that is wholly one.
+    // True for a number, or a typed text that is wholly one.
     bool EsNumerico(const Variant& valor) const;
 
     // Null becomes Empty, which reads as "", 0 and False.

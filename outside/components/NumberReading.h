@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/Currency.h"
+#include "base/Variant.h"
 
 #include <QLocale>
 #include <QString>
@@ -9,35 +10,43 @@
 
 namespace qz {
 
-// How the component library reads a number out of a text. Two writers feed
-// it: the user, in the workstation's format (Argentine Spanish: "1.234,56"),
-// and the program itself, which writes plain numbers ("1234.5", "-0.0001",
-// and "1E-05" for tiny doubles). The rule:
-//   - blanks around the text are ignored; a leading '+' or '-' gives the sign;
-//   - a text in plain form (digits, at most one '.', an optional exponent) is
-//     read as plain, whatever the locale: so "1.234" is one point two three
-//     four. The program writes such texts itself, and reading them as
-//     thousands would silently change stored amounts a thousandfold; a typed
-//     thousands amount needs its decimals ("1.234,00") or no separator;
-//   - otherwise the leading run of digits, '.', ',' and the locale's
-//     thousands separator is read: when it holds both '.' and ',' the last of
-//     them is the decimal separator and the other groups thousands; a single
-//     '.' or the locale's decimal separator occurring once is the decimal
-//     separator; any separator occurring more than once groups thousands;
-//   - whatever follows that run is ignored, and a text holding no digit
-//     there reads as 0 (a blank cell, a column title).
+// Number texts have two writers, and each has a reader of its own; neither
+// reader ever stands in for the other.
+//
+// What a person types (an amount, a rate, a quantity) is read by the
+// workstation's regional rules (`locale`): blanks around it and a leading
+// '+' or '-' aside, the whole part, with the locale's thousands separator
+// only between groups of three digits, then optionally the locale's decimal
+// sign and the decimals, with no separator after it. In Argentina "250.000"
+// is two hundred and fifty thousand and "1.500,25" one thousand five hundred
+// and a quarter; "12,5,3" (two decimal signs), "1234.5" and "1.50.000"
+// (separators out of place), letters and exponents are no number. A text that
+// is no number, a blank one included, reads as 0: a caller that must tell it
+// apart asks IsTypedNumber first.
+//
+// What the program writes for itself (Currency::toPlainString, CStr of a
+// value read from the database, a double's digits) is plain, whatever the
+// locale: "[+-]digits[.digits][E[+-]digits]", so "1.234" is one point two
+// three four. A text that is not wholly plain is read, as VB's Val reads it,
+// for the plain number it starts with; 0 when it starts with none.
+//
 // Amounts keep four decimals, rounded half to even; a number beyond the range
-// raises VbError 6 (overflow).
-Currency ReadAmount(const QString& text, const QLocale& locale);
+// raises VbError 6 (overflow), as does a whole number beyond 32 bits.
 
-// The number rounded half to even to a whole 32-bit number (VbError 6 when
-// it does not fit).
-int32_t ReadWhole(const QString& text, const QLocale& locale);
+Currency ReadTypedAmount(const QString& text, const QLocale& locale);
+int32_t ReadTypedWhole(const QString& text, const QLocale& locale);
+double ReadTypedDouble(const QString& text, const QLocale& locale);
+// True when the whole text, blanks around it aside, is one typed number.
+bool IsTypedNumber(const QString& text, const QLocale& locale);
 
-// The number as a double; 0 when the text holds none.
-double ReadDouble(const QString& text, const QLocale& locale);
+Currency ReadPlainAmount(const QString& text);
+int32_t ReadPlainWhole(const QString& text);
+double ReadPlainDouble(const QString& text);
+// True when the whole text, blanks around it aside, is one plain number.
+bool IsPlainNumber(const QString& text);
 
-// True when the whole text, blanks around it aside, is one number.
-bool IsNumberText(const QString& text, const QLocale& locale);
+// A value as the database or the program holds it: numbers as they are,
+// Null and Empty as 0, a text read as the program's plain text.
+Currency ReadStoredAmount(const Variant& value);
 
 } // namespace qz

@@ -49,6 +49,7 @@ TEST(HelpersText, ObtieneElemento) {
     EXPECT_EQ(ObtieneElemento(QStringLiteral("aXbxc"), 3, QStringLiteral("x")), QStringLiteral("c"));
 }
 
+// The amount comes as the program writes it for itself, plain.
 TEST(HelpersText, FmtMonedaUnderArgentineSpanish) {
     const QLocale ar(QLocale::Spanish, QLocale::Argentina);
     struct Case {
@@ -60,15 +61,15 @@ TEST(HelpersText, FmtMonedaUnderArgentineSpanish) {
         const char* esperado;
     };
     const Case kCases[] = {
-        {"setting 2", "1234,5", -1, false, "2", "1234,50"},
-        {"setting missing: currency digits", "1234,5", -1, false, " ", "1234,50"},
-        {"setting 0: currency digits", "1234,5", -1, false, "0", "1234,50"},
-        {"no decimals, half to even", "2,5", -2, false, "2", "2"},
-        {"no decimals, half to even up", "3,5", -2, false, "2", "4"},
+        {"setting 2", "1234.5", -1, false, "2", "1234,50"},
+        {"setting missing: currency digits", "1234.5", -1, false, " ", "1234,50"},
+        {"setting 0: currency digits", "1234.5", -1, false, "0", "1234,50"},
+        {"no decimals, half to even", "2.5", -2, false, "2", "2"},
+        {"no decimals, half to even up", "3.5", -2, false, "2", "4"},
         {"unchanged", "abc", -3, false, "2", "abc"},
-        {"thousands", "1234567,891", 2, true, "2", "1.234.567,89"},
-        {"negative", "-0,125", 2, false, "2", "-0,12"},
-        {"more decimals than kept", "1,5", 6, false, "2", "1,500000"},
+        {"thousands", "1234567.891", 2, true, "2", "1.234.567,89"},
+        {"negative", "-0.125", 2, false, "2", "-0,12"},
+        {"more decimals than kept", "1.5", 6, false, "2", "1,500000"},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.name);
@@ -78,7 +79,7 @@ TEST(HelpersText, FmtMonedaUnderArgentineSpanish) {
     }
     gCantidadDecimales = QStringLiteral("2");
     int16_t ancho = 40;
-    EXPECT_EQ(FmtMoneda(QStringLiteral("1,5"), -1, false, ancho, ar), QString(21, u' ') + QStringLiteral("1,50"));
+    EXPECT_EQ(FmtMoneda(QStringLiteral("1.5"), -1, false, ancho, ar), QString(21, u' ') + QStringLiteral("1,50"));
     EXPECT_EQ(ancho, 25);
     gCantidadDecimales.clear();
 }

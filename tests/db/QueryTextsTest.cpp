@@ -4,6 +4,7 @@
 #include "db/ObjectNames.h"
 #include "db/SqlLiterals.h"
 #include "outside/components/FuncionesGenerales.h"
+#include "outside/components/NumberReading.h"
 
 #include "base/VbError.h"
 
@@ -186,7 +187,7 @@ TEST(SqlLiterals, NumbersKeepThePointOnACommaWorkstation) {
     const LookupCase cases[] = {
         {"a double", SQLValue(Variant(1234.5), "@"), "1234.5"},
         {"an amount", SQLValue(Variant(Currency::fromRaw(-12345000)), "@"), "-1234.5"},
-        {"a text in the regional form", SQLValue(Variant("1.234,5"), "@"), "1234.5"},
+        {"a text the program wrote: its point is the decimal point", SQLValue(Variant("1.2340"), "@"), "1.234"},
     };
     gFuncionesGenerales().setLocale(previous);
     for (const LookupCase& c : cases) {
@@ -197,8 +198,9 @@ TEST(SqlLiterals, NumbersKeepThePointOnACommaWorkstation) {
 
 // A number's literal is the amount it reads as, written again: the texts
 // that are written that way already are returned as they are, every other
-// one goes through the amount. Both must agree on every text, near the
-// edges of the first kind too, on a point and on a comma workstation.
+// one goes through the amount, read as the program writes numbers for
+// itself. Both must agree on every text, near the edges of the first kind
+// too, on a point and on a comma workstation.
 TEST(SqlLiterals, NumberTextsAreTheAmountTheyReadAs) {
     const QStringList wholes{"0", "7", "10", "0012", "900123", "12345678901234", "123456789012345", ""};
     const QStringList decimals{"", ".", ".5", ".50", ".05", ".1234", ".12345", ".00005", ".99995", ".0", ",5"};
@@ -213,7 +215,7 @@ TEST(SqlLiterals, NumberTextsAreTheAmountTheyReadAs) {
             SCOPED_TRACE(text.toStdString() + " on " + locale.name().toStdString());
             QString expected;
             try {
-                expected = gFuncionesGenerales().ConvierteMoneda(text).toPlainString().replace(u',', u'.');
+                expected = ReadPlainAmount(text).toPlainString();
             } catch (const VbError&) {
                 EXPECT_THROW(SQLValue(Variant(text), "@"), VbError);
                 continue;

@@ -23,6 +23,7 @@ TEST_F(RateRules, ReadsAnyRateButZero) {
         {"whole", "2", 20000},
         {"decimal comma", "1050,5", 10505000},
         {"thousands and decimals", "1.050,25", 10502500},
+        {"a point groups thousands", "1.050", 10500000},
         {"negative", "-3,5", -35000},
         {"blanks around", "  7  ", 70000},
         {"more than four decimals rounded half to even", "0,00005", 0},
@@ -44,7 +45,8 @@ TEST_F(RateRules, RefusesWithTheMessageTheCashierSees) {
     const Case cases[] = {
         {"abc", kCotizacionNoNumerica}, {"", kCotizacionNoNumerica},   {"1,5x", kCotizacionNoNumerica},
         {"0", kCotizacionCero},         {"0,000", kCotizacionCero},    {"-0", kCotizacionCero},
-        {"1e30", kCotizacionFueraDeRango},
+        {"1.5", kCotizacionNoNumerica},  {"1,5,0", kCotizacionNoNumerica}, {"1e3", kCotizacionNoNumerica},
+        {"99999999999999999999", kCotizacionFueraDeRango},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);

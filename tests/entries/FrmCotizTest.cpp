@@ -129,7 +129,8 @@ TEST_F(RateDialog, RefusesARateThatIsNotANumberOrIsZero) {
         {"a number then letters", "12x", kCotizacionNoNumerica},
         {"zero", "0", kCotizacionCero},
         {"zero with decimals", "0,00", kCotizacionCero},
-        {"zero with blanks", "  0.0000 ", kCotizacionCero},
+        {"zero with blanks", "  0,0000 ", kCotizacionCero},
+        {"a point out of place", "0.5", kCotizacionNoNumerica},
         {"beyond any amount", "99999999999999999999", kCotizacionFueraDeRango},
     };
     FrmCotiz& d = abre();
@@ -148,7 +149,7 @@ TEST_F(RateDialog, RefusesARateThatIsNotANumberOrIsZero) {
         EXPECT_EQ(d.focusWidget(), d.TxtCotiz);
         EXPECT_TRUE(d.Moneda.isEmpty());
     }
-    EXPECT_EQ(dialogos.count(), 7);
+    EXPECT_EQ(dialogos.count(), 8);
 }
 
 // Any rate but zero is accepted, a negative one too.

@@ -109,7 +109,8 @@ TEST(ReglasLista, QuantitiesReadAsTheyAreShown) {
     const QLocale c(QLocale::C);
     EXPECT_EQ(LeeCantidad("2,5", argentina), C("2.5"));
     EXPECT_EQ(LeeCantidad("2,50", argentina), C("2.5"));
-    EXPECT_EQ(LeeCantidad("1.5", argentina), C("1.5"));
+    EXPECT_EQ(LeeCantidad("1.500", argentina), C("1500"));  // the point groups thousands
+    EXPECT_EQ(LeeCantidad("1.5", argentina), Currency());   // and out of place makes no number
     EXPECT_EQ(LeeCantidad("2.5", c), C("2.5"));
     EXPECT_EQ(LeeCantidad("", argentina), Currency());
     EXPECT_EQ(LeeCantidad("tres", argentina), Currency());

@@ -190,6 +190,35 @@ TEST_F(BusquedaEnRemesa, UnaFechaEscritaEnElCalendarioQuedaAlDejarlo) {
     }
 }
 
+// The list opens holding the text of the field it opens over: a date just
+// typed in the picker of "Fecha contable" does not follow into the list of
+// "Comprobante", where the voucher type typed next would be taken with it.
+TEST_F(BusquedaEnRemesa, LaListaEmpiezaConElTextoDelCampoSobreElQueSeAbre) {
+    const QDate hoy = QDate::currentDate();
+    CampoTexto* fecha = form().Campo(QStringLiteral("Fecha"));
+    QTest::mouseClick(fecha, Qt::LeftButton);
+    ASSERT_EQ(QApplication::focusWidget(), fecha);
+    Tecla(Qt::Key_Home);
+    Tecla(Qt::Key_End, Qt::ShiftModifier);
+    Tecla(Qt::Key_Backspace);
+    ASSERT_TRUE(lista().Calendar->isVisible());
+    Escribe(hoy.toString(QStringLiteral("ddMMyyyy")));
+    Tecla(Qt::Key_Return);
+    ASSERT_EQ(Texto("Fecha"), hoy.toString(QStringLiteral("dd/MM/yyyy")));
+    ASSERT_EQ(QApplication::focusWidget(), form().Campo(QStringLiteral("TC")));
+
+    Tecla(Qt::Key_Backspace);
+    ASSERT_TRUE(lista().isVisible());
+    EXPECT_EQ(lista().TxtBusqueda->text(), Texto("TC"));
+    EXPECT_EQ(lista().TxtBusqueda->text(), QString());
+    Escribe(QStringLiteral("RMCJ"));
+    Tecla(Qt::Key_Return);
+    EXPECT_TRUE(lista().isHidden());
+    EXPECT_EQ(Texto("TC"), QStringLiteral("RMCJ"));
+    EXPECT_FALSE(form().HuboError);
+    EXPECT_EQ(dialogos.count(), 0) << dialogos.lastPrompt().toStdString();
+}
+
 // Esc on a lookup opened by F5 closes it: it does not open again, though
 // the form has not got the focus back yet when the key ends.
 TEST_F(BusquedaEnRemesa, EscEnUnaConsultaLaCierraUnaVez) {

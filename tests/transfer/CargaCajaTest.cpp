@@ -148,7 +148,7 @@ TEST_F(CargaCajaLibro, ForeignLineKeepsItsRateAndPaymentMeans) {
     form().CargaCaja();
     FlexGrid* grilla = form().MSFlexGrid2;
     ASSERT_EQ(grilla->Rows(), 2);
-    EXPECT_EQ(gFuncionesGenerales().ConvierteMoneda(grilla->TextMatrix(1, kColCotizacion)), Pesos("1250.5"));
+    EXPECT_EQ(grilla->TextMatrix(1, kColCotizacion), QStringLiteral("1250.5"));  // plain, as the save writes it
     EXPECT_EQ(VbTrim(grilla->TextMatrix(1, kColMedioDePago)), QStringLiteral("EF"));
     EXPECT_EQ(grilla->TextMatrix(1, kColDescripcion), QStringLiteral("Caja en dolares estadounidenses"));
 }

@@ -177,6 +177,29 @@ TEST_F(EncabezadoGrabado, TheEntryCarriesTheBranchAndNumberOfItsControlRow) {
     }
 }
 
+// The voucher letter typed in lower case is checked as its capital, and
+// stored so: the entry, its control row and the next check of the key all
+// hold "X", as every other voucher does.
+TEST_F(EncabezadoGrabado, TheVoucherLetterIsSavedInCapitals) {
+    const QString numero = Texto("NUMERO");
+    CargaYMueve(QStringLiteral("1"));
+    CampoTexto* letra = form().Campo(QStringLiteral("LETRA"));
+    letra->setFocus();
+    letra->selectAll();
+    Escribe(QStringLiteral("x"));
+    Tecla(Qt::Key_Return);
+    EXPECT_EQ(dialogos.count(), 0) << dialogos.lastPrompt().toStdString();
+    EXPECT_EQ(Texto("LETRA"), QStringLiteral("X"));
+    letra->setText(QStringLiteral("x"));  // and as the save finds it, unchecked
+    ASSERT_TRUE(Graba()) << dialogos.lastPrompt().toStdString();
+
+    const auto clave = QStringLiteral("TC = 'RMCJ' AND Sucursal = '0001' AND Numero = '%1'").arg(numero);
+    EXPECT_EQ(Crudo(QStringLiteral("SELECT DISTINCT letra FROM MV_ASIENTOS WHERE ") + clave),
+              (std::vector<QStringList>{{QStringLiteral("X")}}));
+    EXPECT_EQ(Crudo(QStringLiteral("SELECT LETRA FROM V_MV_CTROL_CPTE WHERE ") + clave),
+              (std::vector<QStringList>{{QStringLiteral("X")}}));
+}
+
 // Control characters (but tabs and line breaks) are refused at the field,
 // before anything is built: NUL would cut the statement short. What is kept
 // comes back as typed, a lone surrogate (no character at all) as U+FFFD.

@@ -3,6 +3,7 @@
 // cashier's slips (an amount too long, a key the focus runs away from)
 // leave behind.
 #include "tests/transfer/FormularioRemesa.h"
+#include "tests/transfer/LibroCaja.h"
 
 #include "base/Aplicacion.h"
 #include "controls/search/BusquedaCodigo.h"
@@ -202,6 +203,77 @@ TEST_F(GrillaRemesa, AnAmountThatTakesTheTotalBeyondWhatAnAmountHoldsIsRefused) 
     for (int fila = 1; fila < Grilla().Rows(); ++fila) total += Importe(fila);
     EXPECT_EQ(form().TotalImporte, total);
     EXPECT_EQ(Importe(primera), Currency::fromInt(-900000000000000));
+}
+
+// The demo cashier's box also holding dollars: 2.776 of them at 1.000 pesos.
+class GrillaConDolares : public GrillaRemesa {
+protected:
+    void PreparaBase() override {
+        EjecutaEnLibro(ruta, InsertaMovimientos(QStringLiteral("   2"), {{"11102", 'D', "2776000", "2", "1000", "FC"}}));
+    }
+};
+
+// Typed into the amount editor, an amount is read as an Argentine cashier
+// writes it: a point groups thousands, a comma starts the decimals. One with
+// two decimal signs or a separator out of place is refused with the amount
+// rule's message, confirmed with Enter or taken back by a click, and the
+// line keeps its amount. A dollar line's quantity follows its amount, and
+// the save moves what the grid shows.
+TEST_F(GrillaConDolares, AmountsAreReadAsTheCashierWritesThem) {
+    struct Caso {
+        const char* tecleado;
+        const char* cuenta;
+        const char* importe;   // plain; nullptr: refused
+        const char* mostrado;  // the cell afterwards
+        const char* cantidad;  // the quantity afterwards; nullptr: a peso line
+    };
+    const Caso casos[] = {
+        {"250.000", "11101", "250000", "250000,00", nullptr},
+        {"1.500,25", "11101", "1500.25", "1500,25", nullptr},
+        {"12,5,3", "11101", nullptr, "1500,25", nullptr},
+        {"1,2,3", "11101", nullptr, "1500,25", nullptr},
+        {"1234.5", "11101", nullptr, "1500,25", nullptr},
+        {"1.50.000", "11101", nullptr, "1500,25", nullptr},
+        {"250000", "11101", "250000", "250000,00", nullptr},
+        {"105.000", "11102", "105000", "105000,00", "105,00"},
+        {"12,5,3", "11102", nullptr, "105000,00", "105,00"},
+        {"2.000", "11102", "2000", "2000,00", "2,00"},
+    };
+    const QString rechazo = QStringLiteral("Campo Importe: Se requiere un valor numerico");
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.tecleado) + " on " + c.cuenta);
+        const int fila = Linea(c.cuenta);
+        const Currency antes = Importe(fila);
+        const int avisos = dialogos.count();
+        EnCelda(fila, kColImporte);
+        Escribe(QString::fromLatin1(c.tecleado));
+        ASSERT_TRUE(EditorAbierto());
+        if (c.importe) {
+            Tecla(Qt::Key_Return);
+            EXPECT_EQ(dialogos.count(), avisos) << dialogos.lastPrompt().toStdString();
+            EXPECT_EQ(Importe(fila), *Currency::parsePlain(QString::fromLatin1(c.importe)));
+        } else {
+            dialogos.answer(vbOK).answer(vbOK);
+            Tecla(Qt::Key_Return);
+            EXPECT_TRUE(EditorAbierto());
+            ClickEn(Linea("11104"), kColDescripcion);
+            EXPECT_TRUE(dialogos.allAnswersUsed());
+            ASSERT_EQ(dialogos.count(), avisos + 2);
+            EXPECT_EQ(dialogos.shown()[static_cast<size_t>(avisos)].prompt, rechazo);
+            EXPECT_EQ(dialogos.lastPrompt(), rechazo);
+            EXPECT_FALSE(EditorAbierto());
+            EXPECT_EQ(Importe(fila), antes);
+        }
+        EXPECT_EQ(Grilla().TextMatrix(fila, kColImporte), QString::fromLatin1(c.mostrado));
+        if (c.cantidad) {
+            EXPECT_EQ(Grilla().TextMatrix(fila, kColCantidad), QString::fromLatin1(c.cantidad));
+        }
+    }
+
+    const std::map<QString, qint64> moviendo = ImportesGrilla();
+    EXPECT_EQ(moviendo.at(QStringLiteral("11101")), 25000000);  // in cents
+    EXPECT_EQ(moviendo.at(QStringLiteral("11102")), 200000);
+    GrabaSinTestigo(Texto("NUMERO"), moviendo);
 }
 
 // Restores the program without a last guard, as the other tests run.

@@ -48,9 +48,9 @@ inline void AgregaCaja(const QString& ruta, const QString& caja, const QString& 
                               .arg(caja, descripcion)});
 }
 
-// Every movement of the box replaced by these, each the entry of its own voucher.
-inline void EscribeLibro(const QString& ruta, const QString& caja, const std::vector<Movimiento>& movimientos) {
-    QStringList sentencias{QStringLiteral("DELETE FROM MV_ASIENTOS WHERE IdCajas = '%1'").arg(caja)};
+// These movements added to the box, each the entry of its own voucher.
+inline QStringList InsertaMovimientos(const QString& caja, const std::vector<Movimiento>& movimientos) {
+    QStringList sentencias;
     int asiento = 0;
     for (const Movimiento& m : movimientos) {
         const QDate fecha = QDate::currentDate().addDays(m.dias);
@@ -67,7 +67,13 @@ inline void EscribeLibro(const QString& ruta, const QString& caja, const std::ve
                                QString::fromLatin1(m.tc), QStringLiteral("%1").arg(asiento, 8, 10, QLatin1Char('0')),
                                QString::fromLatin1(m.moneda), QString::fromLatin1(m.cotizacion), caja);
     }
-    EjecutaEnLibro(ruta, sentencias);
+    return sentencias;
+}
+
+// Every movement of the box replaced by these.
+inline void EscribeLibro(const QString& ruta, const QString& caja, const std::vector<Movimiento>& movimientos) {
+    EjecutaEnLibro(ruta, QStringList{QStringLiteral("DELETE FROM MV_ASIENTOS WHERE IdCajas = '%1'").arg(caja)}
+                             + InsertaMovimientos(caja, movimientos));
 }
 
 }  // namespace qz

@@ -64,8 +64,9 @@ TEST(CombinaSaldos, ForeignCurrencyCarriesItsQuantityInTheFormOfTheAmounts) {
     EXPECT_EQ(lineas[2].cantidad, QStringLiteral("1388,00"));
     EXPECT_EQ(lineas[3].cantidad, QStringLiteral("-30,00"));
     EXPECT_EQ(TextoCantidad(Pesos("1000"), QStringLiteral("3")), QStringLiteral("333,33"));
-    // Beyond what an amount holds, at a rate below one: the same form, no overflow.
-    EXPECT_EQ(TextoCantidad(Pesos("900000000000000"), QStringLiteral("0,01")), QStringLiteral("90000000000000000,00"));
+    // Beyond what an amount holds, at a rate below one (the grid holds the
+    // rate as the ledger gives it, plain): the same form, no overflow.
+    EXPECT_EQ(TextoCantidad(Pesos("900000000000000"), QStringLiteral("0.01")), QStringLiteral("90000000000000000,00"));
 }
 
 TEST(CombinaSaldos, TwoRatesOfOneAccountAreTwoLines) {
