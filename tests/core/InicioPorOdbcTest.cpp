@@ -63,7 +63,8 @@ const CarpetaIncompleta kCarpetas[] = {
     {"extension_not_a_library", ExtensionVacia, "",
      [](const QDir& c) {
          return QStringList{QStringLiteral("La extensión \"%1\" ").arg(c.filePath("qzsqlite.so")),
-                            QStringLiteral("no es una biblioteca que se pueda cargar (%1:").arg(c.filePath("qzsqlite.so"))};
+                            QStringLiteral("no es una extensión que se pueda cargar: no es una biblioteca (%1:")
+                                .arg(c.filePath("qzsqlite.so"))};
      }},
 };
 

@@ -354,8 +354,9 @@ void OdbcEngine::requireLoadableExtension() const {
     sqlite3_close(db);
     if (rc == SQLITE_OK) return;
     if (const QString notALibrary = whyNotALibrary(request_.sqliteExtension); !notALibrary.isEmpty())
-        throw extensionFailure(QStringLiteral("no es una biblioteca que se pueda cargar (%1)").arg(notALibrary));
-    throw extensionFailure(QStringLiteral("no es una extensión de SQLite que se pueda cargar (%1)").arg(why));
+        throw extensionFailure(QStringLiteral("no es una extensión que se pueda cargar: no es una biblioteca (%1)")
+                                   .arg(notALibrary));
+    throw extensionFailure(QStringLiteral("no es una extensión que se pueda cargar (%1)").arg(why));
 }
 
 // The tables would refuse every statement that compares their texts.
