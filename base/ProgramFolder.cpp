@@ -10,8 +10,14 @@ namespace {
 
 QMutex gFolderMutex;
 QString gFolderForTest;
+QString gExecutableFolderForTest;
 
 QString executableFolder() {
+    {
+        QMutexLocker lock(&gFolderMutex);
+        if (!gExecutableFolderForTest.isEmpty())
+            return gExecutableFolderForTest;
+    }
     if (QCoreApplication::instance())
         return QCoreApplication::applicationDirPath();
     // Before the application object exists (static set-up, tools).
@@ -94,6 +100,21 @@ QString FindFileIgnoringCase(const QString& path) {
 void SetProgramFolderForTest(const QString& folder) {
     QMutexLocker lock(&gFolderMutex);
     gFolderForTest = withoutTrailingSeparator(folder);
+}
+
+QString ExecutableFolder() { return withoutTrailingSeparator(executableFolder()); }
+
+QString ProgramOrShippedFile(const QString& name) {
+    const QString own = ProgramFile(name);
+    if (QFileInfo::exists(own))
+        return own;
+    const QString shipped = FindFileIgnoringCase(ExecutableFolder() + QLatin1Char('/') + withForwardSlashes(name));
+    return QFileInfo::exists(shipped) ? shipped : own;
+}
+
+void SetExecutableFolderForTest(const QString& folder) {
+    QMutexLocker lock(&gFolderMutex);
+    gExecutableFolderForTest = withoutTrailingSeparator(folder);
 }
 
 } // namespace qz

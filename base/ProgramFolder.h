@@ -19,8 +19,19 @@ QString ProgramFile(const QString& name);
 // Resolves `path` (absolute or relative to the current folder) the same way.
 QString FindFileIgnoringCase(const QString& path);
 
+// The executable's folder, where the build leaves the folders the program
+// ships (Styles/, Reportes/).
+QString ExecutableFolder();
+
+// The file or folder `name` of the program folder; when the program folder
+// has none, the one the build left beside the executable, when that exists
+// (a second workstation's program folder need not hold copies of them).
+QString ProgramOrShippedFile(const QString& name);
+
 // Tests point the program folder at a temporary folder; an empty text
 // restores the normal rule.
 void SetProgramFolderForTest(const QString& folder);
+// The same for the executable's folder.
+void SetExecutableFolderForTest(const QString& folder);
 
 } // namespace qz

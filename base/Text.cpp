@@ -235,6 +235,12 @@ void AppendSqlTextLiteral(QString& sql, QStringView text) {
     sql += u'\'';
 }
 
+bool TieneCaracteresDeControl(const QString& texto) {
+    for (const QChar c : texto)
+        if (c.category() == QChar::Other_Control && c != u'\t' && c != u'\n' && c != u'\r') return true;
+    return false;
+}
+
 QString Left(const QString& s, int length) {
     RequireNotNegative(length);
     return s.left(length);

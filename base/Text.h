@@ -37,6 +37,11 @@ QString JoinedText(std::initializer_list<QStringView> pieces);
 // 'text' in SQL's quotes, a quote inside written twice, appended to `sql`.
 void AppendSqlTextLiteral(QString& sql, QStringView text);
 
+// Whether the text holds a control character other than a tab or a line
+// break (NUL, escape, the C1 codes...): the database cannot keep such a text
+// as typed, nor take it into a statement (a NUL ends it).
+bool TieneCaracteresDeControl(const QString& texto);
+
 QString Left(const QString& s, int length);
 QString Right(const QString& s, int length);
 QString Mid(const QString& s, int start);

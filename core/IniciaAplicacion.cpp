@@ -302,7 +302,11 @@ private:
             bool valido = false;
             Paso([&] { valido = ValidaUsuario(gUsuarioLogeado, gClaveUsuario); });
             if (valido) return;
-            MsgBox(QStringLiteral("El usuario o clave en la base de datos es incorrecto!\r\nIntentelo nuevamente"),
+            // A password the installation's key cannot unscramble is no wrong password: say which it is.
+            const QString ilegible = MotivoClaveIlegible();
+            MsgBox(ilegible.isEmpty()
+                       ? QStringLiteral("El usuario o clave en la base de datos es incorrecto!\r\nIntentelo nuevamente")
+                       : ilegible,
                    vbCritical, QStringLiteral("Atencion!"));
             switch (IntentosLogin()) {
             case Login::Valido: return;
@@ -339,7 +343,9 @@ private:
                 gDB().gServidor = respuesta->servidor;
                 return Login::OtraBase;
             }
-            MsgBox(QStringLiteral("Usuario o Clave incorrecta"), vbInformation, QStringLiteral("Atencion"));
+            const QString ilegible = MotivoClaveIlegible();
+            MsgBox(ilegible.isEmpty() ? QStringLiteral("Usuario o Clave incorrecta") : ilegible, vbInformation,
+                   QStringLiteral("Atencion"));
             QString complemento = QStringLiteral("0");
             RegistraAccionCpte(QString(), QString(), complemento, true, false,
                                QStringLiteral("Intento de inicio de sesion fallido"), QString(), false);

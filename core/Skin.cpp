@@ -161,7 +161,7 @@ void AplicaSkinFormulario(QWidget* formulario, bool plano) {
     const int16_t tema = TemaDeEstilo(gEstilo);
     if (skin) {
         const ArchivoSkin archivo = SkinDeEstilo(gEstilo);
-        skin->LoadSkin(ProgramFile(archivo.ruta), archivo.ini);
+        skin->LoadSkin(ProgramOrShippedFile(archivo.ruta), archivo.ini);
         skin->ApplyOptions |= 1;
         skin->ApplyWindow(formulario);
     }

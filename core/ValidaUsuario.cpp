@@ -27,6 +27,11 @@ const QString kSistemaZelo = QStringLiteral("ZELO");
 // A database login that is granted the program's own name as its task.
 const QString kLoginSupervisor = QStringLiteral("SUPERVISOR TAVRINE MC");
 
+QString& motivoClaveIlegible() {
+    static QString motivo;
+    return motivo;
+}
+
 bool EsVerdadero(const Variant& v) {
     if (v.isNull() || v.isEmpty()) return false;
     if (v.type() == VarType::String) return Val(v.asString()) != 0;
@@ -35,11 +40,20 @@ bool EsVerdadero(const Variant& v) {
 
 }  // namespace
 
-bool ClaveCoincide(const QString& Clave, const QString& ClaveGuardada, const QString& Usuario) {
+QString MotivoClaveIlegible() { return motivoClaveIlegible(); }
+
+bool ClaveCoincide(const QString& Clave, const QString& ClaveGuardada, const QString& Usuario, QString* ilegible) {
     if (VbTrim(ClaveGuardada).isEmpty()) return Clave.isEmpty();
     bool ok = true;
+    QString motivo;
     const QString guardada = DescifraClaveGuardada(
-        ClaveGuardada, QStringLiteral("del usuario \"") + VbTrim(Usuario) + QStringLiteral("\" en TA_USUARIOS"), &ok);
+        ClaveGuardada, QStringLiteral("del usuario \"") + VbTrim(Usuario) + QStringLiteral("\" en TA_USUARIOS"), &ok,
+        &motivo);
+    if (!ok && ilegible)
+        *ilegible = QStringLiteral("La clave guardada del usuario \"%1\" no se puede descifrar: %2. No es una clave "
+                                   "errada: copie en la carpeta del programa el archivo qzremes.key de la instalación "
+                                   "que guardó las claves.")
+                        .arg(VbTrim(Usuario), motivo);
     // A stored text this installation cannot unscramble matches no password,
     // not even the empty one it would otherwise read as.
     return ok && EqualsText(Clave, guardada);
@@ -49,6 +63,7 @@ bool ValidaUsuario(const QString& Usuario, const QString& Clave) {
     const QString sql = QStringLiteral("SELECT * FROM TA_USUARIOS WHERE NOMBRE = ") + SqlTextLiteral(VbTrim(Usuario)) +
                         QStringLiteral(" AND (SISTEMA = '") + kSistemaSuite + QStringLiteral("' OR SISTEMA = '") +
                         kSistemaZelo + QStringLiteral("')");
+    motivoClaveIlegible().clear();
     auto rs = std::make_shared<ado::Recordset>();
     gDB().AbrirRecordset(sql, rs, gDB().gCnn, 0, 1, -1, true);
     if (rs->EOF_()) {
@@ -56,7 +71,8 @@ bool ValidaUsuario(const QString& Usuario, const QString& Clave) {
         return false;
     }
     gUsuarioLogeado = Usuario;
-    const bool coincide = ClaveCoincide(Clave, TextoCampo(*rs, QStringLiteral("PassWord")), Usuario);
+    const bool coincide = ClaveCoincide(Clave, TextoCampo(*rs, QStringLiteral("PassWord")), Usuario,
+                                        &motivoClaveIlegible());
     // The administrator's rights go only with the administrator's password.
     gEsAdministrador = coincide && EsVerdadero(rs->Fields(QStringLiteral("Administrador")).Value());
     gDB().gEsAdmin = gEsAdministrador;

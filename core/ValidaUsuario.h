@@ -12,10 +12,18 @@ namespace qz {
 // of the row once the password matched, else false. Errors reach the caller.
 bool ValidaUsuario(const QString& Usuario, const QString& Clave);
 
+// Why the last ValidaUsuario refused a user whose row it found: the stored
+// password could not be unscrambled (the installation's key file is missing,
+// or is another installation's), in the user's words and naming no secret;
+// empty when the refusal was the password typed, or there was no such user.
+QString MotivoClaveIlegible();
+
 // Whether a typed password matches the scrambled one of a user's row (case
 // ignored; a blank stored text is the empty password). A stored text that
-// cannot be unscrambled matches nothing, and QZERR.LOG says so for Usuario.
-bool ClaveCoincide(const QString& Clave, const QString& ClaveGuardada, const QString& Usuario = {});
+// cannot be unscrambled matches nothing, QZERR.LOG says so for Usuario, and
+// *ilegible says why.
+bool ClaveCoincide(const QString& Clave, const QString& ClaveGuardada, const QString& Usuario = {},
+                   QString* ilegible = nullptr);
 
 // The suite's access log: one Control_Acceso row for this start (workstation,
 // user, program or Proceso, menu task). Each failing step is skipped and

@@ -8,10 +8,11 @@
 
 namespace qz {
 
-QString DescifraClaveGuardada(const QString& guardada, const QString& deQuien, bool* ok) {
+QString DescifraClaveGuardada(const QString& guardada, const QString& deQuien, bool* ok, QString* motivoOut) {
     bool descifrada = true;
     QString motivo;
     const QString clave = gFuncionesGenerales().DecodificaTexto(guardada, &descifrada, &motivo);
+    if (motivoOut) *motivoOut = motivo;
     if (!descifrada) {
         AnotaErrorLog(gDB().RutaLogErrores(),
                       ErrorLogLine(QDateTime::currentDateTime(), QStringLiteral("DecodificaTexto"),

@@ -82,6 +82,10 @@ public:
     // Connection (the login dialog and the lost-connection roads: ConnectionHooks.h).
     void OpenServerADODB(bool PideParametrosSQL = false, int32_t lCursor = 3, const QString& ConnString = {},
                          bool ValidaAdmin = true, bool MuestraError = true);
+    // Why the last opening failed, when the login cannot be the cause: the
+    // driver or the program's extension cannot be found or loaded, or the
+    // database is a file, which has no login. Empty otherwise.
+    QString CausaAjenaAlLogin() const;
     // There is no Jet here: the local database file opens on the embedded engine.
     void OpenLocalADODB(const QString& ConnString = {}, const QString& CadenaID = QStringLiteral("User Id"),
                         const QString& CadenaPWD = QStringLiteral("Password"));

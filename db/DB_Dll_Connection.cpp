@@ -39,10 +39,11 @@ QString ConnectionFailureText(const ado::Error& first) {
            QStringLiteral(" existe") + kCrLf + kCrLf + kCrLf + QStringLiteral(" - Desea Intentarlo Nuevamente??? ");
 }
 
-// The same for a SQLite file: the file and the cause are all there is to
-// say; the server's login hints do not apply to a file.
-QString EmbeddedFailureText(const ado::Error& first) {
-    return first.Description() + kCrLf + kCrLf + QStringLiteral(" - Desea Intentarlo Nuevamente??? ");
+// The same when the login is not to blame (a SQLite file, a driver that
+// cannot be loaded): the cause is all there is to say; the server's login
+// hints do not apply.
+QString CauseFailureText(const QString& cause) {
+    return cause + kCrLf + kCrLf + QStringLiteral(" - Desea Intentarlo Nuevamente??? ");
 }
 
 // Every box that says why the connection failed leaves its line in QZERR.LOG.
@@ -171,7 +172,8 @@ void DB_Dll::OpenServerADODB(bool PideParametrosSQL, int32_t lCursor, const QStr
             return AfterError::Leave;
         }
         const ado::Error& first = gCnn->Errors().Item(0);
-        const int answer = MsgBox(IsFileDatabaseServer(gServidor) ? EmbeddedFailureText(first) : ConnectionFailureText(first),
+        const QString cause = CausaAjenaAlLogin();
+        const int answer = MsgBox(cause.isEmpty() ? ConnectionFailureText(first) : CauseFailureText(cause),
                                   vbYesNo | vbCritical, QStringLiteral(" Error de Conexion a Base de Datos"));
         LogConnectionFailure(*this, VbError(first.Number(), first.Description(), first.Source()), answer);
         if (answer != vbYes) {
@@ -186,6 +188,13 @@ void DB_Dll::OpenServerADODB(bool PideParametrosSQL, int32_t lCursor, const QStr
     });
     // Whatever road ended the call, the flag never calls a closed connection open.
     if (gCnn->State() != ado::adStateOpen) gOpenFlag = false;
+}
+
+QString DB_Dll::CausaAjenaAlLogin() const {
+    if (gCnn->Errors().Count() == 0) return {};
+    const ado::Error& first = gCnn->Errors().Item(0);
+    if (first.Number() == ado::adErrProviderNotFound || IsFileDatabaseServer(gServidor)) return first.Description();
+    return {};
 }
 
 // The local database file, through the object's own file dialog; false when

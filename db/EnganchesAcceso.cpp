@@ -71,6 +71,8 @@ public:
         DB_Dll& db = gDB();
         if (abierta(db)) db.gCnn->Close();
     }
+
+    QString CausaAjenaAlLogin() const override { return gDB().CausaAjenaAlLogin(); }
 };
 
 // "Conectar" may register the typed connection, and a failed registration

@@ -128,8 +128,10 @@ private:
             agrega();
             return true;
         }
+        const QString causa = c_.conexion->CausaAjenaAlLogin();
         MsgBox(QStringLiteral("NO SE PUDO CONECTAR AL SERVIDOR ") + t_.servidor +
-                   QStringLiteral(" VERIFIQUE EL NOMBRE DE USUARIO Y PASSWORD INGRESADO"),
+                   (causa.isEmpty() ? QStringLiteral(" VERIFIQUE EL NOMBRE DE USUARIO Y PASSWORD INGRESADO")
+                                    : QStringLiteral(": ") + causa),
                vbInformation, QStringLiteral("AVISO AL OPERADOR"));
         resultado_ = ResultadoRegistro::SinConexion;
         return false;

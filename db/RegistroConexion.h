@@ -28,6 +28,10 @@ public:
                                        QString& baseDatos) = 0;
     // Closes gDB's connection when open.
     virtual void Cierra() = 0;
+    // Why the last opening failed when the typed user and password cannot
+    // be the cause (a driver that cannot be loaded, a database file); empty
+    // when they may be.
+    virtual QString CausaAjenaAlLogin() const { return {}; }
 };
 
 // The database login of the installation (UsuarioBaseDeDatos, ClaveBaseDeDatos).

@@ -99,6 +99,14 @@ bool Lib_FrmCons3::CmbSearch_KeyDown(int indice, QKeyEvent* evento) {
 
 void Lib_FrmCons3::refina(int indice) {
     QLineEdit* caja = CmbSearch[static_cast<size_t>(indice)];
+    // Such a text cannot go into the statement (a NUL would end it): the
+    // list stays as it is and the box keeps the text to correct.
+    if (TieneCaracteresDeControl(caja->text())) {
+        MsgBox(QStringLiteral("La búsqueda tiene caracteres de control, que no se pueden buscar: bórrelos y escriba "
+                              "el texto nuevamente."),
+               vbOKOnly | vbCritical, QStringLiteral("Aviso al Operador"));
+        return;
+    }
     RunStepsGoingOn({
         [&] {
             const Refinamiento r = RefinaSentencia(sql, SqlActual_, caja->property("DataField").toString(),

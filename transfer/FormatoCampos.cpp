@@ -23,10 +23,4 @@ std::optional<QString> DigitosComprobante(const QString& texto, int cifras) {
     return digitos.rightJustified(cifras, u'0');
 }
 
-bool TieneCaracteresDeControl(const QString& texto) {
-    for (const QChar c : texto)
-        if (c.category() == QChar::Other_Control && c != u'\t' && c != u'\n' && c != u'\r') return true;
-    return false;
-}
-
 }  // namespace qz

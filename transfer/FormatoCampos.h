@@ -17,10 +17,7 @@ std::optional<QString> DigitosComprobante(const QString& texto, int cifras);
 
 // What a cashier reads when a date field holds no date.
 inline const QString kFechaNoValida = QStringLiteral("La Fecha Ingresada no es válida!!!");
-
-// Whether the text holds a control character other than a tab or a line
-// break (NUL, escape, the C1 codes...): the database cannot keep such a text
-// as typed.
-bool TieneCaracteresDeControl(const QString& texto);
+inline const QString kSaldosDespuesDelMovimiento =
+    QStringLiteral("La fecha de Saldos no puede ser mayor a la fecha del movimiento.");
 
 }  // namespace qz

@@ -187,6 +187,9 @@ private:
     // That date as the load and the save write it (dd/mm/yyyy); the text as
     // typed when it is no date.
     QString fechaEnTexto(const QString& campo) const;
+    // Why the balance load cannot read the header's dates: the first one its
+    // rule refuses, named as the form shows it; empty when all serve.
+    QString motivoSinCarga() const;
     QString reglaFecha(const QString& valor, CampoTexto* texto, bool esHasta);
     QString reglaTC(const QString& valor);
     QString reglaFechaDesde(const QString& valor, CampoTexto* texto);

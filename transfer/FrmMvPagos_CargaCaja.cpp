@@ -1,6 +1,7 @@
 // The origin box's balances into the amounts grid.
 #include "transfer/FrmMvPagos.h"
 
+#include "base/Dialogs.h"
 #include "base/Text.h"
 #include "core/Globals.h"
 #include "core/Helpers.h"
@@ -12,6 +13,7 @@
 #include "outside/data/ado/Recordset.h"
 #include "transfer/ColumnasGrilla.h"
 #include "transfer/ConsultasSaldos.h"
+#include "transfer/FormatoCampos.h"
 #include "transfer/ReglaImporte.h"
 #include "transfer/SaldosCaja.h"
 
@@ -50,9 +52,34 @@ Currency SumaConsulta(const QString& sql, const QString& columna) {
 
 QColor ColorDe(const QString& dh) { return EqualsText(dh, QStringLiteral("D")) ? kAzul : kRojo; }
 
+// The dates the load reads, as the form labels them.
+const char* const kFechasDeCarga[][2] = {{"FechaDesde", "Saldos Desde"}, {"FechaHasta", "Hasta"}, {"Fecha", "Fecha contable"}};
+
 }  // namespace
 
+// An empty date reads nothing (the start of the range becomes the fiscal
+// year's), as the load has always read it.
+QString FrmMvPagos::motivoSinCarga() const {
+    for (const auto& [campo, rotulo] : kFechasDeCarga) {
+        if (VbTrim(Campo(QString::fromLatin1(campo))->text()).isEmpty()) continue;
+        if (!fechaDelCampo(QString::fromLatin1(campo)))
+            return QStringLiteral("«%1»: %2").arg(QString::fromLatin1(rotulo), kFechaNoValida);
+    }
+    const std::optional<QDate> saldos = fechaDelCampo(QStringLiteral("FechaHasta"));
+    const std::optional<QDate> movimiento = fechaDelCampo(QStringLiteral("Fecha"));
+    if (saldos && movimiento && *saldos > *movimiento) return kSaldosDespuesDelMovimiento;
+    return {};
+}
+
 void FrmMvPagos::CargaCaja() {
+    // Only dates their rules accept reach the queries: a text that is no
+    // date would go into them as typed. The grid keeps what it held.
+    if (const QString motivo = motivoSinCarga(); !motivo.isEmpty()) {
+        MsgBox(QStringLiteral("No se cargaron los saldos de la caja. ") + motivo +
+                   QStringLiteral(" Corríjala y presione «Cargar»."),
+               vbOKOnly | vbCritical, QStringLiteral("Aviso al operador..."));
+        return;
+    }
     const QString caja = gFuncionesGenerales().FormatoCodigo(Campo(QStringLiteral("CajaOrigen"))->text(), 4);
     QString filtroProforma;
     QString filtroCptes;

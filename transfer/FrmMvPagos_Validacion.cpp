@@ -156,8 +156,7 @@ QString FrmMvPagos::reglaFecha(const QString& valor, CampoTexto* texto, bool esH
     // The other date may still be empty or half typed: then there is nothing to compare yet.
     const std::optional<QDate> saldos = fechaDelCampo(QStringLiteral("FECHAHASTA"));
     const std::optional<QDate> movimiento = fechaDelCampo(QStringLiteral("FECHA"));
-    if (saldos && movimiento && *saldos > *movimiento)
-        return QStringLiteral("La fecha de Saldos no puede ser mayor a la fecha del movimiento.");
+    if (saldos && movimiento && *saldos > *movimiento) return kSaldosDespuesDelMovimiento;
     if (!Grabando && esHasta) Campo(QStringLiteral("FECHA"))->setText(texto->text());
     return {};
 }

@@ -262,12 +262,18 @@ QString FindReportDefinition(const QString& folder, const QString& name) {
     if (!PlainName().match(name).hasMatch())
         RaiseReportError(kErrReportFile, QStringLiteral("«%1» no es un nombre de reporte válido.").arg(name));
     const QString base = folder.isEmpty() ? QDir::currentPath() : folder;
-    for (const QString& candidate : {name + kExtension, QStringLiteral("Reportes/") + name + kExtension}) {
+    const QString inReports = QStringLiteral("Reportes/") + name + kExtension;
+    for (const QString& candidate : {name + kExtension, inReports}) {
         const QString path = FindFileIgnoringCase(QDir(base).filePath(candidate));
         if (QFileInfo(path).isFile()) return path;
     }
-    RaiseReportError(kErrReportFile,
-                     QStringLiteral("No se encontró el reporte «%1» (%2) en %3.").arg(name, name + kExtension, base));
+    // The reports the build left beside the executable, for a folder that
+    // holds none of its own.
+    const QString shipped = QDir(ExecutableFolder()).filePath(QStringLiteral("Reportes"));
+    const QString path = FindFileIgnoringCase(QDir(ExecutableFolder()).filePath(inReports));
+    if (QFileInfo(path).isFile()) return path;
+    RaiseReportError(kErrReportFile, QStringLiteral("No se encontró el reporte «%1» (%2) en %3 ni en %4.")
+                                         .arg(name, name + kExtension, base, shipped));
 }
 
 ReportDefinition ReadReportDefinition(const QString& path) {

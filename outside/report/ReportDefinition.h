@@ -67,8 +67,9 @@ struct ReportDefinition {
 };
 
 // The file of report `name` ("<name>.qzr") in `folder`, or else in its
-// "Reportes" subfolder, names compared without regard to case. A name that is
-// not a plain file name, or no such file, raises kErrReportFile.
+// "Reportes" subfolder, or else in the "Reportes" folder beside the
+// executable (the build's own), names compared without regard to case. A
+// name that is not a plain file name, or no such file, raises kErrReportFile.
 QString FindReportDefinition(const QString& folder, const QString& name);
 
 // Reads a definition file (UTF-8, or Windows-1252 when it is not UTF-8).

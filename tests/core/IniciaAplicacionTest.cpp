@@ -160,6 +160,46 @@ TEST_F(IniciaAplicacionTest, ThreeWrongPasswordsLeaveThreeAuditRowsAndEndTheProg
     EXPECT_EQ(gDisplay().ventana(), nullptr);
 }
 
+// A program folder without the installation's key, or with another
+// installation's, cannot unscramble the stored passwords: the start and
+// each login attempt say so, and that it is no wrong password, naming the key
+// file and no secret. (The key read is kept per file: the missing key first.)
+TEST_F(IniciaAplicacionTest, AKeyMissingOrAnothersIsToldAsSuchNotAsAWrongPassword) {
+    const QString llave = carpeta.filePath(QStringLiteral("qzremes.key"));
+    const struct {
+        const char* nombre;
+        std::function<void()> prepara;
+        const char* motivo;
+    } casos[] = {
+        {"missing", [&] { QFile::remove(llave); }, "falta la clave de esta instalación"},
+        {"another installation's",
+         [&] {
+             QFile otra(llave);
+             ASSERT_TRUE(otra.open(QIODevice::WriteOnly));
+             otra.write(QByteArray(32, 'k'));
+         },
+         "no se cifró con la clave de esta instalación"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        c.prepara();
+        Reinicia();
+        const size_t mostrados = static_cast<size_t>(dialogos.count());
+        intentos.push_back(Intento{QStringLiteral("CAJERO"), QStringLiteral("cajero"), {}});
+        dialogos.answer(vbOK).answer(vbOK);
+        EXPECT_EQ(Inicia(Linea(QStringLiteral("CAJERO"), QStringLiteral("cajero"))), kSalidaLoginCancelado);
+        ASSERT_EQ(dialogos.shown().size(), mostrados + 2);
+        const QString esperado = QStringLiteral("La clave guardada del usuario \"CAJERO\" no se puede descifrar: ") +
+                                 QString::fromUtf8(c.motivo) + QStringLiteral(" (") + llave + u')';
+        for (size_t i = mostrados; i < mostrados + 2; ++i) {
+            EXPECT_TRUE(dialogos.shown()[i].prompt.startsWith(esperado)) << dialogos.shown()[i].prompt.toStdString();
+            EXPECT_TRUE(dialogos.shown()[i].prompt.contains(QStringLiteral("No es una clave errada")));
+            EXPECT_FALSE(dialogos.shown()[i].prompt.contains(QStringLiteral("QZ1.")));
+        }
+        NadieVioLaClave(QStringLiteral("cajero"));
+    }
+}
+
 TEST_F(IniciaAplicacionTest, CancelEndsWithoutAnAuditRow) {
     intentos.push_back(std::nullopt);
     dialogos.answer(vbOK);

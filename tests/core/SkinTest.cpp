@@ -184,6 +184,17 @@ TEST_F(SkinFormTest, MissingSkinFileLeavesTheFormAsDesignedAndGoesOn) {
     EXPECT_EQ(barra2->applied, 2);
 }
 
+// A second workstation's program folder without Styles/: the build's, beside
+// the executable, dress the form.
+TEST_F(SkinFormTest, WithoutStylesInTheProgramFolderTheShippedOnesServe) {
+    ASSERT_TRUE(QDir(dir_.filePath(QStringLiteral("Styles"))).removeRecursively());
+    SetExecutableFolderForTest(QStringLiteral(QZ_SOURCE_DIR));
+    AplicaSkinFormulario(&form, true);
+    SetExecutableFolderForTest({});
+    EXPECT_EQ(skin->archivoCargado(), QStringLiteral(QZ_SOURCE_DIR "/Styles/iTunes/Normalitunes.qss"));
+    EXPECT_FALSE(form.styleSheet().isEmpty());
+}
+
 TEST_F(SkinFormTest, IconRoutineSkipsTheStyleBarTheBarDoesNotHave) {
     barra1->setObjectName(QStringLiteral("UtilKit1"));
     AsignaIconoFormulario(&form);

@@ -13,6 +13,7 @@
 #include "outside/data/ado/AdoConstants.h"
 #include "outside/data/ado/Connection.h"
 #include "outside/data/sqlite/SqliteEngine.h"
+#include "tests/support/OdbcDrivers.h"
 #include "tests/support/TestFiles.h"
 
 #include <QApplication>
@@ -177,6 +178,50 @@ TEST_F(Enganches, OneLoginDialogAtATime) {
     EXPECT_LE(maximo, 1);
     EXPECT_EQ(dialogosAbiertos, 0);
     EXPECT_LE(dialogos.count(), 2);  // the retry question, then the registration's own failure
+}
+
+// A driver the installation names but unixODBC does not know: the start's
+// message, its retry through the login dialog ("Sí", then "Conectar", which
+// registers the connection first) and the registration's own failure all
+// name the driver and where drivers are registered; none blames the user
+// name and password.
+TEST_F(Enganches, ADriverThatCannotBeLoadedIsNeverBlamedOnTheLogin) {
+    QFile ini(dir.filePath("kx000tm.ini"));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("[Instalacion]\r\nDriverSqlServer=SQLite3Ausente\r\n");
+    ini.close();
+    ASSERT_TRUE(QFile::copy(test::ExtensionSqliteCompilada(), dir.filePath("qzsqlite.so")));
+    DB_Dll& db = gDB();
+    db.gServidor = QStringLiteral("QZODBC");
+    db.gDBName = creaBase(dir.filePath("DEMO.db"));
+    const QString usuarioAntes = gUsuarioLogeado;
+    bool conecto = false;
+    QTimer conectar;
+    QObject::connect(&conectar, &QTimer::timeout, [&] {
+        auto* f = qobject_cast<frmAcceso*>(QApplication::activeModalWidget());
+        if (!f || conecto) return;
+        conecto = true;
+        QTest::mouseClick(f->bcAceptar, Qt::LeftButton);  // BASES.TXT is missing: it registers first
+    });
+    conectar.start(1);
+    ScriptedDialogs dialogos;
+    dialogos.answer(vbYes).answer(vbNo).answer(vbOK).answer(vbNo);
+    db.OpenServerADODB(false, 3, QString(), true, true);
+    conectar.stop();
+    gUsuarioLogeado = usuarioAntes;
+    EXPECT_TRUE(conecto);
+    EXPECT_FALSE(db.gOpenFlag);
+    ASSERT_EQ(dialogos.count(), 4);
+    for (const ShownDialog& d : dialogos.shown()) {
+        EXPECT_TRUE(d.prompt.contains("\"SQLite3Ausente\" no está registrado")) << d.prompt.toStdString();
+        EXPECT_TRUE(d.prompt.contains("odbcinst.ini")) << d.prompt.toStdString();
+        for (const char* culpa : {"USUARIO Y PASSWORD", "Verifique el Usuario", "inicio de sesion"})
+            EXPECT_FALSE(d.prompt.contains(QString::fromUtf8(culpa))) << d.prompt.toStdString();
+    }
+    EXPECT_TRUE(dialogos.shown()[2].prompt.startsWith("NO SE PUDO CONECTAR AL SERVIDOR QZODBC: "));
+    EXPECT_FALSE(QFile::exists(dir.filePath("BASES.TXT")));
+    db.gServidor.clear();
+    db.gDBName.clear();
 }
 
 } // namespace

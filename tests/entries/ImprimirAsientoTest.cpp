@@ -261,6 +261,19 @@ TEST_F(ImprimirAsientoTest, TheWitnessPrintsEachTotalUnderItsColumn) {
     EXPECT_LT(std::abs(totalHaber - finHaber), std::abs(totalHaber - finDebe)) << texto.toStdString();
 }
 
+// A second workstation's program folder holds no reports of its own: the
+// witness is printed with those the build left beside the executable.
+TEST_F(ImprimirAsientoTest, WithoutReportsInTheProgramFolderTheShippedOnesServe) {
+    const Remesa r = UnaRemesa();
+    gImpresionReportes().setRutaReportes(carpeta.path());
+    SetExecutableFolderForTest(QStringLiteral(QZ_SOURCE_DIR));  // its Reportes/ is the build's
+    dialogos.answer(vbOK);
+    Imprime(r);
+    SetExecutableFolderForTest({});
+    ASSERT_EQ(Pdfs().size(), 1);
+    EXPECT_TRUE(test::PdfText(Pdfs().front()).contains(QStringLiteral("Asiento: ") + r.asiento));
+}
+
 TEST_F(ImprimirAsientoTest, OnScreenTheEntryOpensInThePreview) {
     int paginas = 0;
     gImpresionReportes().Salida().showPreview = [&](QPrintPreviewDialog& dialog) {

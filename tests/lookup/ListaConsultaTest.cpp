@@ -163,6 +163,28 @@ TEST_F(ListaConsulta, TypedQuotesAndSqlTextChangeNoStatement) {
     EXPECT_EQ(dialogos.count(), 0);
 }
 
+// A search text holding a control character (a NUL would end the statement)
+// is refused in words; the list and its statement stay as they were.
+TEST_F(ListaConsulta, ASearchWithControlCharactersIsRefusedInWords) {
+    Lib_ClsCons3 motor;
+    AlMostrar<Lib_FrmCons3>([&](Lib_FrmCons3& d) {
+        const QString sql = d.sql;
+        for (const QChar control : {QChar(0), QChar(0x1B)}) {
+            d.CmbSearch[0]->setText(QStringLiteral("caja") + control);
+            dialogos.answer(vbOK);
+            QTest::keyClick(d.CmbSearch[0], Qt::Key_F5);
+            EXPECT_TRUE(dialogos.allAnswersUsed());
+            EXPECT_TRUE(dialogos.lastPrompt().startsWith("La búsqueda tiene caracteres de control"));
+            EXPECT_EQ(d.modelo().rowCount(), 3);
+            EXPECT_EQ(d.sql, sql);
+            EXPECT_EQ(d.CmbSearch[0]->text(), QStringLiteral("caja") + control);
+        }
+        QTest::keyClick(d.ListView1, Qt::Key_Escape);
+    });
+    consultaCajas(motor);
+    EXPECT_EQ(dialogos.count(), 2);
+}
+
 TEST_F(ListaConsulta, TypingOnTheListGoesOnInTheLastSearchBox) {
     Lib_ClsCons3 motor;
     AlMostrar<Lib_FrmCons3>([&](Lib_FrmCons3& d) {

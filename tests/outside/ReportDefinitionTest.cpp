@@ -1,4 +1,5 @@
 #include "base/Cp1252.h"
+#include "base/ProgramFolder.h"
 #include "outside/report/ReportData.h"
 #include "outside/report/ReportDefinition.h"
 #include "outside/report/ReportErrors.h"
@@ -91,6 +92,24 @@ TEST(ReportDefinition, FoundInTheFolderOrItsReportesFolderWhateverTheCase) {
     }
     EXPECT_TRUE(RaisedBy([&] { FindReportDefinition(folder.path(), QStringLiteral("Falta")); })
                     .description.contains(folder.path()));
+}
+
+// A folder without the report: the one beside the executable serves, and
+// a report neither holds is told with both places.
+TEST(ReportDefinition, FoundBesideTheExecutableWhenTheFolderHasNone) {
+    QTemporaryDir folder;
+    QTemporaryDir executable;
+    ASSERT_TRUE(QDir(executable.path()).mkdir(QStringLiteral("Reportes")));
+    QFile shipped(executable.filePath(QStringLiteral("Reportes/Asientos.qzr")));
+    ASSERT_TRUE(shipped.open(QIODevice::WriteOnly));
+    shipped.write("[Datos]\nTabla = S\n[Detalle]\nAlto = 1\n");
+    shipped.close();
+    SetExecutableFolderForTest(executable.path());
+    EXPECT_EQ(FindReportDefinition(folder.path(), QStringLiteral("asientos")), shipped.fileName());
+    const QString falta = RaisedBy([&] { FindReportDefinition(folder.path(), QStringLiteral("Falta")); }).description;
+    SetExecutableFolderForTest({});
+    EXPECT_TRUE(falta.contains(folder.path())) << falta.toStdString();
+    EXPECT_TRUE(falta.contains(executable.filePath(QStringLiteral("Reportes")))) << falta.toStdString();
 }
 
 const char* const kEntryDefinition = R"(

@@ -5,6 +5,8 @@
 #include "controls/search/BusquedaCodigo.h"
 #include "tests/support/BrokenLinkVfs.h"
 
+#include <QPushButton>
+
 namespace qz {
 namespace {
 
@@ -167,6 +169,49 @@ TEST_F(RemesaPorTeclado, HeaderRulesRefuseWhatCannotBeSaved) {
         EXPECT_TRUE(form().HuboError);
         EXPECT_EQ(QApplication::focusWidget(), campo);
     }
+}
+
+// A date its rule refused stays in its field when the field is left by the
+// mouse; Enter on "a Caja" (and then "Cargar") loads nothing and says which
+// date, in the rule's words, and nothing technical.
+TEST_F(RemesaPorTeclado, ARefusedDateNeverReachesTheBoxLoad) {
+    struct Caso {
+        const char* campo;
+        QString texto;
+        QString mensaje;
+    };
+    const QString hoy = Texto("FechaHasta");
+    const Caso casos[] = {
+        {"FechaHasta", QString(hoy).replace(2, 1, QChar(0)), QStringLiteral("«Hasta»: La Fecha Ingresada no es válida!!!")},
+        {"FechaHasta", QStringLiteral("hoy"), QStringLiteral("«Hasta»: La Fecha Ingresada no es válida!!!")},
+        {"FechaDesde", QStringLiteral("01/13/2026"), QStringLiteral("«Saldos Desde»: La Fecha Ingresada no es válida!!!")},
+        {"Fecha", QStringLiteral("31/02/2026"), QStringLiteral("«Fecha contable»: La Fecha Ingresada no es válida!!!")},
+        {"FechaHasta", QDate::currentDate().addDays(1).toString(QStringLiteral("dd/MM/yyyy")),
+         QStringLiteral("La fecha de Saldos no puede ser mayor a la fecha del movimiento.")},
+    };
+    const int filas = form().MSFlexGrid2->Rows();
+    bool primera = true;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.campo);
+        form().Campo(QString::fromLatin1(c.campo))->setText(c.texto);
+        dialogos.answer(vbOK);
+        if (primera) {
+            form().Campo(QStringLiteral("CajaDestino"))->setFocus();
+            Tecla(Qt::Key_Return);
+        } else {
+            static_cast<QPushButton*>(form().CmdCargar)->click();  // the destination's check has switched the form to the lines
+        }
+        primera = false;
+        EXPECT_TRUE(dialogos.allAnswersUsed());
+        EXPECT_EQ(dialogos.lastPrompt(), QStringLiteral("No se cargaron los saldos de la caja. ") + c.mensaje +
+                                             QStringLiteral(" Corríjala y presione «Cargar»."));
+        EXPECT_EQ(form().MSFlexGrid2->Rows(), filas);
+        EXPECT_TRUE(form().MSFlexGrid2->TextMatrix(1, kColCuenta).isEmpty());
+        form().Campo(QString::fromLatin1(c.campo))->setText(c.campo == QLatin1String("FechaDesde") ? QString() : hoy);
+    }
+    static_cast<QPushButton*>(form().CmdCargar)->click();  // with the dates mended, the load reads the box
+    EXPECT_FALSE(form().MSFlexGrid2->TextMatrix(1, kColCuenta).isEmpty());
+    EXPECT_EQ(dialogos.count(), 5);
 }
 
 // An amount above what the line holds is refused and the line keeps its own.

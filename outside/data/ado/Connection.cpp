@@ -115,8 +115,13 @@ void Connection::openEngine(const QString& text, const QString& userId, const QS
         if (target.engine == ConnectionTarget::Engine::Embedded) {
             engine_ = OpenSqliteEngine(target.file, target.database, commandTimeout_);
         } else {
+            // The SQLite driver says only "connect failed" of a file that is
+            // not there, and would take an empty one for a database: the file
+            // is checked first, as the embedded engine checks it.
+            if (SpeaksSqlite(target) && !target.file.isEmpty()) RequireDatabaseFile(target.file);
             OdbcOpenRequest request;
             request.connectionString = OdbcConnectionString(target);
+            request.driverName = OdbcDriverName(target);
             request.dialect = dialectOf(target);
             request.sqliteExtension = target.sqliteExtension;
             request.sqliteFile = target.file.isEmpty() ? target.database : target.file;

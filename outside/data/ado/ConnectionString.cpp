@@ -250,17 +250,27 @@ QString sqliteDriverString(const ConnectionTarget& t) {
 
 }  // namespace
 
+QString OdbcDriverName(const ConnectionTarget& t) {
+    switch (t.engine) {
+    case ConnectionTarget::Engine::Oracle: return CurrentDataAccessSettings().oracleDriver;
+    case ConnectionTarget::Engine::SqlServer: return CurrentDataAccessSettings().sqlServerDriver;
+    case ConnectionTarget::Engine::Odbc: return t.driver;
+    case ConnectionTarget::Engine::Embedded: break;
+    }
+    return {};
+}
+
 QString OdbcConnectionString(const ConnectionTarget& t) {
-    const DataAccessSettings settings = CurrentDataAccessSettings();
+    const QString driver = OdbcDriverName(t);
     QString out;
     switch (t.engine) {
     case ConnectionTarget::Engine::Oracle:
-        addAttribute(out, "DRIVER", settings.oracleDriver);
+        addAttribute(out, "DRIVER", driver);
         addAttribute(out, "DBQ", t.database);
         break;
     case ConnectionTarget::Engine::SqlServer:
-        addAttribute(out, "DRIVER", settings.sqlServerDriver);
-        addSqlServerAddress(out, settings.sqlServerDriver, t.server);
+        addAttribute(out, "DRIVER", driver);
+        addSqlServerAddress(out, driver, t.server);
         addAttribute(out, "Database", t.database);
         break;
     case ConnectionTarget::Engine::Odbc:

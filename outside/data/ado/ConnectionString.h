@@ -46,6 +46,10 @@ QString OdbcQuoted(const QString& value);
 // separator) cannot be written and raises VbError.
 QString OdbcConnectionString(const ConnectionTarget& target);
 
+// The ODBC driver a SqlServer, Oracle or Odbc target goes through: the one
+// the target names, else the installation's for its kind of server.
+QString OdbcDriverName(const ConnectionTarget& target);
+
 // How long the SQLite ODBC driver itself waits for another program's lock
 // before it reports the database busy (its "Timeout", kept short: the
 // engine tries again for as long as the command time-out says).

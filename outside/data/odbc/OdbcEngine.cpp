@@ -16,12 +16,14 @@
 #include <sqlite3.h>
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QHash>
 #include <QScopeGuard>
 
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <dlfcn.h>
 #include <memory>
 #include <thread>
 
@@ -60,6 +62,16 @@ std::vector<DiagRecord> readDiagnostics(SQLSMALLINT handleType, SQLHANDLE handle
         records.push_back({fromWide(state, 5), native, fromWide(message.data(), length)});
     }
     return records;
+}
+
+// The driver manager knows no driver of that name (IM002), or cannot load
+// or start its library (IM003, IM004; unixODBC reports a library it cannot
+// open with state 01000).
+bool driverNotLoaded(const std::vector<DiagRecord>& records) {
+    if (records.empty()) return false;
+    const DiagRecord& first = records.front();
+    return first.sqlState == u"IM002" || first.sqlState == u"IM003" || first.sqlState == u"IM004" ||
+           first.message.contains(QLatin1String("Can't open lib"));
 }
 
 struct Handle {
@@ -198,6 +210,7 @@ private:
     LogLeft letGoOfFile();
 
     void requireOpen() const;
+    EngineFailure driverFailure(const QString& driverManagerWords) const;
     EngineFailure extensionFailure(const QString& why) const;
     void requireLoadableExtension() const;
     void refuseALogOfAnotherFile() const;
@@ -288,7 +301,11 @@ void OdbcEngine::connect() {
     SQLSMALLINT outLength = 0;
     const SQLRETURN rc = SQLDriverConnectW(dbc_.handle, nullptr, wideMutable(in), static_cast<SQLSMALLINT>(in.size()),
                                            out, 1024, &outLength, SQL_DRIVER_NOPROMPT);
-    if (!succeeded(rc)) fail(SQL_HANDLE_DBC, dbc_.handle, true);
+    if (!succeeded(rc)) {
+        const std::vector<DiagRecord> records = readDiagnostics(SQL_HANDLE_DBC, dbc_.handle);
+        if (driverNotLoaded(records)) throw driverFailure(records.front().message);
+        throw EngineFailure{errorsOf(records, true)};
+    }
     connected_ = true;
     if (sqliteDialect()) opened_ = IdentityAt(request_.sqliteFile);
     for (const QString& statement : OdbcSessionStatements(request_.dialect)) runDirect(statement, {});
@@ -303,12 +320,46 @@ void OdbcEngine::refuseALogOfAnotherFile() const {
         throw EngineFailure{{Error(kErrUnspecified, *foreignLog, request_.sourceName, QStringLiteral("42000"), 4060)}};
 }
 
+// Where unixODBC reads the drivers it knows.
+QString odbcinstIni() {
+    const QString folder = qEnvironmentVariable("ODBCSYSINI", QStringLiteral("/etc"));
+    return folder + u'/' + qEnvironmentVariable("ODBCINSTINI", QStringLiteral("odbcinst.ini"));
+}
+
+// The installation names a driver that the driver manager does not know, or
+// whose library it cannot load: nothing a login or a retry can mend.
+EngineFailure OdbcEngine::driverFailure(const QString& driverManagerWords) const {
+    const QString key = request_.dialect == OdbcDialect::Oracle ? QStringLiteral("DriverOracle")
+                                                                : QStringLiteral("DriverSqlServer");
+    return EngineFailure{{Error(adErrProviderNotFound,
+                                QStringLiteral("El controlador ODBC \"%1\" no está registrado en unixODBC o no se puede "
+                                               "cargar (%2). Regístrelo en %3 (\"odbcinst -q -d\" lista los "
+                                               "controladores registrados) o corrija su nombre en %4 de [Instalacion] "
+                                               "en kx000tm.ini.")
+                                    .arg(request_.driverName, driverManagerWords, odbcinstIni(), key),
+                                request_.sourceName, QStringLiteral("IM003"), 0)}};
+}
+
 EngineFailure OdbcEngine::extensionFailure(const QString& why) const {
     return EngineFailure{{Error(adErrProviderNotFound,
-                                QStringLiteral("El controlador ODBC de SQLite no puede cargar la extensión \"%1\" del "
-                                               "programa, sin la que no compara los textos de la base: %2")
+                                QStringLiteral("La extensión \"%1\" que el programa entrega al controlador ODBC de SQLite "
+                                               "%2. Sin ella la base no compara sus textos: ponga en su lugar la "
+                                               "qzsqlite.so de esta versión del programa.")
                                     .arg(request_.sqliteExtension, why),
                                 request_.sourceName, QStringLiteral("IM003"), 0)}};
+}
+
+// Why the system cannot load a file as a library; empty when it can. SQLite
+// tries a name it cannot open once more with ".so" added and reports that
+// second name: the file handed is tried here by itself.
+QString whyNotALibrary(const QString& file) {
+    void* library = dlopen(QFile::encodeName(file).constData(), RTLD_NOW | RTLD_LOCAL);
+    if (library) {
+        dlclose(library);
+        return {};
+    }
+    const char* error = dlerror();
+    return error ? QString::fromLocal8Bit(error) : file;
 }
 
 // The driver goes on without an extension it cannot load (and keeps the
@@ -326,7 +377,11 @@ void OdbcEngine::requireLoadableExtension() const {
     const QString why = error ? QString::fromUtf8(error) : QString();
     sqlite3_free(error);
     sqlite3_close(db);
-    if (rc != SQLITE_OK) throw extensionFailure(why);
+    if (rc == SQLITE_OK) return;
+    if (const QString notALibrary = whyNotALibrary(request_.sqliteExtension); !notALibrary.isEmpty())
+        throw extensionFailure(QStringLiteral("no es una extensión que se pueda cargar: no es una biblioteca (%1)")
+                                   .arg(notALibrary));
+    throw extensionFailure(QStringLiteral("no es una extensión que se pueda cargar (%1)").arg(why));
 }
 
 // The tables would refuse every statement that compares their texts.
@@ -336,7 +391,9 @@ void OdbcEngine::requireCollation() {
         runStatement(QStringLiteral("SELECT 'a' = 'A ' COLLATE QZTEXT"), {}, none, true);
     } catch (const EngineFailure& failure) {
         close();
-        EngineFailure told = extensionFailure(failure.errors.empty() ? QString() : failure.errors.front().Description());
+        EngineFailure told = extensionFailure(
+            QStringLiteral("no da la intercalación QZTEXT de las tablas (%1)")
+                .arg(failure.errors.empty() ? QString() : failure.errors.front().Description()));
         told.errors.insert(told.errors.end(), failure.errors.begin(), failure.errors.end());
         throw told;
     }

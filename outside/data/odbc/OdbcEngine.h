@@ -16,6 +16,7 @@ enum class OdbcDialect { SqlServer, Oracle, Sqlite };
 
 struct OdbcOpenRequest {
     QString connectionString;  // attributes already quoted
+    QString driverName;        // the driver the string names, to tell when it cannot be loaded
     QString sourceName;        // the error source (the driver's name)
     OdbcDialect dialect = OdbcDialect::SqlServer;
     QString sqliteExtension;   // Sqlite: the program's collation extension, which the string has the driver load

@@ -822,6 +822,8 @@ std::unique_ptr<DataEngine> OpenSqliteEngine(const QString& path, const QString&
     return engine;
 }
 
+void RequireDatabaseFile(const QString& path) { requireDatabaseFile(path); }
+
 void CreateEmbeddedDatabaseFile(const QString& path) {
     if (QFileInfo::exists(path))
         throw VbError(kErrUnspecified, QStringLiteral("Ya existe un archivo en \"%1\": no se crea la base de datos.").arg(path),

@@ -13,6 +13,11 @@ namespace qz::ado {
 // EngineFailure with a description that names the file and the cause.
 std::unique_ptr<DataEngine> OpenSqliteEngine(const QString& path, const QString& catalogName, int commandTimeoutSeconds);
 
+// The same check of the file alone (it exists, is a file, is not empty and
+// starts as a SQLite database), for another road to the file: throws
+// EngineFailure naming the file and the cause.
+void RequireDatabaseFile(const QString& path);
+
 // Creates an empty embedded database at a path where there is no file (the
 // demo database's builder starts from it), in write-ahead-log mode. Throws
 // VbError when it cannot, or when a file is already there.
