@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <string>
 
 // The embedded engine keeps each shape of statement prepared, its literals
 // bound as values. Nothing of what a statement does or reports may change
@@ -323,6 +324,42 @@ TEST_F(StatementsBothWays, AReadThatFailsAsItRunsReportsItsOwnError) {
         QStringLiteral("SELECT SUM(Importe) FROM MV_ASIENTOS WHERE length(zeroblob(2000000000)) > 0");
     ExpectSameRead(read);
     EXPECT_TRUE(Outcome(*plain_, read).contains(QStringLiteral("too big"))) << Outcome(*plain_, read).toStdString();
+}
+
+// The first column of a read's rows, joined: what a short read gives.
+std::string FirstColumn(ado::Connection& cn, const QString& sql) {
+    QStringList values;
+    for (const auto rs = cn.Execute(sql); !rs->EOF_(); rs->MoveNext()) values << CStr(rs->Fields(0).Value());
+    return values.join(u',').toStdString();
+}
+
+// A number with a point binds as a value of no affinity, as its literal is
+// one: compared with a text column, a text function's result or a text it
+// compares as the statement as written does. Digits outside ASCII are no
+// number for SQLite, and none for the lifting either.
+TEST_F(StatementsBothWays, ANumberComparesAsItsLiteralDoes) {
+    ExpectSameWrite(QStringLiteral("CREATE TABLE AF (id int PRIMARY KEY, t varchar(10) NULL)"));
+    ExpectSameWrite(QStringLiteral("INSERT INTO AF (id, t) VALUES (1, '1.5') INSERT INTO AF (id, t) VALUES (2, '1.50') "
+                                   "INSERT INTO AF (id, t) VALUES (3, '10')"));
+    const char* const reads[] = {
+        "SELECT id FROM AF WHERE t = 1.5 ORDER BY id",
+        "SELECT id FROM AF WHERE t < 2.5 ORDER BY id",
+        "SELECT id FROM AF WHERE LTRIM(t) = 1.5 ORDER BY id",
+        "SELECT COUNT(*) FROM AF WHERE 1.5 = '1.5'",
+        "SELECT COUNT(*) FROM (VALUES (1.5), ('1.5')) WHERE column1 = '1.5'",
+        "SELECT id FROM AF WHERE CASE t WHEN 1.5 THEN 1 ELSE 0 END = 1 ORDER BY id",
+        "SELECT id FROM AF WHERE t = -1.5 OR t = +1.50 OR t IN (1.5, 7) OR t = 1.5 * 1 ORDER BY id",
+    };
+    for (const char* sql : reads) EXPECT_TRUE(ExpectSameRead(QString::fromUtf8(sql))) << sql;
+    for (const char* sql : {"SELECT id FROM AF WHERE id > \u0661", "SELECT id FROM AF WHERE id = 1\u0662",
+                            "SELECT id FROM AF WHERE id < .\u0665"})
+        EXPECT_FALSE(ExpectSameRead(QString::fromUtf8(sql))) << sql;
+    for (const auto& cn : {plain_, kept_}) {
+        EXPECT_EQ(FirstColumn(*cn, QStringLiteral("SELECT id FROM AF WHERE t = 1.5 ORDER BY id")), "1");
+        EXPECT_EQ(FirstColumn(*cn, QStringLiteral("SELECT COUNT(*) FROM AF WHERE 1.5 = '1.5'")), "0");
+    }
+    ExpectSameWrite(QStringLiteral("DELETE FROM AF WHERE t < 2.5"));
+    EXPECT_EQ(FirstColumn(*kept_, QStringLiteral("SELECT COUNT(*) FROM AF")), "0");
 }
 
 // A statement whose answer follows the clock may differ between two runs.
