@@ -362,6 +362,21 @@ TEST_F(StatementsBothWays, ANumberComparesAsItsLiteralDoes) {
     EXPECT_EQ(FirstColumn(*kept_, QStringLiteral("SELECT COUNT(*) FROM AF")), "0");
 }
 
+// A text whose characters the caller changes in place after sending it (a
+// string over the caller's own buffer) is read as it stands when sent again.
+TEST_F(StatementsBothWays, ATextChangedInPlaceIsReadAsItNowStands) {
+    std::u16string buffer = u"SELECT COUNT(*) FROM MA_CUENTAS WHERE CODIGO = '11101'";
+    const QString sent = QString::fromRawData(reinterpret_cast<const QChar*>(buffer.data()),
+                                              static_cast<qsizetype>(buffer.size()));
+    for (const char16_t* condition : {u"= '11101'", u"> '11101'", u"= '19999'", u"= '11101'"}) {
+        std::copy_n(condition, 9, buffer.end() - 9);
+        SCOPED_TRACE(sent.toStdString());
+        const QString expected = Outcome(*plain_, sent);
+        for (int vez = 0; vez < 2; ++vez) EXPECT_EQ(Outcome(*kept_, sent).toStdString(), expected.toStdString());
+    }
+    EXPECT_EQ(FirstColumn(*kept_, sent), "1");
+}
+
 // A statement whose answer follows the clock may differ between two runs.
 bool FollowsTheClock(const QString& sql) {
     static const QStringList clock{"GETDATE", "CURRENT_TIMESTAMP", "SYSDATETIME", "'now'", "RANDOM", "NEWID"};

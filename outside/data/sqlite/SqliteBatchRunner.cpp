@@ -112,7 +112,7 @@ struct SqliteBatchRunner::BoundValues {
 struct SqliteBatchRunner::Shaped {
     sql::BatchShape shape;
     std::shared_ptr<const Plan> plan;
-    QString text;                               // the remembered text, held for its values
+    QString text;                               // the remembered text (its own characters), held for its values
     mutable std::unique_ptr<BoundValues> bound;  // written at its first run on the plan
 };
 
@@ -416,10 +416,10 @@ std::shared_ptr<const SqliteBatchRunner::Shaped> SqliteBatchRunner::shaped(const
     found->plan = planFor(*shape, sqlServerText);
     found->shape = std::move(*shape);
     if (remembered) {
-        found->text = sqlServerText;
+        found->text = OwnedText(sqlServerText);
         if (static_cast<qsizetype>(recent_.size()) >= kMaxRecent) recent_.clear();
-        recent_.emplace(sqlServerText, found);
-        sameTexts_.keep(sqlServerText, found);
+        recent_.emplace(found->text, found);
+        sameTexts_.keep(found->text, found);
     }
     return found;
 }

@@ -142,7 +142,7 @@ private:
     QHash<QString, QHash<QString, sql::ColumnHolds>> tableColumns_;  // upper-case names
     QHash<QString, std::vector<std::shared_ptr<const Plan>>> plans_;  // by the batch's shape
     std::unordered_map<QString, std::shared_ptr<const Shaped>, TextHash> recent_;  // short texts met
-    RecentTexts<std::shared_ptr<const Shaped>> sameTexts_;  // ...and the last few, by identity
+    RecentTexts<std::shared_ptr<const Shaped>> sameTexts_;  // ...and the last few, known at once
     quint64 schemaGeneration_ = 0;  // the engine's, when the plans were made
     std::vector<BoundLiteral> values_;  // a step's values, bound one step at a time
     mutable int nesting_ = 0;
