@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstring>
 #include <utility>
 
 namespace qz {
@@ -32,10 +33,11 @@ public:
     const Value* find(const QString& text) const {
         if (text.isEmpty()) return nullptr;  // every empty text shares its characters
         const bool owned = OwnsItsCharacters(text);
+        const size_t bytes = static_cast<size_t>(text.size()) * sizeof(QChar);
         for (const Entry& e : entries_) {
             if (e.text.size() != text.size()) continue;
-            if (e.text.constData() == text.constData() || (!owned && QStringView(e.text) == QStringView(text)))
-                return &e.value;
+            if (e.text.constData() == text.constData()) return &e.value;
+            if (!owned && std::memcmp(e.text.constData(), text.constData(), bytes) == 0) return &e.value;
         }
         return nullptr;
     }
