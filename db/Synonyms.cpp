@@ -90,7 +90,8 @@ QString SynonymRewriter::Rewrite(const QString& sql, const SynonymContext& conte
     auto it = recent_.find(sql);
     if (it == recent_.end()) {
         if (recent_.size() >= kMost) recent_.clear();
-        it = recent_.emplace(sql, RewriteSynonyms(sql, context)).first;
+        // Kept past this call: the rewriting may be the caller's text itself.
+        it = recent_.emplace(OwnedText(sql), OwnedText(RewriteSynonyms(sql, context))).first;
     }
     return sameTexts_.keep(sql, it->second);
 }

@@ -24,7 +24,7 @@ QString RewriteSynonyms(const QString& sql, const SynonymContext& context);
 // RewriteSynonyms remembering the short texts it rewrote lately: the
 // program sends many of them again as they were (a setting, a lookup, the
 // next entry number). A change of context forgets them. The last few are
-// known by their characters' address too (RecentTexts).
+// known at once (RecentTexts).
 class SynonymRewriter {
 public:
     QString Rewrite(const QString& sql, const SynonymContext& context);

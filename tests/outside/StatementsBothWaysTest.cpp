@@ -2,6 +2,7 @@
 #include "base/Variant.h"
 #include "base/VbError.h"
 #include "outside/components/FuncionesGenerales.h"
+#include "outside/data/ado/Command.h"
 #include "outside/data/ado/Connection.h"
 #include "outside/data/ado/DataAccessSettings.h"
 #include "outside/data/ado/Recordset.h"
@@ -17,6 +18,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <string>
 
 // The embedded engine keeps each shape of statement prepared, its literals
 // bound as values. Nothing of what a statement does or reports may change
@@ -323,6 +325,176 @@ TEST_F(StatementsBothWays, AReadThatFailsAsItRunsReportsItsOwnError) {
         QStringLiteral("SELECT SUM(Importe) FROM MV_ASIENTOS WHERE length(zeroblob(2000000000)) > 0");
     ExpectSameRead(read);
     EXPECT_TRUE(Outcome(*plain_, read).contains(QStringLiteral("too big"))) << Outcome(*plain_, read).toStdString();
+}
+
+// The first column of a read's rows, joined: what a short read gives.
+std::string FirstColumn(ado::Connection& cn, const QString& sql) {
+    QStringList values;
+    for (const auto rs = cn.Execute(sql); !rs->EOF_(); rs->MoveNext()) values << CStr(rs->Fields(0).Value());
+    return values.join(u',').toStdString();
+}
+
+int FirstColumnType(ado::Connection& cn, const QString& sql) { return cn.Execute(sql)->Fields(0).Type(); }
+
+// A number with a point binds as a value of no affinity, as its literal is
+// one: compared with a text column, a text function's result or a text it
+// compares as the statement as written does. Digits outside ASCII are no
+// number for SQLite, and none for the lifting either.
+TEST_F(StatementsBothWays, ANumberComparesAsItsLiteralDoes) {
+    ExpectSameWrite(QStringLiteral("CREATE TABLE AF (id int PRIMARY KEY, t varchar(10) NULL)"));
+    ExpectSameWrite(QStringLiteral("INSERT INTO AF (id, t) VALUES (1, '1.5') INSERT INTO AF (id, t) VALUES (2, '1.50') "
+                                   "INSERT INTO AF (id, t) VALUES (3, '10')"));
+    const char* const reads[] = {
+        "SELECT id FROM AF WHERE t = 1.5 ORDER BY id",
+        "SELECT id FROM AF WHERE t < 2.5 ORDER BY id",
+        "SELECT id FROM AF WHERE LTRIM(t) = 1.5 ORDER BY id",
+        "SELECT COUNT(*) FROM AF WHERE 1.5 = '1.5'",
+        "SELECT COUNT(*) FROM (VALUES (1.5), ('1.5')) WHERE column1 = '1.5'",
+        "SELECT id FROM AF WHERE CASE t WHEN 1.5 THEN 1 ELSE 0 END = 1 ORDER BY id",
+        "SELECT id FROM AF WHERE t = -1.5 OR t = +1.50 OR t IN (1.5, 7) OR t = 1.5 * 1 ORDER BY id",
+    };
+    for (const char* sql : reads) EXPECT_TRUE(ExpectSameRead(QString::fromUtf8(sql))) << sql;
+    for (const char* sql : {"SELECT id FROM AF WHERE id > \u0661", "SELECT id FROM AF WHERE id = 1\u0662",
+                            "SELECT id FROM AF WHERE id < .\u0665"})
+        EXPECT_FALSE(ExpectSameRead(QString::fromUtf8(sql))) << sql;
+    for (const auto& cn : {plain_, kept_}) {
+        EXPECT_EQ(FirstColumn(*cn, QStringLiteral("SELECT id FROM AF WHERE t = 1.5 ORDER BY id")), "1");
+        EXPECT_EQ(FirstColumn(*cn, QStringLiteral("SELECT COUNT(*) FROM AF WHERE 1.5 = '1.5'")), "0");
+    }
+    ExpectSameWrite(QStringLiteral("DELETE FROM AF WHERE t < 2.5"));
+    EXPECT_EQ(FirstColumn(*kept_, QStringLiteral("SELECT COUNT(*) FROM AF")), "0");
+}
+
+// A text whose characters the caller changes in place after sending it (a
+// string over the caller's own buffer) is read as it stands when sent again.
+TEST_F(StatementsBothWays, ATextChangedInPlaceIsReadAsItNowStands) {
+    std::u16string buffer = u"SELECT COUNT(*) FROM MA_CUENTAS WHERE CODIGO = '11101'";
+    const QString sent = QString::fromRawData(reinterpret_cast<const QChar*>(buffer.data()),
+                                              static_cast<qsizetype>(buffer.size()));
+    for (const char16_t* condition : {u"= '11101'", u"> '11101'", u"= '19999'", u"= '11101'"}) {
+        std::copy_n(condition, 9, buffer.end() - 9);
+        SCOPED_TRACE(sent.toStdString());
+        const QString expected = Outcome(*plain_, sent);
+        for (int vez = 0; vez < 2; ++vez) EXPECT_EQ(Outcome(*kept_, sent).toStdString(), expected.toStdString());
+    }
+    EXPECT_EQ(FirstColumn(*kept_, sent), "1");
+}
+
+// A temporary table that hides a table of the same name gives its own
+// columns' types while it is there, and the table's once it is dropped.
+TEST_F(StatementsBothWays, ATemporaryTableThatHidesATableTypesItsSums) {
+    for (const char* sql : {"CREATE TABLE T36 (m money NULL)", "INSERT INTO T36 (m) VALUES (1.5)"})
+        ExpectSameWrite(QString::fromUtf8(sql));
+    const QString sum = QStringLiteral("SELECT SUM(m) FROM T36");
+    const auto expectSum = [&](int type) {
+        ExpectSameRead(sum);
+        for (const auto& cn : {plain_, kept_}) EXPECT_EQ(FirstColumnType(*cn, sum), type);
+    };
+    expectSum(ado::adCurrency);
+    for (const char* sql : {"CREATE TEMP TABLE T36 (m float NULL)", "INSERT INTO T36 (m) VALUES (2.25)"})
+        ExpectSameWrite(QString::fromUtf8(sql));
+    expectSum(ado::adDouble);
+    ExpectSameWrite(QStringLiteral("DROP TABLE temp.T36"));
+    expectSum(ado::adCurrency);
+}
+
+// Without kept plans too, a table another connection made anew with a date
+// column is seen as it now is, by a read and by a write that follows the
+// change: a day/month/year text meets it as a date.
+TEST_F(StatementsBothWays, BothRoadsSeeATableAnotherConnectionMadeAnew) {
+    const auto makeAnewElsewhere = [&](const QString& table) {
+        for (const QString& file : {kPlain, kKept}) {
+            ado::Connection other;
+            other.Open(EmbeddedConnectionString(folder_->filePath(file)));
+            other.Execute(QStringLiteral("DROP TABLE %1 CREATE TABLE %1 (d datetime NULL)").arg(table));
+            other.Execute(QStringLiteral("INSERT INTO %1 (d) VALUES ('01/06/2019')").arg(table));
+            other.Close();
+        }
+    };
+    const QString tables[] = {QStringLiteral("R36"), QStringLiteral("Q36"), QStringLiteral("P36")};
+    for (const QString& table : tables) {
+        ExpectSameWrite(QStringLiteral("CREATE TABLE %1 (d varchar(20) NULL)").arg(table));
+        ExpectSameWrite(QStringLiteral("INSERT INTO %1 (d) VALUES ('x')").arg(table));
+    }
+    for (const QString& table : tables)
+        ExpectSameRead(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE d = '01/06/2019'").arg(table));
+    makeAnewElsewhere(QStringLiteral("R36"));
+    const QString read = QStringLiteral("SELECT COUNT(*) FROM R36 WHERE d = '01/06/2019'");
+    ExpectSameRead(read);
+    EXPECT_EQ(FirstColumn(*plain_, read), "1");
+    makeAnewElsewhere(QStringLiteral("Q36"));
+    ExpectSameWrite(QStringLiteral("UPDATE Q36 SET d = '02/06/2019'"));
+    const QString stored = QStringLiteral("SELECT 'x' || d FROM Q36");
+    ExpectSameRead(stored);
+    EXPECT_EQ(FirstColumn(*plain_, stored), "x2019-06-02");
+    // Reading the columns of a table not met before finds the change: the
+    // columns of the others, met before it, are read again too.
+    ExpectSameRead(QStringLiteral("SELECT COUNT(*) FROM P36 WHERE d = '01/06/2019'"));
+    makeAnewElsewhere(QStringLiteral("P36"));
+    const QString joined = QStringLiteral("SELECT COUNT(*) FROM MV_ASIENTOS a, P36 p WHERE a.Fecha = '15/11/2025' "
+                                          "AND p.d = '01/06/2019'");
+    ExpectSameRead(joined);
+    EXPECT_NE(FirstColumn(*plain_, joined), "0");
+    // A statement with parameters stopped at its start binds them again.
+    ExpectSameRead(read);
+    makeAnewElsewhere(QStringLiteral("R36"));
+    for (const auto& cn : {plain_, kept_}) {
+        ado::Command command;
+        command.setActiveConnection(cn);
+        command.setCommandText(QStringLiteral("SELECT COUNT(*) FROM R36 WHERE d = ?"));
+        EXPECT_EQ(CLng(command.Execute(nullptr, {Variant(QStringLiteral("2019-06-01"))})->Fields(0).Value()), 1);
+    }
+}
+
+// Without kept plans too, a sum is typed anew after this connection made its
+// column a float in place of money, or defined its view again over a float.
+TEST_F(StatementsBothWays, BothRoadsTypeASumAnewAfterTheirOwnSchemaChange) {
+    for (const char* sql : {"CREATE TABLE M36 (a money NULL)", "INSERT INTO M36 (a) VALUES (1.5)",
+                            "CREATE TABLE F36 (a float NULL)", "INSERT INTO F36 (a) VALUES (2.25)",
+                            "CREATE VIEW V36 AS SELECT a FROM M36"})
+        ExpectSameWrite(QString::fromUtf8(sql));
+    const QString sums[] = {QStringLiteral("SELECT SUM(a) FROM M36"), QStringLiteral("SELECT SUM(a) FROM V36")};
+    for (const QString& sum : sums) {
+        ExpectSameRead(sum);
+        EXPECT_EQ(FirstColumnType(*plain_, sum), ado::adCurrency);
+    }
+    ExpectSameWrite(QStringLiteral("DROP VIEW V36 CREATE VIEW V36 AS SELECT a FROM F36"));
+    ExpectSameWrite(QStringLiteral("DROP TABLE M36 CREATE TABLE M36 (a float NULL) INSERT INTO M36 (a) VALUES (2.5)"));
+    for (const QString& sum : sums) {
+        ExpectSameRead(sum);
+        EXPECT_EQ(FirstColumnType(*plain_, sum), ado::adDouble);
+    }
+}
+
+// A savepoint rolled back after a table was made anew with other types
+// gives the table back as it was: the reads after it see the old columns
+// (a text compared as a text, a sum of money as money), whatever was read
+// before, on either road, the rollback's text kept ready from a rollback
+// that undid nothing of the schema.
+TEST_F(StatementsBothWays, ARollbackToASavepointGivesTheTableBack) {
+    ExpectSameRead(QStringLiteral("SELECT COUNT(*) FROM MA_CUENTAS"));
+    for (const char* sql : {"CREATE TABLE S36 (Dato varchar(20) NULL, Importe money NULL)",
+                            "INSERT INTO S36 (Dato, Importe) VALUES ('01/06/2019', 1.5)"})
+        ExpectSameWrite(QString::fromUtf8(sql));
+    ExpectSameRead(QStringLiteral("SELECT COUNT(*) FROM MA_CUENTAS"));
+    const QString read = QStringLiteral("SELECT COUNT(*), SUM(Importe) FROM S36 WHERE Dato = '01/06/2019'");
+    for (const auto& cn : {plain_, kept_}) cn->BeginTrans();
+    const char* const operators[] = {"<", "<=", "<>"};  // a text not read yet, after each rollback
+    int round = 0;
+    for (const bool madeAnew : {false, true, true}) {
+        ExpectSameWrite(QStringLiteral("SAVEPOINT s"));
+        if (madeAnew) {
+            ExpectSameWrite(QStringLiteral("DROP TABLE S36 CREATE TABLE S36 (Dato datetime NULL, Importe float NULL)"));
+            ExpectSameWrite(QStringLiteral("INSERT INTO S36 (Dato, Importe) VALUES ('01/06/2019', 2.5)"));
+            ExpectSameRead(read);
+        }
+        ExpectSameWrite(QStringLiteral("ROLLBACK TO s"));
+        const QString after = read + QStringLiteral(" AND Importe %1 10").arg(QLatin1String(operators[round++]));
+        ExpectSameRead(after);
+        EXPECT_EQ(FirstColumn(*plain_, after), "1");
+        EXPECT_EQ(plain_->Execute(after)->Fields(1).Type(), ado::adCurrency);
+    }
+    for (const auto& cn : {plain_, kept_}) cn->RollbackTrans();
 }
 
 // A statement whose answer follows the clock may differ between two runs.

@@ -55,7 +55,7 @@ bool StartsScannedToken(QStringView s, qsizetype i) {
     case u'N': case u'n': return next == u'\'';
     case u'-': return next == u'-';
     case u'/': return next == u'*';
-    case u'.': return (next >= u'0' && next <= u'9') || next >= 0x80;  // the scanner reads any digit
+    case u'.': return next >= u'0' && next <= u'9';
     default: return c >= u'0' && c <= u'9';
     }
 }

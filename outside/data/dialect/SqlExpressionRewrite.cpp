@@ -121,11 +121,15 @@ private:
     }
     int slotAt(qsizetype i) const { return lifted_ ? slotOf_[static_cast<size_t>(i)] : 0; }
 
+    // A number with a point or an exponent binds its text, read as a double
+    // by SQLite's own conversion, as the literal is. A CAST would give it
+    // REAL affinity, which a literal does not have: the unary plus takes that
+    // away, so that it compares with a text column or a text as the literal does.
     QString number(qsizetype i) {
         const int slot = slotAt(i);
         if (!slot) return t_[i].text;
         const QString parameter = u'?' + QString::number(slot);
-        return ClassOfLiteral(t_[i]) == LiteralClass::Real ? "CAST(" + parameter + " AS REAL)" : parameter;
+        return ClassOfLiteral(t_[i]) == LiteralClass::Real ? "+CAST(" + parameter + " AS REAL)" : parameter;
     }
 
     QString textLiteral(qsizetype i) {

@@ -10,8 +10,8 @@ namespace {
 
 using Kind = SqlToken::Kind;
 
-// The classes below answer as QChar's own; ASCII, nearly every character
-// of a statement, is answered inline.
+// Blanks and words outside ASCII are QChar's own classes; ASCII, nearly
+// every character of a statement, is answered inline.
 bool IsAsciiLetter(char16_t c) { return (c | 0x20) >= u'a' && (c | 0x20) <= u'z'; }
 bool IsAsciiDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
 
@@ -21,15 +21,14 @@ bool IsBlank(QChar c) {
     return c.isSpace();
 }
 
-bool IsDigit(QChar c) {
-    const char16_t u = c.unicode();
-    return u < 0x80 ? IsAsciiDigit(u) : c.isDigit();
-}
+// A number is written in ASCII digits: SQLite reads any other digit as a
+// character of a name, and so does the tokenizer (see IsWordStart).
+bool IsDigit(QChar c) { return IsAsciiDigit(c.unicode()); }
 
 bool IsWordStart(QChar c) {
     const char16_t u = c.unicode();
     if (u < 0x80) return IsAsciiLetter(u) || u == u'_' || u == u'@' || u == u'#';
-    return c.isLetter();
+    return c.isLetterOrNumber();
 }
 
 

@@ -16,7 +16,7 @@ struct SqlToken {
         NText,       // N'...'
         BracketName, // [NUMERO ASIENTO]
         QuotedName,  // "name"
-        Number,      // 12, 3.5, .25, 1e3
+        Number,      // 12, 3.5, .25, 1e3 (ASCII digits only, as SQLite reads them)
         Word,        // identifiers and keywords, @variables and @@globals included
         Symbol,      // operators and punctuation: ( ) , . + - * / = <> <= >= != || ;
     };

@@ -112,7 +112,7 @@ struct SqliteBatchRunner::BoundValues {
 struct SqliteBatchRunner::Shaped {
     sql::BatchShape shape;
     std::shared_ptr<const Plan> plan;
-    QString text;                               // the remembered text, held for its values
+    QString text;                               // the remembered text (its own characters), held for its values
     mutable std::unique_ptr<BoundValues> bound;  // written at its first run on the plan
 };
 
@@ -137,6 +137,9 @@ sql::ColumnHolds SqliteBatchRunner::columnHolds(const QString& table, const QStr
             // the statement itself will meet the same failure and report it.
             return sql::ColumnHolds::Unknown;
         }
+        // Reading them found the schema changed: the columns read before may
+        // be gone, so the batch is translated again from the start.
+        if (sink_.schemaGeneration() != schemaGeneration_) throw SchemaChangedBeforeRunning{};
         it = tableColumns_.insert(key, columns);
     }
     return it->value(column.toUpper(), sql::ColumnHolds::Unknown);
@@ -308,7 +311,7 @@ void SqliteBatchRunner::runSteps(const std::vector<Step>& steps, const std::vect
             StatementOutcome result =
                 bound    ? prepared_->RunPrepared(step.kept, step.text, bound->steps[progress.step], wantRows)
                 : lifted ? runPrepared(step, lifted->shape, text, wantRows, progress)
-                         : sink_.runStatement(step.text, parameters, progress.parameter, wantRows);
+                         : sink_.runBatchStatement(step.text, parameters, progress.parameter, wantRows);
             outcome.recordsAffected += result.changes;
             if (!outcome.rows && result.rows) outcome.rows = std::move(result.rows);
         } catch (const EngineFailure&) {
@@ -327,11 +330,11 @@ void SqliteBatchRunner::forgetPlans() {
     recent_.clear();
     sameTexts_.clear();
     tableColumns_.clear();
-    if (prepared_) schemaGeneration_ = prepared_->SchemaGeneration();
+    schemaGeneration_ = sink_.schemaGeneration();
 }
 
 void SqliteBatchRunner::forgetPlansIfTheSchemaChanged() {
-    if (prepared_->SchemaGeneration() != schemaGeneration_) forgetPlans();
+    if (sink_.schemaGeneration() != schemaGeneration_) forgetPlans();
 }
 
 std::shared_ptr<SqliteBatchRunner::Plan> SqliteBatchRunner::buildPlan(const sql::BatchShape& shape,
@@ -416,10 +419,10 @@ std::shared_ptr<const SqliteBatchRunner::Shaped> SqliteBatchRunner::shaped(const
     found->plan = planFor(*shape, sqlServerText);
     found->shape = std::move(*shape);
     if (remembered) {
-        found->text = sqlServerText;
+        found->text = OwnedText(sqlServerText);
         if (static_cast<qsizetype>(recent_.size()) >= kMaxRecent) recent_.clear();
-        recent_.emplace(sqlServerText, found);
-        sameTexts_.keep(sqlServerText, found);
+        recent_.emplace(found->text, found);
+        sameTexts_.keep(found->text, found);
     }
     return found;
 }
@@ -432,7 +435,7 @@ ExecOutcome SqliteBatchRunner::run(const QString& sqlServerText, const std::vect
     Progress progress;
     for (;;) {
         forgetPlansOfAnUncommittedSchemaChange();
-        if (prepared_) forgetPlansIfTheSchemaChanged();
+        forgetPlansIfTheSchemaChanged();
         try {
             const auto lifted = prepared_ && parameters.empty() ? shaped(sqlServerText) : nullptr;
             if (lifted && lifted->plan->usable) {

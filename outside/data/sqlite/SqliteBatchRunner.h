@@ -34,8 +34,9 @@ struct KeptHandle {
     quint64 generation = 0;
 };
 
-// Thrown by RunPrepared when the schema changed since the statement was
-// planned: SQLite was about to prepare it again, and nothing of it ran.
+// Thrown by RunPrepared and runBatchStatement when the schema changed since
+// the statement was translated: SQLite was about to prepare it again, and
+// nothing of it ran.
 struct SchemaChangedBeforeRunning {};
 
 // Statements of a connection kept prepared, by their text: what an engine
@@ -43,8 +44,8 @@ struct SchemaChangedBeforeRunning {};
 // finds a schema changed since a statement was prepared when the statement
 // starts, and prepares it again; the engine stops the first such run before
 // it does anything (SchemaChangedBeforeRunning) and counts the change
-// (SchemaGeneration), so that the batch is planned again for the new schema
-// without the database being asked before every batch.
+// (SqliteStatementSink::schemaGeneration), so that the batch is planned
+// again for the new schema without the database being asked before every batch.
 class PreparedStatements {
 public:
     virtual ~PreparedStatements() = default;
@@ -58,8 +59,6 @@ public:
     // after runs on the new schema).
     virtual StatementOutcome RunPrepared(KeptHandle& handle, const QString& sqliteStatement,
                                          const std::vector<BoundLiteral>& values, bool wantRows) = 0;
-    // Changes whenever the engine found the schema changed under its statements.
-    virtual quint64 SchemaGeneration() = 0;
 };
 
 // Runs one statement already in SQLite's dialect: the embedded engine, or an
@@ -71,8 +70,20 @@ public:
     // advancing it. Throws EngineFailure with the error already mapped.
     virtual StatementOutcome runStatement(const QString& sqliteStatement, const std::vector<Variant>& parameters,
                                           size_t& nextParameter, bool wantRows) = 0;
+    // A statement of a batch, translated for the schema as the engine knew
+    // it: as runStatement, but an engine that finds the schema changed as the
+    // statement starts may stop it before it does anything, its parameters
+    // not taken (SchemaChangedBeforeRunning), for it to be translated again.
+    virtual StatementOutcome runBatchStatement(const QString& sqliteStatement, const std::vector<Variant>& parameters,
+                                               size_t& nextParameter, bool wantRows) {
+        return runStatement(sqliteStatement, parameters, nextParameter, wantRows);
+    }
     // Whether the engine has a transaction open; nullopt when it cannot tell.
     virtual std::optional<bool> transactionOpen() const = 0;
+    // Changes whenever the engine found the schema changed: by a statement
+    // of its own, by a rollback of one, or by another process (found as a
+    // statement starts). Never, for an engine that cannot tell.
+    virtual quint64 schemaGeneration() { return 0; }
     // The engine's prepared statements; none when it keeps none.
     virtual PreparedStatements* preparedStatements() { return nullptr; }
 };
@@ -86,12 +97,15 @@ public:
 // reports it, so half a batch is never committed.
 // Date literals are translated knowing the columns they meet (see
 // TranslateToSqlite), read from the database's own table definitions once
-// per table and read again after a batch that creates, alters or drops.
+// per table and read again after a batch that creates, alters or drops, and
+// whenever the engine finds the schema changed (its rollback included); a
+// statement translated for a schema another process changed meanwhile is
+// translated again before it runs, on either road.
 // On an engine with prepared statements, a batch's literals that are values
 // travel as bound values: each shape of batch is translated once and its
 // statements prepared once, and the plans are kept (a bounded number, per
 // connection) until the schema changes: a change this connection makes (and
-// its rollback), or one the engine finds as a kept statement starts, before
+// its rollback), or one the engine finds as a statement starts, before
 // the statement runs; the batch then goes on from that statement on a new
 // plan. What a batch does and reports is the same either way.
 class SqliteBatchRunner {
@@ -142,7 +156,7 @@ private:
     QHash<QString, QHash<QString, sql::ColumnHolds>> tableColumns_;  // upper-case names
     QHash<QString, std::vector<std::shared_ptr<const Plan>>> plans_;  // by the batch's shape
     std::unordered_map<QString, std::shared_ptr<const Shaped>, TextHash> recent_;  // short texts met
-    RecentTexts<std::shared_ptr<const Shaped>> sameTexts_;  // ...and the last few, by identity
+    RecentTexts<std::shared_ptr<const Shaped>> sameTexts_;  // ...and the last few, known at once
     quint64 schemaGeneration_ = 0;  // the engine's, when the plans were made
     std::vector<BoundLiteral> values_;  // a step's values, bound one step at a time
     mutable int nesting_ = 0;

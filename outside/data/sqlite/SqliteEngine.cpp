@@ -23,6 +23,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <fcntl.h>
 #include <unistd.h>
@@ -266,6 +267,22 @@ std::optional<FileChange> fileChange(sqlite3* db, const QString& path) {
         return ChangeInContent(size, head);
     });
 }
+
+// What SQLite asks the authorizer about a statement it prepares, when the
+// statement changes the schema or may undo a change of it (a rollback to a
+// savepoint; a whole transaction's rollback is told by the rollback hook).
+bool touchesSchema(int action, const char* detail) {
+    switch (action) {
+    case SQLITE_CREATE_INDEX: case SQLITE_CREATE_TABLE: case SQLITE_CREATE_TEMP_INDEX: case SQLITE_CREATE_TEMP_TABLE:
+    case SQLITE_CREATE_TEMP_TRIGGER: case SQLITE_CREATE_TEMP_VIEW: case SQLITE_CREATE_TRIGGER: case SQLITE_CREATE_VIEW:
+    case SQLITE_DROP_INDEX: case SQLITE_DROP_TABLE: case SQLITE_DROP_TEMP_INDEX: case SQLITE_DROP_TEMP_TABLE:
+    case SQLITE_DROP_TEMP_TRIGGER: case SQLITE_DROP_TEMP_VIEW: case SQLITE_DROP_TRIGGER: case SQLITE_DROP_VIEW:
+    case SQLITE_ALTER_TABLE: case SQLITE_CREATE_VTABLE: case SQLITE_DROP_VTABLE: case SQLITE_ATTACH:
+    case SQLITE_DETACH: return true;
+    case SQLITE_SAVEPOINT: return detail && std::strcmp(detail, "ROLLBACK") == 0;
+    default: return false;
+    }
+}
 }  // namespace
 
 // A statement the engine keeps prepared, and its columns as last described.
@@ -277,6 +294,7 @@ struct KeptStatement {
 
     sqlite3_stmt* st;
     bool dataChange;
+    bool touchesSchema = false;  // a rollback to a savepoint: SQLite does not prepare it again to run it
     int reprepares = 0;  // SQLite's count of its preparations again, when it last ran
     ColumnList columns;  // shared with every result
     int describedAt = -1;  // the count when the columns were read
@@ -286,11 +304,14 @@ struct KeptStatement {
 
 namespace {
 
+using SchemaVersion = std::array<qint64, 2>;  // the main database's and the temporary one's
+
 class SqliteEngine final : public DataEngine, private SqliteStatementSink, private PreparedStatements {
 public:
     SqliteEngine(sqlite3* db, QString catalog, QString file, bool preparedStatements)
         : db_(db), catalog_(std::move(catalog)), file_(std::move(file)), runner_(*this, true, preparedStatements) {
         if (file_ != u":memory:") sqlite3_commit_hook(db_, &SqliteEngine::beforeCommit, this);
+        sqlite3_rollback_hook(db_, &SqliteEngine::afterRollback, this);
         sqlite3_set_authorizer(db_, authorize, this);
     }
     ~SqliteEngine() override { close(); }
@@ -327,8 +348,7 @@ public:
     void close() override {
         // A connection that let go of its file waits, closed, for these.
         Forget();
-        sqlite3_finalize(schemaVersionQuery_);
-        schemaVersionQuery_ = nullptr;
+        finalizeSchemaVersionQueries();
         if (!db_) return;
         if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
         sqlite3_close_v2(db_);
@@ -336,25 +356,40 @@ public:
     }
 
 private:
+    void finalizeSchemaVersionQueries() {
+        for (sqlite3_stmt*& query : schemaVersionQueries_) {
+            sqlite3_finalize(query);
+            query = nullptr;
+        }
+    }
     StatementOutcome runStatement(const QString& statement, const std::vector<Variant>& parameters,
-                                  size_t& nextParameter, bool wantRows) override;
+                                  size_t& nextParameter, bool wantRows) override {
+        return runStatements(statement, parameters, nextParameter, wantRows, false);
+    }
+    StatementOutcome runBatchStatement(const QString& statement, const std::vector<Variant>& parameters,
+                                       size_t& nextParameter, bool wantRows) override {
+        return runStatements(statement, parameters, nextParameter, wantRows, true);
+    }
+    StatementOutcome runStatements(const QString& statement, const std::vector<Variant>& parameters,
+                                   size_t& nextParameter, bool wantRows, bool stoppable);
     std::optional<bool> transactionOpen() const override { return db_ && !sqlite3_get_autocommit(db_); }
+    quint64 schemaGeneration() override {
+        if (schemaCheckPending_) noteSchemaChange();
+        return schemaGeneration_;
+    }
     PreparedStatements* preparedStatements() override { return this; }
 
     std::optional<KeptHandle> Prepare(const QString& sqliteStatement, int parameters) override;
     StatementOutcome RunPrepared(KeptHandle& handle, const QString& sqliteStatement,
                                  const std::vector<BoundLiteral>& values, bool wantRows) override;
     void Forget();  // lets every kept statement go
-    quint64 SchemaGeneration() override {
-        if (schemaCheckPending_) noteSchemaChange();
-        return schemaGeneration_;
-    }
-    StatementOutcome step(sqlite3_stmt* st, KeptStatement* kept, bool dataChange, bool wantRows,
+    StatementOutcome step(sqlite3_stmt* st, KeptStatement* kept, bool stoppable, bool dataChange, bool wantRows,
                           const QString& statement);
-    int firstStep(sqlite3_stmt* st, KeptStatement* kept);
+    int firstStep(sqlite3_stmt* st, KeptStatement* kept, bool stoppable);
     void noteSchemaChange();
-    std::optional<qint64> schemaVersion();
-    static int authorize(void* engine, int, const char*, const char*, const char*, const char*);
+    std::optional<SchemaVersion> schemaVersion();
+    static int authorize(void* engine, int action, const char* detail, const char*, const char*, const char*);
+    static void afterRollback(void* self) { static_cast<SqliteEngine*>(self)->schemaCheckPending_ = true; }
 
     // Nothing is committed into a file that is no longer the database the
     // connection opened (deleted, replaced, emptied, cut short while the
@@ -398,8 +433,8 @@ private:
         StatementOutcome out = runStatement(sqliteText, parameters, next, true);
         return out.rows ? std::move(*out.rows) : RowSet{};
     }
-    RowSet readRows(sqlite3_stmt* st, KeptStatement* kept);
-    ColumnList describe(sqlite3_stmt* st) const;
+    RowSet readRows(sqlite3_stmt* st, KeptStatement* kept, bool stoppable);
+    ColumnList describe(sqlite3_stmt* st);
     const ColumnList& columnsOf(KeptStatement& kept);
 
     static constexpr qsizetype kMaxKept = 256;
@@ -410,12 +445,15 @@ private:
     std::unordered_map<QString, std::unique_ptr<KeptStatement>> kept_;  // prepared statements, by their text
     quint64 keptGeneration_ = 0;     // statements let go so far: handles of earlier ones are stale
     quint64 schemaGeneration_ = 0;   // schema changes found so far
-    std::optional<qint64> schemaVersion_;   // as last read
-    sqlite3_stmt* schemaVersionQuery_ = nullptr;  // PRAGMA schema_version, kept too
-    bool stopPreparing_ = false;  // a kept statement's first step is under way: no preparation again
+    std::optional<SchemaVersion> schemaVersion_;   // as last read
+    std::array<sqlite3_stmt*, 2> schemaVersionQueries_{};  // PRAGMA main. and temp.schema_version, kept too
+    bool stopPreparing_ = false;  // a stoppable statement's first step is under way: no preparation again
     bool stopped_ = false;        // ...and one was stopped
     bool mayStop_ = true;         // not right after a stop: the statement run again goes through
-    bool schemaCheckPending_ = false;  // prepared again by a statement that failed: read the version later
+    // The schema may have changed (a statement that touches it was prepared,
+    // a rollback, a statement prepared again that failed): read the version later.
+    bool schemaCheckPending_ = false;
+    bool preparedTouchesSchema_ = false;  // the statement being prepared touches the schema
     SqliteBatchRunner runner_;
     mutable MoneyAggregates moneyAggregates_;
     std::optional<FileChange> changedFile_;  // what the last commit found of the file
@@ -444,8 +482,7 @@ LogLeft SqliteEngine::letGoOfFile() {
         if (rc != SQLITE_BUSY || waited.elapsed() >= waitMs) break;
         sqlite3_sleep(LockWaitPauseMs(tries));
     }
-    sqlite3_finalize(schemaVersionQuery_);
-    schemaVersionQuery_ = nullptr;
+    finalizeSchemaVersionQueries();
     // The kept statements are let go at close(): one of them may be the
     // statement whose commit was refused, still under way.
     sqlite3_close_v2(db_);
@@ -454,7 +491,7 @@ LogLeft SqliteEngine::letGoOfFile() {
     return logFrames < 0 ? LogLeft::None : LogLeft::Emptied;
 }
 
-ColumnList SqliteEngine::describe(sqlite3_stmt* st) const {
+ColumnList SqliteEngine::describe(sqlite3_stmt* st) {
     ColumnList cols;
     const int n = sqlite3_column_count(st);
     bool anyUntyped = false;
@@ -468,6 +505,7 @@ ColumnList SqliteEngine::describe(sqlite3_stmt* st) const {
         cols.push_back(info);
     }
     if (anyUntyped) {  // a sum of money stays money, as on SQL Server, rather than a double
+        if (schemaCheckPending_) noteSchemaChange();  // what was found for the old schema goes
         const QString text = nullableText(sqlite3_sql(st));
         moneyAggregates_.Type(text, cols, [&] { return AggregateArgumentTypes(db_, text, static_cast<int>(cols.size())); });
     }
@@ -491,8 +529,8 @@ const ColumnList& SqliteEngine::columnsOf(KeptStatement& kept) {
 
 // The first step comes before the columns are read: SQLite may prepare the
 // statement again in it, for a schema that changed meanwhile.
-RowSet SqliteEngine::readRows(sqlite3_stmt* st, KeptStatement* kept) {
-    int rc = firstStep(st, kept);
+RowSet SqliteEngine::readRows(sqlite3_stmt* st, KeptStatement* kept, bool stoppable) {
+    int rc = firstStep(st, kept, stoppable);
     // Describing may run statements of its own, which would replace the error.
     if (rc != SQLITE_ROW && rc != SQLITE_DONE) fail();
     RowSet set;
@@ -521,16 +559,16 @@ RowSet SqliteEngine::readRows(sqlite3_stmt* st, KeptStatement* kept) {
 }
 
 // Steps a statement with its values bound: its rows, or the rows it changed.
-StatementOutcome SqliteEngine::step(sqlite3_stmt* st, KeptStatement* kept, bool dataChange, bool wantRows,
-                                    const QString& statement) {
+StatementOutcome SqliteEngine::step(sqlite3_stmt* st, KeptStatement* kept, bool stoppable, bool dataChange,
+                                    bool wantRows, const QString& statement) {
     StatementOutcome outcome;
     const sqlite3_int64 totalBefore = sqlite3_total_changes64(db_);
     if (sqlite3_column_count(st) > 0) {
-        RowSet rows = readRows(st, kept);
+        RowSet rows = readRows(st, kept, stoppable);
         if (wantRows) outcome.rows = std::move(rows);
         return outcome;
     }
-    const int rc = firstStep(st, kept);
+    const int rc = firstStep(st, kept, stoppable);
     if (rc != SQLITE_DONE && rc != SQLITE_ROW) fail(statement);
     if (dataChange) outcome.changes = changesSince(db_, totalBefore);
     return outcome;
@@ -538,12 +576,14 @@ StatementOutcome SqliteEngine::step(sqlite3_stmt* st, KeptStatement* kept, bool 
 
 // SQLite checks, as a statement starts, that the schema is still the one the
 // statement was prepared for, and prepares it again when it is not. For a
-// kept statement that preparation is refused once (the authorizer below),
-// so that nothing of it runs on a plan made for the old schema: the caller
-// plans again, and the statement run right after goes through.
-int SqliteEngine::firstStep(sqlite3_stmt* st, KeptStatement* kept) {
+// stoppable statement (a kept one, or one of a batch, translated for the
+// schema as the engine knew it) that preparation is refused once (the
+// authorizer below), so that nothing of it runs on a plan or a translation
+// made for the old schema: the caller plans again, and the statement run
+// right after goes through.
+int SqliteEngine::firstStep(sqlite3_stmt* st, KeptStatement* kept, bool stoppable) {
     const int repreparesBefore = sqlite3_stmt_status(st, SQLITE_STMTSTATUS_REPREPARE, 0);
-    stopPreparing_ = kept && mayStop_;
+    stopPreparing_ = stoppable && mayStop_;
     stopped_ = false;
     const int rc = sqlite3_step(st);
     stopPreparing_ = false;
@@ -562,25 +602,36 @@ int SqliteEngine::firstStep(sqlite3_stmt* st, KeptStatement* kept) {
     return rc;
 }
 
-int SqliteEngine::authorize(void* engine, int, const char*, const char*, const char*, const char*) {
+int SqliteEngine::authorize(void* engine, int action, const char* detail, const char*, const char*, const char*) {
     auto* self = static_cast<SqliteEngine*>(engine);
+    if (touchesSchema(action, detail)) {
+        self->preparedTouchesSchema_ = true;
+        self->schemaCheckPending_ = true;
+    }
     if (!self->stopPreparing_) return SQLITE_OK;
     self->stopped_ = true;
     return SQLITE_DENY;
 }
 
-std::optional<qint64> SqliteEngine::schemaVersion() {
-    if (!schemaVersionQuery_ &&
-        sqlite3_prepare_v3(db_, "PRAGMA schema_version", -1, SQLITE_PREPARE_PERSISTENT, &schemaVersionQuery_,
-                           nullptr) != SQLITE_OK)
-        return std::nullopt;
-    ResetOnExit ready(schemaVersionQuery_);
-    if (sqlite3_step(schemaVersionQuery_) != SQLITE_ROW) return std::nullopt;
-    return sqlite3_column_int64(schemaVersionQuery_, 0);
+// The main database's and the temporary one's: a temporary table that hides
+// a table of the same name changes only the latter.
+std::optional<SchemaVersion> SqliteEngine::schemaVersion() {
+    static constexpr std::array<const char*, 2> kPragmas{"PRAGMA main.schema_version", "PRAGMA temp.schema_version"};
+    SchemaVersion version{};
+    for (size_t i = 0; i < kPragmas.size(); ++i) {
+        sqlite3_stmt*& query = schemaVersionQueries_[i];
+        if (!query && sqlite3_prepare_v3(db_, kPragmas[i], -1, SQLITE_PREPARE_PERSISTENT, &query, nullptr) != SQLITE_OK)
+            return std::nullopt;
+        ResetOnExit ready(query);
+        if (sqlite3_step(query) != SQLITE_ROW) return std::nullopt;
+        version[i] = sqlite3_column_int64(query, 0);
+    }
+    return version;
 }
 
-// Read only when SQLite found a statement's schema changed: what depends on
-// the schema is let go when its version did change.
+// Read only when the schema may have changed (SQLite found a statement's
+// schema changed, or this connection touched it): what depends on the
+// schema is let go when its version did change.
 void SqliteEngine::noteSchemaChange() {
     schemaCheckPending_ = false;
     const auto version = schemaVersion();
@@ -597,6 +648,7 @@ std::optional<KeptHandle> SqliteEngine::Prepare(const QString& sqliteStatement, 
     const QByteArray utf8 = sqliteStatement.toUtf8();
     sqlite3_stmt* st = nullptr;
     const char* tail = nullptr;
+    preparedTouchesSchema_ = false;
     const int rc = sqlite3_prepare_v3(db_, utf8.constData(), static_cast<int>(utf8.size()), SQLITE_PREPARE_PERSISTENT,
                                       &st, &tail);
     if (rc != SQLITE_OK || !st || !nothingButCommentsIn(db_, tail) || !onlyNumberedParameters(st, parameters)) {
@@ -605,6 +657,7 @@ std::optional<KeptHandle> SqliteEngine::Prepare(const QString& sqliteStatement, 
     }
     if (static_cast<qsizetype>(kept_.size()) >= kMaxKept) Forget();
     auto kept = std::make_unique<KeptStatement>(st, isDataChange(utf8.constData()));
+    kept->touchesSchema = preparedTouchesSchema_;
     KeptStatement* handle = kept.get();
     kept_.emplace(sqliteStatement, std::move(kept));
     return KeptHandle{handle, keptGeneration_};
@@ -639,7 +692,8 @@ StatementOutcome SqliteEngine::RunPrepared(KeptHandle& handle, const QString& sq
             bindText(st, i + 1, v.text, true);
         }
     }
-    return step(st, &kept, kept.dataChange, wantRows, sqliteStatement);
+    if (kept.touchesSchema) schemaCheckPending_ = true;
+    return step(st, &kept, true, kept.dataChange, wantRows, sqliteStatement);
 }
 
 void SqliteEngine::Forget() {
@@ -647,14 +701,16 @@ void SqliteEngine::Forget() {
     ++keptGeneration_;
 }
 
-StatementOutcome SqliteEngine::runStatement(const QString& statement, const std::vector<Variant>& parameters,
-                                            size_t& nextParameter, bool wantRows) {
+// Only the text's first statement may be stopped: nothing of the text has run then.
+StatementOutcome SqliteEngine::runStatements(const QString& statement, const std::vector<Variant>& parameters,
+                                             size_t& nextParameter, bool wantRows, bool stoppable) {
     requireOpen();
     StatementOutcome outcome;
     // Qt would write a lone surrogate of a literal as '?'.
     const QByteArray utf8 = hasLoneSurrogate(statement) ? withoutLoneSurrogates(statement).toUtf8() : statement.toUtf8();
     const char* pos = utf8.constData();
     const char* end = pos + utf8.size();
+    const size_t firstParameter = nextParameter;
     while (pos < end) {
         Statement st;
         const char* tail = nullptr;
@@ -666,8 +722,14 @@ StatementOutcome SqliteEngine::runStatement(const QString& statement, const std:
             if (nextParameter >= parameters.size()) throw EngineFailure{{MissingParameterError(kSource)}};
             bindValue(st.get(), i, parameters[nextParameter++]);
         }
-        StatementOutcome one =
-            step(st.get(), nullptr, isDataChange(sqlite3_sql(st.get())), wantRows && !outcome.rows, statement);
+        StatementOutcome one;
+        try {
+            one = step(st.get(), nullptr, std::exchange(stoppable, false), isDataChange(sqlite3_sql(st.get())),
+                       wantRows && !outcome.rows, statement);
+        } catch (const SchemaChangedBeforeRunning&) {
+            nextParameter = firstParameter;
+            throw;
+        }
         outcome.changes += one.changes;
         if (one.rows) outcome.rows = std::move(one.rows);
     }
