@@ -15,6 +15,9 @@ QString FormatoCeros(const QString& texto, int ancho);
 // nullopt for anything else ("1/1/", "1 A", "50.5", "-3", "12345" as a branch).
 std::optional<QString> DigitosComprobante(const QString& texto, int cifras);
 
+// The title of the form's notices to the cashier.
+inline const QString kTituloAviso = QStringLiteral("Aviso al operador...");
+
 // What a cashier reads when a date field holds no date.
 inline const QString kFechaNoValida = QStringLiteral("La Fecha Ingresada no es válida!!!");
 inline const QString kSaldosDespuesDelMovimiento =

@@ -184,6 +184,8 @@ private:
     // The date a header date field holds, typed in any form the field
     // accepts ("15/12/26", "15.12.2026"); none when its text is no date.
     std::optional<QDate> fechaDelCampo(const QString& campo) const;
+    // The balance range ends after the accounting date (both dates read).
+    bool saldosDespuesDelMovimiento() const;
     // That date as the load and the save write it (dd/mm/yyyy); the text as
     // typed when it is no date.
     QString fechaEnTexto(const QString& campo) const;

@@ -65,9 +65,7 @@ QString FrmMvPagos::motivoSinCarga() const {
         if (!fechaDelCampo(QString::fromLatin1(campo)))
             return QStringLiteral("«%1»: %2").arg(QString::fromLatin1(rotulo), kFechaNoValida);
     }
-    const std::optional<QDate> saldos = fechaDelCampo(QStringLiteral("FechaHasta"));
-    const std::optional<QDate> movimiento = fechaDelCampo(QStringLiteral("Fecha"));
-    if (saldos && movimiento && *saldos > *movimiento) return kSaldosDespuesDelMovimiento;
+    if (saldosDespuesDelMovimiento()) return kSaldosDespuesDelMovimiento;
     return {};
 }
 
@@ -77,7 +75,7 @@ void FrmMvPagos::CargaCaja() {
     if (const QString motivo = motivoSinCarga(); !motivo.isEmpty()) {
         MsgBox(QStringLiteral("No se cargaron los saldos de la caja. ") + motivo +
                    QStringLiteral(" Corríjala y presione «Cargar»."),
-               vbOKOnly | vbCritical, QStringLiteral("Aviso al operador..."));
+               vbOKOnly | vbCritical, kTituloAviso);
         return;
     }
     const QString caja = gFuncionesGenerales().FormatoCodigo(Campo(QStringLiteral("CajaOrigen"))->text(), 4);

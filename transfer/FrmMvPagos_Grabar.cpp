@@ -98,7 +98,7 @@ void FrmMvPagos::ActualizarDatos() {
              // range reads would not find.
              const std::optional<QDate> dia = fechaDelCampo(QStringLiteral("Fecha"));
              if (!dia) {
-                 MsgBox(kFechaNoValida, vbOKOnly | vbCritical, QStringLiteral("Aviso al operador..."));
+                 MsgBox(kFechaNoValida, vbOKOnly | vbCritical, kTituloAviso);
                  para();
                  return;
              }
@@ -143,7 +143,7 @@ void FrmMvPagos::ActualizarDatos() {
              if (AgregaFilasAsiento(cabecera, lineas, lote, &renglones) == 0 && !DesdePDV) {
                  MsgBox(QStringLiteral("La remesa no tiene ninguna línea con cuenta e importe para grabar: no se grabó "
                                        "nada."),
-                        vbOKOnly | vbExclamation, QStringLiteral("Aviso al operador..."));
+                        vbOKOnly | vbExclamation, kTituloAviso);
                  para();
              }
          }),

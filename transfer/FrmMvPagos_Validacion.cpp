@@ -35,8 +35,6 @@
 namespace qz {
 namespace {
 
-const QString kTituloAviso = QStringLiteral("Aviso al operador...");
-
 // Other workstations keep saving, all of them after the same next number: a
 // number proposed can be taken again between a look and the check that
 // follows it, and under a burst of saves (eight workstations saving without
@@ -137,6 +135,13 @@ std::optional<QDate> FrmMvPagos::fechaDelCampo(const QString& campo) const {
     return ParseDmy(VbTrim(Campo(campo)->text()));
 }
 
+// Either date may still be empty or half typed: then there is nothing to compare yet.
+bool FrmMvPagos::saldosDespuesDelMovimiento() const {
+    const std::optional<QDate> saldos = fechaDelCampo(QStringLiteral("FechaHasta"));
+    const std::optional<QDate> movimiento = fechaDelCampo(QStringLiteral("Fecha"));
+    return saldos && movimiento && *saldos > *movimiento;
+}
+
 QString FrmMvPagos::fechaEnTexto(const QString& campo) const {
     const std::optional<QDate> fecha = fechaDelCampo(campo);
     return fecha ? FormatDmy(*fecha) : Campo(campo)->text();
@@ -153,10 +158,7 @@ QString FrmMvPagos::reglaFecha(const QString& valor, CampoTexto* texto, bool esH
     // takes the one form the load, the save and the database read.
     texto->setText(FormatDmy(*fecha));
     if (!FechaOperativaValida(*fecha)) return QStringLiteral("La Fecha Ingresada esta fuera del Rango de Fechas Posibles");
-    // The other date may still be empty or half typed: then there is nothing to compare yet.
-    const std::optional<QDate> saldos = fechaDelCampo(QStringLiteral("FECHAHASTA"));
-    const std::optional<QDate> movimiento = fechaDelCampo(QStringLiteral("FECHA"));
-    if (saldos && movimiento && *saldos > *movimiento) return kSaldosDespuesDelMovimiento;
+    if (saldosDespuesDelMovimiento()) return kSaldosDespuesDelMovimiento;
     if (!Grabando && esHasta) Campo(QStringLiteral("FECHA"))->setText(texto->text());
     return {};
 }

@@ -270,7 +270,7 @@ QString FindReportDefinition(const QString& folder, const QString& name) {
     // The reports the build left beside the executable, for a folder that
     // holds none of its own.
     const QString shipped = QDir(ExecutableFolder()).filePath(QStringLiteral("Reportes"));
-    const QString path = FindFileIgnoringCase(QDir(ExecutableFolder()).filePath(inReports));
+    const QString path = FindFileIgnoringCase(QDir(shipped).filePath(name + kExtension));
     if (QFileInfo(path).isFile()) return path;
     RaiseReportError(kErrReportFile, QStringLiteral("No se encontró el reporte «%1» (%2) en %3 ni en %4.")
                                          .arg(name, name + kExtension, base, shipped));

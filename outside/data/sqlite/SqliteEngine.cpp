@@ -831,9 +831,11 @@ QStringList SqliteEngine::keyColumns(const QString& table) {
     failOpen(QStringLiteral("No se puede abrir la base de datos \"%1\" (%2).").arg(path, why));
 }
 
+}  // namespace
+
 // Only a file that already is a SQLite database is handed to the engine:
 // opening anything else would let the engine write its header into it.
-void requireDatabaseFile(const QString& path) {
+void RequireDatabaseFile(const QString& path) {
     const QFileInfo info(path);
     if (!info.exists()) failOpen(QStringLiteral("No se encuentra la base de datos \"%1\".").arg(path));
     if (!info.isFile()) failOpen(QStringLiteral("\"%1\" no es un archivo de base de datos.").arg(path));
@@ -845,12 +847,10 @@ void requireDatabaseFile(const QString& path) {
         failOpen(QStringLiteral("El archivo \"%1\" no es una base de datos de qzremes.").arg(path));
 }
 
-}  // namespace
-
 std::unique_ptr<DataEngine> OpenSqliteEngine(const QString& path, const QString& catalogName, int commandTimeoutSeconds) {
     const bool inMemory = path == u":memory:";
     if (!inMemory) {
-        requireDatabaseFile(path);
+        RequireDatabaseFile(path);
         // The engine would open a file it may not write read-only, and leave
         // beside it a shared-memory index just as read-only that would stop
         // every later start, even once the file is writable again.
@@ -883,8 +883,6 @@ std::unique_ptr<DataEngine> OpenSqliteEngine(const QString& path, const QString&
     engine->setCommandTimeout(commandTimeoutSeconds);
     return engine;
 }
-
-void RequireDatabaseFile(const QString& path) { requireDatabaseFile(path); }
 
 void CreateEmbeddedDatabaseFile(const QString& path) {
     if (QFileInfo::exists(path))
