@@ -488,6 +488,18 @@ void history(QStringList& out, Ledger& ledger, const QDate& today, int months) {
             cash[kTreasury] -= deposit;
         }
     }
+    // Whatever the dice said since its last remittance, every box holds
+    // third-party cheques at the end: a cheque line, which moves whole, is
+    // always there to see.
+    const QDate last = today.dayOfWeek() == Qt::Sunday ? today.addDays(-1) : today;
+    for (const auto& b : kBoxes) {
+        if (b.code == kTreasury || cheques[b.code] > 0)
+            continue;
+        const int64_t ch = dice.cents(50000, 400000);
+        ledger.entry(last, "FC", "A", "VENTA CON CHEQUE DE TERCEROS",
+                     {{kCheques, 'D', ch, b.code}, {kSales, 'H', ch, b.code}});
+        cheques[b.code] += ch;
+    }
 }
 
 // The bank account's first month is reconciled and closed; the next one is
