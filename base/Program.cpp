@@ -50,6 +50,11 @@ PumpClock::time_point& LastPump() {
     return last;
 }
 
+int& PumpPauses() {
+    static int pauses = 0;
+    return pauses;
+}
+
 }  // namespace
 
 void DoEvents() {
@@ -57,7 +62,11 @@ void DoEvents() {
     if (QCoreApplication::instance()) QCoreApplication::processEvents();
 }
 
+EventPumpPause::EventPumpPause() { ++PumpPauses(); }
+EventPumpPause::~EventPumpPause() { --PumpPauses(); }
+
 bool DoEventsWhenDue() {
+    if (PumpPauses() > 0) return false;
     const PumpClock::time_point now = PumpClock::now();
     if (now - LastPump() < std::chrono::milliseconds(kEventPumpIntervalMs)) return false;
     LastPump() = now;

@@ -38,4 +38,18 @@ void DoEvents();
 constexpr int kEventPumpIntervalMs = 5;
 bool DoEventsWhenDue();
 
+// While one lives, the reads' pump lets no window events run. For work that
+// runs while Qt is still delivering one event of the user's: the check of a
+// field the user leaves runs inside the click that moved the focus, between
+// the press and its delivery to the control clicked; the release let through
+// meanwhile would reach that control before the press, and the click would
+// be lost (a button left looking pressed).
+class EventPumpPause {
+public:
+    EventPumpPause();
+    ~EventPumpPause();
+    EventPumpPause(const EventPumpPause&) = delete;
+    EventPumpPause& operator=(const EventPumpPause&) = delete;
+};
+
 }  // namespace qz

@@ -84,9 +84,19 @@ int DecimalesMoneda(const QLocale& locale) { return DecimalesDe(-1, locale); }
 
 QString FmtMoneda(const QString& Valor, int Decimales, bool Miles, int16_t& Ancho, const QLocale& locale) {
     if (Decimales == -3) return Valor;
+    const Currency monto = IsPlainNumber(Valor) ? ReadPlainAmount(Valor) : ReadTypedAmount(Valor, locale);
+    return FmtMoneda(monto, Decimales, Miles, Ancho, locale);
+}
+
+QString FmtMoneda(const QString& Valor, int Decimales, bool Miles) {
+    int16_t sinAncho = 0;
+    return FmtMoneda(Valor, Decimales, Miles, sinAncho);
+}
+
+QString FmtMoneda(Currency Valor, int Decimales, bool Miles, int16_t& Ancho, const QLocale& locale) {
+    if (Decimales == -3) return Valor.toPlainString();
     const int d = DecimalesDe(Decimales, locale);
-    const Currency monto = ReadPlainAmount(Valor).round(std::min(d, 4));
-    QString texto = CurrencyText(monto, d, Miles, locale);
+    QString texto = CurrencyText(Valor.round(std::min(d, 4)), d, Miles, locale);
     if (Ancho > 0) {
         if (Ancho > 25) Ancho = 25;
         texto = gFuncionesGenerales().AjustaAncho(texto, Ancho);
@@ -94,7 +104,7 @@ QString FmtMoneda(const QString& Valor, int Decimales, bool Miles, int16_t& Anch
     return texto;
 }
 
-QString FmtMoneda(const QString& Valor, int Decimales, bool Miles) {
+QString FmtMoneda(Currency Valor, int Decimales, bool Miles) {
     int16_t sinAncho = 0;
     return FmtMoneda(Valor, Decimales, Miles, sinAncho);
 }

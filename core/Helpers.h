@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/Currency.h"
+
 #include <QDateTime>
 #include <QLocale>
 #include <QString>
@@ -25,14 +27,21 @@ QString FormatoFechaHoraTexto(const QDateTime& momento);
 // elements count; a position naming no element gives the empty text.
 QString ObtieneElemento(const QString& Texto, int32_t N, const QString& Separador);
 
-// An amount, given as the program's own plain text ("1234.5",
-// Currency::toPlainString), for display in the workstation's locale. Decimales: -3 the
+// An amount for display in the workstation's locale. Decimales: -3 the
 // text unchanged, -2 none, -1 gCantidadDecimales (0 there: the locale's
 // currency digits), else that many. Rounded half to even; thousands
 // separators only with Miles. Ancho above 0 (at most 25, lowered in the
 // caller's variable) fits the text to that width.
+//
+// The text is an amount as a person writes it in `locale` ("1234,5",
+// "1.234.567,891" in Argentina), unless it is wholly a plain number, which
+// is read as plain ("1234.5"); a text that is no number reads as 0. The
+// program passes the amounts it holds as amounts, never as texts made from
+// them.
 QString FmtMoneda(const QString& Valor, int Decimales, bool Miles, int16_t& Ancho, const QLocale& locale = QLocale());
 QString FmtMoneda(const QString& Valor, int Decimales = -1, bool Miles = false);
+QString FmtMoneda(Currency Valor, int Decimales, bool Miles, int16_t& Ancho, const QLocale& locale = QLocale());
+QString FmtMoneda(Currency Valor, int Decimales = -1, bool Miles = false);
 
 // The locale's number of currency digits.
 int DigitosMoneda(const QLocale& locale);

@@ -24,7 +24,7 @@ QString TextoImporte(const QString& cantidad, const QString& cotizacion) {
     const FuncionesGenerales& fg = gFuncionesGenerales();
     try {
         const Currency importe = fg.ConvierteMoneda(cantidad) * fg.ConvierteMoneda(cotizacion);
-        return FmtMoneda(importe.toPlainString(), -1, false);
+        return FmtMoneda(importe);
     } catch (const VbError&) {
         return {};
     }

@@ -94,7 +94,7 @@ Currency LeeCantidad(const QString& texto, const QLocale& locale) {
 
 QString TextoCantidad(Currency cantidad, int decimales, const QLocale& locale) {
     int16_t sinAncho = 0;
-    return FmtMoneda(cantidad.toPlainString(), decimales, false, sinAncho, locale);
+    return FmtMoneda(cantidad, decimales, false, sinAncho, locale);
 }
 
 ComandoNuevo ComandoNuevoDe(const QString& tablaConsulta) {

@@ -497,6 +497,10 @@ void FrmMvPagos::llenaYCarga(const MarcaLanzamiento& marca) {
 }
 
 void FrmMvPagos::Inicializa() {
+    // The fields are reset: the one the focus leaves next holds nothing of
+    // the user's to check (a letter typed before "Grabar" would put the
+    // cleared form back in detail mode).
+    for (CampoTexto* campo : TxtFields) campo->CausesValidation = false;
     RunSteps(
         {[&] { gUtilFormulario().InicializaCampos(TxtFields, TablaActiva, gDB().gConnString); },
          [&] { InicializaGrids(); },
@@ -518,6 +522,14 @@ void FrmMvPagos::Inicializa() {
          },
          [&] { DetalleOn(false); }},
         [](const VbError& e) { return gFuncionesGenerales().DialogoError(e, QStringLiteral("Inicializa")); });
+}
+
+// The focus to a header field of the form just reset: checked when the
+// user leaves it, as a field entered anew, also when it had the focus.
+void FrmMvPagos::enfocaCampoReiniciado(int indice) {
+    CampoTexto* campo = TxtFields[static_cast<size_t>(indice)];
+    campo->setFocus(Qt::OtherFocusReason);
+    campo->CausesValidation = true;
 }
 
 // The unit label of a box's row: the unit code, four blanks and the unit's

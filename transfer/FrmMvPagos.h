@@ -150,6 +150,7 @@ private:
     int opcionSeleccionada() const;
     void seleccionaOpcion(int indice);
     void enfocaPrimerCampo();
+    void enfocaCampoReiniciado(int indice);
     bool entradaDelFormulario(QObject* receptor, const QEvent& evento) const;
 
     // Grid and editor events.
@@ -228,7 +229,7 @@ private:
     QString tcNumerado_;    // the voucher type the header's number was proposed or checked for
     QString propuesta_;     // the voucher key the program last put in the header (claveEnPantalla)
     bool validando_ = false;  // a field check on leaving is under way
-    bool comandoEnCurso_ = false;  // a command of the action bar is running
+    bool comandoEnCurso_ = false;  // a command of the action bar, or a box load, is running
     std::optional<SaldosCargados> saldosCargados_;  // none while the grid holds no load
     int campoDeLaBusqueda_ = -1;  // the header field the search control opened over
     // The key press the form previewed last (Aplicacion::TeclaEnCurso): the

@@ -18,6 +18,7 @@
 #include "transfer/SaldosCaja.h"
 
 #include <QApplication>
+#include <QScopedValueRollback>
 
 namespace qz {
 namespace {
@@ -70,6 +71,10 @@ QString FrmMvPagos::motivoSinCarga() const {
 }
 
 void FrmMvPagos::CargaCaja() {
+    // The load's reads let window events run. While it runs no command runs
+    // and what is typed or clicked on the form is dropped: a save among its
+    // reads would move the money the grid then shows again.
+    const QScopedValueRollback<bool> enCurso(comandoEnCurso_, true);
     // Only dates their rules accept reach the queries: a text that is no
     // date would go into them as typed. The grid keeps what it held.
     if (const QString motivo = motivoSinCarga(); !motivo.isEmpty()) {
@@ -78,7 +83,12 @@ void FrmMvPagos::CargaCaja() {
                vbOKOnly | vbCritical, kTituloAviso);
         return;
     }
-    const QString caja = gFuncionesGenerales().FormatoCodigo(Campo(QStringLiteral("CajaOrigen"))->text(), 4);
+    // The header is read once, before the first read, and the balances are
+    // recorded as those of what was read: a date changed meanwhile is not
+    // the one they belong to.
+    SaldosCargados cargados = saldosEnPantalla();
+    const QString& caja = cargados.caja;
+    const int opcion = opcionSeleccionada();
     QString filtroProforma;
     QString filtroCptes;
     std::vector<GrupoSaldo> debe;
@@ -89,15 +99,14 @@ void FrmMvPagos::CargaCaja() {
         if (reloj) QApplication::restoreOverrideCursor();
         reloj = false;
     };
-    const auto desde = [&] { return fechaEnTexto(QStringLiteral("FechaDesde")); };
-    const auto hasta = [&] { return fechaEnTexto(QStringLiteral("FechaHasta")); };
     RunSteps(
-        {[&] { filtroProforma = FiltroProforma(opcionSeleccionada()); },
+        {[&] { filtroProforma = FiltroProforma(opcion); },
          [&] {
-             if (!VbTrim(desde()).isEmpty()) return;
+             if (!VbTrim(cargados.desde).isEmpty()) return;
              QString inicio, fin;
              ObtieneFechasEjercicio(inicio, fin, gPeriodo);
              Campo(QStringLiteral("FechaDesde"))->setText(inicio);
+             cargados.desde = fechaEnTexto(QStringLiteral("FechaDesde"));
          },
          [&] {
              QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -108,7 +117,7 @@ void FrmMvPagos::CargaCaja() {
              SqlMarcaCierre.clear();
              filtroCptes = FiltroComprobantes(CptesPDV);
              if (!RsSaldos) RsSaldos = std::make_shared<ado::Recordset>();
-             gDB().AbrirRecordset(ConsultaCierreCaja(caja, hasta()), RsSaldos);
+             gDB().AbrirRecordset(ConsultaCierreCaja(caja, cargados.hasta), RsSaldos);
              QString cierre = QStringLiteral("-");
              if (RsSaldos->State() != 0 && !RsSaldos->EOF_())
                  cierre = VbTrim(CStr(gFuncionesGenerales().ValorSinNulo(RsSaldos->Fields(QStringLiteral("IdCierre")).Value())));
@@ -116,25 +125,24 @@ void FrmMvPagos::CargaCaja() {
          },
          [&] {
              if (!RsSaldos) RsSaldos = std::make_shared<ado::Recordset>();
-             gDB().AbrirRecordset(ConsultaTotalesCaja(filtroProforma, caja, desde(), hasta(), filtroCptes, 'D'), RsSaldos);
+             gDB().AbrirRecordset(ConsultaTotalesCaja(filtroProforma, caja, cargados.desde, cargados.hasta, filtroCptes, 'D'), RsSaldos);
              debe = LeeGrupos(RsSaldos, QStringLiteral("ImporteD"));
          },
          [&] {
-             gDB().AbrirRecordset(ConsultaTotalesCaja(filtroProforma, caja, desde(), hasta(), filtroCptes, 'H'), RsSaldos);
+             gDB().AbrirRecordset(ConsultaTotalesCaja(filtroProforma, caja, cargados.desde, cargados.hasta, filtroCptes, 'H'), RsSaldos);
              haber = LeeGrupos(RsSaldos, QStringLiteral("ImporteH"));
          },
          [&] { lineas = CombinaSaldos(debe, haber); },
          [&] {
-             const QString fecha = fechaEnTexto(QStringLiteral("Fecha"));
              for (LineaSaldo& linea : lineas) {
                  if (DesdePDV) {
                      linea.saldoActual = linea.importe;
                      if ((BlanqueaEfectivo || CierreCiego) && EqualsText(VbTrim(linea.medioDePago), QStringLiteral("EF")))
                          linea.importe = Currency();
                  } else if (!linea.cuenta.isEmpty()) {
-                     const Currency d = SumaConsulta(ConsultaSaldoActual(filtroProforma, caja, linea.cuenta, fecha, 'D'),
+                     const Currency d = SumaConsulta(ConsultaSaldoActual(filtroProforma, caja, linea.cuenta, cargados.fecha, 'D'),
                                                      QStringLiteral("ImporteD"));
-                     const Currency h = SumaConsulta(ConsultaSaldoActual(filtroProforma, caja, linea.cuenta, fecha, 'H'),
+                     const Currency h = SumaConsulta(ConsultaSaldoActual(filtroProforma, caja, linea.cuenta, cargados.fecha, 'H'),
                                                      QStringLiteral("ImporteH"));
                      linea.saldoActual = d - h;
                  }
@@ -148,14 +156,14 @@ void FrmMvPagos::CargaCaja() {
                  const int fila = i + 1;
                  MSFlexGrid2->setTextMatrix(fila, kColCuenta, l.cuenta);
                  MSFlexGrid2->setTextMatrix(fila, kColDescripcion, l.descripcion);
-                 EscribeImporte(MSFlexGrid2, fila, kColImporte, l.importe, FmtMoneda(l.importe.toPlainString(), -1, false));
+                 EscribeImporte(MSFlexGrid2, fila, kColImporte, l.importe, FmtMoneda(l.importe));
                  EscribeImporte(MSFlexGrid2, fila, kColImporteOriginal, l.importeOriginal, l.importeOriginal.toPlainString());
                  MSFlexGrid2->setTextMatrix(fila, kColMoneda, l.moneda);
                  MSFlexGrid2->setTextMatrix(fila, kColCotizacion, l.cotizacion);
                  MSFlexGrid2->setTextMatrix(fila, kColCantidad, l.cantidad);
                  MSFlexGrid2->setTextMatrix(fila, kColDH, l.dh);
                  EscribeImporte(MSFlexGrid2, fila, kColSaldoActual, l.saldoActual,
-                                FmtMoneda(l.saldoActual.toPlainString(), -1, false));
+                                FmtMoneda(l.saldoActual));
                  MSFlexGrid2->setTextMatrix(fila, kColMedioDePago, l.medioDePago);
                  for (int c = 0; c < kColumnasGrilla; ++c) MSFlexGrid2->setForeColorMatrix(fila, c, ColorDe(l.dh));
                  MSFlexGrid2->setForeColorMatrix(fila, kColSaldoActual, l.saldoActual > Currency() ? kAzul : kRojo);
@@ -164,7 +172,7 @@ void FrmMvPagos::CargaCaja() {
          [&] {
              // What the lines are the balances of; and the total follows
              // them, whichever way they were loaded.
-             saldosCargados_ = saldosEnPantalla();
+             saldosCargados_ = cargados;
              ObtieneTotales();
          },
          [&] { quitaReloj(); }},

@@ -24,21 +24,10 @@
 
 #include <QLabel>
 #include <QRadioButton>
+#include <QScopedValueRollback>
 
 namespace qz {
 namespace {
-
-// Clears a flag on every way out of a scope.
-class BanderaTemporal {
-public:
-    explicit BanderaTemporal(bool& bandera) : bandera_(bandera) { bandera_ = true; }
-    ~BanderaTemporal() { bandera_ = false; }
-    BanderaTemporal(const BanderaTemporal&) = delete;
-    BanderaTemporal& operator=(const BanderaTemporal&) = delete;
-
-private:
-    bool& bandera_;
-};
 
 // Exit status of a launched run whose "Grabar" did not save.
 constexpr int kSalidaSinGrabar = 2;
@@ -197,14 +186,14 @@ void FrmMvPagos::UtilKit1_click(const QString& BTag) {
     // second "Grabar" would save the transfer again, or save what the first
     // one left of it.
     if (comandoEnCurso_) return;
-    const BanderaTemporal enCurso(comandoEnCurso_);
+    const QScopedValueRollback<bool> enCurso(comandoEnCurso_, true);
     const QString tag = BTag.toUpper();
     const auto pregunta = [](const VbError& e) {
         if (e.number == kErrInvalidCall) return static_cast<int>(vbIgnore);
         return gFuncionesGenerales().DialogoError(e, QStringLiteral("UtilKit1_click"));
     };
     if (tag == QLatin1String("NUEVO")) {
-        RunSteps({[&] { Inicializa(); }, [&] { TxtFields[0]->setFocus(Qt::OtherFocusReason); }}, pregunta);
+        RunSteps({[&] { Inicializa(); }, [&] { enfocaCampoReiniciado(0); }}, pregunta);
     } else if (tag == QLatin1String("GRABAR")) {
         RunSteps({[&] { grabaConReintentos(); }}, pregunta);
     } else if (tag == QLatin1String("PLANILLA")) {
@@ -223,7 +212,7 @@ void FrmMvPagos::UtilKit1_click(const QString& BTag) {
             != vbYes)
             return;
         RunSteps({[&] { Inicializa(); }, [&] { AbrirRecordset(TablaActiva); },
-                  [&] { TxtFields[1]->setFocus(Qt::OtherFocusReason); },
+                  [&] { enfocaCampoReiniciado(1); },
                   [&] {
                       if (DesdePDV) Form_Unload();
                   }},
@@ -236,7 +225,7 @@ void FrmMvPagos::UtilKit1_click(const QString& BTag) {
 // "Grabar": check once, then save, renumbering and trying again while the
 // voucher number turns out taken, at most three saves. True when saved.
 bool FrmMvPagos::grabaConReintentos() {
-    BanderaTemporal grabando(Grabando);
+    const QScopedValueRollback<bool> grabando(Grabando, true);
     bool grabado = false;
     if (Datosvalidos()) {
         for (int intentos = 1;; ++intentos) {
@@ -249,7 +238,7 @@ bool FrmMvPagos::grabaConReintentos() {
                 grabado = true;
                 Grabando = false;
                 Inicializa();
-                TxtFields[1]->setFocus(Qt::OtherFocusReason);
+                enfocaCampoReiniciado(1);
                 break;
             }
             if (!CpteDuplicado) break;

@@ -1,6 +1,7 @@
 // The amounts grid and its in-place editor.
 #include "transfer/FrmMvPagos.h"
 
+#include "base/Dialogs.h"
 #include "base/Program.h"
 #include "base/Text.h"
 #include "core/Helpers.h"
@@ -11,6 +12,7 @@
 #include "outside/controls/FlexGrid.h"
 #include "core/StatusBar.h"
 #include "transfer/ColumnasGrilla.h"
+#include "transfer/FormatoCampos.h"
 #include "transfer/ReglaImporte.h"
 
 #include <QLabel>
@@ -29,7 +31,7 @@ int AnchoDeLetras(const QWidget* w, int letras) {
 // The widest amount a line can hold, in the configured decimals, as the grid
 // writes its amounts (a quantity at a rate of 1 or more is no wider).
 QString MayorImporte() {
-    return FmtMoneda((-Currency::fromRaw(std::numeric_limits<int64_t>::max())).toPlainString(), -1, false);
+    return FmtMoneda(-Currency::fromRaw(std::numeric_limits<int64_t>::max()));
 }
 
 }  // namespace
@@ -77,7 +79,7 @@ void FrmMvPagos::ObtieneTotales() {
     Currency suma;
     for (int i = 1; i < MSFlexGrid2->Rows(); ++i) {
         const Currency importe = ImporteCelda(MSFlexGrid2, i, kColImporte);
-        EscribeImporte(MSFlexGrid2, i, kColImporte, importe, FmtMoneda(importe.toPlainString(), -1, false));
+        EscribeImporte(MSFlexGrid2, i, kColImporte, importe, FmtMoneda(importe));
         suma += importe;
     }
     TotalImporte = suma;
@@ -101,20 +103,27 @@ void FrmMvPagos::MsflexKey(FlexGrid* grilla, int KeyCode) {
              [](const VbError& e) { return gFuncionesGenerales().DialogoError(e, QStringLiteral("MSFlexGrid1_KeyDown")); });
 }
 
+// Runs on every key typed into the editor. A text box given a maximum
+// length sets its text anew, which drops the selection and puts the caret
+// at the end: the length is set only when it changes, so that what is typed
+// replaces the selection.
 void FrmMvPagos::TextPropiedades(CampoTexto* Texto, int Columna) {
     if (!Texto || VbTrim(Texto->objectName()).compare(QStringLiteral("TxtEdit2"), Qt::CaseInsensitive) != 0) return;
-    Texto->setDataField(QString());
-    Texto->setTag(QString());
-    Texto->setMaxLength(32767);
+    QString campo;
+    QString tag;
+    int largo = 32767;
     if (Columna == kColCuenta) {
-        Texto->setDataField(QStringLiteral("MP_Cuenta"));
-        Texto->setTag(QStringLiteral("SERIE"));
-        Texto->setMaxLength(4);
+        campo = QStringLiteral("MP_Cuenta");
+        tag = QStringLiteral("SERIE");
+        largo = 4;
     } else if (Columna == kColDescripcion) {
-        Texto->setDataField(QStringLiteral("MP_Descripcion"));
+        campo = QStringLiteral("MP_Descripcion");
     } else if (Columna == kColImporte) {
-        Texto->setDataField(QStringLiteral("MP_Importe"));
+        campo = QStringLiteral("MP_Importe");
     }
+    Texto->setDataField(campo);
+    Texto->setTag(tag);
+    if (Texto->maxLength() != largo) Texto->setMaxLength(largo);
 }
 
 void FrmMvPagos::MsflexGridEdt(FlexGrid* grilla, CampoTexto* Edt, int KeyAscii) {
@@ -237,15 +246,16 @@ void FrmMvPagos::MSFlexGrid2_LeaveCell() {
     if (txtEdit2->isVisible()) escribeEditorEnCelda();
 }
 
-// The editor's text into the current cell, unchecked as the grid takes it.
-// A text that is no amount as the cashier writes one ("12,5,3"), or a number
-// too large for an amount or for the transfer's total, is refused with the
-// amount rule's own message, and the cell keeps what it held: the totals
-// could not read or sum it.
+// The editor's text into the current cell, once the amount rule accepts it:
+// whichever way the editor is left (Enter, "Grabar", a click, an arrow), a
+// line shows only an amount it accepted, and the total is the sum of what
+// the lines hold. A refused amount is told with the rule's message, and the
+// cell keeps what it held.
 bool FrmMvPagos::escribeEditorEnCelda() {
     ocultaEditor();
-    if (ImporteIlegible(txtEdit2->text()) || ExcedeImporte(txtEdit2->text(), importesOtrasLineas(MSFlexGrid2->Row()))) {
-        CampoValida(txtEdit2);
+    if (const QString motivo = reglaImporte(txtEdit2->text()); !motivo.isEmpty()) {
+        HuboError = true;
+        MsgBox(motivo, vbOKOnly | vbCritical, kTituloAviso);
         return false;
     }
     MSFlexGrid2->setText(txtEdit2->text());

@@ -65,7 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             // As the grid shows it: four decimals, with and without thousands.
             for (const bool miles : {false, true}) {
                 int16_t sinAncho = 0;
-                const QString mostrado = FmtMoneda(importe.toPlainString(), 4, miles, sinAncho, locale);
+                const QString mostrado = FmtMoneda(importe, 4, miles, sinAncho, locale);
                 if (f.ConvierteMoneda(mostrado) != importe)
                     fuzz::Falla("a shown amount does not read back",
                                 texto + QStringLiteral(" shown as ") + mostrado);

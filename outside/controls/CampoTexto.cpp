@@ -1,5 +1,7 @@
 #include "outside/controls/CampoTexto.h"
 
+#include "base/Program.h"
+
 #include <QApplication>
 #include <QKeyEvent>
 
@@ -20,7 +22,10 @@ void CampoTexto::keyPressEvent(QKeyEvent* event) {
         return;
     }
     const QString texto = event->text();
-    if (filtroTecla && texto.size() == 1 && texto.at(0).unicode() >= 32) {
+    // Ctrl with a letter is a command of the box (select all, copy, paste),
+    // whatever text the platform gives it.
+    const bool comando = event->modifiers() & Qt::ControlModifier;
+    if (filtroTecla && !comando && texto.size() == 1 && texto.at(0).unicode() >= 32) {
         const int caracter = filtroTecla(texto.at(0).unicode());
         if (caracter == 0) {
             event->accept();
@@ -60,8 +65,13 @@ void CampoTexto::focusOutEvent(QFocusEvent* event) {
     QLineEdit::focusOutEvent(event);
     const Qt::FocusReason razon = event->reason();
     if (razon != Qt::ActiveWindowFocusReason && razon != Qt::PopupFocusReason &&
-        CausaValidacion(QApplication::focusWidget()))
+        CausaValidacion(QApplication::focusWidget())) {
+        // The check runs inside the key or click that moved the focus: its
+        // reads let no window event through, or the click's release would
+        // reach the control clicked before its press.
+        const EventPumpPause sinEventos;
         emit Validate();
+    }
     emit LostFocus();
 }
 

@@ -49,7 +49,8 @@ TEST(HelpersText, ObtieneElemento) {
     EXPECT_EQ(ObtieneElemento(QStringLiteral("aXbxc"), 3, QStringLiteral("x")), QStringLiteral("c"));
 }
 
-// The amount comes as the program writes it for itself, plain.
+// A text wholly plain is the program's own number; any other text is an
+// amount as a person writes it in Argentina.
 TEST(HelpersText, FmtMonedaUnderArgentineSpanish) {
     const QLocale ar(QLocale::Spanish, QLocale::Argentina);
     struct Case {
@@ -70,6 +71,10 @@ TEST(HelpersText, FmtMonedaUnderArgentineSpanish) {
         {"thousands", "1234567.891", 2, true, "2", "1.234.567,89"},
         {"negative", "-0.125", 2, false, "2", "-0,12"},
         {"more decimals than kept", "1.5", 6, false, "2", "1,500000"},
+        {"typed with a decimal comma", "1234,5", -1, false, "2", "1234,50"},
+        {"typed with thousands", "1.234.567,891", 2, true, "2", "1.234.567,89"},
+        {"typed negative", "-1.500,25", 2, false, "2", "-1500,25"},
+        {"no number", "abc", 2, false, "2", "0,00"},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.name);
@@ -81,6 +86,9 @@ TEST(HelpersText, FmtMonedaUnderArgentineSpanish) {
     int16_t ancho = 40;
     EXPECT_EQ(FmtMoneda(QStringLiteral("1.5"), -1, false, ancho, ar), QString(21, u' ') + QStringLiteral("1,50"));
     EXPECT_EQ(ancho, 25);
+    ancho = 0;
+    EXPECT_EQ(FmtMoneda(*Currency::parsePlain(QStringLiteral("1234567.895")), 2, true, ancho, ar),
+              QStringLiteral("1.234.567,90"));
     gCantidadDecimales.clear();
 }
 

@@ -6,6 +6,7 @@
 #include "base/Text.h"
 #include "core/StatusBar.h"
 
+#include <QAbstractButton>
 #include <QLabel>
 #include <QRadioButton>
 
@@ -58,6 +59,22 @@ protected:
     }
 
     Currency Importe(int fila) { return form().ImporteCelda(form().MSFlexGrid2, fila, kColImporte); }
+    Currency SaldoActual(int fila) { return form().ImporteCelda(form().MSFlexGrid2, fila, kColSaldoActual); }
+
+    void ClickEnCelda(int fila, int columna) {
+        FlexGrid* grilla = form().MSFlexGrid2;
+        QTest::mouseClick(grilla->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          grilla->visualRect(grilla->model()->index(fila - 1, columna)).center());
+    }
+
+    int FilasDelNumero(const QString& numero) {
+        return Cuenta(QStringLiteral("MV_ASIENTOS"), QStringLiteral("TC = 'RMCJ' AND NUMERO = '%1'").arg(numero));
+    }
+
+    // The last of the load's reads: an account's credits up to the accounting date.
+    static bool UltimaLectura(const QString& sql) {
+        return sql.contains(QStringLiteral("ESRESUMEN")) && sql.contains(QStringLiteral("N'H'"));
+    }
 };
 
 Currency Pesos(const char* texto) { return *Currency::parsePlain(QString::fromLatin1(texto)); }
@@ -203,8 +220,9 @@ TEST_F(CargaCajaLibro, CargarDropsTheAmountBeingTyped) {
 // An amount is bounded by the account's balance at the accounting date of
 // the save. Once "Fecha contable" or "Hasta" changed after the load, the
 // grid's balances are another day's: an amount is neither checked against
-// them nor saved, and the cashier is told to load again; what was typed
-// stays. Loaded again, the amount is checked against the new balance.
+// them nor saved, and the cashier is told to load again; the line keeps the
+// amount it accepted. Loaded again, the amount is checked against the new
+// balance.
 TEST_F(CargaCajaLibro, TheBoundIsTheBalanceAtTheDateSaved) {
     const QDate hoy = QDate::currentDate();
     EscribeLibro({{"11101", 'D', "1000", "1", "1", "RMCJ", -3}, {"11101", 'D', "500"}});
@@ -240,7 +258,7 @@ TEST_F(CargaCajaLibro, TheBoundIsTheBalanceAtTheDateSaved) {
     EXPECT_TRUE(dialogos.allAnswersUsed());
     EXPECT_EQ(dialogos.lastPrompt(), recargar);
     EXPECT_EQ(Cuenta(QStringLiteral("MV_ASIENTOS"), QStringLiteral("TC = 'RMCJ' AND NUMERO = '%1'").arg(numero)), 0);
-    EXPECT_EQ(Importe(1), Pesos("1200"));
+    EXPECT_EQ(Importe(1), Pesos("800"));
 
     // Loaded again: today's balance bounds the amount, and the save goes through.
     Cargar();
@@ -252,6 +270,199 @@ TEST_F(CargaCajaLibro, TheBoundIsTheBalanceAtTheDateSaved) {
     EXPECT_TRUE(dialogos.allAnswersUsed());
     EXPECT_EQ(dialogos.lastPrompt(), QStringLiteral("¿Desea visualizar un testigo de la Remesa?"));
     EXPECT_EQ(Asiento(numero, QStringLiteral("H"), kCaja), (std::map<QString, qint64>{{QStringLiteral("11101"), 120000}}));
+}
+
+// While the box loads, no command runs: F2, or the bar's "Grabar", among
+// its reads is dropped. A save run there moved the money the grid then
+// showed again, and the next F2 moved it twice.
+TEST_F(CargaCajaLibro, NoCommandRunsWhileTheBoxLoads) {
+    EscribeLibro({{"11101", 'D', "1000"}});
+    Cargar();
+    ASSERT_EQ(Importe(1), Pesos("1000"));
+    Campo("Detalle")->setText(QStringLiteral("Remesa de prueba"));
+    const QString numero = Texto("NUMERO");
+    int lecturas = 0;
+    {
+        const AlEnviarSentencia comandos([&](const QString& sql) {
+            if (!UltimaLectura(sql)) return;
+            ++lecturas;
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
+            form().UtilKit1_click(QStringLiteral("GRABAR"));
+        });
+        Cargar();
+    }
+    ASSERT_EQ(lecturas, 1);
+    EXPECT_EQ(dialogos.count(), 0) << dialogos.lastPrompt().toStdString();
+    EXPECT_EQ(FilasDelNumero(numero), 0);
+    EXPECT_EQ(Importe(1), Pesos("1000"));
+    EXPECT_EQ(SaldoActual(1), Pesos("1000"));
+
+    dialogos.answer(vbNo);  // no witness
+    Tecla(Qt::Key_F2);
+    EXPECT_TRUE(dialogos.allAnswersUsed());
+    EXPECT_EQ(Asiento(numero, QStringLiteral("H"), kCaja), (std::map<QString, qint64>{{QStringLiteral("11101"), 100000}}));
+    Cargar();
+    EXPECT_EQ(form().MSFlexGrid2->Rows(), 1);  // the box holds nothing more
+}
+
+// The load reads its header once, before its first read, and its balances
+// are those of that header: "Fecha contable" changed among its reads makes
+// the grid another day's, which no amount is checked against nor saved.
+TEST_F(CargaCajaLibro, TheLoadReadsItsHeaderOnce) {
+    const QDate hoy = QDate::currentDate();
+    EscribeLibro({{"11101", 'D', "200", "1", "1", "RMCJ", -3}, {"11101", 'D', "700"}});
+    Campo("FechaHasta")->setText(Dmy(hoy.addDays(-3)));
+    Campo("Detalle")->setText(QStringLiteral("Remesa de prueba"));
+    bool cambiada = false;
+    {
+        const AlEnviarSentencia otraFecha([&](const QString& sql) {
+            if (cambiada || !sql.contains(QStringLiteral("ESRESUMEN"))) return;
+            cambiada = true;
+            Campo("Fecha")->setText(Dmy(hoy.addDays(-2)));  // the box held 200 that day
+        });
+        Cargar();
+    }
+    ASSERT_TRUE(cambiada);
+    ASSERT_EQ(Importe(1), Pesos("200"));
+    EXPECT_EQ(SaldoActual(1), Pesos("900"));  // the balance today, the date read
+    const QString numero = Texto("NUMERO");
+
+    EscribeEnPrimeraLinea(QStringLiteral("900"));
+    dialogos.answer(vbOK).answer(vbOK);
+    Tecla(Qt::Key_Return);
+    form().UtilKit1_click(QStringLiteral("GRABAR"));
+
+    EXPECT_TRUE(dialogos.allAnswersUsed());
+    ASSERT_EQ(dialogos.count(), 2);
+    for (const ShownDialog& visto : dialogos.shown())
+        EXPECT_TRUE(visto.prompt.contains(QStringLiteral("con Fecha contable ") + Dmy(hoy))) << visto.prompt.toStdString();
+    EXPECT_EQ(FilasDelNumero(numero), 0);
+}
+
+// A line shows only an amount the rule accepted: after a refusal, whichever
+// way the editor is left, the line keeps its amount and the total is the sum
+// of what the lines hold. The rule's message is told each time.
+TEST_F(CargaCajaLibro, ARefusedAmountNeverBecomesTheLines) {
+    enum Salida { EnterYF2, EnterYClick, SoloF2, SoloClick };
+    struct Caso {
+        const char* nombre;
+        bool lineaEnBlanco;  // typed on a line added with Insert, which holds nothing
+        const char* tecleado;
+        Salida salida;
+        int avisos;
+    };
+    const Caso casos[] = {
+        {"above the balance, Enter then F2", false, "99.999.999", EnterYF2, 2},
+        {"above the balance, Enter then a click", false, "99.999.999", EnterYClick, 2},
+        {"above the balance, F2", false, "1.001", SoloF2, 1},
+        {"above the balance, a click", false, "1.001", SoloClick, 1},
+        {"on a blank line, Enter then F2", true, "2", EnterYF2, 2},
+        {"on a blank line, a click", true, "2", SoloClick, 1},
+        {"no number, a click", false, "12,5,3", SoloClick, 1},
+    };
+    EscribeLibro({{"11101", 'D', "1000"}, {"11104", 'D', "250"}});
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        Cargar();
+        ASSERT_EQ(form().MSFlexGrid2->Rows(), 3);
+        Campo("Detalle")->setText(QStringLiteral("Remesa de prueba"));
+        int fila = 1;
+        if (c.lineaEnBlanco) {
+            form().MSFlexGrid2->setFocus();
+            form().MSFlexGrid2->setRow(2);
+            Tecla(Qt::Key_Insert);
+            fila = 3;
+        }
+        FlexGrid* grilla = form().MSFlexGrid2;
+        grilla->setFocus();
+        grilla->setRow(fila);
+        grilla->setCol(kColImporte);
+        const Currency antes = Importe(fila);
+        Escribe(QString::fromUtf8(c.tecleado));
+        const int vistos = dialogos.count();
+        for (int i = 0; i < c.avisos; ++i) dialogos.answer(vbOK);
+
+        if (c.salida == EnterYF2 || c.salida == EnterYClick) Tecla(Qt::Key_Return);
+        if (c.salida == EnterYF2 || c.salida == SoloF2) Tecla(Qt::Key_F2);
+        if (c.salida == EnterYClick || c.salida == SoloClick) ClickEnCelda(fila == 1 ? 2 : 1, kColDescripcion);
+
+        EXPECT_TRUE(dialogos.allAnswersUsed());
+        EXPECT_EQ(dialogos.count() - vistos, c.avisos);
+        EXPECT_FALSE(form().txtEdit2->isVisible());
+        EXPECT_EQ(Importe(fila), antes);
+        EXPECT_EQ(form().TotalImporte, Pesos("1250"));
+        EXPECT_EQ(form().StatB->Panel(4)->text(), QStringLiteral("1250"));
+    }
+}
+
+// A date typed in "Hasta" and confirmed with Enter, then one click on
+// "Cargar": the field the focus reached is checked as the click moves the
+// focus away, and its reads let the click's release through before the
+// press had reached the button. One click loads.
+TEST_F(CargaCajaLibro, OneClickOnCargarLoads) {
+    const QDate hoy = QDate::currentDate();
+    EscribeLibro({{"11101", 'D', "300", "1", "1", "RMCJ", -3}, {"11101", 'D', "700"}});
+    Campo("FechaHasta")->setText(Dmy(hoy.addDays(-3)));
+    Cargar();
+    ASSERT_EQ(Importe(1), Pesos("300"));
+
+    Confirma("FechaHasta", Dmy(hoy));
+    ASSERT_EQ(dialogos.count(), 0) << dialogos.lastPrompt().toStdString();
+    auto* cargar = static_cast<QAbstractButton*>(form().CmdCargar);
+    bool soltado = false;
+    {
+        const AlEnviarSentencia suelta([&](const QString&) {
+            if (soltado) return;
+            soltado = true;
+            // The release waits in the window system's queue while the
+            // press is still being handled; a read's pump is due.
+            QTest::qWait(kEventPumpIntervalMs + 1);
+            const QPoint centro = cargar->rect().center();
+            QCoreApplication::postEvent(cargar, new QMouseEvent(QEvent::MouseButtonRelease, centro,
+                                                                cargar->mapToGlobal(centro), Qt::LeftButton,
+                                                                Qt::NoButton, Qt::NoModifier));
+        });
+        QTest::mousePress(cargar, Qt::LeftButton);
+        QCoreApplication::sendPostedEvents();
+    }
+    ASSERT_TRUE(soltado);
+    EXPECT_FALSE(cargar->isDown());
+    EXPECT_EQ(Importe(1), Pesos("1000"));
+    EXPECT_EQ(dialogos.count(), 0) << dialogos.lastPrompt().toStdString();
+}
+
+// After a save the form is as after a start, wherever the focus was when F2
+// came: the boxes enabled, the destination box with the focus, "Grabar" and
+// "Cancelar" off, and the field left behind is not checked again (the letter
+// put the cleared form back in detail mode).
+TEST_F(CargaCajaLibro, AfterASaveTheFormIsAsAfterAStart) {
+    const char* const campos[] = {"LETRA", "NUMERO", "TC", "Fecha", "Detalle"};
+    EscribeLibro({{"11101", 'D', "1000"}});
+    for (const char* nombre : campos) {
+        SCOPED_TRACE(nombre);
+        const int vistos = dialogos.count();
+        Cargar();
+        Campo("Detalle")->setText(QStringLiteral("Remesa de prueba"));
+        EscribeEnPrimeraLinea(QStringLiteral("10"));
+        Tecla(Qt::Key_Return);
+        ASSERT_EQ(dialogos.count(), vistos) << dialogos.lastPrompt().toStdString();
+        QTest::mouseClick(Campo(nombre), Qt::LeftButton);
+        ASSERT_EQ(QApplication::focusWidget(), Campo(nombre));
+        if (QLatin1String(nombre) == QLatin1String("LETRA")) Escribe(QStringLiteral("x"));
+
+        dialogos.answer(vbNo);  // no witness
+        // The key's release goes to the witness question's box.
+        QTest::keyPress(QApplication::focusWidget(), Qt::Key_F2);
+
+        EXPECT_TRUE(dialogos.allAnswersUsed());
+        EXPECT_EQ(dialogos.count(), vistos + 1) << dialogos.lastPrompt().toStdString();
+        EXPECT_TRUE(Campo("CajaOrigen")->isEnabled());
+        EXPECT_TRUE(Campo("CajaDestino")->isEnabled());
+        EXPECT_EQ(QApplication::focusWidget(), Campo("CajaDestino"));
+        EXPECT_FALSE(form().UtilKit1->ItemEnabled(QStringLiteral("GRABAR")));
+        EXPECT_FALSE(form().UtilKit1->ItemEnabled(QStringLiteral("CANCELAR")));
+        EXPECT_TRUE(form().UtilKit1->ItemEnabled(QStringLiteral("CERRAR")));
+    }
 }
 
 }  // namespace

@@ -48,15 +48,6 @@ protected:
     }
 };
 
-// What runs on each statement the program sends, while a test watches.
-std::function<void(const QString&)>& AlEnviar() {
-    static std::function<void(const QString&)> accion;
-    return accion;
-}
-void ObservaSentencia(const QString& texto) {
-    if (AlEnviar()) AlEnviar()(texto);
-}
-
 // F2 pressed again while the save runs (its reads let window events
 // through) or pressed twice before the first is handled: one save, one
 // witness question, one control row, with its entry; the second key is
@@ -88,19 +79,16 @@ protected:
 
 TEST_F(UnaGrabacion, ASecondF2FromInsideARead) {
     bool enviada = false;
-    AlEnviar() = [&](const QString& texto) {
-        // As the save opens its first read of the entries.
-        if (enviada || !form().Grabando ||
-            !texto.startsWith(QStringLiteral("SELECT TOP 1 * FROM MV_ASIENTOS"), Qt::CaseInsensitive))
-            return;
-        enviada = true;
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
-    };
     GrabaConSegundaTecla([&] {
-        ado::SetStatementObserver(&ObservaSentencia);
+        const AlEnviarSentencia segundaTecla([&](const QString& texto) {
+            // As the save opens its first read of the entries.
+            if (enviada || !form().Grabando ||
+                !texto.startsWith(QStringLiteral("SELECT TOP 1 * FROM MV_ASIENTOS"), Qt::CaseInsensitive))
+                return;
+            enviada = true;
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
+        });
         Tecla(Qt::Key_F2);
-        ado::SetStatementObserver(nullptr);
-        AlEnviar() = nullptr;
     });
     EXPECT_TRUE(enviada);
 }

@@ -14,6 +14,7 @@
 #include "outside/components/LocaleDelPuesto.h"
 #include "outside/controls/CampoTexto.h"
 #include "outside/controls/FlexGrid.h"
+#include "outside/data/ado/Connection.h"
 #include "outside/demo/EmbeddedProcedures.h"
 #include "transfer/ColumnasGrilla.h"
 
@@ -22,11 +23,37 @@
 
 #include <QKeyEvent>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 
 namespace qz {
+
+// What runs on each statement the program sends (before it runs), while it
+// lives: a key or a click arriving among the reads of a command.
+class AlEnviarSentencia {
+public:
+    explicit AlEnviarSentencia(std::function<void(const QString&)> accion) {
+        Accion() = std::move(accion);
+        ado::SetStatementObserver(&Observa);
+    }
+    ~AlEnviarSentencia() {
+        ado::SetStatementObserver(nullptr);
+        Accion() = nullptr;
+    }
+    AlEnviarSentencia(const AlEnviarSentencia&) = delete;
+    AlEnviarSentencia& operator=(const AlEnviarSentencia&) = delete;
+
+private:
+    static std::function<void(const QString&)>& Accion() {
+        static std::function<void(const QString&)> accion;
+        return accion;
+    }
+    static void Observa(const QString& texto) {
+        if (Accion()) Accion()(texto);
+    }
+};
 
 class FormularioRemesa : public DemoCopyTest {
 protected:

@@ -425,5 +425,35 @@ TEST_F(GrillaRemesa, TwoIdenticalKeysInARowAreTwoKeys) {
     EXPECT_EQ(dialogos.count(), 0);
 }
 
+// Text selected in the amount editor, by Ctrl+A or Shift+Home, is replaced
+// by what is typed, as in any text box.
+TEST_F(GrillaRemesa, TypingReplacesTheSelectionInTheAmountEditor) {
+    struct Caso {
+        const char* nombre;
+        Qt::Key tecla;
+        Qt::KeyboardModifiers modificadores;
+    };
+    const Caso casos[] = {
+        {"Ctrl+A", Qt::Key_A, Qt::ControlModifier},
+        {"Shift+Home", Qt::Key_Home, Qt::ShiftModifier},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        EnCelda(Linea("11101"), kColImporte);
+        Tecla(Qt::Key_Return);
+        ASSERT_TRUE(EditorAbierto());
+        ASSERT_FALSE(form().txtEdit2->text().isEmpty());
+        Tecla(c.tecla, c.modificadores);
+        ASSERT_TRUE(form().txtEdit2->hasSelectedText());
+
+        Escribe(QStringLiteral("1,84"));
+
+        EXPECT_EQ(form().txtEdit2->text(), QStringLiteral("1,84"));
+        Tecla(Qt::Key_Return);
+        EXPECT_EQ(Importe(Linea("11101")), *Currency::parsePlain(QStringLiteral("1.84")));
+    }
+    EXPECT_EQ(dialogos.count(), 0) << dialogos.lastPrompt().toStdString();
+}
+
 }  // namespace
 }  // namespace qz
