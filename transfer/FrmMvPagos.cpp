@@ -294,7 +294,8 @@ void FrmMvPagos::conectaEventos() {
         connect(campo, &CampoTexto::LostFocus, this, [this, i] { TxtFields_LostFocus(i); });
         connect(campo, &CampoTexto::MouseDown, this, [this, campo] { TextoActivo = campo; });
         connect(campo, &CampoTexto::KeyDown, this, [this, i](int tecla, Qt::KeyboardModifiers) { TxtFields_KeyDown(i, tecla); });
-        connect(campo, &CampoTexto::KeyUp, this, [this, i](int tecla) { TxtFields_KeyUp(i, tecla); });
+        connect(campo, &CampoTexto::KeyUp, this,
+                [this, i](int tecla, Qt::KeyboardModifiers modificadores) { TxtFields_KeyUp(i, tecla, modificadores); });
         connect(campo, &CampoTexto::Validate, this, [this, i] { TxtFields_Validate(i); });
         if (!campo->DataField().startsWith(QStringLiteral("OBS"), Qt::CaseInsensitive))
             campo->filtroTecla = [campo](int c) { return gUtilFormulario().FiltraTecla(campo, c); };
@@ -441,7 +442,7 @@ void FrmMvPagos::enfocaPrimerCampo() {
     for (QWidget* w = Campo(QStringLiteral("FechaDesde")); w != this; w = w->nextInFocusChain()) {
         auto* campo = qobject_cast<CampoTexto*>(w);
         if (indiceDe(campo) < 0 || !campo->isEnabled()) continue;
-        campo->setFocus(Qt::OtherFocusReason);
+        enfocaCampoReiniciado(indiceDe(campo));
         return;
     }
 }
@@ -525,7 +526,8 @@ void FrmMvPagos::Inicializa() {
 }
 
 // The focus to a header field of the form just reset: checked when the
-// user leaves it, as a field entered anew, also when it had the focus.
+// user leaves it, as a field entered anew, also when it had the focus or
+// the window is not active yet (the field gets the focus back with it).
 void FrmMvPagos::enfocaCampoReiniciado(int indice) {
     CampoTexto* campo = TxtFields[static_cast<size_t>(indice)];
     campo->setFocus(Qt::OtherFocusReason);

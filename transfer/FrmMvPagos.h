@@ -172,7 +172,7 @@ private:
     void TxtFields_GotFocus(int Index);
     void TxtFields_LostFocus(int Index);
     void TxtFields_KeyDown(int Index, int KeyCode);
-    void TxtFields_KeyUp(int Index, int KeyCode);
+    void TxtFields_KeyUp(int Index, int KeyCode, Qt::KeyboardModifiers Shift);
     void TxtFields_Validate(int Index);
     bool Form_KeyDown(int KeyCode, Qt::KeyboardModifiers Shift);
     void BusquedaCodigo1_CodigoObtenido();

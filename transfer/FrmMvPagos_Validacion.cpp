@@ -413,7 +413,10 @@ int FrmMvPagos::indiceDe(const CampoTexto* campo) const {
 void FrmMvPagos::TxtFields_GotFocus(int Index) {
     CampoTexto* campo = TxtFields[Index];
     IndiceCampo = Index;
-    campo->CausesValidation = true;
+    // Entered anew, the field is checked when the user leaves it; the focus
+    // given back with the window (a message box closed) changes nothing: a
+    // field confirmed with Enter, or reset since, stays unchecked.
+    if (!campo->focoDeVuelta()) campo->CausesValidation = true;
     TextoActivo = campo;
     if (Index != 0) campo->setSelection(0, VbTrim(campo->text()).size());
     PintaCampo(campo, gColorFondo, gColorLetra);
@@ -433,7 +436,11 @@ void FrmMvPagos::TxtFields_KeyDown(int Index, int KeyCode) {
     if (!HuboError) gUtilFormulario().AvanzaFoco(KeyCode, campo);
 }
 
-void FrmMvPagos::TxtFields_KeyUp(int Index, int KeyCode) {
+void FrmMvPagos::TxtFields_KeyUp(int Index, int KeyCode, Qt::KeyboardModifiers Shift) {
+    // Ctrl+A, Ctrl+C, Ctrl+V are the box's own commands: the letter is not
+    // typed, and no search opens over the field (a date's would hold the
+    // whole date, unselected, and take no typing).
+    if (Shift & (Qt::ControlModifier | Qt::AltModifier)) return;
     CampoTexto* campo = TxtFields[Index];
     BusquedaCodigo1->gConnString = gDB().gConnString;
     BusquedaCodigo1->Buscar = campo->text();

@@ -42,10 +42,11 @@ void CampoTexto::keyPressEvent(QKeyEvent* event) {
 
 void CampoTexto::keyReleaseEvent(QKeyEvent* event) {
     QLineEdit::keyReleaseEvent(event);
-    if (!event->isAutoRepeat()) emit KeyUp(event->key());
+    if (!event->isAutoRepeat()) emit KeyUp(event->key(), event->modifiers());
 }
 
 void CampoTexto::focusInEvent(QFocusEvent* event) {
+    focoDeVuelta_ = event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason;
     QLineEdit::focusInEvent(event);
     emit GotFocus();
 }

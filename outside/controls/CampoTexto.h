@@ -37,12 +37,16 @@ public:
     // Set by a KeyDown handler that took the key for itself.
     void cancelaTecla() { cancelada_ = true; }
 
+    // The focus the field has came back with its window (after a message
+    // box, say) or from a popup: the user did not enter the field anew.
+    bool focoDeVuelta() const { return focoDeVuelta_; }
+
 signals:
     void GotFocus();
     void LostFocus();
     void Validate();
     void KeyDown(int key, Qt::KeyboardModifiers modifiers);
-    void KeyUp(int key);
+    void KeyUp(int key, Qt::KeyboardModifiers modifiers);
     void MouseDown();
 
 protected:
@@ -55,6 +59,7 @@ protected:
 private:
     QVariant dataField_;
     bool cancelada_ = false;
+    bool focoDeVuelta_ = false;
 };
 
 }  // namespace qz

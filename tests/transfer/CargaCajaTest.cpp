@@ -451,8 +451,17 @@ TEST_F(CargaCajaLibro, AfterASaveTheFormIsAsAfterAStart) {
         if (QLatin1String(nombre) == QLatin1String("LETRA")) Escribe(QStringLiteral("x"));
 
         dialogos.answer(vbNo);  // no witness
-        // The key's release goes to the witness question's box.
-        QTest::keyPress(QApplication::focusWidget(), Qt::Key_F2);
+        {
+            // The witness question's box takes the activation, and the key's
+            // release; the window system gives the form its activation back
+            // while the reset reads, and the field left its focus.
+            const CuadrosQueSeLlevanElFoco foco(&dialogos);
+            const AlEnviarSentencia vuelve([&](const QString&) {
+                if (!QApplication::activeWindow()) QApplication::setActiveWindow(&form());
+            });
+            QTest::keyPress(QApplication::focusWidget(), Qt::Key_F2);
+        }
+        if (!QApplication::activeWindow()) QApplication::setActiveWindow(&form());
 
         EXPECT_TRUE(dialogos.allAnswersUsed());
         EXPECT_EQ(dialogos.count(), vistos + 1) << dialogos.lastPrompt().toStdString();

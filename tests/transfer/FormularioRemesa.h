@@ -55,6 +55,27 @@ private:
     }
 };
 
+// Every box takes the activation from the form, which the window system
+// gives back only later: until then the form has no focused control.
+class CuadrosQueSeLlevanElFoco : public DialogAdapter {
+public:
+    explicit CuadrosQueSeLlevanElFoco(DialogAdapter* respuestas)
+        : respuestas_(respuestas), previo_(setDialogAdapter(this)) {}
+    ~CuadrosQueSeLlevanElFoco() override { setDialogAdapter(previo_); }
+
+    int msgBox(const QString& prompt, int buttons, const QString& title) override {
+        QApplication::setActiveWindow(nullptr);
+        return respuestas_->msgBox(prompt, buttons, title);
+    }
+    std::optional<QString> inputBox(const QString& prompt, const QString& title, const QString& texto) override {
+        return respuestas_->inputBox(prompt, title, texto);
+    }
+
+private:
+    DialogAdapter* respuestas_;
+    DialogAdapter* previo_;
+};
+
 class FormularioRemesa : public DemoCopyTest {
 protected:
     // The form reads the server's date: the demo's history ends today.

@@ -311,27 +311,6 @@ TEST_F(GrillaRemesa, AnErrorNoProcedureTrapsIsShownLoggedAndTheProgramGoesOn) {
     EXPECT_EQ(Grilla().TextMatrix(1, kColCuenta).isEmpty(), false);
 }
 
-// Every box takes the activation from the form, which the window system
-// gives back only later: until then the form has no focused control.
-class CuadrosQueSeLlevanElFoco : public DialogAdapter {
-public:
-    explicit CuadrosQueSeLlevanElFoco(DialogAdapter* respuestas)
-        : respuestas_(respuestas), previo_(setDialogAdapter(this)) {}
-    ~CuadrosQueSeLlevanElFoco() override { setDialogAdapter(previo_); }
-
-    int msgBox(const QString& prompt, int buttons, const QString& title) override {
-        QApplication::setActiveWindow(nullptr);
-        return respuestas_->msgBox(prompt, buttons, title);
-    }
-    std::optional<QString> inputBox(const QString& prompt, const QString& title, const QString& texto) override {
-        return respuestas_->inputBox(prompt, title, texto);
-    }
-
-private:
-    DialogAdapter* respuestas_;
-    DialogAdapter* previo_;
-};
-
 // F2 with an amount the line cannot move still in the editor: the save is
 // refused once, and nothing is saved, however the focus moved meanwhile.
 TEST_F(GrillaRemesa, OneKeyRunsOneCommand) {
