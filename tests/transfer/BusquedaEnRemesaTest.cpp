@@ -300,5 +300,21 @@ TEST_F(BusquedaEnRemesa, CerrarTrasGrabarCierra) {
     EXPECT_EQ(dialogos.count(), 1);
 }
 
+// Ctrl+A in a header field selects its text, as in any text box: the
+// letter is no typing and opens no search over the field, so what is typed
+// next replaces the selection.
+TEST_F(BusquedaEnRemesa, CtrlAInAFieldSelectsItsTextAndOpensNoSearch) {
+    for (const char* nombre : {"FechaHasta", "CajaDestino"}) {
+        SCOPED_TRACE(nombre);
+        CampoTexto* campo = form().Campo(QString::fromLatin1(nombre));
+        campo->setFocus();
+        campo->deselect();
+        Tecla(Qt::Key_A, Qt::ControlModifier);
+        EXPECT_FALSE(lista().isVisible());
+        EXPECT_EQ(campo->selectedText(), campo->text());
+        EXPECT_EQ(QApplication::focusWidget(), campo);
+    }
+}
+
 }  // namespace
 }  // namespace qz
