@@ -38,6 +38,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
+#include <QScopedValueRollback>
 #include <QToolButton>
 #include <QWindow>
 
@@ -502,6 +504,11 @@ void FrmMvPagos::Inicializa() {
     // the user's to check (a letter typed before "Grabar" would put the
     // cleared form back in detail mode).
     for (CampoTexto* campo : TxtFields) campo->CausesValidation = false;
+    // The reset proposes the next voucher: a proposal another workstation
+    // took meanwhile moves on in silence, and is no number assigned to tell.
+    const QScopedValueRollback<bool> reinicio(reiniciando_, true);
+    const QString porAvisar = NroAsignado;
+    const auto restauraAviso = qScopeGuard([&] { NroAsignado = porAvisar; });
     RunSteps(
         {[&] { gUtilFormulario().InicializaCampos(TxtFields, TablaActiva, gDB().gConnString); },
          [&] { InicializaGrids(); },

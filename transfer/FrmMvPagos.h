@@ -206,6 +206,7 @@ private:
     void asignaNumeroLibre(const QString& tipo);
     QString compruebaConPropuestaLibre(bool renumerada, const std::function<QString()>& comprueba);
     void avisaNumeroAsignado();
+    QString numeroEnEncabezado() const;
     QString compruebaClave(const QString& tipo);
     QString unidadDeCaja(const RecordsetPtr& caja, bool porDefecto);
 
@@ -229,6 +230,7 @@ private:
     QString tcNumerado_;    // the voucher type the header's number was proposed or checked for
     QString propuesta_;     // the voucher key the program last put in the header (claveEnPantalla)
     bool validando_ = false;  // a field check on leaving is under way
+    bool reiniciando_ = false;  // Inicializa is clearing the form
     bool comandoEnCurso_ = false;  // a command of the action bar, or a box load, is running
     std::optional<SaldosCargados> saldosCargados_;  // none while the grid holds no load
     int campoDeLaBusqueda_ = -1;  // the header field the search control opened over

@@ -236,9 +236,13 @@ bool FrmMvPagos::grabaConReintentos() {
             ActualizarDatos();
             if (!HuboError) {
                 grabado = true;
+                // The number told is the one the entry was saved under, not
+                // whatever the reset then proposes for the next transfer.
+                const QString numeroGrabado = NroAsignado.isEmpty() ? QString() : numeroEnEncabezado();
                 Grabando = false;
                 Inicializa();
                 enfocaCampoReiniciado(1);
+                NroAsignado = numeroGrabado;
                 break;
             }
             if (!CpteDuplicado) break;

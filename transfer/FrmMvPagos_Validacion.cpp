@@ -228,8 +228,13 @@ bool FrmMvPagos::renumeraPropuestaTomada(const QString& tipo) {
 // proposal; the user will be told the number assigned.
 void FrmMvPagos::asignaNumeroLibre(const QString& tipo) {
     proponeNumero(VbTrim(tipo));
-    NroAsignado = Campo(QStringLiteral("SUCURSAL"))->text() + QLatin1Char(' ') + Campo(QStringLiteral("NUMERO"))->text() +
-                  Campo(QStringLiteral("LETRA"))->text();
+    NroAsignado = numeroEnEncabezado();
+}
+
+// The header's voucher as the cashier is told it: branch, a blank, number and letter.
+QString FrmMvPagos::numeroEnEncabezado() const {
+    return Campo(QStringLiteral("SUCURSAL"))->text() + QLatin1Char(' ') + Campo(QStringLiteral("NUMERO"))->text() +
+           Campo(QStringLiteral("LETRA"))->text();
 }
 
 // Runs a check of the voucher key. While it fails and the header still holds
@@ -254,7 +259,7 @@ QString FrmMvPagos::compruebaConPropuestaLibre(bool renumerada, const std::funct
 // A save tells the number assigned once it is over, as after a duplicate;
 // a field checked outside a save tells it at once.
 void FrmMvPagos::avisaNumeroAsignado() {
-    if (Grabando || NroAsignado.isEmpty()) return;
+    if (Grabando || reiniciando_ || NroAsignado.isEmpty()) return;
     MsgBox(QStringLiteral("El numero asignado es: ") + NroAsignado, vbInformation, QStringLiteral("Aviso al Operador"));
     NroAsignado.clear();
 }

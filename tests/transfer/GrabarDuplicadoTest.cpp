@@ -2,6 +2,7 @@
 // command gives up after three saves, tells the cashier, and nothing of the
 // transfer reaches the database.
 #include "tests/transfer/FormularioRemesa.h"
+#include "tests/transfer/LibroCaja.h"
 
 namespace qz {
 namespace {
@@ -67,6 +68,50 @@ TEST_F(GrabarDuplicado, AfterTheMessageTheNextSaveWritesTheWholeEntry) {
     EXPECT_EQ(Asiento(numero, QStringLiteral("D"), QStringLiteral("   4")), moviendo);
     EXPECT_EQ(Asiento(numero, QStringLiteral("H"), QStringLiteral("   2")), moviendo);
     EXPECT_EQ(UltimoNumero(), numero.toInt() + 1);
+}
+
+// Another workstation saves the voucher being saved, and then the next one
+// the form proposes once cleared: the entry is saved under the number the
+// renumbering gave, and that is the number told, once; the proposal that
+// moved on for the next transfer is no number assigned.
+TEST_F(GrabarDuplicado, TheNumberToldIsTheNumberSaved) {
+    CargaCajaDestino();
+    const std::map<QString, qint64> moviendo = ImportesGrilla();
+    const int numero = Texto("NUMERO").toInt();
+    const auto digitos = [](int n) { return QStringLiteral("%1").arg(n, 8, 10, QLatin1Char('0')); };
+    // A voucher saved by another workstation: its entry and its control row.
+    const auto tomaNumero = [&](int n) {
+        EjecutaEnLibro(ruta, {QStringLiteral("INSERT INTO MV_ASIENTOS (Fecha,MES_OPERATIVO,[numero asiento],Cuenta,Secuencia,"
+                                             "[DEBE-HABER],Importe,Periodo,TC,Sucursal,Numero,letra,Tipo_Reg,IdCajas,ESRESUMEN) "
+                                             "VALUES ('%1','1',%2,'11101',1,N'D',1,'1','RMCJ','0001','%3','X','OTRO','   4',0)")
+                                  .arg(FechaDmy(QDate::currentDate())).arg(900000 + n).arg(digitos(n)),
+                              QStringLiteral("INSERT INTO V_MV_CTROL_CPTE (TC,SUCURSAL,NUMERO,LETRA) VALUES ('RMCJ','0001','%1','X')")
+                                  .arg(digitos(n))});
+    };
+    bool primero = false;
+    bool siguiente = false;
+    {
+        const AlEnviarSentencia otroPuesto([&](const QString& sql) {
+            if (!primero && form().Grabando && sql.startsWith(QStringLiteral("SELECT TOP 1 * FROM MV_ASIENTOS"))) {
+                primero = true;
+                tomaNumero(numero);
+            } else if (primero && !siguiente && !form().Grabando && sql.contains(QStringLiteral("ta_comprobantes"))) {
+                // The cleared form has just proposed the next number.
+                siguiente = true;
+                tomaNumero(numero + 2);
+            }
+        });
+        dialogos.answer(vbNo).answer(vbOK);
+        form().UtilKit1_click(QStringLiteral("GRABAR"));
+    }
+
+    ASSERT_TRUE(primero);
+    ASSERT_TRUE(siguiente);
+    EXPECT_TRUE(dialogos.allAnswersUsed());
+    ASSERT_EQ(dialogos.count(), 2);
+    EXPECT_EQ(dialogos.lastPrompt(), QStringLiteral("El numero asignado es: 0001 %1X").arg(digitos(numero + 1)));
+    EXPECT_EQ(Asiento(digitos(numero + 1), QStringLiteral("D"), QStringLiteral("   4")), moviendo);
+    EXPECT_EQ(Texto("NUMERO"), digitos(numero + 3));
 }
 
 }  // namespace
