@@ -31,6 +31,7 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QFileInfo>
+#include <QScopedValueRollback>
 
 namespace qz {
 
@@ -109,14 +110,18 @@ void Paso(const std::function<void()>& paso) {
 }
 
 // Notes whether the user cancelled a login dialog the database object
-// opened while connecting: "Cancelar" ends the start with its own status.
+// opened while connecting: "Cancelar" ends the start with its own status. A
+// request made while that dialog is open (the retry its registration
+// offers) gets no second dialog, which is no "Cancelar".
 class LoginObservado {
 public:
     explicit LoginObservado(bool& cancelado) : anteriores_(CurrentConnectionHooks()) {
         ConnectionHooks observados = anteriores_;
         observados.loginDialog = [this, &cancelado](const LoginRequest& pedido) {
+            const bool dentroDeOtro = abierto_;
+            const QScopedValueRollback<bool> abierto(abierto_, true);
             auto respuesta = anteriores_.loginDialog ? anteriores_.loginDialog(pedido) : std::nullopt;
-            if (!respuesta) cancelado = true;
+            if (!respuesta && !dentroDeOtro) cancelado = true;
             return respuesta;
         };
         SetConnectionHooks(std::move(observados));
@@ -127,6 +132,7 @@ public:
 
 private:
     ConnectionHooks anteriores_;
+    bool abierto_ = false;
 };
 
 class CaminoInicio {

@@ -180,9 +180,12 @@ void DB_Dll::OpenServerADODB(bool PideParametrosSQL, int32_t lCursor, const QStr
             gOpenFlag = false;
             return AfterError::Leave;
         }
-        gCnn->Errors().Clear();
+        // The errors stay until the login dialog gives the values to try
+        // again: a caller that gets no retry (the dialog that called this one
+        // is still open) must still be able to tell why it failed.
         LoginSubroutine();
         if (!gOpenFlag) return AfterError::Leave;
+        gCnn->Errors().Clear();
         BuildConnString();
         return AfterError::Retry;
     });

@@ -174,8 +174,11 @@ void frmAcceso::creaCajas() {
     CboPlataformaDB->setObjectName(QStringLiteral("CboPlataformaDB"));
     CboPlataformaDB->addItems({QStringLiteral("SQL Server"), QStringLiteral("ORACLE")});
     CboPlataformaDB->setGeometry(PxRect(1425, 1890, 2190, 315));
-    TxtPuerto = caja(f, "TxtPuerto", QStringLiteral("Ingrese el Puerto "), PxRect(3840, 1920, 735, 285));
-    TxtPuerto->setText(QStringLiteral("1433"));
+    // The port follows the server box: it says where the connection goes.
+    TxtPuerto = caja(f, "TxtPuerto", QString(), PxRect(3840, 1920, 735, 285));
+    TxtPuerto->setReadOnly(true);
+    TxtPuerto->setFocusPolicy(Qt::ClickFocus);
+    TxtPuerto->setText(QString::number(ado::kSqlServerDefaultPort));
     LblArchivo = etiqueta(f, "LblArchivo", QString(), PxRect(3840, 1920, 735, 285));
     LblArchivo->hide();
 }
@@ -191,6 +194,7 @@ void frmAcceso::conectaEventos() {
         connect(t, &QLineEdit::textChanged, this, [this, t] { MensajeInicial(t); });
     for (QLineEdit* t : {TxtDbName, TxtServidor})
         connect(t, &QLineEdit::textChanged, this, &frmAcceso::MuestraPlataforma);
+    connect(CboPlataformaDB, &QComboBox::currentIndexChanged, this, &frmAcceso::MuestraPuerto);
     for (QObject* o : std::initializer_list<QObject*>{TxtUserId, TxtUserPassword, TxtDbName, TxtServidor,
                                                       lstBases, Label8, bcAceptar, bcCancelar, CmdRegistrar,
                                                       CmdLineaComando})
@@ -227,6 +231,7 @@ void frmAcceso::MuestraPlataforma() {
     LblArchivo->setVisible(archivo);
     if (!archivo) {
         CboPlataformaDB->setGeometry(lugarPlataforma_);
+        MuestraPuerto();
         return;
     }
     QRect lista = lugarPlataforma_;
@@ -237,6 +242,39 @@ void frmAcceso::MuestraPlataforma() {
     const QString ruta = QDir::toNativeSeparators(ArchivoDeBase(TxtDbName->text()));
     LblArchivo->setToolTip(ruta);
     LblArchivo->setText(LblArchivo->fontMetrics().elidedText(ruta, Qt::ElideMiddle, LblArchivo->contentsRect().width()));
+}
+
+// The port the connection to the typed server goes to: the one written after
+// a comma, else 1433 (the driver is given it). An instance's port is the
+// server's to tell, through its browser service; Oracle's, its data source's.
+void frmAcceso::MuestraPuerto() {
+    const QString servidor = TxtServidor->text();
+    QString puerto;
+    QString ayuda;
+    bool instancia = false;
+    if (CboPlataformaDB->currentText() == QStringLiteral("ORACLE") || IsOracleServer(servidor)) {
+        ayuda = QStringLiteral("El puerto de ORACLE lo indica su origen de datos.");
+    } else {
+        try {
+            const ado::SqlServerAddress direccion = ado::SqlServerAddressOf(servidor);
+            if (direccion.port) {
+                puerto = QString::number(*direccion.port);
+                ayuda = QStringLiteral("Puerto del servidor: %1 si no se escribe otro después de una coma "
+                                       "(servidor,puerto).")
+                            .arg(ado::kSqlServerDefaultPort);
+            } else {
+                instancia = true;
+                ayuda = QStringLiteral("El puerto de la instancia %1 lo informa el servicio SQL Server Browser del "
+                                       "servidor (UDP 1434).")
+                            .arg(direccion.instance);
+            }
+        } catch (const VbError& e) {
+            ayuda = e.description;
+        }
+    }
+    TxtPuerto->setText(puerto);
+    TxtPuerto->setPlaceholderText(instancia ? QStringLiteral("inst.") : QString());
+    TxtPuerto->setToolTip(ayuda);
 }
 
 void frmAcceso::ajustaAlTexto() {
@@ -283,14 +321,13 @@ void frmAcceso::AsignarDatosBase() {
         servidorElegido_ = registro->servidor;
         baseElegida_ = registro->baseDatos;
     }
-    const ServidorYPuerto separado = SeparaPuerto(servidorElegido_);
-    servidorElegido_ = separado.servidor;
-    if (separado.puerto) puerto_ = separado.puerto;
+    // The registry's ":port" never reaches the connection: the port box
+    // says where the server's name leads.
+    servidorElegido_ = SeparaPuerto(servidorElegido_).servidor;
     TxtServidor->setText(servidorElegido_);
     TxtUserId->clear();
     TxtUserPassword->clear();
     TxtDbName->setText(baseElegida_);
-    TxtPuerto->setText(puerto_.value_or(QString()));
 }
 
 // The hints are placeholders: a box never holds them as text, so "Conectar"
@@ -338,7 +375,6 @@ void frmAcceso::Registrar() {
     Currency puerto;
     const ResultadoRegistro resultado = RegistrarConexion(t, RutaBases(), efectivo, puerto);
     if (resultado == ResultadoRegistro::YaExiste) return;
-    puerto_ = puerto.toPlainString();
     TxtServidor->setText(t.servidor);
     TxtUserId->setText(t.usuario);
     TxtUserPassword->setText(t.clave);

@@ -4,7 +4,6 @@
 
 #include <QDialog>
 
-#include <optional>
 #include <vector>
 
 class QComboBox;
@@ -41,6 +40,7 @@ public:
     QLineEdit* TxtDbName = nullptr;
     QLineEdit* TxtServidor = nullptr;
     QComboBox* CboPlataformaDB = nullptr;
+    // The port the typed server is reached at (read only).
     QLineEdit* TxtPuerto = nullptr;
     // On a road to a SQLite database file, in the port's place: the file.
     QLabel* LblArchivo = nullptr;
@@ -74,6 +74,7 @@ private:
     void Form_Load();
     void ajustaAlTexto();
     void MuestraPlataforma();
+    void MuestraPuerto();
     void RegistrarBases();
     void Registrar();
     void lstBases_DblClick();
@@ -82,7 +83,6 @@ private:
     QString rutaBases_;
     QString servidorElegido_;
     QString baseElegida_;
-    std::optional<QString> puerto_;
     QRect lugarPlataforma_;  // the platform list's place on the server road
 };
 

@@ -86,6 +86,30 @@ TEST_F(InicioSinBaseUtilizable, AnsweringYesOpensTheLoginDialogOnce) {
     EXPECT_EQ(QFileInfo(ruta).size(), 0);
 }
 
+// "Conectar" registers the connection first, and the registration's own
+// opening offers a retry: "Sí" there cannot open a second login dialog over
+// the one open. That is no "Cancelar": a start that then fails ends as failed.
+TEST_F(InicioSinBaseUtilizable, ALoginRefusedOverTheOpenDialogIsNoCancel) {
+    test::WriteFile(ruta, {});
+    ConnectionHooks hooks = CurrentConnectionHooks();
+    int abiertos = 0;
+    hooks.loginDialog = [&](const LoginRequest& pedido) -> std::optional<LoginAnswer> {
+        pedidos.push_back(pedido);
+        if (abiertos > 0) return std::nullopt;
+        ++abiertos;
+        gDB().OpenServerADODB(false, 3, QString(), true, true);  // the registration's opening
+        --abiertos;
+        return LoginAnswer{pedido.dbName, pedido.servidor, 0};
+    };
+    const ConnectionHooks anteriores = SetConnectionHooks(std::move(hooks));
+    dialogos.answer(vbYes).answer(vbYes).answer(vbNo);
+    EXPECT_EQ(Inicia(LineaCon(ruta)), kSalidaInicioFallido);
+    SetConnectionHooks(anteriores);
+    EXPECT_EQ(pedidos.size(), 2u);
+    EXPECT_EQ(dialogos.count(), 3);
+    for (const ShownDialog& d : dialogos.shown()) EXPECT_TRUE(d.prompt.contains(QStringLiteral("está vacío")));
+}
+
 TEST_F(InicioSinBaseUtilizable, ANameWithFolderPartsIsRefusedWithoutFurtherBoxes) {
     dialogos.answer(vbNo);
     EXPECT_EQ(Inicia(LineaCon(QStringLiteral("../../etc/passwd"))), kSalidaInicioFallido);

@@ -20,11 +20,16 @@
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
+#include <vector>
 
 
 namespace qz {
@@ -180,48 +185,107 @@ TEST_F(Enganches, OneLoginDialogAtATime) {
     EXPECT_LE(dialogos.count(), 2);  // the retry question, then the registration's own failure
 }
 
+// The database object opens its connection with the installation's SQL
+// Server driver, SQLite's ODBC driver under the name `driver`, on a SQLite
+// file, as the start does; every login dialog that appears gets "Conectar"
+// (BASES.TXT is missing: it registers the connection first), after
+// `alConectar` ran.
+class ControladorDeLaInstalacion : public Enganches {
+protected:
+    void Instala(const char* driver) {
+        QFile ini(dir.filePath("kx000tm.ini"));
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write(QByteArray("[Instalacion]\r\nDriverSqlServer=") + driver + "\r\n");
+        ini.close();
+        ASSERT_TRUE(QFile::copy(test::ExtensionSqliteCompilada(), dir.filePath("qzsqlite.so")));
+    }
+    // The login dialogs that appeared.
+    int Abre(const std::function<void()>& alConectar = {}) {
+        DB_Dll& db = gDB();
+        db.gServidor = QStringLiteral("QZODBC");
+        const QString archivo = dir.filePath("DEMO.db");
+        db.gDBName = QFile::exists(archivo) ? archivo : creaBase(archivo);
+        const QString usuarioAntes = gUsuarioLogeado;
+        int dialogos = 0;
+        QPointer<frmAcceso> ultimo;
+        QTimer conectar;
+        QObject::connect(&conectar, &QTimer::timeout, [&] {
+            auto* f = qobject_cast<frmAcceso*>(QApplication::activeModalWidget());
+            if (!f || f == ultimo) return;
+            ultimo = f;
+            ++dialogos;
+            if (alConectar) alConectar();
+            QTest::mouseClick(f->bcAceptar, Qt::LeftButton);
+        });
+        conectar.start(1);
+        db.OpenServerADODB(false, 3, QString(), true, true);
+        conectar.stop();
+        gUsuarioLogeado = usuarioAntes;
+        return dialogos;
+    }
+    void TearDown() override {
+        DB_Dll& db = gDB();
+        if (db.gCnn->State() == ado::adStateOpen) db.gCnn->Close();
+        db.gOpenFlag = false;
+        db.gServidor.clear();
+        db.gDBName.clear();
+        Enganches::TearDown();
+    }
+};
+
 // A driver the installation names but unixODBC does not know: the start's
 // message, its retry through the login dialog ("Sí", then "Conectar", which
 // registers the connection first) and the registration's own failure all
 // name the driver and where drivers are registered; none blames the user
-// name and password.
-TEST_F(Enganches, ADriverThatCannotBeLoadedIsNeverBlamedOnTheLogin) {
-    QFile ini(dir.filePath("kx000tm.ini"));
-    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-    ini.write("[Instalacion]\r\nDriverSqlServer=SQLite3Ausente\r\n");
-    ini.close();
-    ASSERT_TRUE(QFile::copy(test::ExtensionSqliteCompilada(), dir.filePath("qzsqlite.so")));
-    DB_Dll& db = gDB();
-    db.gServidor = QStringLiteral("QZODBC");
-    db.gDBName = creaBase(dir.filePath("DEMO.db"));
-    const QString usuarioAntes = gUsuarioLogeado;
-    bool conecto = false;
-    QTimer conectar;
-    QObject::connect(&conectar, &QTimer::timeout, [&] {
-        auto* f = qobject_cast<frmAcceso*>(QApplication::activeModalWidget());
-        if (!f || conecto) return;
-        conecto = true;
-        QTest::mouseClick(f->bcAceptar, Qt::LeftButton);  // BASES.TXT is missing: it registers first
-    });
-    conectar.start(1);
+// name and password, however many times "Sí" is answered (a "Sí" to the
+// registration's own question cannot show a second login dialog over the
+// open one, and leaves with the cause).
+TEST_F(ControladorDeLaInstalacion, ADriverThatCannotBeLoadedIsNeverBlamedOnTheLogin) {
+    if (!test::SqliteOdbcDriverInstalled()) GTEST_SKIP() << "libsqliteodbc is not installed";
+    Instala("SQLite3Ausente");
+    struct Caso {
+        const char* nombre;
+        std::vector<int> respuestas;
+        int dialogosDeLogin;
+    };
+    const Caso casos[] = {
+        {"\"No\" to the registration's question", {vbYes, vbNo, vbOK, vbNo}, 1},
+        {"\"Sí\" every time", {vbYes, vbYes, vbOK, vbYes, vbYes, vbOK, vbNo}, 2},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        ScriptedDialogs dialogos;
+        for (int respuesta : c.respuestas) dialogos.answer(respuesta);
+        EXPECT_EQ(Abre(), c.dialogosDeLogin);
+        EXPECT_FALSE(gDB().gOpenFlag);
+        ASSERT_EQ(dialogos.count(), static_cast<int>(c.respuestas.size()));
+        for (const ShownDialog& d : dialogos.shown()) {
+            EXPECT_TRUE(d.prompt.contains("\"SQLite3Ausente\" no está registrado")) << d.prompt.toStdString();
+            EXPECT_TRUE(d.prompt.contains("odbcinst.ini")) << d.prompt.toStdString();
+            for (const char* culpa : {"USUARIO Y PASSWORD", "Verifique el Usuario", "inicio de sesion"})
+                EXPECT_FALSE(d.prompt.contains(QString::fromUtf8(culpa))) << d.prompt.toStdString();
+        }
+        EXPECT_TRUE(dialogos.shown()[2].prompt.startsWith("NO SE PUDO CONECTAR AL SERVIDOR QZODBC: "));
+        EXPECT_FALSE(QFile::exists(dir.filePath("BASES.TXT")));
+    }
+}
+
+// The installer reads the message, registers the driver and answers "Sí",
+// then "Conectar": the connection opens, without a restart, though
+// unixODBC read odbcinst.ini moments before.
+TEST_F(ControladorDeLaInstalacion, ARetryAfterTheDriverIsRegisteredConnects) {
+    if (!test::SqliteOdbcDriverInstalled()) GTEST_SKIP() << "libsqliteodbc is not installed";
+    Instala("SQLite3Instalado");
+    std::optional<test::ControladorRegistrado> registrado;
     ScriptedDialogs dialogos;
     dialogos.answer(vbYes).answer(vbNo).answer(vbOK).answer(vbNo);
-    db.OpenServerADODB(false, 3, QString(), true, true);
-    conectar.stop();
-    gUsuarioLogeado = usuarioAntes;
-    EXPECT_TRUE(conecto);
-    EXPECT_FALSE(db.gOpenFlag);
-    ASSERT_EQ(dialogos.count(), 4);
-    for (const ShownDialog& d : dialogos.shown()) {
-        EXPECT_TRUE(d.prompt.contains("\"SQLite3Ausente\" no está registrado")) << d.prompt.toStdString();
-        EXPECT_TRUE(d.prompt.contains("odbcinst.ini")) << d.prompt.toStdString();
-        for (const char* culpa : {"USUARIO Y PASSWORD", "Verifique el Usuario", "inicio de sesion"})
-            EXPECT_FALSE(d.prompt.contains(QString::fromUtf8(culpa))) << d.prompt.toStdString();
-    }
-    EXPECT_TRUE(dialogos.shown()[2].prompt.startsWith("NO SE PUDO CONECTAR AL SERVIDOR QZODBC: "));
-    EXPECT_FALSE(QFile::exists(dir.filePath("BASES.TXT")));
-    db.gServidor.clear();
-    db.gDBName.clear();
+    EXPECT_EQ(Abre([&] { registrado.emplace(QStringLiteral("SQLite3Instalado")); }), 1);
+    EXPECT_TRUE(gDB().gOpenFlag);
+    EXPECT_EQ(gDB().gCnn->State(), ado::adStateOpen);
+    ASSERT_EQ(dialogos.count(), 1) << dialogos.lastPrompt().toStdString();
+    EXPECT_TRUE(dialogos.shown()[0].prompt.contains("\"SQLite3Instalado\" no está registrado"));
+    // The registration went through with the typed values.
+    EXPECT_TRUE(QFile::exists(dir.filePath("BASES.TXT")));
 }
 
 } // namespace

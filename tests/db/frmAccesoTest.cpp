@@ -400,22 +400,59 @@ TEST_F(LoginDialog, RegistrationRefusals) {
     EXPECT_EQ(conexion.cierres, 1);
 }
 
+// The registry's ":port" never reaches the connection, which goes to the
+// host at 1433: the port box says so, whatever connection was chosen before.
 TEST_F(LoginDialog, ChoosingAConnectionShowsHostAndPort) {
     escribeBases("A / S,a,u,p,s\r\nVENTAS / SRV02,ventas,u,p,srv02:1500\r\n");
     frmAcceso f;
     EXPECT_EQ(f.TxtServidor->text(), "s");
-    EXPECT_EQ(f.TxtPuerto->text(), "");
+    EXPECT_EQ(f.TxtPuerto->text(), "1433");
     f.show();
     teclea(f.TxtUserId, "ana");
     QListWidgetItem* item = f.lstBases->item(1);
     QTest::mouseClick(f.lstBases->viewport(), Qt::LeftButton, {}, f.lstBases->visualItemRect(item).center());
     EXPECT_EQ(f.TxtServidor->text(), "SRV02");
-    EXPECT_EQ(f.TxtPuerto->text(), "1500");
+    EXPECT_EQ(f.TxtPuerto->text(), "1433");
     EXPECT_EQ(f.TxtDbName->text(), "ventas");
     EXPECT_EQ(f.TxtUserId->text(), "");
     QTest::keyClick(f.lstBases, Qt::Key_Up);
     EXPECT_EQ(f.TxtServidor->text(), "s");
-    EXPECT_EQ(f.TxtPuerto->text(), "1500");  // the last port taken stays
+    EXPECT_EQ(f.TxtPuerto->text(), "1433");
+}
+
+// The port box says where the connection to the typed server goes, as the
+// driver is told: the port after a comma, else 1433; an instance's port is
+// the server's browser service's to tell, Oracle's its data source's. It
+// only shows: typing goes into the server's name.
+TEST_F(LoginDialog, ThePortBoxSaysThePortTheConnectionUses) {
+    const test::AparienciaDelPrograma aspecto;
+    struct Caso {
+        const char* nombre;
+        const char* servidor;
+        int plataforma;
+        const char* puerto;
+        const char* ayuda;  // a part of the box's tool tip
+    };
+    const Caso casos[] = {
+        {"a name alone", "SQLSRV01", 0, "1433", "1433 si no se escribe otro"},
+        {"an address alone", "10.0.0.5", 0, "1433", "servidor,puerto"},
+        {"host,port", "SQLSRV01,1500", 0, "1500", "servidor,puerto"},
+        {"an instance", "SQLSRV01\\ZELOTEK", 0, "", "instancia ZELOTEK lo informa el servicio SQL Server Browser"},
+        {"an instance at a port", "SQLSRV01\\ZELOTEK,1500", 0, "1500", "servidor,puerto"},
+        {"a port that is no port", "SQLSRV01,abc", 0, "", "no es un número de puerto"},
+        {"Oracle", "ORCL", 1, "", "origen de datos"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        frmAcceso f;
+        f.show();
+        teclea(f.TxtServidor, QString::fromUtf8(c.servidor));
+        f.CboPlataformaDB->setCurrentIndex(c.plataforma);
+        EXPECT_EQ(f.TxtPuerto->text(), QString::fromUtf8(c.puerto));
+        EXPECT_TRUE(f.TxtPuerto->toolTip().contains(QString::fromUtf8(c.ayuda))) << f.TxtPuerto->toolTip().toStdString();
+        EXPECT_TRUE(f.TxtPuerto->isReadOnly());
+        EXPECT_EQ(test::Defectos(f), "");
+    }
 }
 
 TEST_F(LoginDialog, DamagedRegistryIsReportedAndTheDialogStaysUsable) {

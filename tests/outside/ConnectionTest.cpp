@@ -81,6 +81,64 @@ TEST(ConnectionString, OdbcValuesCannotAddAttributes) {
     EXPECT_TRUE(odbc.endsWith(QStringLiteral("PWD={a;DRIVER={x}}}}};"))) << odbc.toStdString();
 }
 
+// FreeTDS has no port of its own for a host named alone (Debian's
+// freetds.conf says "tds version = auto"): it is given the Windows client's
+// 1433, unless the name says another port or an instance, whose port the
+// server's browser service tells. Other drivers read the name themselves.
+TEST(ConnectionString, ASqlServerNameReachesThePortItNames) {
+    struct Case {
+        const char* name;
+        const char* driver;
+        const char* server;
+        const char* attributes;  // what follows the driver up to the database
+        std::optional<int> port;
+    };
+    const Case cases[] = {
+        {"a host alone is at 1433", "FreeTDS", "SQLSRV01", "Server=SQLSRV01;Port=1433;ClientCharset=UTF-8;", 1433},
+        {"an address alone is at 1433", "FreeTDS", "127.0.0.1", "Server=127.0.0.1;Port=1433;ClientCharset=UTF-8;", 1433},
+        {"host,port", "FreeTDS", "SQLSRV01,1500", "Server=SQLSRV01;Port=1500;ClientCharset=UTF-8;", 1500},
+        {"blanks around the port", "FreeTDS", " SQLSRV01 , 1500 ", "Server=SQLSRV01;Port=1500;ClientCharset=UTF-8;", 1500},
+        {"an instance is looked up", "FreeTDS", "SQLSRV01\\ZELOTEK", "Server=SQLSRV01\\ZELOTEK;ClientCharset=UTF-8;",
+         std::nullopt},
+        {"an instance at a port given", "FreeTDS", "SQLSRV01\\ZELOTEK,1500",
+         "Server=SQLSRV01\\ZELOTEK;Port=1500;ClientCharset=UTF-8;", 1500},
+        {"the driver's file named", "/usr/lib/x86_64-linux-gnu/odbc/libtdsodbc.so", "SQLSRV01",
+         "Server=SQLSRV01;Port=1433;ClientCharset=UTF-8;", 1433},
+        {"Microsoft's driver reads the name itself", "ODBC Driver 18 for SQL Server", "SQLSRV01", "Server=SQLSRV01;",
+         1433},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DataAccessSettings settings;
+        settings.sqlServerDriver = QString::fromUtf8(c.driver);
+        SetDataAccessSettings(settings);
+        const ConnectionTarget t = ParseConnectionString(
+            QStringLiteral("PROVIDER=SQLOLEDB;Server=\"%1\";Database =EMPRESA;UId=sa;Pwd=x;").arg(QString::fromUtf8(c.server)));
+        EXPECT_EQ(OdbcConnectionString(t), QStringLiteral("DRIVER=%1;%2Database=EMPRESA;UID=sa;PWD=x;")
+                                                .arg(QString::fromUtf8(c.driver), QString::fromUtf8(c.attributes)));
+        EXPECT_EQ(SqlServerAddressOf(t.server).port, c.port);
+    }
+    ResetDataAccessSettings();
+}
+
+// A port that is no port is refused with the reason before a driver is asked.
+TEST(ConnectionString, APortThatIsNoPortIsRefused) {
+    DataAccessSettings settings;
+    settings.sqlServerDriver = QStringLiteral("FreeTDS");
+    SetDataAccessSettings(settings);
+    for (const char* server : {"SQLSRV01,abc", "SQLSRV01,0", "SQLSRV01,70000", "SQLSRV01,"}) {
+        SCOPED_TRACE(server);
+        try {
+            ParseConnectionString(QStringLiteral("PROVIDER=SQLOLEDB;Server=\"%1\";Database =EMPRESA;").arg(QString::fromUtf8(server)));
+            ADD_FAILURE() << "accepted";
+        } catch (const VbError& e) {
+            EXPECT_EQ(e.number, -2147217805);
+            EXPECT_TRUE(e.description.contains(QStringLiteral("no es un número de puerto"))) << e.description.toStdString();
+        }
+    }
+    ResetDataAccessSettings();
+}
+
 TEST(ConnectionString, DriverComesFromTheInstallationSettings) {
     QTemporaryDir folder;
     SetProgramFolderForTest(folder.path());

@@ -4,6 +4,7 @@
 #include "outside/data/ado/LockWait.h"
 #include "outside/data/ado/Recordset.h"
 #include "outside/demo/DemoDatabase.h"
+#include "tests/support/OdbcDrivers.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -306,6 +307,32 @@ TEST(OdbcRoad, UnknownDriverFailsCleanly) {
     EXPECT_THROW(cn->Open(QStringLiteral("DRIVER={No Such Driver};Database=x")), VbError);
     EXPECT_EQ(cn->State(), adStateClosed);
     EXPECT_GE(cn->Errors().Count(), 1);
+}
+
+// An installer registers the driver the opening said was missing and tries
+// again at once: unixODBC still holds its earlier look at odbcinst.ini (for
+// some 20 seconds), and the opening connects all the same. A driver that is
+// still missing is named again.
+TEST(OdbcRoad, ADriverRegisteredAfterAFailedOpeningConnectsAtOnce) {
+    if (!test::SqliteOdbcDriverInstalled()) GTEST_SKIP() << "libsqliteodbc is not installed";
+    QTemporaryDir dir;
+    const QString file = createPlainDatabase(dir);
+    const QString text = QStringLiteral("DRIVER={SQLite3Reparado};Database=%1").arg(file);
+    auto cn = std::make_shared<Connection>();
+    EXPECT_THROW(cn->Open(text), VbError);
+    ASSERT_GE(cn->Errors().Count(), 1);
+    EXPECT_EQ(cn->Errors().Item(0).Number(), adErrProviderNotFound);
+    EXPECT_TRUE(cn->Errors().Item(0).Description().contains(QStringLiteral("\"SQLite3Reparado\" no está registrado")))
+        << cn->Errors().Item(0).Description().toStdString();
+    {
+        const test::ControladorRegistrado reparado(QStringLiteral("SQLite3Reparado"));
+        cn->Open(text);
+        ASSERT_EQ(cn->State(), adStateOpen);
+        EXPECT_EQ(CLng(cn->Execute(QStringLiteral("SELECT COUNT(*) FROM TA_CAJAS"))->Fields(0).Value()), 0);
+        cn->Close();
+    }
+    EXPECT_THROW(cn->Open(text), VbError);
+    EXPECT_EQ(cn->Errors().Item(0).Number(), adErrProviderNotFound);
 }
 
 }  // namespace

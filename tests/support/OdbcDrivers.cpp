@@ -18,6 +18,29 @@ bool found(const QString& file) { return !file.endsWith(QStringLiteral("-NOTFOUN
 
 bool SqliteOdbcDriverInstalled() { return found(sqliteDriverFile()); }
 
+bool FreeTdsOdbcDriverInstalled() { return found(freeTdsDriverFile()); }
+
+namespace {
+
+QString odbcinstIni() {
+    return QDir(qEnvironmentVariable("ODBCSYSINI")).filePath(qEnvironmentVariable("ODBCINSTINI"));
+}
+
+void escribe(const QByteArray& contenido) {
+    QFile file(odbcinstIni());
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) file.write(contenido);
+}
+
+}  // namespace
+
+ControladorRegistrado::ControladorRegistrado(const QString& nombre) {
+    QFile file(odbcinstIni());
+    if (file.open(QIODevice::ReadOnly)) antes_ = file.readAll();
+    escribe(antes_ + "\n[" + nombre.toUtf8() + "]\nDriver=" + QFile::encodeName(sqliteDriverFile()) + "\n");
+}
+
+ControladorRegistrado::~ControladorRegistrado() { escribe(antes_); }
+
 QString ExtensionSqliteCompilada() { return QStringLiteral(QZ_SQLITE_EXTENSION); }
 
 QString PreparaCaminoSqliteOdbc(const QString& carpeta) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 namespace qz::test {
@@ -14,6 +15,22 @@ void RegisterOdbcDriversForTests();
 // The SQLite ODBC driver's registered name, and whether its file is there.
 inline const QString kSqliteOdbcDriver = QStringLiteral("SQLite3");
 bool SqliteOdbcDriverInstalled();
+bool FreeTdsOdbcDriverInstalled();
+
+// An installer's repair: one more driver name registered in the test
+// program's odbcinst.ini, with the SQLite ODBC driver's file, for as long as
+// the object lives. unixODBC keeps what it looked up for a while, so each
+// test gives a name of its own.
+class ControladorRegistrado {
+public:
+    explicit ControladorRegistrado(const QString& nombre);
+    ~ControladorRegistrado();
+    ControladorRegistrado(const ControladorRegistrado&) = delete;
+    ControladorRegistrado& operator=(const ControladorRegistrado&) = delete;
+
+private:
+    QByteArray antes_;
+};
 
 // The program's collation extension as the build made it.
 QString ExtensionSqliteCompilada();

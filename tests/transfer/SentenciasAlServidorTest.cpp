@@ -184,12 +184,12 @@ QStringList ControlDelComprobante(const char* n) {
 // Connection, settings, user, access row, then the form's own start.
 QStringList Inicio() {
     QStringList s{
-        Demo("[conexión] DRIVER=FreeTDS;Server=SRVSUITE;ClientCharset=UTF-8;Database=DEMO;"),
+        Demo("[conexión] DRIVER=FreeTDS;Server=SRVSUITE;Port=1433;ClientCharset=UTF-8;Database=DEMO;"),
         Demo("SET DATEFORMAT dmy"),
         Demo("[aislamiento 4096]"),
         Demo("[SQLTables]"),
         Demo("[SQLTables]"),
-        Estadisticas("[conexión] DRIVER=FreeTDS;Server=SRVSUITE;ClientCharset=UTF-8;Database=QZ_ESTADISTICAS;"),
+        Estadisticas("[conexión] DRIVER=FreeTDS;Server=SRVSUITE;Port=1433;ClientCharset=UTF-8;Database=QZ_ESTADISTICAS;"),
         Estadisticas("SET DATEFORMAT dmy"),
         Estadisticas("[aislamiento 4096]"),
         Demo("[SQLTables]"),

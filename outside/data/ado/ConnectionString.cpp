@@ -180,7 +180,31 @@ ConnectionTarget ParseConnectionString(const QString& connectionString) {
     const QString driver = CurrentDataAccessSettings().sqlServerDriver;
     if (IsSqliteOdbcDriver(driver)) return sqliteOverOdbc(std::move(t), driver);
     t.engine = ConnectionTarget::Engine::SqlServer;
+    SqlServerAddressOf(t.server);  // a port that is no port is refused before any driver is asked
     return t;
+}
+
+SqlServerAddress SqlServerAddressOf(const QString& server) {
+    const QString text = server.trimmed();
+    const qsizetype comma = text.lastIndexOf(u',');
+    SqlServerAddress address;
+    address.host = (comma > 0 ? text.left(comma) : text).trimmed();
+    const qsizetype backslash = address.host.indexOf(u'\\');
+    if (backslash >= 0) address.instance = address.host.mid(backslash + 1).trimmed();
+    if (comma > 0) {
+        const QString portText = text.mid(comma + 1).trimmed();
+        bool number = false;
+        const int port = portText.toInt(&number);
+        if (!number || port < 1 || port > 65535)
+            throw VbError(kErrBadInitString,
+                          QStringLiteral("El puerto \"%1\" del servidor \"%2\" no es un número de puerto (de 1 a 65535).")
+                              .arg(portText, text),
+                          kSource);
+        address.port = port;
+    } else if (address.instance.isEmpty()) {
+        address.port = kSqlServerDefaultPort;
+    }
+    return address;
 }
 
 bool IsSqliteOdbcDriver(const QString& driver) { return driver.contains(QStringLiteral("sqlite"), Qt::CaseInsensitive); }
@@ -205,16 +229,20 @@ void addAttribute(QString& out, const char* key, const QString& value) {
 bool isFreeTds(const QString& driver) { return driver.contains(QStringLiteral("freetds"), Qt::CaseInsensitive) ||
                                                driver.contains(QStringLiteral("tdsodbc"), Qt::CaseInsensitive); }
 
+// Other drivers read the name as the Windows client does. FreeTDS takes the
+// port as an attribute of its own and has no default for a host named alone:
+// with Debian's freetds.conf ("tds version = auto") it opens no connection
+// at all, so the Windows client's 1433 is given. An instance named without a
+// port is left for FreeTDS to ask the server's browser service about.
 void addSqlServerAddress(QString& out, const QString& driver, const QString& server) {
-    // FreeTDS takes the port as an attribute of its own; other drivers read "host,port".
-    const int comma = server.lastIndexOf(u',');
-    if (isFreeTds(driver) && comma > 0) {
-        addAttribute(out, "Server", server.left(comma).trimmed());
-        addAttribute(out, "Port", server.mid(comma + 1).trimmed());
-    } else {
+    if (!isFreeTds(driver)) {
         addAttribute(out, "Server", server);
+        return;
     }
-    if (isFreeTds(driver)) addAttribute(out, "ClientCharset", QStringLiteral("UTF-8"));
+    const SqlServerAddress address = SqlServerAddressOf(server);
+    addAttribute(out, "Server", address.host);
+    if (address.port) addAttribute(out, "Port", QString::number(*address.port));
+    addAttribute(out, "ClientCharset", QStringLiteral("UTF-8"));
 }
 
 // The SQLite driver reads each value up to the next ';', braces included,

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <optional>
+
 namespace qz::ado {
 
 // Where a legacy connection string leads.
@@ -45,6 +47,22 @@ QString OdbcQuoted(const QString& value);
 // value of its own holding ';' (or ',' in the extension's path, its list
 // separator) cannot be written and raises VbError.
 QString OdbcConnectionString(const ConnectionTarget& target);
+
+// The port a SQL Server named by its host alone listens on, as the suite's
+// Windows client assumes.
+inline constexpr int kSqlServerDefaultPort = 1433;
+
+// Where a SQL Server name leads, read as the suite's Windows client reads it:
+// "host" (port 1433), "host,port", "host\instance" (the port the server's
+// browser service gives for the instance) or "host\instance,port" (the
+// port given; the instance is not looked up).
+struct SqlServerAddress {
+    QString host;             // the name before any ',', with "\instance" when one is named
+    QString instance;         // empty when none is named
+    std::optional<int> port;  // none: the browser service tells the instance's port
+};
+// Raises VbError for a port that is not a number from 1 to 65535.
+SqlServerAddress SqlServerAddressOf(const QString& server);
 
 // The ODBC driver a SqlServer, Oracle or Odbc target goes through: the one
 // the target names, else the installation's for its kind of server.

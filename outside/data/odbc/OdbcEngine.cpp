@@ -5,6 +5,7 @@
 #include "outside/data/ado/LockWait.h"
 #include "outside/data/dialect/SqlTokenizer.h"
 #include "outside/data/dialect/SqliteDialect.h"
+#include "outside/data/odbc/OdbcDriverRegistry.h"
 #include "outside/data/sqlite/DatabaseFileChange.h"
 #include "outside/data/sqlite/EngineErrors.h"
 #include "outside/data/sqlite/SchemaLayout.h"
@@ -210,6 +211,8 @@ private:
     LogLeft letGoOfFile();
 
     void requireOpen() const;
+    bool driverConnect(const QString& connectionString);
+    std::vector<DiagRecord> connectThroughRegisteredLibrary(std::vector<DiagRecord> failure);
     EngineFailure driverFailure(const QString& driverManagerWords) const;
     EngineFailure extensionFailure(const QString& why) const;
     void requireLoadableExtension() const;
@@ -296,15 +299,13 @@ void OdbcEngine::connect() {
     SQLSetConnectAttrW(dbc_.handle, SQL_ATTR_CONNECTION_TIMEOUT, reinterpret_cast<SQLPOINTER>(timeout), 0);
     if (sqliteDialect() && !request_.sqliteExtension.isEmpty()) requireLoadableExtension();
     if (sqliteDialect()) refuseALogOfAnotherFile();
-    QString in = request_.connectionString;
-    SQLWCHAR out[1024];
-    SQLSMALLINT outLength = 0;
-    const SQLRETURN rc = SQLDriverConnectW(dbc_.handle, nullptr, wideMutable(in), static_cast<SQLSMALLINT>(in.size()),
-                                           out, 1024, &outLength, SQL_DRIVER_NOPROMPT);
-    if (!succeeded(rc)) {
-        const std::vector<DiagRecord> records = readDiagnostics(SQL_HANDLE_DBC, dbc_.handle);
-        if (driverNotLoaded(records)) throw driverFailure(records.front().message);
-        throw EngineFailure{errorsOf(records, true)};
+    if (!driverConnect(request_.connectionString)) {
+        std::vector<DiagRecord> records = readDiagnostics(SQL_HANDLE_DBC, dbc_.handle);
+        if (driverNotLoaded(records)) records = connectThroughRegisteredLibrary(std::move(records));
+        if (!records.empty()) {
+            if (driverNotLoaded(records)) throw driverFailure(records.front().message);
+            throw EngineFailure{errorsOf(records, true)};
+        }
     }
     connected_ = true;
     if (sqliteDialect()) opened_ = IdentityAt(request_.sqliteFile);
@@ -320,10 +321,36 @@ void OdbcEngine::refuseALogOfAnotherFile() const {
         throw EngineFailure{{Error(kErrUnspecified, *foreignLog, request_.sourceName, QStringLiteral("42000"), 4060)}};
 }
 
-// Where unixODBC reads the drivers it knows.
-QString odbcinstIni() {
-    const QString folder = qEnvironmentVariable("ODBCSYSINI", QStringLiteral("/etc"));
-    return folder + u'/' + qEnvironmentVariable("ODBCINSTINI", QStringLiteral("odbcinst.ini"));
+bool OdbcEngine::driverConnect(const QString& connectionString) {
+    QString in = connectionString;
+    SQLWCHAR out[1024];
+    SQLSMALLINT outLength = 0;
+    return succeeded(SQLDriverConnectW(dbc_.handle, nullptr, wideMutable(in), static_cast<SQLSMALLINT>(in.size()), out,
+                                       1024, &outLength, SQL_DRIVER_NOPROMPT));
+}
+
+// The connection string naming the driver by its library instead of its
+// registered name (unixODBC loads a DRIVER it finds no section for as a
+// library); the same string when it does not begin with the name.
+QString namingTheLibrary(const QString& connectionString, const QString& driver, const QString& library) {
+    const QString named = QStringLiteral("DRIVER=") + OdbcQuoted(driver) + u';';
+    if (!connectionString.startsWith(named)) return connectionString;
+    return QStringLiteral("DRIVER=") + OdbcQuoted(library) + u';' + connectionString.mid(named.size());
+}
+
+// unixODBC keeps what it looked up in odbcinst.ini for some 20 seconds, and
+// nothing outside it can make it forget: a driver registered after a failed
+// attempt stays unknown to it for that long, and a retry right after the
+// repair would fail the same way. The registration is read from the files
+// themselves and the library it names handed over. Returns the new
+// attempt's diagnostics; none when it connected.
+std::vector<DiagRecord> OdbcEngine::connectThroughRegisteredLibrary(std::vector<DiagRecord> failure) {
+    const QString library = RegisteredDriverLibrary(request_.driverName);
+    if (library.isEmpty()) return failure;
+    const QString named = namingTheLibrary(request_.connectionString, request_.driverName, library);
+    if (named == request_.connectionString) return failure;
+    if (driverConnect(named)) return {};
+    return readDiagnostics(SQL_HANDLE_DBC, dbc_.handle);
 }
 
 // The installation names a driver that the driver manager does not know, or
@@ -336,7 +363,7 @@ EngineFailure OdbcEngine::driverFailure(const QString& driverManagerWords) const
                                                "cargar (%2). Regístrelo en %3 (\"odbcinst -q -d\" lista los "
                                                "controladores registrados) o corrija su nombre en %4 de [Instalacion] "
                                                "en kx000tm.ini.")
-                                    .arg(request_.driverName, driverManagerWords, odbcinstIni(), key),
+                                    .arg(request_.driverName, driverManagerWords, SystemOdbcinstIni(), key),
                                 request_.sourceName, QStringLiteral("IM003"), 0)}};
 }
 
