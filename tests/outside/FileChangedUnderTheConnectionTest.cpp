@@ -3,10 +3,10 @@
 #include "base/VbError.h"
 #include "outside/data/ado/Connection.h"
 #include "outside/data/ado/Recordset.h"
+#include "outside/data/sqlite/WriteAheadLog.h"
 #include "tests/support/TestFiles.h"
 
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -63,6 +63,8 @@ public:
         return texto;
     }
     void ejecuta(const char* sql) const { ASSERT_EQ(sqlite3_exec(db_, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql; }
+    // Closes without copying the log into the file: it stays, as a kill leaves it.
+    void dejaSuRegistro() const { sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr); }
     QString notas(const char* texto) const {
         return valor(QByteArray("SELECT COUNT(*) FROM NOTAS WHERE Texto = '") + texto + "'");
     }
@@ -174,30 +176,119 @@ TEST(FileChangedUnderTheConnection, NothingIsCommittedIntoItOnEitherRoad) {
     }
 }
 
-// Another program's checkpoint writes the first page, which records the
-// database's new size, before the pages that make the file that long: a
-// commit that meets the file short only for that moment goes through.
-TEST(FileChangedUnderTheConnection, AFileShortOnlyWhileAnotherProgramWritesItsLastPagesIsNotCut) {
+// The database grown by another program whose log keeps what it wrote (no
+// checkpoint, and its close leaves the log), then what a checkpoint does
+// first, as it stands when it is slow or when the program running it is
+// killed: the log's last frame of each page up to `hasta` written into the
+// file, the first page (which records the new size) among them. Done while
+// no connection of this process has the file open: a descriptor of the
+// test's own would drop their locks.
+void CheckpointAMedias(const QString& archivo, quint32 hasta) {
+    {
+        const Cruda otro(archivo);
+        EXPECT_EQ(otro.valor("PRAGMA wal_autocheckpoint = 0"), QStringLiteral("0"));
+        otro.ejecuta("INSERT INTO T3 (b, c) SELECT b || 'x', c FROM T3; INSERT INTO T3 (b, c) SELECT b || 'y', c "
+                     "FROM T3; INSERT INTO T4 (b, c) SELECT b || 'z', c FROM T4");
+        otro.dejaSuRegistro();
+    }
+    const auto registro = ReadWriteAheadLogAt(archivo + QStringLiteral("-wal"), true);
+    ASSERT_TRUE(registro.has_value());
+    const QByteArray log = ReadFile(archivo + QStringLiteral("-wal"));
+    QFile base(archivo);
+    ASSERT_TRUE(base.open(QIODevice::ReadWrite));
+    for (quint32 pagina = 1; pagina <= hasta; ++pagina) {
+        const WriteAheadLog::Frame* marco = registro->latest(pagina);
+        if (!marco) continue;
+        ASSERT_TRUE(base.seek(qint64{pagina - 1} * kPagina));
+        ASSERT_EQ(base.write(log.mid(marco->offset, kPagina)), kPagina);
+    }
+    base.close();
+    EXPECT_LT(QFileInfo(archivo).size(), qint64{registro->databasePages()} * kPagina) << "the file was not left short";
+}
+
+// A file shorter than its header says, in WAL mode, whose missing pages are
+// in the log, is the whole database: a commit goes through at once, and the
+// row is there.
+TEST(FileChangedUnderTheConnection, AFileShorterThanItsHeaderWhoseLogHoldsTheRestIsNotCut) {
+    struct Caso {
+        const char* nombre;
+        quint32 hasta;  // the pages the checkpoint has written so far
+    };
+    const Caso casos[] = {{"a checkpoint that has written the first page and no other yet", 1},
+                          {"a checkpoint half way through the pages past the file's end", 0}};
+    for (const Camino& camino : kCaminos) {
+        for (const Caso& c : casos) {
+            SCOPED_TRACE(std::string(camino.nombre) + ", " + c.nombre);
+            const Bases bases;
+            const QString& archivo = bases.archivo;
+            const quint32 enElArchivo = static_cast<quint32>(QFileInfo(archivo).size() / kPagina);
+            CheckpointAMedias(archivo, c.hasta ? c.hasta : enElArchivo + 5);
+            auto cn = Abre(camino, archivo);
+            cn->BeginTrans();
+            cn->Execute(QStringLiteral("INSERT INTO NOTAS (Texto, Orden) VALUES ('guardada', 1)"));
+            EXPECT_NO_THROW(cn->CommitTrans());
+            EXPECT_EQ(CLng(cn->Execute(QStringLiteral("SELECT COUNT(*) FROM NOTAS WHERE Texto = 'guardada'"))->Fields(0).Value()), 1);
+            cn->Close();
+            const Cruda despues(archivo);
+            EXPECT_EQ(despues.valor("PRAGMA integrity_check"), QStringLiteral("ok"));
+            EXPECT_EQ(despues.notas("guardada"), QStringLiteral("1"));
+            EXPECT_EQ(despues.valor("SELECT COUNT(*) FROM T3"), QStringLiteral("120"));
+        }
+    }
+}
+
+// Another file renamed over the path the moment SQLite has opened the
+// database (for the embedded engine or for the ODBC driver), before the
+// program's first look at it: SQLite runs its automatic extensions then.
+class ReemplazoAlAbrir {
+public:
+    ReemplazoAlAbrir(const QString& archivo, const QString& otra) : archivo_(archivo), otra_(otra) {
+        actual_ = this;
+        static const bool registrada =
+            sqlite3_auto_extension(reinterpret_cast<void (*)()>(&ReemplazoAlAbrir::alAbrir)) == SQLITE_OK;
+        EXPECT_TRUE(registrada);
+    }
+    ~ReemplazoAlAbrir() { actual_ = nullptr; }
+    ReemplazoAlAbrir(const ReemplazoAlAbrir&) = delete;
+    ReemplazoAlAbrir& operator=(const ReemplazoAlAbrir&) = delete;
+    bool hecho() const { return hecho_; }
+
+private:
+    static int alAbrir(sqlite3* db, char**, const void*) {
+        ReemplazoAlAbrir* r = actual_;
+        const char* abierta = sqlite3_db_filename(db, "main");
+        if (!r || r->hecho_ || !abierta || QString::fromUtf8(abierta) != r->archivo_) return SQLITE_OK;
+        r->hecho_ = ::rename(QFile::encodeName(r->otra_).constData(), QFile::encodeName(r->archivo_).constData()) == 0;
+        return SQLITE_OK;
+    }
+    static inline ReemplazoAlAbrir* actual_ = nullptr;
+    QString archivo_;
+    QString otra_;
+    bool hecho_ = false;
+};
+
+// The file the connection has open is the one looked at, not the one at
+// the path when the program first looks: a file replaced as the connection
+// opened takes no save, and the file put there holds none.
+TEST(FileChangedUnderTheConnection, AFileReplacedAsTheConnectionOpensTakesNoSave) {
     for (const Camino& camino : kCaminos) {
         SCOPED_TRACE(camino.nombre);
         const Bases bases;
         const QString& archivo = bases.archivo;
-        auto cn = Abre(camino, archivo);
-        cn->BeginTrans();
-        cn->Execute(QStringLiteral("INSERT INTO NOTAS (Texto, Orden) VALUES ('guardada', 1)"));
-        const qint64 largo = QFileInfo(archivo).size() - 10 * kPagina;
-        const QString cola = bases.dir.filePath(QStringLiteral("cola"));
-        WriteFile(cola, ReadFile(archivo).mid(largo));
-        Corta(archivo, largo);
-        QProcess otroPrograma;
-        otroPrograma.start(QStringLiteral("/bin/sh"),
-                           {QStringLiteral("-c"), QStringLiteral("sleep 0.1; cat \"$1\" >> \"$2\""), QStringLiteral("sh"),
-                            cola, archivo});
-        ASSERT_TRUE(otroPrograma.waitForStarted());
-        EXPECT_NO_THROW(cn->CommitTrans());
-        ASSERT_TRUE(otroPrograma.waitForFinished());
-        EXPECT_EQ(CLng(cn->Execute(QStringLiteral("SELECT COUNT(*) FROM NOTAS WHERE Texto = 'guardada'"))->Fields(0).Value()), 1);
+        std::shared_ptr<Connection> cn;
+        {
+            const ReemplazoAlAbrir reemplazo(QFileInfo(archivo).absoluteFilePath(), bases.otra);
+            cn = Abre(camino, archivo);
+            ASSERT_TRUE(reemplazo.hecho());
+        }
+        EXPECT_EQ(CLng(cn->Execute(QStringLiteral("SELECT COUNT(*) FROM NOTAS WHERE Texto = 'propia'"))->Fields(0).Value()), 1);
+        const QString motivo =
+            Rechazo([&] { cn->Execute(QStringLiteral("INSERT INTO NOTAS (Texto, Orden) VALUES ('perdida', 2)")); });
+        EXPECT_TRUE(motivo.contains(QStringLiteral("fue reemplazado por otro archivo"))) << motivo.toStdString();
         cn->Close();
+        const Cruda ahora(archivo);
+        EXPECT_EQ(ahora.notas("otra"), QStringLiteral("1"));
+        EXPECT_EQ(ahora.notas("perdida"), QStringLiteral("0"));
     }
 }
 

@@ -52,6 +52,11 @@ bool WriteAheadLog::holds(quint32 page) const {
     return std::any_of(frames.cbegin(), frames.cend(), [page](const Frame& f) { return f.page == page; });
 }
 
+const WriteAheadLog::Frame* WriteAheadLog::latest(quint32 page) const {
+    const auto found = std::find_if(frames.crbegin(), frames.crend(), [page](const Frame& f) { return f.page == page; });
+    return found == frames.crend() ? nullptr : &*found;
+}
+
 std::optional<WriteAheadLog> ReadWriteAheadLog(qint64 size, const ReadAt& read, bool keepFirstPages) {
     char header[kHeaderBytes];
     if (size < kHeaderBytes || !read(0, header, kHeaderBytes)) return std::nullopt;
@@ -78,7 +83,7 @@ std::optional<WriteAheadLog> ReadWriteAheadLog(qint64 size, const ReadAt& read, 
         checksum.add(f, 8);
         checksum.add(f + kFrameHeaderBytes, log.pageSize);
         if (!checksum.is(f + 16)) break;
-        WriteAheadLog::Frame kept{page, bigEndian32(f + 4), {}};
+        WriteAheadLog::Frame kept{page, bigEndian32(f + 4), offset + kFrameHeaderBytes, {}};
         if (page == 1 && keepFirstPages) kept.firstPage = frame.mid(kFrameHeaderBytes);
         log.frames.push_back(std::move(kept));
         if (log.frames.back().pagesAfterCommit != 0) committed = log.frames.size();

@@ -25,6 +25,7 @@ struct WriteAheadLog {
     struct Frame {
         quint32 page = 0;
         quint32 pagesAfterCommit = 0;  // the database's size once its transaction committed; 0 within one
+        qint64 offset = 0;  // of the page's bytes in the log
         QByteArray firstPage;  // the page's bytes, for frames of page 1 when they were asked for
     };
     quint32 pageSize = 0;
@@ -38,6 +39,8 @@ struct WriteAheadLog {
     quint32 databasePages() const { return frames.empty() ? 0 : frames.back().pagesAfterCommit; }
     // Whether a committed frame holds the page.
     bool holds(quint32 page) const;
+    // The last committed frame of the page: the page as the database has it; none when no frame holds it.
+    const Frame* latest(quint32 page) const;
 };
 
 // The log of `size` bytes that `read` reads; nullopt when its header does
