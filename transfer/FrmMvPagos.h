@@ -200,6 +200,7 @@ private:
     QString reglaDetalle(const QString& valor);
     QString reglaImporte(const QString& valor);
     void proponeNumero(const QString& tc);
+    bool numeroDeOtroArchivo();
     QString claveEnPantalla() const;
     bool renumeraPropuestaTomada(const QString& tipo);
     void asignaNumeroLibre(const QString& tipo);
@@ -227,6 +228,7 @@ private:
 
     QString tcNumerado_;    // the voucher type the header's number was proposed or checked for
     QString propuesta_;     // the voucher key the program last put in the header (claveEnPantalla)
+    quint32 archivoDelNumero_ = 0;  // the database file the number was proposed from (DB_Dll::ArchivoEnUso)
     bool validando_ = false;  // a field check on leaving is under way
     bool comandoEnCurso_ = false;  // a command of the action bar is running
     std::optional<SaldosCargados> saldosCargados_;  // none while the grid holds no load

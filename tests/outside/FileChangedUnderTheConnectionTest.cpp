@@ -269,26 +269,24 @@ private:
 
 // The file the connection has open is the one looked at, not the one at
 // the path when the program first looks: a file replaced as the connection
-// opened takes no save, and the file put there holds none.
-TEST(FileChangedUnderTheConnection, AFileReplacedAsTheConnectionOpensTakesNoSave) {
+// opened it is refused at the opening, and the file put there is untouched.
+TEST(FileChangedUnderTheConnection, AFileReplacedAsTheConnectionOpensIsRefused) {
     for (const Camino& camino : kCaminos) {
         SCOPED_TRACE(camino.nombre);
         const Bases bases;
         const QString& archivo = bases.archivo;
-        std::shared_ptr<Connection> cn;
-        {
+        const QString motivo = Rechazo([&] {
             const ReemplazoAlAbrir reemplazo(QFileInfo(archivo).absoluteFilePath(), bases.otra);
-            cn = Abre(camino, archivo);
+            auto cn = Abre(camino, archivo);
             ASSERT_TRUE(reemplazo.hecho());
-        }
-        EXPECT_EQ(CLng(cn->Execute(QStringLiteral("SELECT COUNT(*) FROM NOTAS WHERE Texto = 'propia'"))->Fields(0).Value()), 1);
-        const QString motivo =
-            Rechazo([&] { cn->Execute(QStringLiteral("INSERT INTO NOTAS (Texto, Orden) VALUES ('perdida', 2)")); });
-        EXPECT_TRUE(motivo.contains(QStringLiteral("fue reemplazado por otro archivo"))) << motivo.toStdString();
-        cn->Close();
+            cn->Execute(QStringLiteral("INSERT INTO NOTAS (Texto, Orden) VALUES ('perdida', 2)"));
+        });
+        EXPECT_TRUE(motivo.contains(QStringLiteral("fue reemplazado"))) << motivo.toStdString();
+        EXPECT_TRUE(motivo.contains(u'"' + archivo + u'"')) << motivo.toStdString();
         const Cruda ahora(archivo);
         EXPECT_EQ(ahora.notas("otra"), QStringLiteral("1"));
         EXPECT_EQ(ahora.notas("perdida"), QStringLiteral("0"));
+        EXPECT_EQ(ahora.valor("PRAGMA integrity_check"), QStringLiteral("ok"));
     }
 }
 

@@ -140,6 +140,10 @@ void Connection::openEngine(const QString& text, const QString& userId, const QS
     }
 }
 
+std::optional<QString> Connection::ChangedFile() const {
+    return engine_ ? engine_->changedFile() : std::nullopt;
+}
+
 void Connection::Close() {
     if (!engine_) RaiseAdoError(adErrObjectClosed);
     std::unique_ptr<DataEngine> closing = std::move(engine_);

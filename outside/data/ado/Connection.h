@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace qz::ado {
@@ -39,6 +40,9 @@ public:
     // Rolls back a transaction left open.
     void Close();
     int State() const { return engine_ ? adStateOpen : adStateClosed; }
+    // The database file the open session was refused a commit into because it
+    // changed under it (see DataEngine::changedFile); none otherwise.
+    std::optional<QString> ChangedFile() const;
 
     const QString& ConnectionString() const { return connectionString_; }
     void setConnectionString(const QString& text);

@@ -8,6 +8,7 @@
 #include "outside/data/sqlite/ConnectionFile.h"
 #include "outside/data/sqlite/DatabaseFileChange.h"
 #include "outside/data/sqlite/EngineErrors.h"
+#include "outside/data/sqlite/LogBesideFile.h"
 #include "outside/data/sqlite/SchemaLayout.h"
 #include "outside/data/sqlite/SqliteAggregateTypes.h"
 #include "outside/data/sqlite/SqliteBatchRunner.h"
@@ -196,6 +197,9 @@ public:
     void setCommandTimeout(int seconds) override { commandTimeout_ = seconds; }
     void setIsolationLevel(int adoLevel) override;
     bool speaksSqlite() const override { return sqliteDialect(); }
+    std::optional<QString> changedFile() const override {
+        return changedFile_ ? std::optional(request_.sqliteFile) : std::nullopt;
+    }
     void close() override;
 
 private:
@@ -301,7 +305,11 @@ void OdbcEngine::connect() {
     SQLSetConnectAttrW(dbc_.handle, SQL_ATTR_LOGIN_TIMEOUT, reinterpret_cast<SQLPOINTER>(timeout), 0);
     SQLSetConnectAttrW(dbc_.handle, SQL_ATTR_CONNECTION_TIMEOUT, reinterpret_cast<SQLPOINTER>(timeout), 0);
     if (sqliteDialect() && !request_.sqliteExtension.isEmpty()) requireLoadableExtension();
-    if (sqliteDialect()) refuseALogOfAnotherFile();
+    std::optional<FileIdentity> checked;  // the file whose log was looked at
+    if (sqliteDialect()) {
+        checked = IdentityAt(request_.sqliteFile);
+        refuseALogOfAnotherFile();
+    }
     QString in = request_.connectionString;
     SQLWCHAR out[1024];
     SQLSMALLINT outLength = 0;
@@ -315,6 +323,11 @@ void OdbcEngine::connect() {
     }
     connected_ = true;
     if (sqliteDialect()) watchTheDriversFile(openings);
+    if (watched_ && checked && !watched_->hasTheFileChecked(*checked)) {
+        disconnect();
+        throw EngineFailure{{Error(kErrUnspecified, ChangedAsItOpenedText(request_.sqliteFile), request_.sourceName,
+                                   QStringLiteral("42000"), 4060)}};
+    }
     for (const QString& statement : OdbcSessionStatements(request_.dialect)) runDirect(statement, {});
     if (sqliteDialect() && !request_.sqliteExtension.isEmpty()) requireCollation();
 }
@@ -349,7 +362,9 @@ void OdbcEngine::watchTheDriversFile(const SqliteOpenings& openings) {
 // file's, and copy that log into it when the connection closes: the file is
 // tried here first, as the embedded engine opens it.
 void OdbcEngine::refuseALogOfAnotherFile() const {
-    if (const std::optional<QString> foreignLog = ForeignLogAtOpening(request_.sqliteFile))
+    std::optional<QString> foreignLog = ForeignLogBeside(request_.sqliteFile);
+    if (!foreignLog) foreignLog = ForeignLogAtOpening(request_.sqliteFile);
+    if (foreignLog)
         throw EngineFailure{{Error(kErrUnspecified, *foreignLog, request_.sourceName, QStringLiteral("42000"), 4060)}};
 }
 

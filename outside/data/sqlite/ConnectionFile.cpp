@@ -1,6 +1,8 @@
 #include "outside/data/sqlite/ConnectionFile.h"
 
 #include "outside/data/ado/LockWait.h"
+#include "outside/data/sqlite/FileLocks.h"
+#include "outside/data/sqlite/LogBesideFile.h"
 
 #include <QElapsedTimer>
 
@@ -62,6 +64,9 @@ std::optional<FileChange> ChangeOfOpenFile(sqlite3* db, const QString& path) {
 }
 
 ConnectionFile::ConnectionFile(sqlite3* db, QString path) : db_(db), path_(std::move(path)) {
+    // A connection in WAL mode opens the log and its index as it first reads.
+    sqlite3_exec(db_, "SELECT count(*) FROM sqlite_schema", nullptr, nullptr, nullptr);
+    index_ = IdentityAt(path_ + QStringLiteral("-shm"));
     sqlite3_commit_hook(db_, &ConnectionFile::beforeCommit, this);
 }
 
@@ -76,7 +81,20 @@ bool ConnectionFile::moved() const {
     return sqlite3_file_control(db_, "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK && moved;
 }
 
+bool ConnectionFile::hasTheFileChecked(const FileIdentity& checked) {
+    if (!moved() && IdentityAt(path_) == checked) {
+        MarkLogAsTheFilesOwn(path_, checked);
+        return true;
+    }
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    unchecked_ = true;
+    return false;
+}
+
 LogLeft ConnectionFile::letGo(int commandTimeoutSeconds) {
+    // Closing a connection to a moved file never copies its log anywhere.
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    if (unchecked_ || (index_ && !OtherProcessesLocking(*index_).empty())) return LogLeft::Kept;
     const qint64 waitMs = LetGoWaitMs(commandTimeoutSeconds);
     sqlite3_busy_timeout(db_, static_cast<int>(waitMs));
     int logFrames = -1;
@@ -88,8 +106,6 @@ LogLeft ConnectionFile::letGo(int commandTimeoutSeconds) {
         if (rc != SQLITE_BUSY || waited.elapsed() >= waitMs) break;
         sqlite3_sleep(LockWaitPauseMs(tries));
     }
-    // Closing a connection to a moved file never copies its log anywhere.
-    sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     if (rc != SQLITE_OK) return LogLeft::Kept;
     return logFrames < 0 ? LogLeft::None : LogLeft::Emptied;
 }

@@ -34,13 +34,22 @@ public:
     // (deleted, or another put there).
     bool moved() const;
 
+    // Whether the connection has the file `checked` (its identity when its
+    // log was looked at, before the connection opened it): then its log is
+    // marked as that file's. A connection that has another (the file was
+    // replaced as it opened) will not copy its log anywhere when closed.
+    bool hasTheFileChecked(const FileIdentity& checked);
+
     // Lets go of a file deleted or replaced under the connection: SQLite,
     // closing it, would leave its write-ahead log at the path, to be read as
-    // the log of whatever file is put there. What the log holds goes into
-    // the file the connection has open (through its own descriptor, never
-    // into the file at the path) and the log is truncated to nothing; a
-    // statement of this process still reading through it is waited for a
-    // moment. The connection is its owner's to close, without a checkpoint.
+    // the log of whatever file is put there. When no other program uses the
+    // log, what it holds goes into the file the connection has open (through
+    // its own descriptor, never into the file at the path) and the log is
+    // truncated to nothing; a statement of this process still reading
+    // through it is waited for a moment. A log another program still uses
+    // (another workstation on the same file, or one already on the file now
+    // at the path) is written into no file: what it holds may be that
+    // program's. The connection is its owner's to close, without a checkpoint.
     LogLeft letGo(int commandTimeoutSeconds);
 
 private:
@@ -48,7 +57,9 @@ private:
 
     sqlite3* db_;
     QString path_;
+    std::optional<FileIdentity> index_;  // the log's shared-memory index the connection uses; none without a log
     std::optional<FileChange> refusal_;
+    bool unchecked_ = false;  // the connection has a file whose log was never looked at
 };
 
 // What became of the file a connection has open, read through the

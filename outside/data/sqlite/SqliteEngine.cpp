@@ -9,6 +9,7 @@
 #include "outside/data/sqlite/ConnectionFile.h"
 #include "outside/data/sqlite/DatabaseFileChange.h"
 #include "outside/data/sqlite/EngineErrors.h"
+#include "outside/data/sqlite/LogBesideFile.h"
 #include "outside/data/sqlite/SchemaLayout.h"
 #include "outside/data/sqlite/SqliteAggregateTypes.h"
 #include "outside/data/sqlite/SqliteBatchRunner.h"
@@ -324,6 +325,10 @@ public:
     }
     void setIsolationLevel(int) override {}
     bool speaksSqlite() const override { return true; }
+    bool hasTheFileChecked(const FileIdentity& checked) { return !watched_ || watched_->hasTheFileChecked(checked); }
+    std::optional<QString> changedFile() const override {
+        return changedFile_ ? std::optional(file_) : std::nullopt;
+    }
     void close() override {
         // A connection that let go of its file waits, closed, for these.
         Forget();
@@ -810,8 +815,11 @@ void RequireDatabaseFile(const QString& path) {
 
 std::unique_ptr<DataEngine> OpenSqliteEngine(const QString& path, const QString& catalogName, int commandTimeoutSeconds) {
     const bool inMemory = path == u":memory:";
+    std::optional<FileIdentity> checked;  // the file whose log was looked at
     if (!inMemory) {
         RequireDatabaseFile(path);
+        checked = IdentityAt(path);
+        if (const std::optional<QString> foreignLog = ForeignLogBeside(path)) failOpen(*foreignLog);
         // The engine would open a file it may not write read-only, and leave
         // beside it a shared-memory index just as read-only that would stop
         // every later start, even once the file is writable again.
@@ -841,6 +849,10 @@ std::unique_ptr<DataEngine> OpenSqliteEngine(const QString& path, const QString&
         failOpen(db, path, sqlite3_extended_errcode(db));
     sql::RegisterSqliteExtensions(db);
     auto engine = std::make_unique<SqliteEngine>(db, catalogName, path, CurrentDataAccessSettings().preparedStatements);
+    if (checked && !engine->hasTheFileChecked(*checked)) {
+        engine.reset();
+        failOpen(ChangedAsItOpenedText(path));
+    }
     engine->setCommandTimeout(commandTimeoutSeconds);
     return engine;
 }
