@@ -107,5 +107,19 @@ TEST(Qzremes, StartsOnTheDemoDatabaseAndLogsTheAccess) {
     EXPECT_EQ(QFile(home.filePath(QStringLiteral("consultas.qzd"))).size(), 11 * 1202);
 }
 
+// A normal end closes every connection: the last one empties the log into
+// the file and removes it, so the file copied alone lacks nothing.
+TEST(Qzremes, ANormalEndLeavesTheWholeDatabaseInItsFile) {
+    QTemporaryDir home;
+    SetProgramFolderForTest(home.path());
+    const QString base = home.filePath(QStringLiteral("DEMO.db"));
+    demo::CreateDemoDatabase(base);
+    SetProgramFolderForTest({});
+    test::IniciaYCierraSolo(home.path(), {QStringLiteral("@Server=SQLITE;"), QStringLiteral("@DbName=DEMO;"),
+                                          QStringLiteral("@Usuario=CAJERO;"), QStringLiteral("@Password=cajero;"),
+                                          QStringLiteral("@Caja=2;")});
+    test::ElArchivoSoloLoTieneTodo(base);
+}
+
 }  // namespace
 }  // namespace qz

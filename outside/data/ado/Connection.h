@@ -75,6 +75,8 @@ public:
     // filling Errors and throwing on failure.
     ExecOutcome run(const QString& text, const std::vector<Variant>& parameters);
     DataEngine& engine();  // 3709 when closed
+    // The program ends: the session ends, whatever its state (see AtProgramEnd).
+    void LetGoAtEnd();
 
 private:
     template <class Work>
