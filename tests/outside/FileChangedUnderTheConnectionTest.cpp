@@ -373,6 +373,114 @@ TEST(FileChangedUnderTheConnection, ItsLogIsNeverReadAsTheLogOfTheFileNowAtItsPa
     }
 }
 
+// A connection whose file was replaced or deleted while it sat idle, then
+// closed: its log goes into the file it had open, and the file at the path
+// reads as itself, whole.
+TEST(FileChangedUnderTheConnection, ClosedAfterItsFileWasReplacedItLeavesItsLogToNoOtherFile) {
+    struct Caso {
+        const char* nombre;
+        bool otraAntesDeCerrar;  // the other file is put at the path before the close, or after it
+    };
+    for (const Camino& camino : kCaminos) {
+        for (const Caso& c : {Caso{"replaced", true}, Caso{"deleted, another put there after the close", false}}) {
+            SCOPED_TRACE(std::string(camino.nombre) + ", " + c.nombre);
+            const Bases bases;
+            const QString& archivo = bases.archivo;
+            const QString anterior = bases.dir.filePath(QStringLiteral("anterior.db"));  // another name of the first file
+            ASSERT_EQ(::link(QFile::encodeName(archivo).constData(), QFile::encodeName(anterior).constData()), 0);
+            auto cn = Abre(camino, archivo);
+            cn->Execute(QStringLiteral("INSERT INTO NOTAS (Texto, Orden) SELECT 'antes', a FROM T1"));
+            const auto ponOtra = [&] {
+                ASSERT_EQ(::rename(QFile::encodeName(bases.otra).constData(), QFile::encodeName(archivo).constData()), 0);
+            };
+            if (c.otraAntesDeCerrar) ponOtra();
+            else ASSERT_TRUE(QFile::remove(archivo));
+            cn->Close();
+            if (!c.otraAntesDeCerrar) ponOtra();
+            const Cruda ahora(archivo);
+            EXPECT_EQ(ahora.valor("PRAGMA integrity_check"), QStringLiteral("ok"));
+            EXPECT_EQ(ahora.notas("otra"), QStringLiteral("1"));
+            EXPECT_EQ(ahora.notas("antes"), QStringLiteral("0"));
+            const Cruda primero(anterior);
+            EXPECT_EQ(primero.notas("antes"), primero.valor("SELECT COUNT(*) FROM T1"));
+        }
+    }
+}
+
+// A log beside the file that it does not continue, whether another program
+// or this one wrote it, is refused at the start on both roads, before
+// SQLite reads it, and nothing is written or moved.
+TEST(FileChangedUnderTheConnection, AStartRefusesALogThatDoesNotContinueTheFile) {
+    struct Caso {
+        const char* nombre;
+        // Leaves beside `archivo` a log written for another file, made from `copia` (a copy of it).
+        std::function<void(const Camino& camino, const QString& archivo, const QString& copia)> deja;
+    };
+    // What another program wrote into the copy, its log kept as a kill leaves it.
+    const auto escribeEnLaCopia = [](const QString& copia, const char* sql) {
+        const Cruda otro(copia);
+        EXPECT_EQ(otro.valor("PRAGMA wal_autocheckpoint = 0"), QStringLiteral("0"));
+        otro.ejecuta(sql);
+        otro.dejaSuRegistro();
+    };
+    const auto mueveElRegistro = [](const QString& de, const QString& a) {
+        ASSERT_EQ(::rename(QFile::encodeName(de + QStringLiteral("-wal")).constData(),
+                           QFile::encodeName(a + QStringLiteral("-wal")).constData()),
+                  0);
+    };
+    const Caso casos[] = {
+        {"another program's log of a copy that grew otherwise, read cleanly with the file",
+         [&](const Camino&, const QString& archivo, const QString& copia) {
+             {
+                 const Cruda propio(archivo);
+                 propio.ejecuta("INSERT INTO T5 (b, c) SELECT b || 'p', c FROM T5; "
+                                "INSERT INTO T5 (b, c) SELECT b || 'q', c FROM T5; "
+                                "INSERT INTO T5 (b, c) SELECT b || 'r', c FROM T5");
+             }
+             escribeEnLaCopia(copia, "INSERT INTO T6 (b, c) SELECT b, c FROM T6; INSERT INTO NOTAS (Texto, Orden) "
+                                     "VALUES ('de la copia', 9)");
+             mueveElRegistro(copia, archivo);
+         }},
+        {"the program's own log of the copy, which the file reads as it reads its own",
+         [&](const Camino& camino, const QString& archivo, const QString& copia) {
+             // The program opens the copy and marks its log; another program
+             // then writes through the same log, and both leave it there.
+             const Cruda otro(copia);
+             EXPECT_EQ(otro.valor("PRAGMA wal_autocheckpoint = 0"), QStringLiteral("0"));
+             EXPECT_EQ(otro.notas("propia"), QStringLiteral("1"));  // it has the file open from now on
+             otro.dejaSuRegistro();
+             auto cn = Abre(camino, copia);
+             cn->Execute(QStringLiteral("INSERT INTO NOTAS (Texto, Orden) VALUES ('de la copia', 7)"));
+             cn->Close();
+             otro.ejecuta("INSERT INTO NOTAS (Texto, Orden) VALUES ('de la copia', 8)");
+             mueveElRegistro(copia, archivo);
+         }},
+    };
+    for (const Camino& camino : kCaminos) {
+        for (const Caso& c : casos) {
+            SCOPED_TRACE(std::string(camino.nombre) + ", " + c.nombre);
+            const Bases bases;
+            const QString& archivo = bases.archivo;
+            const QString copia = bases.dir.filePath(QStringLiteral("copia.db"));
+            ASSERT_TRUE(QFile::copy(archivo, copia));
+            c.deja(camino, archivo, copia);
+            const QByteArray base = ReadFile(archivo);
+            const QByteArray registro = ReadFile(archivo + QStringLiteral("-wal"));
+            ASSERT_FALSE(registro.isEmpty());
+            const QString motivo = Rechazo([&] { Abre(camino, archivo); });
+            EXPECT_TRUE(motivo.contains(QStringLiteral("no corresponde a este archivo"))) << motivo.toStdString();
+            EXPECT_TRUE(motivo.contains(u'"' + archivo + QStringLiteral("-wal\""))) << motivo.toStdString();
+            EXPECT_EQ(ReadFile(archivo), base);
+            EXPECT_EQ(ReadFile(archivo + QStringLiteral("-wal")), registro);
+            // Moved aside as the message says, the file starts as itself.
+            ASSERT_TRUE(QFile::remove(archivo + QStringLiteral("-wal")));
+            auto cn = Abre(camino, archivo);
+            EXPECT_EQ(CLng(cn->Execute(QStringLiteral("SELECT COUNT(*) FROM NOTAS WHERE Texto = 'de la copia'"))->Fields(0).Value()), 0);
+            cn->Close();
+        }
+    }
+}
+
 // When another program still reads the old file through the log, the log
 // cannot be emptied: the connection is let go all the same, the user is told
 // that the log stayed and why, and the next start on the file now at the

@@ -1,6 +1,7 @@
 // The write-ahead log beside the database file (DEMO.db-wal), on the
 // embedded engine and over the SQLite ODBC driver: a file whose log
-// completes it starts and saves.
+// completes it starts and saves; a log left beside another file put at the
+// path (the program killed) is never read as that file's.
 
 #include "tests/reliability/BaseCruda.h"
 #include "tests/reliability/Grabador.h"
@@ -8,6 +9,7 @@
 #include "tests/support/OdbcDrivers.h"
 
 #include "outside/data/sqlite/WriteAheadLog.h"
+#include "tests/support/TestFiles.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -16,6 +18,8 @@
 
 namespace qz::test {
 namespace {
+
+using qz::test::ReadFile;
 
 constexpr int kPagina = 4096;
 
@@ -90,6 +94,74 @@ TEST(Reliability, AFileWhoseLogCompletesItStartsAndSaves) {
         EXPECT_TRUE(faltas.isEmpty()) << faltas.join(u'\n').toStdString();
         EXPECT_EQ(BaseCruda(carpeta->base()).valor(QStringLiteral("SELECT COUNT(*) FROM AUX_ERR WHERE Proceso = 'relleno'")),
                   QStringLiteral("60"));
+    }
+}
+
+// The number of entries of a voucher in the file.
+QString EntradasDe(const QString& base, const GrabadaInformada& g) {
+    return BaseCruda(base).valor(QStringLiteral("SELECT COUNT(*) FROM MV_ASIENTOS WHERE TC = '%1' AND Sucursal = '%2' "
+                                                "AND Numero = '%3' AND letra = '%4'")
+                                     .arg(g.tc, g.sucursal, g.numero, g.letra));
+}
+
+// The program saves, and is killed: its log keeps the saves. The file is
+// moved aside and another put at the path. The next start says which files
+// to move and writes nothing; once they are moved, the file put there starts
+// as itself, without the old file's saves.
+TEST(Reliability, AStartMeetingTheLogOfTheFileThatHadTheNameRefusesItAndWritesNothing) {
+    struct Otra {
+        const char* nombre;
+        bool mismaClave;  // the file put there shares the installation's key: the program can start on it
+    };
+    const CarpetaDemo plantilla;
+    const CarpetaDemo ajena;  // another installation's demo database
+    for (const Camino& camino : kCaminos) {
+        for (const Otra& otra : {Otra{"a copy of the file as it was before the saves", true},
+                                 Otra{"another demo database", false}}) {
+            SCOPED_TRACE(std::string(camino.nombre) + ", " + otra.nombre);
+            const auto carpeta = CarpetaPara(plantilla, camino);
+            QProcessEnvironment entorno;
+            entorno.insert(QStringLiteral("QZ_GRABADOR_ORDENES"), QStringLiteral("1"));
+            std::vector<GrabadaInformada> viejas;
+            {
+                Grabador grabador(*carpeta, entorno, Parametros(*carpeta, camino));
+                grabador.inicia();
+                ASSERT_TRUE(grabador.espera(60000, QStringLiteral("LISTO"))) << grabador.salida().toStdString();
+                for (int i = 0; i < 3; ++i) {
+                    grabador.ordena("GRABAR");
+                    ASSERT_TRUE(grabador.espera(60000, QStringLiteral("GRABADA"))) << grabador.salida().toStdString();
+                }
+                grabador.mata();
+                viejas = grabador.grabadas();
+            }
+            const QString base = carpeta->base();
+            ASSERT_GT(QFileInfo(base + QStringLiteral("-wal")).size(), 0);
+            ASSERT_EQ(::rename(QFile::encodeName(base).constData(),
+                               QFile::encodeName(carpeta->ruta() + QStringLiteral("/ANTERIOR.db")).constData()),
+                      0);
+            ASSERT_TRUE(QFile::copy(otra.mismaClave ? plantilla.base() : ajena.base(), base));
+            const QByteArray archivo = ReadFile(base);
+            const QByteArray registro = ReadFile(base + QStringLiteral("-wal"));
+
+            Grabador inicio(*carpeta, entorno, Parametros(*carpeta, camino));
+            inicio.inicia();
+            EXPECT_FALSE(inicio.espera(60000, QStringLiteral("LISTO"))) << inicio.salida().toStdString();
+            EXPECT_TRUE(inicio.salida().contains(QStringLiteral("no corresponde a este archivo")))
+                << inicio.salida().toStdString();
+            EXPECT_EQ(ReadFile(base), archivo);
+            EXPECT_EQ(ReadFile(base + QStringLiteral("-wal")), registro);
+            if (!otra.mismaClave) continue;
+
+            for (const char* sufijo : {"-wal", "-shm"}) QFile::remove(base + QString::fromLatin1(sufijo));
+            const std::vector<GrabadaInformada> nueva = UnaGrabacion(*carpeta, camino);
+            const QStringList faltas = RevisaLibro(base) + RevisaGrabadas(base, nueva);
+            EXPECT_TRUE(faltas.isEmpty()) << faltas.join(u'\n').toStdString();
+            // The old saves' numbers are free again in the file put there; the new save took the first.
+            for (const GrabadaInformada& g : viejas) {
+                if (g.clave() == nueva.front().clave()) continue;
+                EXPECT_EQ(EntradasDe(base, g), QStringLiteral("0")) << g.clave().toStdString();
+            }
+        }
     }
 }
 
