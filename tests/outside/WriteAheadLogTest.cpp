@@ -63,12 +63,20 @@ std::vector<int> Confirmaciones(const QByteArray& log) {
     return fines;
 }
 
-TEST(WriteAheadLog, ReadsTheCommittedFramesOfALogSqliteWrote) {
+// The log of three transactions, where each ends, and the database's size.
+struct LogOfThreeTransactions : ::testing::Test {
+    void SetUp() override {
+        log = TresTransacciones(dir.filePath(QStringLiteral("base.db")), &paginas);
+        fines = Confirmaciones(log);
+        ASSERT_GE(fines.size(), 3u);
+    }
     QTemporaryDir dir;
     int paginas = 0;
-    const QByteArray log = TresTransacciones(dir.filePath(QStringLiteral("base.db")), &paginas);
-    const std::vector<int> fines = Confirmaciones(log);
-    ASSERT_GE(fines.size(), 3u);
+    QByteArray log;
+    std::vector<int> fines;
+};
+
+TEST_F(LogOfThreeTransactions, ReadsTheCommittedFramesOfALogSqliteWrote) {
     const auto leido = Lee(log);
     ASSERT_TRUE(leido.has_value());
     EXPECT_EQ(leido->pageSize, static_cast<quint32>(kPagina));
@@ -86,12 +94,7 @@ TEST(WriteAheadLog, ReadsTheCommittedFramesOfALogSqliteWrote) {
 
 // What SQLite would not read is not read: each case spoils the log from one
 // frame on, and the log keeps the transactions committed before it.
-TEST(WriteAheadLog, StopsWhereSqliteStops) {
-    QTemporaryDir dir;
-    int paginas = 0;
-    const QByteArray log = TresTransacciones(dir.filePath(QStringLiteral("base.db")), &paginas);
-    const std::vector<int> fines = Confirmaciones(log);
-    ASSERT_GE(fines.size(), 3u);
+TEST_F(LogOfThreeTransactions, StopsWhereSqliteStops) {
     ASSERT_GT(fines[0], 0) << "the first transaction writes several pages";
     const int ultima = fines[fines.size() - 1];
     const int penultima = fines[fines.size() - 2];
@@ -121,10 +124,7 @@ TEST(WriteAheadLog, StopsWhereSqliteStops) {
     }
 }
 
-TEST(WriteAheadLog, AHeaderThatDoesNotHoldTogetherIsNoLog) {
-    QTemporaryDir dir;
-    int paginas = 0;
-    const QByteArray log = TresTransacciones(dir.filePath(QStringLiteral("base.db")), &paginas);
+TEST_F(LogOfThreeTransactions, AHeaderThatDoesNotHoldTogetherIsNoLog) {
     struct Caso {
         const char* nombre;
         int byte;

@@ -62,15 +62,12 @@ TEST(Reliability, ASaveIntoADatabaseFileChangedUnderTheProgramIsNotReportedDone)
         for (const Cambio& cambio : cambios) {
             SCOPED_TRACE(std::string(cambio.nombre) + (porOdbc ? ", over the SQLite ODBC driver" : ", embedded"));
             const CarpetaDemo carpeta(plantilla);
-            if (porOdbc) {
-                const QString falla = PreparaCaminoSqliteOdbc(carpeta.ruta());
-                ASSERT_TRUE(falla.isEmpty()) << falla.toStdString();
-            }
+            const QStringList parametros = ParametrosDelCamino(carpeta, porOdbc);
             const QString otra = carpeta.ruta() + QStringLiteral("/OTRA.db");
             ASSERT_TRUE(QFile::copy(plantilla.base(), otra));
             QProcessEnvironment entorno;
             entorno.insert(QStringLiteral("QZ_GRABADOR_ORDENES"), QStringLiteral("1"));
-            Grabador grabador(carpeta, entorno, porOdbc ? ParametrosOdbc(carpeta) : ParametrosDemo());
+            Grabador grabador(carpeta, entorno, parametros);
             grabador.inicia();
             ASSERT_TRUE(grabador.espera(60000, QStringLiteral("LISTO"))) << grabador.salida().toStdString();
             grabador.ordena("GRABAR");
@@ -188,14 +185,11 @@ TEST(Reliability, AfterASaveRefusedForAChangedFileNothingIsSavedUntilTheUserAgre
                 SCOPED_TRACE(std::string(cambio.nombre) + (porOdbc ? ", over the SQLite ODBC driver" : ", embedded") +
                              (sigue ? ", the user goes on" : ", the user closes"));
                 const CarpetaDemo carpeta(plantilla);
-                if (porOdbc) {
-                    const QString falla = PreparaCaminoSqliteOdbc(carpeta.ruta());
-                    ASSERT_TRUE(falla.isEmpty()) << falla.toStdString();
-                }
+                const QStringList parametros = ParametrosDelCamino(carpeta, porOdbc);
                 const QString otra = carpeta.ruta() + QStringLiteral("/OTRA.db");
                 ASSERT_TRUE(QFile::copy(plantilla.base(), otra));
                 // The cashier presses "Grabar" again, without "Nuevo".
-                Grabador grabador(carpeta, PorOrdenes(sigue, true), porOdbc ? ParametrosOdbc(carpeta) : ParametrosDemo());
+                Grabador grabador(carpeta, PorOrdenes(sigue, true), parametros);
                 grabador.inicia();
                 ASSERT_TRUE(grabador.espera(60000, QStringLiteral("LISTO"))) << grabador.salida().toStdString();
                 ASSERT_TRUE(Ordena(grabador, "GRABAR").startsWith(QStringLiteral("GRABADA"))) << grabador.salida().toStdString();
@@ -250,11 +244,7 @@ TEST(Reliability, TwoWorkstationsAndAReplacedFileLoseNoSaveReportedDone) {
     for (const bool porOdbc : {false, true}) {
         SCOPED_TRACE(porOdbc ? "over the SQLite ODBC driver" : "embedded");
         const CarpetaDemo carpeta(plantilla);
-        if (porOdbc) {
-            const QString falla = PreparaCaminoSqliteOdbc(carpeta.ruta());
-            ASSERT_TRUE(falla.isEmpty()) << falla.toStdString();
-        }
-        const QStringList parametros = porOdbc ? ParametrosOdbc(carpeta) : ParametrosDemo();
+        const QStringList parametros = ParametrosDelCamino(carpeta, porOdbc);
         Grabador a(carpeta, PorOrdenes(true), parametros);
         Grabador b(carpeta, PorOrdenes(true), parametros);
         for (Grabador* g : {&a, &b}) {

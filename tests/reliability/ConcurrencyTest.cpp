@@ -26,16 +26,13 @@ constexpr int kPuestos = 8;
 void OchoPuestosALaVez(bool porOdbc) {
     const int segundos = EnteroDelEntorno("QZ_CONCURRENCY_SECONDS", 4);
     CarpetaDemo carpeta;
-    if (porOdbc) {
-        const QString falla = PreparaCaminoSqliteOdbc(carpeta.ruta());
-        ASSERT_TRUE(falla.isEmpty()) << falla.toStdString();
-    }
+    const QStringList parametros = ParametrosDelCamino(carpeta, porOdbc);
     std::vector<std::unique_ptr<Grabador>> puestos;
     for (int i = 0; i < kPuestos; ++i) {
         QProcessEnvironment entorno;
         entorno.insert(QStringLiteral("QZ_GRABADOR_SEGUNDOS"), QString::number(segundos));
         entorno.insert(QStringLiteral("QZ_GRABADOR_SEMILLA"), QString::number(1000 + i));
-        puestos.push_back(std::make_unique<Grabador>(carpeta, entorno, porOdbc ? ParametrosOdbc(carpeta) : ParametrosDemo()));
+        puestos.push_back(std::make_unique<Grabador>(carpeta, entorno, parametros));
     }
     for (auto& p : puestos) p->inicia();
     std::vector<GrabadaInformada> informadas;
@@ -93,13 +90,9 @@ void GrabaContraUnBloqueo(bool porOdbc) {
     constexpr int kTiempoDeEspera = 5;
     CarpetaDemo carpeta;
     carpeta.fijaTiempoDeEspera(kTiempoDeEspera);
-    if (porOdbc) {
-        const QString falla = PreparaCaminoSqliteOdbc(carpeta.ruta());
-        ASSERT_TRUE(falla.isEmpty()) << falla.toStdString();
-    }
     QProcessEnvironment entorno;
     entorno.insert(QStringLiteral("QZ_GRABADOR_ORDENES"), QStringLiteral("1"));
-    Grabador grabador(carpeta, entorno, porOdbc ? ParametrosOdbc(carpeta) : ParametrosDemo());
+    Grabador grabador(carpeta, entorno, ParametrosDelCamino(carpeta, porOdbc));
     grabador.inicia();
     ASSERT_TRUE(grabador.espera(60000, QStringLiteral("LISTO"))) << grabador.salida().toStdString();
 

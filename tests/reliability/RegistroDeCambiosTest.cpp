@@ -29,25 +29,11 @@ struct Camino {
 };
 constexpr Camino kCaminos[] = {{"embedded", false}, {"over the SQLite ODBC driver", true}};
 
-// A folder of its own, copied from the template, ready for the road.
-std::unique_ptr<CarpetaDemo> CarpetaPara(const CarpetaDemo& plantilla, const Camino& camino) {
-    auto carpeta = std::make_unique<CarpetaDemo>(plantilla);
-    if (camino.porOdbc) {
-        const QString falla = PreparaCaminoSqliteOdbc(carpeta->ruta());
-        EXPECT_TRUE(falla.isEmpty()) << falla.toStdString();
-    }
-    return carpeta;
-}
-
-QStringList Parametros(const CarpetaDemo& carpeta, const Camino& camino) {
-    return camino.porOdbc ? ParametrosOdbc(carpeta) : ParametrosDemo();
-}
-
 // One save through the helper, which then ends by itself: what it reported.
-std::vector<GrabadaInformada> UnaGrabacion(const CarpetaDemo& carpeta, const Camino& camino) {
+std::vector<GrabadaInformada> UnaGrabacion(const CarpetaDemo& carpeta, const QStringList& parametros) {
     QProcessEnvironment entorno;
     entorno.insert(QStringLiteral("QZ_GRABADOR_ORDENES"), QStringLiteral("1"));
-    Grabador grabador(carpeta, entorno, Parametros(carpeta, camino));
+    Grabador grabador(carpeta, entorno, parametros);
     grabador.inicia();
     EXPECT_TRUE(grabador.espera(60000, QStringLiteral("LISTO"))) << grabador.salida().toStdString();
     grabador.ordena("GRABAR");
@@ -86,13 +72,14 @@ TEST(Reliability, AFileWhoseLogCompletesItStartsAndSaves) {
     const CarpetaDemo plantilla;
     for (const Camino& camino : kCaminos) {
         SCOPED_TRACE(camino.nombre);
-        const auto carpeta = CarpetaPara(plantilla, camino);
-        CheckpointCortado(carpeta->base());
-        const std::vector<GrabadaInformada> grabadas = UnaGrabacion(*carpeta, camino);
+        const CarpetaDemo carpeta(plantilla);
+        const QStringList parametros = ParametrosDelCamino(carpeta, camino.porOdbc);
+        CheckpointCortado(carpeta.base());
+        const std::vector<GrabadaInformada> grabadas = UnaGrabacion(carpeta, parametros);
         EXPECT_EQ(grabadas.size(), 1u);
-        const QStringList faltas = RevisaLibro(carpeta->base()) + RevisaGrabadas(carpeta->base(), grabadas);
+        const QStringList faltas = RevisaLibro(carpeta.base()) + RevisaGrabadas(carpeta.base(), grabadas);
         EXPECT_TRUE(faltas.isEmpty()) << faltas.join(u'\n').toStdString();
-        EXPECT_EQ(BaseCruda(carpeta->base()).valor(QStringLiteral("SELECT COUNT(*) FROM AUX_ERR WHERE Proceso = 'relleno'")),
+        EXPECT_EQ(BaseCruda(carpeta.base()).valor(QStringLiteral("SELECT COUNT(*) FROM AUX_ERR WHERE Proceso = 'relleno'")),
                   QStringLiteral("60"));
     }
 }
@@ -119,12 +106,13 @@ TEST(Reliability, AStartMeetingTheLogOfTheFileThatHadTheNameRefusesItAndWritesNo
         for (const Otra& otra : {Otra{"a copy of the file as it was before the saves", true},
                                  Otra{"another demo database", false}}) {
             SCOPED_TRACE(std::string(camino.nombre) + ", " + otra.nombre);
-            const auto carpeta = CarpetaPara(plantilla, camino);
+            const CarpetaDemo carpeta(plantilla);
+            const QStringList parametros = ParametrosDelCamino(carpeta, camino.porOdbc);
             QProcessEnvironment entorno;
             entorno.insert(QStringLiteral("QZ_GRABADOR_ORDENES"), QStringLiteral("1"));
             std::vector<GrabadaInformada> viejas;
             {
-                Grabador grabador(*carpeta, entorno, Parametros(*carpeta, camino));
+                Grabador grabador(carpeta, entorno, parametros);
                 grabador.inicia();
                 ASSERT_TRUE(grabador.espera(60000, QStringLiteral("LISTO"))) << grabador.salida().toStdString();
                 for (int i = 0; i < 3; ++i) {
@@ -134,16 +122,16 @@ TEST(Reliability, AStartMeetingTheLogOfTheFileThatHadTheNameRefusesItAndWritesNo
                 grabador.mata();
                 viejas = grabador.grabadas();
             }
-            const QString base = carpeta->base();
+            const QString base = carpeta.base();
             ASSERT_GT(QFileInfo(base + QStringLiteral("-wal")).size(), 0);
             ASSERT_EQ(::rename(QFile::encodeName(base).constData(),
-                               QFile::encodeName(carpeta->ruta() + QStringLiteral("/ANTERIOR.db")).constData()),
+                               QFile::encodeName(carpeta.ruta() + QStringLiteral("/ANTERIOR.db")).constData()),
                       0);
             ASSERT_TRUE(QFile::copy(otra.mismaClave ? plantilla.base() : ajena.base(), base));
             const QByteArray archivo = ReadFile(base);
             const QByteArray registro = ReadFile(base + QStringLiteral("-wal"));
 
-            Grabador inicio(*carpeta, entorno, Parametros(*carpeta, camino));
+            Grabador inicio(carpeta, entorno, parametros);
             inicio.inicia();
             EXPECT_FALSE(inicio.espera(60000, QStringLiteral("LISTO"))) << inicio.salida().toStdString();
             EXPECT_TRUE(inicio.salida().contains(QStringLiteral("no corresponde a este archivo")))
@@ -153,7 +141,7 @@ TEST(Reliability, AStartMeetingTheLogOfTheFileThatHadTheNameRefusesItAndWritesNo
             if (!otra.mismaClave) continue;
 
             for (const char* sufijo : {"-wal", "-shm"}) QFile::remove(base + QString::fromLatin1(sufijo));
-            const std::vector<GrabadaInformada> nueva = UnaGrabacion(*carpeta, camino);
+            const std::vector<GrabadaInformada> nueva = UnaGrabacion(carpeta, parametros);
             const QStringList faltas = RevisaLibro(base) + RevisaGrabadas(base, nueva);
             EXPECT_TRUE(faltas.isEmpty()) << faltas.join(u'\n').toStdString();
             // The old saves' numbers are free again in the file put there; the new save took the first.

@@ -93,6 +93,9 @@ TEST(Qzremes, StartsOnTheDemoDatabaseAndLogsTheAccess) {
     test::IniciaYCierraSolo(home.path(), {QStringLiteral("@Server=SQLITE;"), QStringLiteral("@DbName=DEMO;"),
                                           QStringLiteral("@Usuario=CAJERO;"), QStringLiteral("@Password=cajero;"),
                                           QStringLiteral("@Caja=2;")});
+    // A normal end closes every connection: the last one empties the log
+    // into the file and removes it, so the file copied alone lacks nothing.
+    test::ElArchivoSoloLoTieneTodo(base);
 
     auto conexion = std::make_shared<ado::Connection>();
     conexion->Open(demo::EmbeddedConnectionString(base));
@@ -105,20 +108,6 @@ TEST(Qzremes, StartsOnTheDemoDatabaseAndLogsTheAccess) {
     EXPECT_TRUE(rs->EOF_());
     conexion->Close();
     EXPECT_EQ(QFile(home.filePath(QStringLiteral("consultas.qzd"))).size(), 11 * 1202);
-}
-
-// A normal end closes every connection: the last one empties the log into
-// the file and removes it, so the file copied alone lacks nothing.
-TEST(Qzremes, ANormalEndLeavesTheWholeDatabaseInItsFile) {
-    QTemporaryDir home;
-    SetProgramFolderForTest(home.path());
-    const QString base = home.filePath(QStringLiteral("DEMO.db"));
-    demo::CreateDemoDatabase(base);
-    SetProgramFolderForTest({});
-    test::IniciaYCierraSolo(home.path(), {QStringLiteral("@Server=SQLITE;"), QStringLiteral("@DbName=DEMO;"),
-                                          QStringLiteral("@Usuario=CAJERO;"), QStringLiteral("@Password=cajero;"),
-                                          QStringLiteral("@Caja=2;")});
-    test::ElArchivoSoloLoTieneTodo(base);
 }
 
 }  // namespace
