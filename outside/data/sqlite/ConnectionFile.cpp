@@ -22,9 +22,11 @@ sqlite3_file* openFile(sqlite3* db, int control) {
     return file;
 }
 
-}  // namespace
-
-namespace {
+// The file at the connection's path is no longer the one it has open.
+bool hasMoved(sqlite3* db) {
+    int moved = 0;
+    return sqlite3_file_control(db, "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK && moved;
+}
 
 bool readFrom(sqlite3_file* file, qint64 offset, char* into, qint64 bytes) {
     return file && file->pMethods->xRead(file, into, static_cast<int>(bytes), offset) == SQLITE_OK;
@@ -55,9 +57,7 @@ private:
 }  // namespace
 
 std::optional<FileChange> ChangeOfOpenFile(sqlite3* db, const QString& path) {
-    int moved = 0;
-    if (sqlite3_file_control(db, "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK && moved)
-        return DeletedOrReplaced(path);
+    if (hasMoved(db)) return DeletedOrReplaced(path);
     ConnectionImage image(db);
     if (!image.readable()) return std::nullopt;
     return ChangeInContent(image);
@@ -76,10 +76,7 @@ int ConnectionFile::beforeCommit(void* self) {
     return file->refusal_ ? 1 : 0;
 }
 
-bool ConnectionFile::moved() const {
-    int moved = 0;
-    return sqlite3_file_control(db_, "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK && moved;
-}
+bool ConnectionFile::moved() const { return hasMoved(db_); }
 
 bool ConnectionFile::hasTheFileChecked(const FileIdentity& checked) {
     if (!moved() && IdentityAt(path_) == checked) {
