@@ -71,8 +71,10 @@ std::vector<Transaction> transactionsOf(const WriteAheadLog& log) {
 // the file: its first transaction that wrote page 1 counted the file's
 // change counter on by one, from the first page the file had then; a
 // checkpoint since copies page 1 of a later transaction into the file as it
-// is. Until a transaction writes page 1 the database keeps the size the
-// file's header records.
+// is (its header is compared: a write cut by a power failure keeps the
+// header whole or not at all, the rest of the page may be cut). Until a
+// transaction writes page 1 the database keeps the size the file's header
+// records.
 std::optional<QString> misfit(const WriteAheadLog& log, const QByteArray& firstPage) {
     const quint32 pageSize = firstPage.at(16) == 0 && firstPage.at(17) == 1
                                  ? 65536
@@ -89,7 +91,7 @@ std::optional<QString> misfit(const WriteAheadLog& log, const QByteArray& firstP
     if (firstWrite != transactions.cend() && bigEndian32(firstWrite->firstPage->firstPage, 24) != counter + 1) {
         // The file's first page must then be one the log holds, copied by a checkpoint.
         const auto copied = std::find_if(transactions.crbegin(), transactions.crend(), [&](const Transaction& t) {
-            return t.firstPage && t.firstPage->firstPage == firstPage;
+            return t.firstPage && t.firstPage->firstPage.first(kSqliteHeaderBytes) == firstPage.first(kSqliteHeaderBytes);
         });
         if (copied == transactions.crend()) return QStringLiteral("su copia de la primera página es de otro archivo");
         from = copied.base();
