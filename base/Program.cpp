@@ -6,13 +6,21 @@
 #include <cstdio>
 #include <cstdlib>
 #include <utility>
+#include <vector>
 
 namespace qz {
 namespace {
 
-// Like VB's End: no window closes, no destructor runs; only what was already
-// written to the standard streams is flushed.
+std::vector<std::function<void()>>& WorkAtEnd() {
+    static std::vector<std::function<void()>> work;
+    return work;
+}
+
+// Like VB's End: no window closes, no destructor runs; the work registered
+// for the end is done, and what was already written to the standard streams
+// is flushed.
 [[noreturn]] void EndAtOnce(int exitCode) {
+    for (const std::function<void()>& work : std::exchange(WorkAtEnd(), {})) work();
     std::fflush(nullptr);
     std::_Exit(exitCode);
 }
@@ -30,6 +38,8 @@ void EndProgram(int exitCode) {
     // A handler that returns still ends the program: callers rely on End not returning.
     EndAtOnce(exitCode);
 }
+
+void AtProgramEnd(std::function<void()> work) { WorkAtEnd().push_back(std::move(work)); }
 
 EndProgramHandler setEndProgramHandler(EndProgramHandler handler) {
     EndProgramHandler previous = std::exchange(CurrentHandler(), handler ? std::move(handler) : EndAtOnce);

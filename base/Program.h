@@ -8,6 +8,12 @@ using EndProgramHandler = std::function<void(int exitCode)>;
 
 // VB's End: the program stops at once, no closing handler runs.
 [[noreturn]] void EndProgram(int exitCode = 0);
+// What the end of the program does before it stops, in the order given: it
+// lets go of what the system would not let go of for it. VB's End released
+// the program's objects too; a database connection that is closed empties
+// the write-ahead log beside its file, one the process merely leaves does
+// not. Not run when a test's handler takes the end.
+void AtProgramEnd(std::function<void()> work);
 // Returns the handler it replaces; an empty handler restores the default.
 EndProgramHandler setEndProgramHandler(EndProgramHandler handler);
 

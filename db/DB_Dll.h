@@ -94,6 +94,11 @@ public:
     QString pSQLOLEDB() const { return kProviderSqlServer; }
     bool AsegurarConexion();
     bool ReintentaConectar();
+    // Changes each time the connection goes over to the file now at its path
+    // after its own database file changed under it (a save into it refused):
+    // what was read from the old file, a proposed voucher number, is to be
+    // read again.
+    quint32 ArchivoEnUso() const { return archivoEnUso_; }
     // What a connection opened on this object's connection text is handed:
     // the same values quoted, so no value can add attributes. Other texts
     // come back unchanged.
@@ -196,6 +201,8 @@ private:
     HeldTextCheck connectionNamesOracle_;  // the connection's own text
     HeldTextCheck connStringNamesOracle_;  // gConnString
     mutable SynonymRewriter synonyms_;
+    quint32 archivoEnUso_ = 0;
+    bool otroArchivoPendiente_ = false;  // reopening a connection whose file changed, until a try succeeds
 };
 
 // The shared instances, each created on first use and kept for the run.

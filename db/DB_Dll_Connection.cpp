@@ -15,6 +15,8 @@
 #include <QDateTime>
 #include <QFileInfo>
 
+#include <utility>
+
 namespace qz {
 
 namespace {
@@ -283,6 +285,7 @@ bool DB_Dll::AsegurarConexion() {
 
 bool DB_Dll::ReintentaConectar() {
     gOpenFlag = false;
+    if (gCnn->ChangedFile()) otroArchivoPendiente_ = true;
     try {
         QString text = gConnString;
         if (gCnn->State() != ado::adStateClosed) {
@@ -299,6 +302,7 @@ bool DB_Dll::ReintentaConectar() {
         gCnn->setCommandTimeout(10);
         OpenConnection(text);
         gOpenFlag = gCnn->State() == ado::adStateOpen;
+        if (gOpenFlag && std::exchange(otroArchivoPendiente_, false)) ++archivoEnUso_;
     } catch (const VbError&) {
         gOpenFlag = false;
     }

@@ -62,6 +62,8 @@ bool ObjetoRecuperable::ReintentaConectar() {
 
 bool ObjetoRecuperable::OpenFlag() const { return db_.gOpenFlag; }
 
+std::optional<QString> ObjetoRecuperable::ArchivoCambiado() const { return db_.gCnn->ChangedFile(); }
+
 NombresConexion ConexionPrincipal() { return {gDB().gServidor, gDB().gDBName}; }
 
 } // namespace qz

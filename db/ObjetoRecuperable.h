@@ -15,6 +15,7 @@ public:
     explicit ObjetoRecuperable(DB_Dll& db) : db_(db) {}
     bool ReintentaConectar() override;
     bool OpenFlag() const override;
+    std::optional<QString> ArchivoCambiado() const override;
 
 private:
     DB_Dll& db_;

@@ -65,7 +65,25 @@ SalidaPerdida cuentaReconexion(int16_t& contador) {
     return contador < kLimiteReconexiones ? SalidaPerdida::ReintentarSentencia : SalidaPerdida::ErrorPropio;
 }
 
+// Nothing reopens a connection whose file changed under it until the user
+// agreed to the file now at its path: the program ends otherwise.
+void ConsienteArchivoActual(const ConexionRecuperable& conexion) {
+    if (const std::optional<QString> archivo = conexion.ArchivoCambiado(); archivo && !PreguntaUsarArchivoActual(*archivo))
+        EndProgram();
+}
+
 } // namespace
+
+bool PreguntaUsarArchivoActual(const QString& archivo) {
+    const QString texto = QStringLiteral("El archivo de la base de datos \"") + archivo +
+                          QStringLiteral("\" cambió mientras el programa lo tenía abierto (fue borrado, reemplazado por "
+                                         "otro archivo o dañado) y no se grabó nada en él.") +
+                          kCrLf + kCrLf +
+                          QStringLiteral("¿Querés que el programa siga con el archivo que esté ahora en \"") + archivo +
+                          QStringLiteral("\" (Sí) o cerrar la aplicación (No)?") + kCrLf + kCrLf +
+                          QStringLiteral("Si seguís, el número de comprobante se propone de nuevo desde ese archivo.");
+    return MsgBox(texto, vbYesNo | vbCritical | vbDefaultButton2, QStringLiteral("Conexión a la base de datos")) == vbYes;
+}
 
 void EsperaConEventos(int milisegundos) {
     QElapsedTimer reloj;
@@ -103,6 +121,17 @@ DecisionPerdida RecuperacionConexion::EvaluaPerdidaConexion(int32_t numero, int1
                                                             const QString& rutina,
                                                             const NombresConexion& principal) {
     if (!EsErrorConexionPerdida(numero)) return kNoEsPerdida;
+    if (const std::optional<QString> archivo = conexion_.ArchivoCambiado()) {
+        if (preguntando_) return kNoEsPerdida;
+        preguntando_ = true;
+        const bool seguir = PreguntaUsarArchivoActual(*archivo);
+        preguntando_ = false;
+        if (!seguir) return kAbandonar;
+        contador = 0;
+        if (conexion_.ReintentaConectar()) return kConexionRecuperada;
+        const auto vista = fabrica_();
+        return IntentaReconexion(conexion_, *vista, kIntentosPorTanda, rutina, pausa_) ? kConexionRecuperada : kAbandonar;
+    }
     if (contador < kReintentosSilenciosos) {
         ++contador;
         if (conexion_.ReintentaConectar()) {
@@ -123,6 +152,7 @@ DecisionPerdida RecuperacionConexion::EvaluaPerdidaConexion(int32_t numero, int1
 
 SalidaPerdida RecuperaEnBusqueda(ConexionRecuperable& conexion, int16_t& contador,
                                  const NombresConexion& principal) {
+    ConsienteArchivoActual(conexion);
     bool conectada = conexion.ReintentaConectar();
     while (!conectada) {
         conectada = conexion.ReintentaConectar();
@@ -133,6 +163,7 @@ SalidaPerdida RecuperaEnBusqueda(ConexionRecuperable& conexion, int16_t& contado
 
 SalidaPerdida RecuperaEnSentencia(ConexionRecuperable& conexion, int16_t& contador,
                                   const NombresConexion& principal) {
+    ConsienteArchivoActual(conexion);
     if (conexion.ReintentaConectar()) return cuentaReconexion(contador);
     for (;;) {
         if (conexion.ReintentaConectar()) return SalidaPerdida::ReintentarSentencia;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace qz {
 
@@ -16,6 +17,10 @@ public:
     virtual bool ReintentaConectar() = 0;
     // The object's open flag (the last open or reopen succeeded).
     virtual bool OpenFlag() const = 0;
+    // The database file a save was refused into because it changed under the
+    // program (deleted, replaced, emptied, cut short); none otherwise.
+    // Reopening by its path may reach another file: never without asking.
+    virtual std::optional<QString> ArchivoCambiado() const { return std::nullopt; }
 };
 
 // The reconnect dialog as the reconnect loop drives it.
@@ -50,6 +55,11 @@ inline constexpr int kPausaEntreIntentos = 500;
 bool IntentaReconexion(ConexionRecuperable& conexion, VistaReconexion& vista, int16_t intentos,
                        const QString& rutina, const PausaConEventos& pausa = EsperaConEventos);
 
+// The question a connection whose file changed under it asks before it
+// reconnects by the file's path: which file it would use now, and that the
+// voucher number is proposed again from it. True when the user chose to go on.
+bool PreguntaUsarArchivoActual(const QString& archivo);
+
 // Decision of the lost-connection check.
 enum DecisionPerdida : int32_t {
     kNoEsPerdida = 0,         // not a lost connection: the caller's own handling
@@ -58,7 +68,9 @@ enum DecisionPerdida : int32_t {
 };
 
 // The recovery of the recordset opener and the connection check: one quiet
-// reopen, then one question and, on yes, the reconnect dialog. The flag that
+// reopen, then one question and, on yes, the reconnect dialog. A connection
+// whose file changed under it skips the quiet reopen: the question names the
+// file it would now use. The flag that
 // a question is on screen belongs to the database object, as its counters do.
 class RecuperacionConexion {
 public:
@@ -79,7 +91,8 @@ private:
 
 // The error tails of the key lookups, the column reader and the statement
 // runner: quiet reopens and a yes/no question until the connection is back
-// or the user refuses, which ends the program.
+// or the user refuses, which ends the program. A connection whose file
+// changed under it asks first which file it would now use.
 enum class SalidaPerdida {
     ReintentarSentencia,  // run the failing statement again
     ErrorPropio           // the procedure's own handling (box or silence)

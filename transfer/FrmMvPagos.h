@@ -201,6 +201,7 @@ private:
     QString reglaDetalle(const QString& valor);
     QString reglaImporte(const QString& valor);
     void proponeNumero(const QString& tc);
+    bool numeroDeOtroArchivo();
     QString claveEnPantalla() const;
     bool renumeraPropuestaTomada(const QString& tipo);
     void asignaNumeroLibre(const QString& tipo);
@@ -229,6 +230,7 @@ private:
 
     QString tcNumerado_;    // the voucher type the header's number was proposed or checked for
     QString propuesta_;     // the voucher key the program last put in the header (claveEnPantalla)
+    quint32 archivoDelNumero_ = 0;  // the database file the number was proposed from (DB_Dll::ArchivoEnUso)
     bool validando_ = false;  // a field check on leaving is under way
     bool reiniciando_ = false;  // Inicializa is clearing the form
     bool comandoEnCurso_ = false;  // a command of the action bar, or a box load, is running

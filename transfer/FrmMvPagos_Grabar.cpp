@@ -143,6 +143,9 @@ void FrmMvPagos::ActualizarDatos() {
              if (DesdePDV && !VbTrim(CptesPDV).isEmpty()) lote.push_back(SqlMarcaCierre);
          }),
          paso([&] {
+             if (numeroDeOtroArchivo()) para();
+         }),
+         paso([&] {
              int32_t nativo = 0;
              QString sqlOut;
              QString errorOut;

@@ -199,6 +199,22 @@ void FrmMvPagos::proponeNumero(const QString& tc) {
                                               QStringLiteral("Codigo"))));
     tcNumerado_ = tc;
     propuesta_ = claveEnPantalla();
+    archivoDelNumero_ = gDB().ArchivoEnUso();
+}
+
+// The connection went over to the file now at the database's path since the
+// number was proposed (its own file changed under it, and the user agreed):
+// the number came from the old file. It is proposed anew from the new one
+// and the user told; true then, and nothing is to be saved.
+bool FrmMvPagos::numeroDeOtroArchivo() {
+    if (gDB().ArchivoEnUso() == archivoDelNumero_) return false;
+    proponeNumero(VbTrim(Campo(QStringLiteral("TC"))->text()));
+    MsgBox(QStringLiteral("El programa pasó al archivo que ahora está en el lugar de la base de datos: se propuso desde "
+                          "él el número %1 %2 %3. Verifique y vuelva a grabar.")
+               .arg(Campo(QStringLiteral("SUCURSAL"))->text(), Campo(QStringLiteral("NUMERO"))->text(),
+                    Campo(QStringLiteral("LETRA"))->text()),
+           vbOKOnly | vbExclamation, kTituloAviso);
+    return true;
 }
 
 // The voucher key as the header shows it, to tell the program's proposal

@@ -3,10 +3,10 @@
 #include "base/VbError.h"
 #include "outside/data/ado/Connection.h"
 #include "outside/data/ado/Recordset.h"
+#include "outside/data/sqlite/WriteAheadLog.h"
 #include "tests/support/TestFiles.h"
 
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -63,6 +63,8 @@ public:
         return texto;
     }
     void ejecuta(const char* sql) const { ASSERT_EQ(sqlite3_exec(db_, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql; }
+    // Closes without copying the log into the file: it stays, as a kill leaves it.
+    void dejaSuRegistro() const { sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr); }
     QString notas(const char* texto) const {
         return valor(QByteArray("SELECT COUNT(*) FROM NOTAS WHERE Texto = '") + texto + "'");
     }
@@ -174,30 +176,117 @@ TEST(FileChangedUnderTheConnection, NothingIsCommittedIntoItOnEitherRoad) {
     }
 }
 
-// Another program's checkpoint writes the first page, which records the
-// database's new size, before the pages that make the file that long: a
-// commit that meets the file short only for that moment goes through.
-TEST(FileChangedUnderTheConnection, AFileShortOnlyWhileAnotherProgramWritesItsLastPagesIsNotCut) {
+// The database grown by another program whose log keeps what it wrote (no
+// checkpoint, and its close leaves the log), then what a checkpoint does
+// first, as it stands when it is slow or when the program running it is
+// killed: the log's last frame of each page up to `hasta` written into the
+// file, the first page (which records the new size) among them. Done while
+// no connection of this process has the file open: a descriptor of the
+// test's own would drop their locks.
+void CheckpointAMedias(const QString& archivo, quint32 hasta) {
+    {
+        const Cruda otro(archivo);
+        EXPECT_EQ(otro.valor("PRAGMA wal_autocheckpoint = 0"), QStringLiteral("0"));
+        otro.ejecuta("INSERT INTO T3 (b, c) SELECT b || 'x', c FROM T3; INSERT INTO T3 (b, c) SELECT b || 'y', c "
+                     "FROM T3; INSERT INTO T4 (b, c) SELECT b || 'z', c FROM T4");
+        otro.dejaSuRegistro();
+    }
+    const auto registro = ReadWriteAheadLogAt(archivo + QStringLiteral("-wal"), true);
+    ASSERT_TRUE(registro.has_value());
+    const QByteArray log = ReadFile(archivo + QStringLiteral("-wal"));
+    QFile base(archivo);
+    ASSERT_TRUE(base.open(QIODevice::ReadWrite));
+    for (quint32 pagina = 1; pagina <= hasta; ++pagina) {
+        const WriteAheadLog::Frame* marco = registro->latest(pagina);
+        if (!marco) continue;
+        ASSERT_TRUE(base.seek(qint64{pagina - 1} * kPagina));
+        ASSERT_EQ(base.write(log.mid(marco->offset, kPagina)), kPagina);
+    }
+    base.close();
+    EXPECT_LT(QFileInfo(archivo).size(), qint64{registro->databasePages()} * kPagina) << "the file was not left short";
+}
+
+// A file shorter than its header says, in WAL mode, whose missing pages are
+// in the log, is the whole database: a commit goes through at once, and the
+// row is there.
+TEST(FileChangedUnderTheConnection, AFileShorterThanItsHeaderWhoseLogHoldsTheRestIsNotCut) {
+    struct Caso {
+        const char* nombre;
+        quint32 hasta;  // the pages the checkpoint has written so far
+    };
+    const Caso casos[] = {{"a checkpoint that has written the first page and no other yet", 1},
+                          {"a checkpoint half way through the pages past the file's end", 0}};
+    for (const Camino& camino : kCaminos) {
+        for (const Caso& c : casos) {
+            SCOPED_TRACE(std::string(camino.nombre) + ", " + c.nombre);
+            const Bases bases;
+            const QString& archivo = bases.archivo;
+            const quint32 enElArchivo = static_cast<quint32>(QFileInfo(archivo).size() / kPagina);
+            CheckpointAMedias(archivo, c.hasta ? c.hasta : enElArchivo + 5);
+            auto cn = Abre(camino, archivo);
+            cn->BeginTrans();
+            cn->Execute(QStringLiteral("INSERT INTO NOTAS (Texto, Orden) VALUES ('guardada', 1)"));
+            EXPECT_NO_THROW(cn->CommitTrans());
+            EXPECT_EQ(CLng(cn->Execute(QStringLiteral("SELECT COUNT(*) FROM NOTAS WHERE Texto = 'guardada'"))->Fields(0).Value()), 1);
+            cn->Close();
+            const Cruda despues(archivo);
+            EXPECT_EQ(despues.valor("PRAGMA integrity_check"), QStringLiteral("ok"));
+            EXPECT_EQ(despues.notas("guardada"), QStringLiteral("1"));
+            EXPECT_EQ(despues.valor("SELECT COUNT(*) FROM T3"), QStringLiteral("120"));
+        }
+    }
+}
+
+// Another file renamed over the path the moment SQLite has opened the
+// database (for the embedded engine or for the ODBC driver), before the
+// program's first look at it: SQLite runs its automatic extensions then.
+class ReemplazoAlAbrir {
+public:
+    ReemplazoAlAbrir(const QString& archivo, const QString& otra) : archivo_(archivo), otra_(otra) {
+        actual_ = this;
+        static const bool registrada =
+            sqlite3_auto_extension(reinterpret_cast<void (*)()>(&ReemplazoAlAbrir::alAbrir)) == SQLITE_OK;
+        EXPECT_TRUE(registrada);
+    }
+    ~ReemplazoAlAbrir() { actual_ = nullptr; }
+    ReemplazoAlAbrir(const ReemplazoAlAbrir&) = delete;
+    ReemplazoAlAbrir& operator=(const ReemplazoAlAbrir&) = delete;
+    bool hecho() const { return hecho_; }
+
+private:
+    static int alAbrir(sqlite3* db, char**, const void*) {
+        ReemplazoAlAbrir* r = actual_;
+        const char* abierta = sqlite3_db_filename(db, "main");
+        if (!r || r->hecho_ || !abierta || QString::fromUtf8(abierta) != r->archivo_) return SQLITE_OK;
+        r->hecho_ = ::rename(QFile::encodeName(r->otra_).constData(), QFile::encodeName(r->archivo_).constData()) == 0;
+        return SQLITE_OK;
+    }
+    static inline ReemplazoAlAbrir* actual_ = nullptr;
+    QString archivo_;
+    QString otra_;
+    bool hecho_ = false;
+};
+
+// The file the connection has open is the one looked at, not the one at
+// the path when the program first looks: a file replaced as the connection
+// opened it is refused at the opening, and the file put there is untouched.
+TEST(FileChangedUnderTheConnection, AFileReplacedAsTheConnectionOpensIsRefused) {
     for (const Camino& camino : kCaminos) {
         SCOPED_TRACE(camino.nombre);
         const Bases bases;
         const QString& archivo = bases.archivo;
-        auto cn = Abre(camino, archivo);
-        cn->BeginTrans();
-        cn->Execute(QStringLiteral("INSERT INTO NOTAS (Texto, Orden) VALUES ('guardada', 1)"));
-        const qint64 largo = QFileInfo(archivo).size() - 10 * kPagina;
-        const QString cola = bases.dir.filePath(QStringLiteral("cola"));
-        WriteFile(cola, ReadFile(archivo).mid(largo));
-        Corta(archivo, largo);
-        QProcess otroPrograma;
-        otroPrograma.start(QStringLiteral("/bin/sh"),
-                           {QStringLiteral("-c"), QStringLiteral("sleep 0.1; cat \"$1\" >> \"$2\""), QStringLiteral("sh"),
-                            cola, archivo});
-        ASSERT_TRUE(otroPrograma.waitForStarted());
-        EXPECT_NO_THROW(cn->CommitTrans());
-        ASSERT_TRUE(otroPrograma.waitForFinished());
-        EXPECT_EQ(CLng(cn->Execute(QStringLiteral("SELECT COUNT(*) FROM NOTAS WHERE Texto = 'guardada'"))->Fields(0).Value()), 1);
-        cn->Close();
+        const QString motivo = Rechazo([&] {
+            const ReemplazoAlAbrir reemplazo(QFileInfo(archivo).absoluteFilePath(), bases.otra);
+            auto cn = Abre(camino, archivo);
+            ASSERT_TRUE(reemplazo.hecho());
+            cn->Execute(QStringLiteral("INSERT INTO NOTAS (Texto, Orden) VALUES ('perdida', 2)"));
+        });
+        EXPECT_TRUE(motivo.contains(QStringLiteral("fue reemplazado"))) << motivo.toStdString();
+        EXPECT_TRUE(motivo.contains(u'"' + archivo + u'"')) << motivo.toStdString();
+        const Cruda ahora(archivo);
+        EXPECT_EQ(ahora.notas("otra"), QStringLiteral("1"));
+        EXPECT_EQ(ahora.notas("perdida"), QStringLiteral("0"));
+        EXPECT_EQ(ahora.valor("PRAGMA integrity_check"), QStringLiteral("ok"));
     }
 }
 
@@ -280,6 +369,114 @@ TEST(FileChangedUnderTheConnection, ItsLogIsNeverReadAsTheLogOfTheFileNowAtItsPa
                 EXPECT_EQ(anterior.notas("antes"), anterior.valor("SELECT COUNT(*) FROM T1"));
                 EXPECT_EQ(anterior.notas("perdida"), QStringLiteral("0"));
             }
+        }
+    }
+}
+
+// A connection whose file was replaced or deleted while it sat idle, then
+// closed: its log goes into the file it had open, and the file at the path
+// reads as itself, whole.
+TEST(FileChangedUnderTheConnection, ClosedAfterItsFileWasReplacedItLeavesItsLogToNoOtherFile) {
+    struct Caso {
+        const char* nombre;
+        bool otraAntesDeCerrar;  // the other file is put at the path before the close, or after it
+    };
+    for (const Camino& camino : kCaminos) {
+        for (const Caso& c : {Caso{"replaced", true}, Caso{"deleted, another put there after the close", false}}) {
+            SCOPED_TRACE(std::string(camino.nombre) + ", " + c.nombre);
+            const Bases bases;
+            const QString& archivo = bases.archivo;
+            const QString anterior = bases.dir.filePath(QStringLiteral("anterior.db"));  // another name of the first file
+            ASSERT_EQ(::link(QFile::encodeName(archivo).constData(), QFile::encodeName(anterior).constData()), 0);
+            auto cn = Abre(camino, archivo);
+            cn->Execute(QStringLiteral("INSERT INTO NOTAS (Texto, Orden) SELECT 'antes', a FROM T1"));
+            const auto ponOtra = [&] {
+                ASSERT_EQ(::rename(QFile::encodeName(bases.otra).constData(), QFile::encodeName(archivo).constData()), 0);
+            };
+            if (c.otraAntesDeCerrar) ponOtra();
+            else ASSERT_TRUE(QFile::remove(archivo));
+            cn->Close();
+            if (!c.otraAntesDeCerrar) ponOtra();
+            const Cruda ahora(archivo);
+            EXPECT_EQ(ahora.valor("PRAGMA integrity_check"), QStringLiteral("ok"));
+            EXPECT_EQ(ahora.notas("otra"), QStringLiteral("1"));
+            EXPECT_EQ(ahora.notas("antes"), QStringLiteral("0"));
+            const Cruda primero(anterior);
+            EXPECT_EQ(primero.notas("antes"), primero.valor("SELECT COUNT(*) FROM T1"));
+        }
+    }
+}
+
+// A log beside the file that it does not continue, whether another program
+// or this one wrote it, is refused at the start on both roads, before
+// SQLite reads it, and nothing is written or moved.
+TEST(FileChangedUnderTheConnection, AStartRefusesALogThatDoesNotContinueTheFile) {
+    struct Caso {
+        const char* nombre;
+        // Leaves beside `archivo` a log written for another file, made from `copia` (a copy of it).
+        std::function<void(const Camino& camino, const QString& archivo, const QString& copia)> deja;
+    };
+    // What another program wrote into the copy, its log kept as a kill leaves it.
+    const auto escribeEnLaCopia = [](const QString& copia, const char* sql) {
+        const Cruda otro(copia);
+        EXPECT_EQ(otro.valor("PRAGMA wal_autocheckpoint = 0"), QStringLiteral("0"));
+        otro.ejecuta(sql);
+        otro.dejaSuRegistro();
+    };
+    const auto mueveElRegistro = [](const QString& de, const QString& a) {
+        ASSERT_EQ(::rename(QFile::encodeName(de + QStringLiteral("-wal")).constData(),
+                           QFile::encodeName(a + QStringLiteral("-wal")).constData()),
+                  0);
+    };
+    const Caso casos[] = {
+        {"another program's log of a copy that grew otherwise, read cleanly with the file",
+         [&](const Camino&, const QString& archivo, const QString& copia) {
+             {
+                 const Cruda propio(archivo);
+                 propio.ejecuta("INSERT INTO T5 (b, c) SELECT b || 'p', c FROM T5; "
+                                "INSERT INTO T5 (b, c) SELECT b || 'q', c FROM T5; "
+                                "INSERT INTO T5 (b, c) SELECT b || 'r', c FROM T5");
+             }
+             escribeEnLaCopia(copia, "INSERT INTO T6 (b, c) SELECT b, c FROM T6; INSERT INTO NOTAS (Texto, Orden) "
+                                     "VALUES ('de la copia', 9)");
+             mueveElRegistro(copia, archivo);
+         }},
+        {"the program's own log of the copy, which the file reads as it reads its own",
+         [&](const Camino& camino, const QString& archivo, const QString& copia) {
+             // The program opens the copy and marks its log; another program
+             // then writes through the same log, and both leave it there.
+             const Cruda otro(copia);
+             EXPECT_EQ(otro.valor("PRAGMA wal_autocheckpoint = 0"), QStringLiteral("0"));
+             EXPECT_EQ(otro.notas("propia"), QStringLiteral("1"));  // it has the file open from now on
+             otro.dejaSuRegistro();
+             auto cn = Abre(camino, copia);
+             cn->Execute(QStringLiteral("INSERT INTO NOTAS (Texto, Orden) VALUES ('de la copia', 7)"));
+             cn->Close();
+             otro.ejecuta("INSERT INTO NOTAS (Texto, Orden) VALUES ('de la copia', 8)");
+             mueveElRegistro(copia, archivo);
+         }},
+    };
+    for (const Camino& camino : kCaminos) {
+        for (const Caso& c : casos) {
+            SCOPED_TRACE(std::string(camino.nombre) + ", " + c.nombre);
+            const Bases bases;
+            const QString& archivo = bases.archivo;
+            const QString copia = bases.dir.filePath(QStringLiteral("copia.db"));
+            ASSERT_TRUE(QFile::copy(archivo, copia));
+            c.deja(camino, archivo, copia);
+            const QByteArray base = ReadFile(archivo);
+            const QByteArray registro = ReadFile(archivo + QStringLiteral("-wal"));
+            ASSERT_FALSE(registro.isEmpty());
+            const QString motivo = Rechazo([&] { Abre(camino, archivo); });
+            EXPECT_TRUE(motivo.contains(QStringLiteral("no corresponde a este archivo"))) << motivo.toStdString();
+            EXPECT_TRUE(motivo.contains(u'"' + archivo + QStringLiteral("-wal\""))) << motivo.toStdString();
+            EXPECT_EQ(ReadFile(archivo), base);
+            EXPECT_EQ(ReadFile(archivo + QStringLiteral("-wal")), registro);
+            // Moved aside as the message says, the file starts as itself.
+            ASSERT_TRUE(QFile::remove(archivo + QStringLiteral("-wal")));
+            auto cn = Abre(camino, archivo);
+            EXPECT_EQ(CLng(cn->Execute(QStringLiteral("SELECT COUNT(*) FROM NOTAS WHERE Texto = 'de la copia'"))->Fields(0).Value()), 0);
+            cn->Close();
         }
     }
 }

@@ -7,9 +7,11 @@
 
 #include "tests/reliability/BaseCruda.h"
 #include "tests/reliability/Grabador.h"
+#include "tests/reliability/RevisionLibro.h"
 #include "tests/support/OdbcDrivers.h"
 
 #include <QFile>
+#include <QElapsedTimer>
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
@@ -60,15 +62,12 @@ TEST(Reliability, ASaveIntoADatabaseFileChangedUnderTheProgramIsNotReportedDone)
         for (const Cambio& cambio : cambios) {
             SCOPED_TRACE(std::string(cambio.nombre) + (porOdbc ? ", over the SQLite ODBC driver" : ", embedded"));
             const CarpetaDemo carpeta(plantilla);
-            if (porOdbc) {
-                const QString falla = PreparaCaminoSqliteOdbc(carpeta.ruta());
-                ASSERT_TRUE(falla.isEmpty()) << falla.toStdString();
-            }
+            const QStringList parametros = ParametrosDelCamino(carpeta, porOdbc);
             const QString otra = carpeta.ruta() + QStringLiteral("/OTRA.db");
             ASSERT_TRUE(QFile::copy(plantilla.base(), otra));
             QProcessEnvironment entorno;
             entorno.insert(QStringLiteral("QZ_GRABADOR_ORDENES"), QStringLiteral("1"));
-            Grabador grabador(carpeta, entorno, porOdbc ? ParametrosOdbc(carpeta) : ParametrosDemo());
+            Grabador grabador(carpeta, entorno, parametros);
             grabador.inicia();
             ASSERT_TRUE(grabador.espera(60000, QStringLiteral("LISTO"))) << grabador.salida().toStdString();
             grabador.ordena("GRABAR");
@@ -105,6 +104,198 @@ TEST(Reliability, ASaveIntoADatabaseFileChangedUnderTheProgramIsNotReportedDone)
                 EXPECT_EQ(AsientosDe(carpeta.base(), clave), QStringLiteral("0"));
             }
         }
+    }
+}
+
+// The outcome of the order just given: the helper's next line that begins
+// with GRABADA or NO GRABADA (empty when none came in time), from line `desde` on.
+QString Resultado(Grabador& grabador, qsizetype desde, int ms = 60000) {
+    QElapsedTimer reloj;
+    reloj.start();
+    for (;;) {
+        for (qsizetype i = desde; i < grabador.lineas().size(); ++i) {
+            const QString& l = grabador.lineas()[i];
+            if (l.startsWith(QStringLiteral("GRABADA")) || l.startsWith(QStringLiteral("NO GRABADA"))) return l;
+        }
+        if (reloj.elapsed() >= ms || grabador.proceso().state() == QProcess::NotRunning) return {};
+        grabador.espera(50);
+    }
+}
+
+// Waits until the helper, after line `desde`, asked whether to go on with
+// the file now at the path, or saved; false when it did neither in time.
+bool PreguntaOGraba(Grabador& grabador, qsizetype desde) {
+    QElapsedTimer reloj;
+    reloj.start();
+    for (;;) {
+        for (qsizetype i = desde; i < grabador.lineas().size(); ++i) {
+            const QString& l = grabador.lineas()[i];
+            if (l.startsWith(QStringLiteral("GRABADA")) || l.startsWith(QStringLiteral("MENSAJE Conexión a la base de datos|")))
+                return true;
+        }
+        if (reloj.elapsed() >= 60000 || grabador.proceso().state() == QProcess::NotRunning) return false;
+        grabador.espera(50);
+    }
+}
+
+// One order and its outcome.
+QString Ordena(Grabador& grabador, const QByteArray& orden) {
+    const qsizetype desde = grabador.lineas().size();
+    grabador.ordena(orden);
+    return Resultado(grabador, desde);
+}
+
+// The boxes the helper showed from line `desde` on.
+QStringList Mensajes(const Grabador& grabador, qsizetype desde) {
+    QStringList mensajes;
+    for (const QString& l : grabador.lineas().mid(desde))
+        if (l.startsWith(QStringLiteral("MENSAJE"))) mensajes << l;
+    return mensajes;
+}
+
+QProcessEnvironment PorOrdenes(bool reconecta, bool sinNuevo = false) {
+    QProcessEnvironment entorno;
+    if (sinNuevo) entorno.insert(QStringLiteral("QZ_GRABADOR_SIN_NUEVO"), QStringLiteral("1"));
+    entorno.insert(QStringLiteral("QZ_GRABADOR_ORDENES"), QStringLiteral("1"));
+    entorno.insert(QStringLiteral("QZ_GRABADOR_RECONECTA"), reconecta ? QStringLiteral("1") : QStringLiteral("0"));
+    return entorno;
+}
+
+// A save refused because the database file was replaced (or deleted and
+// another put there at once): nothing more is saved until the user agreed,
+// in a question that names the file, to go on with the file now at the
+// path, and the voucher number is then proposed anew from that file. No to
+// the question ends the program, the file now there untouched.
+TEST(Reliability, AfterASaveRefusedForAChangedFileNothingIsSavedUntilTheUserAgreesToTheFileNowThere) {
+    const Cambio cambios[] = {
+        {"replaced by another file",
+         [](const QString& base, const QString& otra) {
+             ASSERT_EQ(::rename(QFile::encodeName(otra).constData(), QFile::encodeName(base).constData()), 0);
+         }},
+        {"deleted, another put there at once",
+         [](const QString& base, const QString& otra) {
+             ASSERT_TRUE(QFile::remove(base));
+             ASSERT_TRUE(QFile::copy(otra, base));
+         }},
+    };
+    const CarpetaDemo plantilla;
+    for (const bool porOdbc : {false, true}) {
+        for (const Cambio& cambio : cambios) {
+            for (const bool sigue : {true, false}) {
+                SCOPED_TRACE(std::string(cambio.nombre) + (porOdbc ? ", over the SQLite ODBC driver" : ", embedded") +
+                             (sigue ? ", the user goes on" : ", the user closes"));
+                const CarpetaDemo carpeta(plantilla);
+                const QStringList parametros = ParametrosDelCamino(carpeta, porOdbc);
+                const QString otra = carpeta.ruta() + QStringLiteral("/OTRA.db");
+                ASSERT_TRUE(QFile::copy(plantilla.base(), otra));
+                // The cashier presses "Grabar" again, without "Nuevo".
+                Grabador grabador(carpeta, PorOrdenes(sigue, true), parametros);
+                grabador.inicia();
+                ASSERT_TRUE(grabador.espera(60000, QStringLiteral("LISTO"))) << grabador.salida().toStdString();
+                ASSERT_TRUE(Ordena(grabador, "GRABAR").startsWith(QStringLiteral("GRABADA"))) << grabador.salida().toStdString();
+                const QString enLaOtra = BaseCruda(otra).valor(QStringLiteral("SELECT COUNT(*) FROM MV_ASIENTOS"));
+
+                cambio.hace(carpeta.base(), otra);
+                EXPECT_TRUE(Ordena(grabador, "GRABAR").startsWith(QStringLiteral("NO GRABADA"))) << grabador.salida().toStdString();
+                // The next "Grabar" asks first, naming the file.
+                const qsizetype desde = grabador.lineas().size();
+                const QString siguiente = Ordena(grabador, "GRABAR");
+                const QStringList mensajes = Mensajes(grabador, desde);
+                ASSERT_FALSE(mensajes.isEmpty()) << grabador.salida().toStdString();
+                EXPECT_TRUE(mensajes.front().startsWith(QStringLiteral("MENSAJE Conexión a la base de datos|")) &&
+                            mensajes.front().contains(u'"' + carpeta.base() + u'"'))
+                    << mensajes.front().toStdString();
+                if (!sigue) {
+                    EXPECT_TRUE(siguiente.isEmpty()) << siguiente.toStdString();
+                    grabador.terminaSolo(30000);
+                    EXPECT_EQ(grabador.proceso().state(), QProcess::NotRunning);
+                    EXPECT_EQ(grabador.cuenta(QStringLiteral("GRABADA")), 1) << grabador.salida().toStdString();
+                    EXPECT_EQ(BaseCruda(carpeta.base()).valor(QStringLiteral("SELECT COUNT(*) FROM MV_ASIENTOS")), enLaOtra);
+                    continue;
+                }
+                // The number proposed anew, from the file now there, and told.
+                EXPECT_TRUE(siguiente.startsWith(QStringLiteral("NO GRABADA"))) << grabador.salida().toStdString();
+                EXPECT_TRUE(mensajes.join(u'\n').contains(QStringLiteral("se propuso desde él el número")))
+                    << mensajes.join(u'\n').toStdString();
+                const qsizetype antes = grabador.grabadas().size();
+                EXPECT_TRUE(Ordena(grabador, "GRABAR").startsWith(QStringLiteral("GRABADA"))) << grabador.salida().toStdString();
+                grabador.ordena("FIN");
+                EXPECT_TRUE(grabador.terminaSolo(30000));
+                const std::vector<GrabadaInformada> todas = grabador.grabadas();
+                const std::vector<GrabadaInformada> despues(todas.begin() + antes, todas.end());
+                ASSERT_EQ(despues.size(), 1u);
+                // The file now there had none of the old file's saves: its next number again.
+                EXPECT_EQ(despues.front().numero, todas.front().numero);
+                const QStringList faltas = RevisaLibro(carpeta.base()) + RevisaGrabadas(carpeta.base(), despues);
+                EXPECT_TRUE(faltas.isEmpty()) << faltas.join(u'\n').toStdString();
+            }
+        }
+    }
+}
+
+// Two workstations on one file; B saves; a copy of the file taken before
+// B's save is renamed over the path; then each saves in turn. Neither
+// workstation's connection writes into the file now at the path until its
+// user agreed; B's save, which only the log held, goes into the file it was
+// made in, not into the copy; and every save reported done afterwards is in
+// the file at the path.
+TEST(Reliability, TwoWorkstationsAndAReplacedFileLoseNoSaveReportedDone) {
+    const CarpetaDemo plantilla;
+    for (const bool porOdbc : {false, true}) {
+        SCOPED_TRACE(porOdbc ? "over the SQLite ODBC driver" : "embedded");
+        const CarpetaDemo carpeta(plantilla);
+        const QStringList parametros = ParametrosDelCamino(carpeta, porOdbc);
+        Grabador a(carpeta, PorOrdenes(true), parametros);
+        Grabador b(carpeta, PorOrdenes(true), parametros);
+        for (Grabador* g : {&a, &b}) {
+            g->inicia();
+            ASSERT_TRUE(g->espera(60000, QStringLiteral("LISTO"))) << g->salida().toStdString();
+        }
+        const QString copia = carpeta.ruta() + QStringLiteral("/COPIA.db");
+        const QString anterior = carpeta.ruta() + QStringLiteral("/ANTERIOR.db");  // another name of the file in use
+        ASSERT_TRUE(QFile::copy(carpeta.base(), copia));
+        ASSERT_TRUE(Ordena(b, "GRABAR").startsWith(QStringLiteral("GRABADA"))) << b.salida().toStdString();
+        const std::vector<GrabadaInformada> deB = b.grabadas();
+        ASSERT_EQ(::link(QFile::encodeName(carpeta.base()).constData(), QFile::encodeName(anterior).constData()), 0);
+        ASSERT_EQ(::rename(QFile::encodeName(copia).constData(), QFile::encodeName(carpeta.base()).constData()), 0);
+
+        // A's save meets the file replaced: A is asked, and cannot take the
+        // file now at the path while B still has the old one open; then B's.
+        const qsizetype desdeA = a.lineas().size();
+        const qsizetype desdeB = b.lineas().size();
+        a.ordena("GRABAR");
+        EXPECT_TRUE(PreguntaOGraba(a, desdeA)) << a.salida().toStdString();
+        EXPECT_TRUE(Ordena(b, "GRABAR").startsWith(QStringLiteral("NO GRABADA"))) << b.salida().toStdString();
+        EXPECT_FALSE(Resultado(a, desdeA).isEmpty()) << a.salida().toStdString();
+        // Each was asked, naming the file, before it saved into the file now there.
+        for (const auto& [g, desde] : {std::pair{&a, desdeA}, std::pair{&b, desdeB}}) {
+            const QStringList despuesDelCambio = g->lineas().mid(desde);
+            const auto primera = [&](const QString& comienzo) {
+                const auto it = std::find_if(despuesDelCambio.cbegin(), despuesDelCambio.cend(),
+                                             [&](const QString& l) { return l.startsWith(comienzo); });
+                return it - despuesDelCambio.cbegin();
+            };
+            const qsizetype pregunta = primera(QStringLiteral("MENSAJE Conexión a la base de datos|"));
+            const qsizetype grabada = primera(QStringLiteral("GRABADA"));
+            ASSERT_LT(pregunta, despuesDelCambio.size()) << g->salida().toStdString();
+            EXPECT_TRUE(despuesDelCambio[pregunta].contains(u'"' + carpeta.base() + u'"')) << despuesDelCambio[pregunta].toStdString();
+            EXPECT_LT(pregunta, grabada) << g->salida().toStdString();
+        }
+        for (int vuelta = 0; vuelta < 2; ++vuelta)
+            for (Grabador* g : {&a, &a, &b, &b})
+                EXPECT_TRUE(Ordena(*g, "GRABAR").startsWith(QStringLiteral("GRABADA"))) << g->salida().toStdString();
+        for (Grabador* g : {&a, &b}) {
+            g->ordena("FIN");
+            EXPECT_TRUE(g->terminaSolo(30000)) << g->salida().toStdString();
+        }
+        std::vector<GrabadaInformada> despues = a.grabadas();
+        for (const GrabadaInformada& g : b.grabadas())
+            if (g.clave() != deB.front().clave()) despues.push_back(g);
+        EXPECT_GE(despues.size(), 8u);
+        QStringList faltas = RevisaLibro(carpeta.base()) + RevisaGrabadas(carpeta.base(), despues);
+        EXPECT_TRUE(faltas.isEmpty()) << "the file at the path: " << faltas.join(u'\n').toStdString();
+        faltas = RevisaLibro(anterior) + RevisaGrabadas(anterior, deB);
+        EXPECT_TRUE(faltas.isEmpty()) << "the file B saved into: " << faltas.join(u'\n').toStdString();
     }
 }
 

@@ -55,4 +55,6 @@ void BaseCruda::ejecuta(const QString& sql) const {
     }
 }
 
+void BaseCruda::dejaSuRegistro() const { sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr); }
+
 }  // namespace qz::test

@@ -22,6 +22,8 @@ public:
     std::vector<QStringList> filas(const QString& sql) const;
     QString valor(const QString& sql) const;
     void ejecuta(const QString& sql) const;  // throws on failure
+    // Closes without copying the log into the file: it stays, as a kill leaves it.
+    void dejaSuRegistro() const;
 
 private:
     sqlite3* db_ = nullptr;

@@ -20,21 +20,26 @@ namespace {
 
 constexpr int kPuestos = 8;
 
-TEST(Reliability, EightWorkstationsSavingAtOnceNeverShareANumberNorLoseASave) {
+// Eight helpers saving into one file for a while, on the embedded engine or
+// over the SQLite ODBC driver: every save reported is there once, and none
+// is refused for what the other workstations do to the file.
+void OchoPuestosALaVez(bool porOdbc) {
     const int segundos = EnteroDelEntorno("QZ_CONCURRENCY_SECONDS", 4);
     CarpetaDemo carpeta;
+    const QStringList parametros = ParametrosDelCamino(carpeta, porOdbc);
     std::vector<std::unique_ptr<Grabador>> puestos;
     for (int i = 0; i < kPuestos; ++i) {
         QProcessEnvironment entorno;
         entorno.insert(QStringLiteral("QZ_GRABADOR_SEGUNDOS"), QString::number(segundos));
         entorno.insert(QStringLiteral("QZ_GRABADOR_SEMILLA"), QString::number(1000 + i));
-        puestos.push_back(std::make_unique<Grabador>(carpeta, entorno));
+        puestos.push_back(std::make_unique<Grabador>(carpeta, entorno, parametros));
     }
     for (auto& p : puestos) p->inicia();
     std::vector<GrabadaInformada> informadas;
     int renumeradas = 0;
     int noGrabadas = 0;
     QStringList numerosTomados;  // saves refused because another workstation took the proposed number
+    QStringList archivoCambiado;  // saves refused as if the file had been changed under the program
     for (auto& p : puestos) {
         ASSERT_TRUE(p->terminaSolo((segundos + 120) * 1000)) << "a helper did not end:\n" << p->salida().toStdString();
         ASSERT_EQ(p->proceso().exitCode(), 0) << p->salida().toStdString();
@@ -46,12 +51,20 @@ TEST(Reliability, EightWorkstationsSavingAtOnceNeverShareANumberNorLoseASave) {
             if (l.startsWith(QStringLiteral("MENSAJE")) && (l.contains(QStringLiteral("Comprobante registrado")) ||
                                                             l.contains(QStringLiteral("ya fue Cargado"))))
                 numerosTomados << l;
+        for (const QString& l : p->lineas())
+            if (l.startsWith(QStringLiteral("MENSAJE")) && l.contains(QStringLiteral("mientras el programa lo tenía abierto")))
+                archivoCambiado << l;
     }
-    std::printf("%zu saves, %d renumbered, %d not saved\n", informadas.size(), renumeradas, noGrabadas);
+    std::printf("%s: %zu saves, %d renumbered, %d not saved in %d s\n", porOdbc ? "over ODBC" : "embedded",
+                informadas.size(), renumeradas, noGrabadas, segundos);
     // The number each form proposed was often taken by another workstation
     // before its "Grabar": the form moves on to the next free one by itself.
     EXPECT_TRUE(numerosTomados.isEmpty()) << numerosTomados.size() << " refused, the first: "
                                           << numerosTomados.value(0).toStdString();
+    // The other workstations' checkpoints leave the file shorter than its
+    // header says while the pages are in the log: nothing was changed.
+    EXPECT_TRUE(archivoCambiado.isEmpty()) << archivoCambiado.size() << " refused, the first: "
+                                           << archivoCambiado.value(0).toStdString();
     const QStringList faltas = RevisaLibro(carpeta.base()) + RevisaGrabadas(carpeta.base(), informadas);
     EXPECT_TRUE(faltas.isEmpty()) << faltas.join(u'\n').toStdString();
     EXPECT_GE(informadas.size(), static_cast<size_t>(kPuestos));
@@ -60,6 +73,12 @@ TEST(Reliability, EightWorkstationsSavingAtOnceNeverShareANumberNorLoseASave) {
     EXPECT_GT(renumeradas, 0);
     BaseCruda db(carpeta.base());
     EXPECT_GT(db.valor(QStringLiteral("SELECT COUNT(*) FROM AUX_ERR WHERE Error = 2627")).toInt(), 0);
+}
+
+TEST(Reliability, EightWorkstationsSavingAtOnceNeverShareANumberNorLoseASave) { OchoPuestosALaVez(false); }
+
+TEST(Reliability, OverTheSqliteOdbcDriverEightWorkstationsSavingAtOnceNeverShareANumberNorLoseASave) {
+    OchoPuestosALaVez(true);
 }
 
 // Another program keeps the database's write lock (a write transaction left
@@ -71,13 +90,9 @@ void GrabaContraUnBloqueo(bool porOdbc) {
     constexpr int kTiempoDeEspera = 5;
     CarpetaDemo carpeta;
     carpeta.fijaTiempoDeEspera(kTiempoDeEspera);
-    if (porOdbc) {
-        const QString falla = PreparaCaminoSqliteOdbc(carpeta.ruta());
-        ASSERT_TRUE(falla.isEmpty()) << falla.toStdString();
-    }
     QProcessEnvironment entorno;
     entorno.insert(QStringLiteral("QZ_GRABADOR_ORDENES"), QStringLiteral("1"));
-    Grabador grabador(carpeta, entorno, porOdbc ? ParametrosOdbc(carpeta) : ParametrosDemo());
+    Grabador grabador(carpeta, entorno, ParametrosDelCamino(carpeta, porOdbc));
     grabador.inicia();
     ASSERT_TRUE(grabador.espera(60000, QStringLiteral("LISTO"))) << grabador.salida().toStdString();
 

@@ -4,6 +4,7 @@
 
 #include "base/ProgramFolder.h"
 #include "outside/demo/DemoDatabase.h"
+#include "tests/support/OdbcDrivers.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -43,6 +44,13 @@ QStringList ParametrosDemo() {
 QStringList ParametrosOdbc(const CarpetaDemo& carpeta) {
     return {QStringLiteral("@Server=QZODBC;"), QStringLiteral("@DbName=%1;").arg(carpeta.base()),
             QStringLiteral("@Usuario=CAJERO;"), QStringLiteral("@Password=cajero;"), QStringLiteral("@Caja=2;")};
+}
+
+QStringList ParametrosDelCamino(const CarpetaDemo& carpeta, bool porOdbc) {
+    if (!porOdbc) return ParametrosDemo();
+    const QString falla = PreparaCaminoSqliteOdbc(carpeta.ruta());
+    if (!falla.isEmpty()) throw std::runtime_error(falla.toStdString());
+    return ParametrosOdbc(carpeta);
 }
 
 Grabador::Grabador(const CarpetaDemo& carpeta, const QProcessEnvironment& extra, const QStringList& parametros) {

@@ -46,6 +46,9 @@ QStringList ParametrosDemo();
 // server road, which a folder made ready by PreparaCaminoSqliteOdbc
 // (tests/support/OdbcDrivers.h) takes through the SQLite ODBC driver.
 QStringList ParametrosOdbc(const CarpetaDemo& carpeta);
+// The parameter string of the road, the folder made ready for the SQLite
+// ODBC driver first when `porOdbc`. Throws std::runtime_error when it cannot be.
+QStringList ParametrosDelCamino(const CarpetaDemo& carpeta, bool porOdbc);
 
 // The helper that saves transfers through the form (grabador/), as the
 // suite's menu starts the program.

@@ -81,6 +81,8 @@ TEST(QzremesPorOdbc, StartsAndClosesWithStatusZero) {
                                           QStringLiteral("@Caja=2;")});
     EXPECT_FALSE(QFile::exists(home.filePath(QStringLiteral("QZERR.LOG"))));
 
+    // A normal end closes the driver's connection too: the file alone lacks nothing.
+    test::ElArchivoSoloLoTieneTodo(base);
     auto conexion = std::make_shared<ado::Connection>();
     conexion->Open(demo::EmbeddedConnectionString(base));
     auto rs = conexion->Execute(QStringLiteral("SELECT COUNT(*) FROM Control_Acceso WHERE Usuario = 'CAJERO'"));

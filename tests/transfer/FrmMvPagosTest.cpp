@@ -93,6 +93,9 @@ TEST(Qzremes, StartsOnTheDemoDatabaseAndLogsTheAccess) {
     test::IniciaYCierraSolo(home.path(), {QStringLiteral("@Server=SQLITE;"), QStringLiteral("@DbName=DEMO;"),
                                           QStringLiteral("@Usuario=CAJERO;"), QStringLiteral("@Password=cajero;"),
                                           QStringLiteral("@Caja=2;")});
+    // A normal end closes every connection: the last one empties the log
+    // into the file and removes it, so the file copied alone lacks nothing.
+    test::ElArchivoSoloLoTieneTodo(base);
 
     auto conexion = std::make_shared<ado::Connection>();
     conexion->Open(demo::EmbeddedConnectionString(base));

@@ -1,11 +1,15 @@
 #include "outside/data/ado/Connection.h"
 
+#include "base/Program.h"
 #include "base/VbError.h"
 #include "outside/data/ado/ConnectionString.h"
 #include "outside/data/ado/DataEngine.h"
 #include "outside/data/ado/Recordset.h"
 #include "outside/data/odbc/OdbcEngine.h"
 #include "outside/data/sqlite/SqliteEngine.h"
+
+#include <mutex>
+#include <set>
 
 namespace qz::ado {
 
@@ -14,6 +18,25 @@ namespace {
 const QString kSource = QStringLiteral("ADODB.Connection");
 
 StatementObserver gObserver = nullptr;
+
+// Every connection of the process, so that the end of the program closes
+// them: the last connection to a SQLite file to close empties its
+// write-ahead log into it and deletes the log, and a copy of the file alone
+// then holds every save.
+std::mutex gConnectionsMutex;
+std::set<Connection*>& connections() {
+    static std::set<Connection*> all;
+    return all;
+}
+
+void closeEveryConnection() {
+    std::set<Connection*> open;
+    {
+        const std::lock_guard lock(gConnectionsMutex);
+        open = connections();
+    }
+    for (Connection* connection : open) connection->LetGoAtEnd();
+}
 
 [[noreturn]] void raiseFirst(const ado::Errors& errors) {
     const Error& first = errors.Item(0);
@@ -37,10 +60,29 @@ bool matches(const Variant& restriction, const Variant& value) {
 
 void SetStatementObserver(StatementObserver observer) { gObserver = observer; }
 
-Connection::Connection() = default;
+Connection::Connection() {
+    static const bool closedAtEnd = [] {
+        AtProgramEnd(closeEveryConnection);
+        return true;
+    }();
+    (void)closedAtEnd;
+    const std::lock_guard lock(gConnectionsMutex);
+    connections().insert(this);
+}
 
 Connection::~Connection() {
+    {
+        const std::lock_guard lock(gConnectionsMutex);
+        connections().erase(this);
+    }
     if (engine_) engine_->close();
+}
+
+void Connection::LetGoAtEnd() {
+    try {
+        if (engine_) engine_->close();
+    } catch (const EngineFailure&) {
+    }
 }
 
 template <class Work>
@@ -138,6 +180,10 @@ void Connection::openEngine(const QString& text, const QString& userId, const QS
         pendingDatabase_.clear();
         setDefaultDatabase(name);
     }
+}
+
+std::optional<QString> Connection::ChangedFile() const {
+    return engine_ ? engine_->changedFile() : std::nullopt;
 }
 
 void Connection::Close() {

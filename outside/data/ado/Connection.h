@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace qz::ado {
@@ -39,6 +40,9 @@ public:
     // Rolls back a transaction left open.
     void Close();
     int State() const { return engine_ ? adStateOpen : adStateClosed; }
+    // The database file the open session was refused a commit into because it
+    // changed under it (see DataEngine::changedFile); none otherwise.
+    std::optional<QString> ChangedFile() const;
 
     const QString& ConnectionString() const { return connectionString_; }
     void setConnectionString(const QString& text);
@@ -71,6 +75,8 @@ public:
     // filling Errors and throwing on failure.
     ExecOutcome run(const QString& text, const std::vector<Variant>& parameters);
     DataEngine& engine();  // 3709 when closed
+    // The program ends: the session ends, whatever its state (see AtProgramEnd).
+    void LetGoAtEnd();
 
 private:
     template <class Work>

@@ -81,6 +81,11 @@ public:
     virtual bool speaksSqlite() const = 0;
     // Ends the session; an open transaction is rolled back.
     virtual void close() = 0;
+    // The database file a commit of this session was refused into because
+    // it had changed under it (deleted, replaced, emptied, cut short); none
+    // otherwise. Reopening the session by the same path may reach another
+    // file.
+    virtual std::optional<QString> changedFile() const { return std::nullopt; }
 };
 
 }  // namespace qz::ado

@@ -6,11 +6,14 @@
 #include "outside/data/dialect/SqlTokenizer.h"
 #include "outside/data/dialect/SqliteDialect.h"
 #include "outside/data/odbc/OdbcDriverRegistry.h"
+#include "outside/data/sqlite/ConnectionFile.h"
 #include "outside/data/sqlite/DatabaseFileChange.h"
 #include "outside/data/sqlite/EngineErrors.h"
+#include "outside/data/sqlite/LogBesideFile.h"
 #include "outside/data/sqlite/SchemaLayout.h"
 #include "outside/data/sqlite/SqliteAggregateTypes.h"
 #include "outside/data/sqlite/SqliteBatchRunner.h"
+#include "outside/data/sqlite/SqliteOpenings.h"
 
 #include <sql.h>
 #include <sqlext.h>
@@ -18,6 +21,7 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QScopeGuard>
 
@@ -194,6 +198,9 @@ public:
     void setCommandTimeout(int seconds) override { commandTimeout_ = seconds; }
     void setIsolationLevel(int adoLevel) override;
     bool speaksSqlite() const override { return sqliteDialect(); }
+    std::optional<QString> changedFile() const override {
+        return changedFile_ ? std::optional(request_.sqliteFile) : std::nullopt;
+    }
     void close() override;
 
 private:
@@ -202,13 +209,16 @@ private:
                                   size_t& nextParameter, bool wantRows) override;
     StatementOutcome runStatementOnce(const QString& statement, const std::vector<Variant>& parameters,
                                       size_t& nextParameter, bool wantRows);
-    // Known only once the engine rolled back the runner's transaction itself.
+    // SQLite's own answer, through the driver's connection.
     std::optional<bool> transactionOpen() const override {
-        if (!connected_ || rolledBack_) return false;
+        if (!connected_) return false;
+        if (driverDb_) return sqlite3_get_autocommit(driverDb_) == 0;
         return std::nullopt;
     }
-    void refuseChangedFile(const QString& statement);
+    void watchTheDriversFile(const SqliteOpenings& openings);
+    [[noreturn]] void failChangedFile();
     LogLeft letGoOfFile();
+    void disconnect();
 
     void requireOpen() const;
     bool driverConnect(const QString& connectionString);
@@ -245,10 +255,10 @@ private:
     bool connected_ = false;
     bool apiTransaction_ = false;
     mutable int failedSqliteCode_ = 0;  // the SQLite driver's code of the last failure
-    std::optional<FileIdentity> opened_;     // SQLite: the file the driver opened
-    std::optional<FileChange> changedFile_;  // ...and what the last check found of it
-    std::optional<LogLeft> letGo_;           // the connection let go of its deleted or replaced file
-    bool rolledBack_ = false;                // the runner's transaction was rolled back under it
+    sqlite3* driverDb_ = nullptr;                 // SQLite: the connection the driver opened in this process
+    std::unique_ptr<ConnectionFile> watched_;     // ...and its file, unless in memory
+    std::optional<FileChange> changedFile_;       // what the refused commit found of the file
+    std::optional<LogLeft> letGo_;                // the connection let go of its deleted or replaced file
 };
 
 std::vector<Error> OdbcEngine::errorsOf(const std::vector<DiagRecord>& records, bool connecting,
@@ -298,7 +308,12 @@ void OdbcEngine::connect() {
     SQLSetConnectAttrW(dbc_.handle, SQL_ATTR_LOGIN_TIMEOUT, reinterpret_cast<SQLPOINTER>(timeout), 0);
     SQLSetConnectAttrW(dbc_.handle, SQL_ATTR_CONNECTION_TIMEOUT, reinterpret_cast<SQLPOINTER>(timeout), 0);
     if (sqliteDialect() && !request_.sqliteExtension.isEmpty()) requireLoadableExtension();
-    if (sqliteDialect()) refuseALogOfAnotherFile();
+    std::optional<FileIdentity> checked;  // the file whose log was looked at
+    if (sqliteDialect()) {
+        checked = IdentityAt(request_.sqliteFile);
+        refuseALogOfAnotherFile();
+    }
+    const SqliteOpenings openings;
     if (!driverConnect(request_.connectionString)) {
         std::vector<DiagRecord> records = readDiagnostics(SQL_HANDLE_DBC, dbc_.handle);
         if (driverNotLoaded(records)) records = connectThroughRegisteredLibrary(std::move(records));
@@ -308,16 +323,49 @@ void OdbcEngine::connect() {
         }
     }
     connected_ = true;
-    if (sqliteDialect()) opened_ = IdentityAt(request_.sqliteFile);
+    if (sqliteDialect()) watchTheDriversFile(openings);
+    if (watched_ && checked && !watched_->hasTheFileChecked(*checked)) {
+        disconnect();
+        throw EngineFailure{{Error(kErrUnspecified, ChangedAsItOpenedText(request_.sqliteFile), request_.sourceName,
+                                   QStringLiteral("42000"), 4060)}};
+    }
     for (const QString& statement : OdbcSessionStatements(request_.dialect)) runDirect(statement, {});
     if (sqliteDialect() && !request_.sqliteExtension.isEmpty()) requireCollation();
+}
+
+// The driver keeps SQLite's own check of its file to itself, but runs on
+// the program's SQLite library in this process: the connection it opened is
+// looked at as the embedded engine's is, and its commits refused the same
+// way. A driver that brings a SQLite of its own cannot be watched: its
+// saves could go into a file that is no longer the one at the path.
+void OdbcEngine::watchTheDriversFile(const SqliteOpenings& openings) {
+    const std::vector<sqlite3*>& opened = openings.connections();
+    const QString file = QFileInfo(request_.sqliteFile).canonicalFilePath();
+    for (sqlite3* db : opened) {
+        const char* name = sqlite3_db_filename(db, "main");
+        if (opened.size() == 1 || (name && QFileInfo(QString::fromUtf8(name)).canonicalFilePath() == file)) driverDb_ = db;
+    }
+    if (!driverDb_) {
+        disconnect();
+        throw EngineFailure{{Error(adErrProviderNotFound,
+                                   QStringLiteral("El controlador ODBC \"%1\" no abrió la base de datos \"%2\" con la "
+                                                  "biblioteca SQLite del sistema (libsqlite3), y sin ella el programa no "
+                                                  "puede comprobar antes de grabar que el archivo sigue siendo el mismo: "
+                                                  "use el controlador SQLite3 de Debian (libsqliteodbc).")
+                                       .arg(request_.driverName, request_.sqliteFile),
+                                   request_.sourceName, QStringLiteral("IM003"), 0)}};
+    }
+    const char* opens = sqlite3_db_filename(driverDb_, "main");
+    if (opens && *opens) watched_ = std::make_unique<ConnectionFile>(driverDb_, request_.sqliteFile);
 }
 
 // The driver would read the file with a log beside it that is another
 // file's, and copy that log into it when the connection closes: the file is
 // tried here first, as the embedded engine opens it.
 void OdbcEngine::refuseALogOfAnotherFile() const {
-    if (const std::optional<QString> foreignLog = ForeignLogAtOpening(request_.sqliteFile))
+    std::optional<QString> foreignLog = ForeignLogBeside(request_.sqliteFile);
+    if (!foreignLog) foreignLog = ForeignLogAtOpening(request_.sqliteFile);
+    if (foreignLog)
         throw EngineFailure{{Error(kErrUnspecified, *foreignLog, request_.sourceName, QStringLiteral("42000"), 4060)}};
 }
 
@@ -664,7 +712,6 @@ RowSet OdbcEngine::fetchAll(SQLHSTMT st, const QString& statement) {
 StatementOutcome OdbcEngine::runStatement(const QString& statement, const std::vector<Variant>& parameters,
                                           size_t& nextParameter, bool wantRows) {
     refuseLoadingLibraries(statement);
-    refuseChangedFile(statement);
     QElapsedTimer waiting;
     waiting.start();
     const qint64 limitMs = LockWaitLimitMs(commandTimeout_);
@@ -679,6 +726,7 @@ StatementOutcome OdbcEngine::runStatement(const QString& statement, const std::v
         try {
             return runStatementOnce(statement, parameters, nextParameter, wantRows);
         } catch (const EngineFailure& failure) {
+            if (watched_ && watched_->refusal()) failChangedFile();
             if (!waitedForAnotherProgram(failure) || (limitMs >= 0 && waiting.elapsed() >= limitMs)) throw;
             if (thisTry.elapsed() < kSqliteDriverLockWaitMs) {
                 qint64 pause = LockWaitPauseMs(tries);
@@ -716,61 +764,28 @@ bool OdbcEngine::waitedForAnotherProgram(const EngineFailure& failure) const {
            (failedSqliteCode_ & 0xff) == SQLITE_BUSY;
 }
 
-// The driver commits whatever SQLite accepts, and SQLite's own check of its
-// file is out of its callers' reach: before a COMMIT, and before a statement
-// that writes outside a transaction, the program looks at the file itself.
-// A transaction it refuses to commit is rolled back here, as the embedded
-// engine's refused commit is.
-void OdbcEngine::refuseChangedFile(const QString& statement) {
-    const sql::TxKind kind = sql::TransactionKind(statement);
-    if (kind == sql::TxKind::Begin || kind == sql::TxKind::BeginImmediate) rolledBack_ = false;
-    if (!opened_) return;  // no file of its own (":memory:")
-    static const QSet<QString> reads{QStringLiteral("SELECT"), QStringLiteral("PRAGMA"), QStringLiteral("EXPLAIN")};
-    const bool commits = kind == sql::TxKind::Commit ||
-                         (kind == sql::TxKind::None && !runner_.inTransaction() &&
-                          !reads.contains(sql::LeadingKeyword(statement)));
-    if (!commits) return;
-    changedFile_ = ChangeAtPath(request_.sqliteFile, *opened_);
-    if (!changedFile_) return;
-    if (kind == sql::TxKind::Commit) {
-        try {
-            size_t none = 0;
-            runStatementOnce(QStringLiteral("ROLLBACK TRANSACTION"), {}, none, false);
-        } catch (const EngineFailure&) {
-        }
-        rolledBack_ = true;
-    }
+// A commit the file's watch refused (see ConnectionFile) became SQLite's
+// own rollback; a file deleted or replaced is let go of.
+void OdbcEngine::failChangedFile() {
+    changedFile_ = watched_->refusal();
     if (changedFile_->fileGone()) letGo_ = letGoOfFile();
     throw EngineFailure{{ChangedFileError(request_.sqliteFile, *changedFile_, letGo_.value_or(LogLeft::None),
                                           request_.sourceName)}};
 }
 
-// The file at the path is no longer the one the driver opened, and SQLite,
-// closing a connection to a moved file, leaves its write-ahead log at the
-// path, to be read as the log of any file later put there. The log's
-// changes go into the file the driver opened (through the driver's own
-// descriptor), the log is truncated to nothing, and the connection closed.
-// A checkpoint another program holds up is tried again for a moment.
+// The file at the path is no longer the one the driver opened: the
+// connection lets go of it (see ConnectionFile::letGo) and is closed.
 LogLeft OdbcEngine::letGoOfFile() {
-    std::optional<LogLeft> left;
-    QElapsedTimer waited;
-    waited.start();
-    const qint64 waitMs = LetGoWaitMs(commandTimeout_);
-    for (int tries = 0; !left && waited.elapsed() < waitMs; ++tries) {
-        try {
-            size_t none = 0;
-            // One row: busy, frames in the log (-1: the file keeps no log), frames checkpointed.
-            const StatementOutcome out =
-                runStatementOnce(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"), {}, none, true);
-            if (out.rows && out.rows->rowCount() == 1 && CLng(out.rows->value(0, 0)) == 0)
-                left = CLng(out.rows->value(0, 1)) < 0 ? LogLeft::None : LogLeft::Emptied;
-        } catch (const EngineFailure&) {
-        }
-        if (!left) std::this_thread::sleep_for(std::chrono::milliseconds(LockWaitPauseMs(tries)));
-    }
+    const LogLeft left = watched_->letGo(commandTimeout_);
+    disconnect();
+    return left;
+}
+
+void OdbcEngine::disconnect() {
+    watched_.reset();
+    driverDb_ = nullptr;
     SQLDisconnect(dbc_.handle);
     connected_ = false;
-    return left.value_or(LogLeft::Kept);
 }
 
 // This road keeps no plans, so it does not hear of a schema change as the
@@ -786,6 +801,7 @@ bool mayChangeSchema(const QString& statement) {
 StatementOutcome OdbcEngine::runStatementOnce(const QString& statement, const std::vector<Variant>& parameters,
                                               size_t& nextParameter, bool wantRows) {
     requireOpen();
+    if (watched_) watched_->forgetRefusal();
     auto st = newStatement();
     QString sql = statement;
     if (!succeeded(SQLPrepareW(st->handle, wideMutable(sql), static_cast<SQLINTEGER>(sql.size()))))
@@ -926,8 +942,10 @@ void OdbcEngine::close() {
     }
     if (apiTransaction_) SQLEndTran(SQL_HANDLE_DBC, dbc_.handle, SQL_ROLLBACK);
     apiTransaction_ = false;
-    SQLDisconnect(dbc_.handle);
-    connected_ = false;
+    // Closing, SQLite would leave the log of a file deleted or replaced
+    // meanwhile at the path, for the file now there to read.
+    if (watched_ && watched_->moved()) watched_->letGo(commandTimeout_);
+    disconnect();
 }
 
 OdbcEngineOpener& openerForTest() {

@@ -31,10 +31,11 @@ struct OdbcOpenRequest {
 // In SQL Server's dialect the engine sends OdbcSessionStatements right after
 // connecting, then every text exactly as it is given, with its parameters
 // bound; transactions opened by BeginTrans are the driver's (autocommit off).
-// In SQLite's dialect nothing is committed into a file that is no longer
+// In SQLite's dialect the driver must run on the program's SQLite library:
+// the connection it opens is watched as the embedded engine's is (see
+// ConnectionFile.h), so nothing is committed into a file that is no longer
 // the one the driver opened, nor into one found emptied, overwritten or cut
-// short (see DatabaseFileChange.h); a connection whose file was deleted or
-// replaced lets go of it, its log emptied into the file it had opened.
+// short; a connection whose file was deleted or replaced lets go of it.
 std::unique_ptr<DataEngine> OpenOdbcEngine(const OdbcOpenRequest& request);
 
 // What the engine sends on a new connection of the dialect before anything else.

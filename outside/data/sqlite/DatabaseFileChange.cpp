@@ -4,7 +4,6 @@
 #include "outside/data/ado/LockWait.h"
 #include "outside/data/dialect/SqliteDialect.h"
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QUrl>
@@ -12,19 +11,13 @@
 #include <sqlite3.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstring>
 #include <sys/stat.h>
-#include <thread>
 #include <vector>
 
 namespace qz::ado {
 
 namespace {
-
-// How long a cut file is looked at again: a checkpoint writes a thousand
-// pages in a few milliseconds.
-constexpr qint64 kCheckpointWaitMs = 1000;
 
 quint32 bigEndian32(const unsigned char* bytes) {
     return quint32(bytes[0]) << 24 | quint32(bytes[1]) << 16 | quint32(bytes[2]) << 8 | quint32(bytes[3]);
@@ -58,47 +51,49 @@ FileChange DeletedOrReplaced(const QString& path) {
     return {FileChange::Kind::Deleted, QStringLiteral("fue borrado")};
 }
 
-std::optional<FileChange> ChangeInContent(qint64 size, const QByteArray& head) {
-    if (size < kSqliteHeaderBytes || head.size() < kSqliteHeaderBytes ||
+namespace {
+
+FileChange overwritten() { return {FileChange::Kind::Overwritten, QStringLiteral("fue vaciado o sobrescrito")}; }
+
+}  // namespace
+
+std::optional<FileChange> ChangeInContent(DatabaseImage& image) {
+    const std::optional<qint64> size = image.fileSize();
+    if (!size) return FileChange{FileChange::Kind::Unreadable, QStringLiteral("no se puede leer")};
+    QByteArray head(kSqliteHeaderBytes, '\0');
+    if (*size < kSqliteHeaderBytes || !image.readFile(0, head.data(), kSqliteHeaderBytes) ||
         std::memcmp(head.constData(), kSqliteHeader, sizeof kSqliteHeader) != 0)
-        return FileChange{FileChange::Kind::Overwritten, QStringLiteral("fue vaciado o sobrescrito")};
+        return overwritten();
     const auto* header = reinterpret_cast<const unsigned char*>(head.constData());
     const qint64 pageSize = header[16] == 0 && header[17] == 1 ? 65536 : header[16] << 8 | header[17];
+    if (pageSize < 512) return overwritten();
     // The page count is the database's as of the last write to the file,
     // valid while the version it was written with is the file's current one.
     const quint32 pages = bigEndian32(header + 28);
     const bool pagesKnown = pages > 0 && bigEndian32(header + 24) == bigEndian32(header + 92);
-    const qint64 whole = pageSize * (pagesKnown ? pages : 1);
-    if (size >= whole) return std::nullopt;
-    return FileChange{FileChange::Kind::Cut,
-                      QStringLiteral("fue recortado (tiene %1 bytes y la base de datos ocupaba %2)").arg(size).arg(whole)};
+    if (*size >= pageSize * (pagesKnown ? pages : 1)) return std::nullopt;
+    const std::optional<WriteAheadLog> read = image.log();
+    const WriteAheadLog* log = read && !read->empty() && read->pageSize == pageSize ? &*read : nullptr;
+    const quint32 whole = log ? log->databasePages() : pagesKnown ? pages : 1;
+    const auto inFile = static_cast<quint32>(*size / pageSize);
+    std::vector<quint32> logged;
+    if (log)
+        for (const WriteAheadLog::Frame& frame : log->frames)
+            if (frame.page > inFile) logged.push_back(frame.page);
+    std::sort(logged.begin(), logged.end());
+    for (quint32 page = inFile + 1; page <= whole; ++page)
+        if (!std::binary_search(logged.cbegin(), logged.cend(), page))
+            return FileChange{FileChange::Kind::Cut,
+                              QStringLiteral("fue recortado (tiene %1 bytes y la base de datos ocupaba %2)")
+                                  .arg(*size)
+                                  .arg(qint64{whole} * pageSize)};
+    return std::nullopt;
 }
 
 std::optional<FileIdentity> IdentityAt(const QString& path) {
     struct stat info {};
     if (::stat(QFile::encodeName(path).constData(), &info) != 0) return std::nullopt;
     return FileIdentity{info.st_dev, info.st_ino};
-}
-
-std::optional<FileChange> ChangeAtPath(const QString& path, const FileIdentity& opened) {
-    const std::optional<FileIdentity> now = IdentityAt(path);
-    if (!now || *now != opened) return DeletedOrReplaced(path);
-    return SettledChange([&]() -> std::optional<FileChange> {
-        const std::optional<QByteArray> head = ReadFileStart(path, kSqliteHeaderBytes);
-        if (!head) return FileChange{FileChange::Kind::Unreadable, QStringLiteral("no se puede leer")};
-        return ChangeInContent(QFileInfo(path).size(), *head);
-    });
-}
-
-std::optional<FileChange> SettledChange(const std::function<std::optional<FileChange>()>& look) {
-    std::optional<FileChange> change = look();
-    QElapsedTimer waited;
-    waited.start();
-    for (int tries = 0; change && change->kind == FileChange::Kind::Cut && waited.elapsed() < kCheckpointWaitMs; ++tries) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(LockWaitPauseMs(tries)));
-        change = look();
-    }
-    return change;
 }
 
 std::optional<QByteArray> ReadFileStart(const QString& path, int bytes) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "outside/data/ado/AdoError.h"
+#include "outside/data/sqlite/WriteAheadLog.h"
 
 #include <QByteArray>
 #include <QString>
@@ -30,11 +31,26 @@ struct FileChange {
 // The file at the path is no longer the connection's: deleted, or another one is there.
 FileChange DeletedOrReplaced(const QString& path);
 
-// What a database file's size and first 100 bytes say of it: nothing while
-// they describe a whole database; emptied or overwritten when it no longer
-// starts as one; cut when it is shorter than the database its header
-// records (its page count times its page size), or than one page.
-std::optional<FileChange> ChangeInContent(qint64 size, const QByteArray& head);
+// A database as one connection reads it: its file and its write-ahead log.
+class DatabaseImage {
+public:
+    virtual ~DatabaseImage() = default;
+    virtual std::optional<qint64> fileSize() = 0;
+    virtual bool readFile(qint64 offset, char* into, qint64 bytes) = 0;
+    virtual std::optional<WriteAheadLog> log() = 0;  // none when it keeps none
+};
+
+// What a database file and its write-ahead log say of it: nothing while
+// together they hold the whole database; emptied or overwritten when the
+// file no longer starts as a database; cut when a page the database uses
+// (of as many as the log's last transaction left, or else as the header
+// records) is neither in the file nor in the log. In WAL mode a file
+// shorter than its header says is no fault while the pages it lacks are in
+// the log: a checkpoint writes the first page, which records the size,
+// before the pages that make the file that long, and one held up by a
+// reader leaves them in the log. The log is read only when the file is
+// shorter than its header says.
+std::optional<FileChange> ChangeInContent(DatabaseImage& image);
 
 // A file's device and inode: which file a path names.
 struct FileIdentity {
@@ -44,16 +60,6 @@ struct FileIdentity {
     bool operator!=(const FileIdentity& other) const { return !(*this == other); }
 };
 std::optional<FileIdentity> IdentityAt(const QString& path);  // none when nothing is there
-
-// What became of the file a connection opened (`opened`), looked at through
-// its path: for a road whose driver keeps the engine's own check to itself.
-std::optional<FileChange> ChangeAtPath(const QString& path, const FileIdentity& opened);
-
-// Another program's checkpoint writes the first page, which records the
-// database's new size, before the pages that make the file that long: a
-// file found cut is looked at again for a moment, and only a cut that stays
-// is one. `look` finds the change, if any.
-std::optional<FileChange> SettledChange(const std::function<std::optional<FileChange>()>& look);
 
 // The first bytes of a file, read through SQLite's own file layer. A
 // descriptor of our own, opened and closed beside the engine's, would drop

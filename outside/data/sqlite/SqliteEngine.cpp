@@ -6,8 +6,10 @@
 #include "outside/data/ado/LockWait.h"
 #include "outside/data/dialect/SqlTokenizer.h"
 #include "outside/data/dialect/SqliteDialect.h"
+#include "outside/data/sqlite/ConnectionFile.h"
 #include "outside/data/sqlite/DatabaseFileChange.h"
 #include "outside/data/sqlite/EngineErrors.h"
+#include "outside/data/sqlite/LogBesideFile.h"
 #include "outside/data/sqlite/SchemaLayout.h"
 #include "outside/data/sqlite/SqliteAggregateTypes.h"
 #include "outside/data/sqlite/SqliteBatchRunner.h"
@@ -246,28 +248,6 @@ QString readOnlyCause(const QStringList& files) {
                               : QStringLiteral("los archivos %1 son de sólo lectura").arg(quoted.join(QStringLiteral(", ")));
 }
 
-// What became of the database file since it was opened; nullopt while it
-// is still the file at its path and still reads as the whole database.
-std::optional<FileChange> fileChange(sqlite3* db, const QString& path) {
-    int moved = 0;
-    if (sqlite3_file_control(db, "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK && moved)
-        return DeletedOrReplaced(path);
-    // Read through the engine's own descriptor: opening and closing another
-    // one on the file would drop the locks this process holds on it.
-    sqlite3_file* file = nullptr;
-    if (sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file || !file->pMethods)
-        return std::nullopt;
-    return SettledChange([file]() -> std::optional<FileChange> {
-        sqlite3_int64 size = 0;
-        if (file->pMethods->xFileSize(file, &size) != SQLITE_OK)
-            return FileChange{FileChange::Kind::Unreadable, QStringLiteral("no se puede leer")};
-        QByteArray head(kSqliteHeaderBytes, '\0');
-        if (size < kSqliteHeaderBytes || file->pMethods->xRead(file, head.data(), kSqliteHeaderBytes, 0) != SQLITE_OK)
-            head.clear();
-        return ChangeInContent(size, head);
-    });
-}
-
 // What SQLite asks the authorizer about a statement it prepares, when the
 // statement changes the schema or may undo a change of it (a rollback to a
 // savepoint; a whole transaction's rollback is told by the rollback hook).
@@ -310,7 +290,7 @@ class SqliteEngine final : public DataEngine, private SqliteStatementSink, priva
 public:
     SqliteEngine(sqlite3* db, QString catalog, QString file, bool preparedStatements)
         : db_(db), catalog_(std::move(catalog)), file_(std::move(file)), runner_(*this, true, preparedStatements) {
-        if (file_ != u":memory:") sqlite3_commit_hook(db_, &SqliteEngine::beforeCommit, this);
+        if (file_ != u":memory:") watched_ = std::make_unique<ConnectionFile>(db_, file_);
         sqlite3_rollback_hook(db_, &SqliteEngine::afterRollback, this);
         sqlite3_set_authorizer(db_, authorize, this);
     }
@@ -345,12 +325,19 @@ public:
     }
     void setIsolationLevel(int) override {}
     bool speaksSqlite() const override { return true; }
+    bool hasTheFileChecked(const FileIdentity& checked) { return !watched_ || watched_->hasTheFileChecked(checked); }
+    std::optional<QString> changedFile() const override {
+        return changedFile_ ? std::optional(file_) : std::nullopt;
+    }
     void close() override {
         // A connection that let go of its file waits, closed, for these.
         Forget();
         finalizeSchemaVersionQueries();
         if (!db_) return;
         if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        // Closing, SQLite would leave the log of a file deleted or replaced
+        // meanwhile at the path, for the file now there to read.
+        if (watched_ && watched_->moved()) watched_->letGo(commandTimeout_);
         sqlite3_close_v2(db_);
         db_ = nullptr;
     }
@@ -391,15 +378,10 @@ private:
     static int authorize(void* engine, int action, const char* detail, const char*, const char*, const char*);
     static void afterRollback(void* self) { static_cast<SqliteEngine*>(self)->schemaCheckPending_ = true; }
 
-    // Nothing is committed into a file that is no longer the database the
-    // connection opened (deleted, replaced, emptied, cut short while the
-    // program ran): the commit becomes a rollback, and fail() tells why.
-    static int beforeCommit(void* self) {
-        auto* engine = static_cast<SqliteEngine*>(self);
-        engine->changedFile_ = fileChange(engine->db_, engine->file_);
-        return engine->changedFile_ ? 1 : 0;
-    }
+    // A commit the file's watch refused (see ConnectionFile) became a
+    // rollback: fail() tells why.
     [[noreturn]] void failChangedFile() {
+        changedFile_ = watched_->refusal();
         if (changedFile_->fileGone() && db_) letGo_ = letGoOfFile();
         throw EngineFailure{{ChangedFileError(file_, *changedFile_, letGo_.value_or(LogLeft::None), kSource)}};
     }
@@ -407,7 +389,7 @@ private:
 
     [[noreturn]] void fail(const QString& statement = {}) {
         const int code = sqlite3_extended_errcode(db_);
-        if (code == SQLITE_CONSTRAINT_COMMITHOOK && changedFile_) failChangedFile();
+        if (code == SQLITE_CONSTRAINT_COMMITHOOK && watched_ && watched_->refusal()) failChangedFile();
         const QString message = (code & 0xff) == SQLITE_READONLY ? readOnlyText() : QString::fromUtf8(sqlite3_errmsg(db_));
         throw EngineFailure{ErrorsFromSqlite(code, message, kSource, statement, file_)};
     }
@@ -456,39 +438,23 @@ private:
     bool preparedTouchesSchema_ = false;  // the statement being prepared touches the schema
     SqliteBatchRunner runner_;
     mutable MoneyAggregates moneyAggregates_;
-    std::optional<FileChange> changedFile_;  // what the last commit found of the file
+    std::unique_ptr<ConnectionFile> watched_;  // none for a database in memory
+    std::optional<FileChange> changedFile_;  // what the refused commit found of the file
     std::optional<LogLeft> letGo_;            // the connection let go of its deleted or replaced file
     int commandTimeout_ = 0;
     LockWait lockWait_;
 };
 
-// The file at the path is no longer the one this connection opened. SQLite,
-// closing a connection to a moved file, leaves its write-ahead log at the
-// path, where it would be read as the log of any file put there under the
-// same name. So the log's changes go into the file the connection opened
-// (through its own descriptor, never into the file now at the path), the log
-// is truncated to nothing, and the connection is closed. A statement still
-// reading through the log (another program's) is waited for a moment; the
-// checkpoint of another connection of the old file is tried again.
+// The file at the path is no longer the one this connection opened: the
+// connection lets go of it (see ConnectionFile::letGo) and is closed.
 LogLeft SqliteEngine::letGoOfFile() {
-    const qint64 waitMs = LetGoWaitMs(commandTimeout_);
-    sqlite3_busy_timeout(db_, static_cast<int>(waitMs));
-    int logFrames = -1;
-    int rc = SQLITE_OK;
-    QElapsedTimer waited;
-    waited.start();
-    for (int tries = 0;; ++tries) {
-        rc = sqlite3_wal_checkpoint_v2(db_, "main", SQLITE_CHECKPOINT_TRUNCATE, &logFrames, nullptr);
-        if (rc != SQLITE_BUSY || waited.elapsed() >= waitMs) break;
-        sqlite3_sleep(LockWaitPauseMs(tries));
-    }
+    const LogLeft left = watched_->letGo(commandTimeout_);
     finalizeSchemaVersionQueries();
     // The kept statements are let go at close(): one of them may be the
     // statement whose commit was refused, still under way.
     sqlite3_close_v2(db_);
     db_ = nullptr;
-    if (rc != SQLITE_OK) return LogLeft::Kept;
-    return logFrames < 0 ? LogLeft::None : LogLeft::Emptied;
+    return left;
 }
 
 ColumnList SqliteEngine::describe(sqlite3_stmt* st) {
@@ -849,8 +815,11 @@ void RequireDatabaseFile(const QString& path) {
 
 std::unique_ptr<DataEngine> OpenSqliteEngine(const QString& path, const QString& catalogName, int commandTimeoutSeconds) {
     const bool inMemory = path == u":memory:";
+    std::optional<FileIdentity> checked;  // the file whose log was looked at
     if (!inMemory) {
         RequireDatabaseFile(path);
+        checked = IdentityAt(path);
+        if (const std::optional<QString> foreignLog = ForeignLogBeside(path)) failOpen(*foreignLog);
         // The engine would open a file it may not write read-only, and leave
         // beside it a shared-memory index just as read-only that would stop
         // every later start, even once the file is writable again.
@@ -880,6 +849,10 @@ std::unique_ptr<DataEngine> OpenSqliteEngine(const QString& path, const QString&
         failOpen(db, path, sqlite3_extended_errcode(db));
     sql::RegisterSqliteExtensions(db);
     auto engine = std::make_unique<SqliteEngine>(db, catalogName, path, CurrentDataAccessSettings().preparedStatements);
+    if (checked && !engine->hasTheFileChecked(*checked)) {
+        engine.reset();
+        failOpen(ChangedAsItOpenedText(path));
+    }
     engine->setCommandTimeout(commandTimeoutSeconds);
     return engine;
 }

@@ -21,6 +21,10 @@
 //                         standard input; "FIN" or the end of the input ends
 //   QZ_GRABADOR_SEMILLA   seed of the amounts (default: the process id)
 //   QZ_GRABADOR_DESTINO   the destination box (default 4)
+//   QZ_GRABADOR_RECONECTA 1: Yes to the questions that offer to connect again, to the
+//                         database or to the file now at its path (default No: the program ends)
+//   QZ_GRABADOR_SIN_NUEVO 1: after a save that did not happen, the next one goes as the form
+//                         stands (default: "Nuevo" first, a fresh number for the next try)
 
 #include "base/Currency.h"
 #include "base/Dialogs.h"
@@ -41,6 +45,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QThread>
 
 #include <cstdio>
 #include <cstdlib>
@@ -73,7 +78,8 @@ struct Clave {
 };
 
 // Answers the form's boxes as the cashier of these runs does: no witness
-// print, give up on a run-time error, No to any other question. The
+// print, give up on a run-time error, Yes to connecting again when the run
+// says so, No to any other question. The
 // witness question comes right after the commit, while the header still
 // holds the saved voucher: that is when the key is taken.
 class Respuestas : public DialogAdapter {
@@ -95,6 +101,11 @@ public:
             return vbOK;
         }
         Linea(QStringLiteral("MENSAJE ") + EnUnaLinea(title) + u'|' + EnUnaLinea(prompt));
+        if (reconecta_ && (buttons & 7) == vbYesNo && title == QStringLiteral("Conexión a la base de datos")) return vbYes;
+        if (reconecta_ && (buttons & 7) == vbYesNo && prompt.contains(QLatin1String("Elija SI para reintentar"))) {
+            QThread::msleep(100);  // a cashier takes a moment to answer
+            return vbYes;
+        }
         switch (buttons & 7) {
             case vbAbortRetryIgnore: return vbAbort;
             case vbYesNo:
@@ -117,6 +128,7 @@ public:
 private:
     FrmMvPagos& form_;
     DialogAdapter* previo_ = nullptr;
+    const bool reconecta_ = qEnvironmentVariableIntValue("QZ_GRABADOR_RECONECTA") == 1;
 };
 
 // What the program shows while a statement waits for another program's
@@ -205,7 +217,7 @@ bool GrabaUna(FrmMvPagos& form, Respuestas& respuestas, std::mt19937& azar, cons
     if (!respuestas.grabada) {
         Linea(QStringLiteral("NO GRABADA"));
         // As the cashier's "Nuevo": a fresh number for the next try.
-        form.Inicializa();
+        if (qEnvironmentVariableIntValue("QZ_GRABADOR_SIN_NUEVO") != 1) form.Inicializa();
         return false;
     }
     InformaGrabada(*respuestas.grabada, total);
