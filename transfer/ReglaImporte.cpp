@@ -37,23 +37,17 @@ ResultadoImporte Rechazo(const QString& mensaje) { return {false, mensaje, std::
 
 QString CantidadEnMoneda(Currency importe, const QString& cotizacion) { return TextoCantidad(importe, cotizacion); }
 
-}  // namespace
-
-QString TextoNumeroSimple(Currency importe) {
-    return importe.toPlainString().replace(QLatin1Char('.'), QLocale().decimalPoint());
-}
-
+// Neither blank nor one amount as the workstation writes it: "12,5,3", or
+// "1234.5" in Argentina, where a point groups thousands.
 bool ImporteIlegible(const QString& valor) {
     const QString texto = valor.trimmed();
     return !texto.isEmpty() && !gFuncionesGenerales().EsNumerico(Variant(texto));
 }
 
-bool ExcedeImporte(const QString& valor, const std::vector<Currency>& otrasLineas) {
-    try {
-        return DesbordaTotal(gFuncionesGenerales().ConvierteMoneda(valor.trimmed()), otrasLineas);
-    } catch (const VbError& e) {
-        return e.number == kErrOverflow;
-    }
+}  // namespace
+
+QString TextoNumeroSimple(Currency importe) {
+    return importe.toPlainString().replace(QLatin1Char('.'), QLocale().decimalPoint());
 }
 
 ResultadoImporte ValidaImporte(const QString& valor, const LineaImporte& linea, const CuentaImporte& cuenta,

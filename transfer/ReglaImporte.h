@@ -44,13 +44,4 @@ QString TextoNumeroSimple(Currency importe);
 ResultadoImporte ValidaImporte(const QString& valor, const LineaImporte& linea, const CuentaImporte& cuenta,
                                const std::vector<Currency>& otrasLineas = {});
 
-// True when the text is neither blank nor one amount as the workstation
-// writes it: "12,5,3", or "1234.5" in Argentina, where a point groups
-// thousands. The rule refuses it as no number.
-bool ImporteIlegible(const QString& valor);
-
-// True when the text is a number too large for an amount, or one that takes
-// the total of the transfer beyond what an amount can hold.
-bool ExcedeImporte(const QString& valor, const std::vector<Currency>& otrasLineas = {});
-
 }  // namespace qz

@@ -114,7 +114,6 @@ TEST_F(ReglaImporteTest, BoundsTheTotalOfTheTransfer) {
         const ResultadoImporte r = ValidaImporte(QString::fromUtf8(c.tecleado), linea, cuenta, c.otras);
         EXPECT_EQ(r.valido, c.valido) << r.mensaje.toStdString();
         EXPECT_EQ(r.mensaje, c.valido ? QString() : mensaje);
-        EXPECT_EQ(ExcedeImporte(QString::fromUtf8(c.tecleado), c.otras), !c.valido);
     }
 }
 
