@@ -239,13 +239,9 @@ bool FrmMvPagos::grabaConReintentos() {
             ActualizarDatos();
             if (!HuboError) {
                 grabado = true;
-                // The number told is the one the entry was saved under, not
-                // whatever the reset then proposes for the next transfer.
-                const QString numeroGrabado = NroAsignado.isEmpty() ? QString() : numeroEnEncabezado();
                 Grabando = false;
-                Inicializa();
+                Inicializa();  // keeps the number to tell: the one the entry was saved under
                 enfocaCampoReiniciado(1);
-                NroAsignado = numeroGrabado;
                 break;
             }
             if (!CpteDuplicado) break;

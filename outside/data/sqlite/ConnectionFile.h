@@ -24,7 +24,6 @@ public:
     ConnectionFile(const ConnectionFile&) = delete;
     ConnectionFile& operator=(const ConnectionFile&) = delete;
 
-    const QString& path() const { return path_; }
     // What the last refused commit found; cleared by the next commit, or
     // by its owner before a statement whose failure it reads.
     const std::optional<FileChange>& refusal() const { return refusal_; }

@@ -19,10 +19,6 @@ namespace qz::ado {
 
 namespace {
 
-quint32 bigEndian32(const unsigned char* bytes) {
-    return quint32(bytes[0]) << 24 | quint32(bytes[1]) << 16 | quint32(bytes[2]) << 8 | quint32(bytes[3]);
-}
-
 // The file alone, without the log beside it, reads as a whole database. It
 // is opened as an immutable file: read-only, without locks and without its
 // log. Through the engine's file layer, as every opening of the program.
@@ -57,24 +53,31 @@ FileChange overwritten() { return {FileChange::Kind::Overwritten, QStringLiteral
 
 }  // namespace
 
+std::optional<DatabaseHeader> ReadDatabaseHeader(const QByteArray& head) {
+    if (head.size() < kSqliteHeaderBytes || std::memcmp(head.constData(), kSqliteHeader, sizeof kSqliteHeader) != 0)
+        return std::nullopt;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(head.constData());
+    DatabaseHeader header;
+    header.pageSize = bytes[16] == 0 && bytes[17] == 1 ? 65536 : quint32(bytes[16]) << 8 | bytes[17];
+    if (header.pageSize < 512) return std::nullopt;
+    header.changeCounter = BigEndian32(head.constData() + 24);
+    const quint32 pages = BigEndian32(head.constData() + 28);
+    if (pages > 0 && header.changeCounter == BigEndian32(head.constData() + 92)) header.pages = pages;
+    return header;
+}
+
 std::optional<FileChange> ChangeInContent(DatabaseImage& image) {
     const std::optional<qint64> size = image.fileSize();
     if (!size) return FileChange{FileChange::Kind::Unreadable, QStringLiteral("no se puede leer")};
     QByteArray head(kSqliteHeaderBytes, '\0');
-    if (*size < kSqliteHeaderBytes || !image.readFile(0, head.data(), kSqliteHeaderBytes) ||
-        std::memcmp(head.constData(), kSqliteHeader, sizeof kSqliteHeader) != 0)
-        return overwritten();
-    const auto* header = reinterpret_cast<const unsigned char*>(head.constData());
-    const qint64 pageSize = header[16] == 0 && header[17] == 1 ? 65536 : header[16] << 8 | header[17];
-    if (pageSize < 512) return overwritten();
-    // The page count is the database's as of the last write to the file,
-    // valid while the version it was written with is the file's current one.
-    const quint32 pages = bigEndian32(header + 28);
-    const bool pagesKnown = pages > 0 && bigEndian32(header + 24) == bigEndian32(header + 92);
-    if (*size >= pageSize * (pagesKnown ? pages : 1)) return std::nullopt;
+    if (*size < kSqliteHeaderBytes || !image.readFile(0, head.data(), kSqliteHeaderBytes)) return overwritten();
+    const std::optional<DatabaseHeader> header = ReadDatabaseHeader(head);
+    if (!header) return overwritten();
+    const qint64 pageSize = header->pageSize;
+    if (*size >= pageSize * header->pages.value_or(1)) return std::nullopt;
     const std::optional<WriteAheadLog> read = image.log();
     const WriteAheadLog* log = read && !read->empty() && read->pageSize == pageSize ? &*read : nullptr;
-    const quint32 whole = log ? log->databasePages() : pagesKnown ? pages : 1;
+    const quint32 whole = log ? log->databasePages() : header->pages.value_or(1);
     const auto inFile = static_cast<quint32>(*size / pageSize);
     std::vector<quint32> logged;
     if (log)

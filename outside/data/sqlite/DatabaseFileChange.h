@@ -17,6 +17,18 @@ namespace qz::ado {
 inline constexpr char kSqliteHeader[] = "SQLite format 3";
 inline constexpr int kSqliteHeaderBytes = 100;
 
+// What the first bytes of a database file record of it.
+struct DatabaseHeader {
+    quint32 pageSize = 0;
+    quint32 changeCounter = 0;
+    // The database's size in pages as of the last write to the file: known
+    // only while the version that wrote it is the file's current one.
+    std::optional<quint32> pages;
+};
+// None when the bytes do not begin a database: shorter than its header, no
+// SQLite header, or a page size SQLite never writes.
+std::optional<DatabaseHeader> ReadDatabaseHeader(const QByteArray& head);
+
 // What became of a database file since a connection opened it, as the
 // program finds it before it commits anything into it.
 struct FileChange {

@@ -16,11 +16,6 @@ namespace {
 // The attribute of a log that names the database file it was written for.
 constexpr char kLogOwner[] = "user.qzremes.base";
 
-quint32 bigEndian32(const QByteArray& bytes, int at) {
-    const auto* b = reinterpret_cast<const unsigned char*>(bytes.constData()) + at;
-    return quint32(b[0]) << 24 | quint32(b[1]) << 16 | quint32(b[2]) << 8 | quint32(b[3]);
-}
-
 QByteArray identityText(const FileIdentity& file) {
     return QByteArray::number(static_cast<qulonglong>(file.device)) + ':' +
            QByteArray::number(static_cast<qulonglong>(file.inode));
@@ -75,20 +70,14 @@ std::vector<Transaction> transactionsOf(const WriteAheadLog& log) {
 // header whole or not at all, the rest of the page may be cut). Until a
 // transaction writes page 1 the database keeps the size the file's header
 // records.
-std::optional<QString> misfit(const WriteAheadLog& log, const QByteArray& firstPage) {
-    const quint32 pageSize = firstPage.at(16) == 0 && firstPage.at(17) == 1
-                                 ? 65536
-                                 : quint32(static_cast<unsigned char>(firstPage.at(16))) << 8 |
-                                       static_cast<unsigned char>(firstPage.at(17));
-    if (log.pageSize != pageSize) return QStringLiteral("sus páginas son de otro tamaño");
-    const quint32 counter = bigEndian32(firstPage, 24);
-    const quint32 pages = bigEndian32(firstPage, 28);
-    const bool pagesKnown = pages > 0 && counter == bigEndian32(firstPage, 92);
+std::optional<QString> misfit(const WriteAheadLog& log, const QByteArray& firstPage, const DatabaseHeader& header) {
+    if (log.pageSize != header.pageSize) return QStringLiteral("sus páginas son de otro tamaño");
     const std::vector<Transaction> transactions = transactionsOf(log);
     auto from = transactions.cbegin();
     const auto firstWrite = std::find_if(transactions.cbegin(), transactions.cend(),
                                          [](const Transaction& t) { return t.firstPage != nullptr; });
-    if (firstWrite != transactions.cend() && bigEndian32(firstWrite->firstPage->firstPage, 24) != counter + 1) {
+    if (firstWrite != transactions.cend() &&
+        BigEndian32(firstWrite->firstPage->firstPage.constData() + 24) != header.changeCounter + 1) {
         // The file's first page must then be one the log holds, copied by a checkpoint.
         const auto copied = std::find_if(transactions.crbegin(), transactions.crend(), [&](const Transaction& t) {
             return t.firstPage && t.firstPage->firstPage.first(kSqliteHeaderBytes) == firstPage.first(kSqliteHeaderBytes);
@@ -97,7 +86,7 @@ std::optional<QString> misfit(const WriteAheadLog& log, const QByteArray& firstP
         from = copied.base();
     }
     for (auto t = from; t != transactions.cend() && !t->firstPage; ++t)
-        if (pagesKnown && t->pagesAfter != pages) return QStringLiteral("registra otra cantidad de páginas");
+        if (header.pages && t->pagesAfter != *header.pages) return QStringLiteral("registra otra cantidad de páginas");
     return std::nullopt;
 }
 
@@ -127,13 +116,11 @@ std::optional<QString> ForeignLogBeside(const QString& path) {
     if (const std::optional<QByteArray> owner = logOwner(log); owner && *owner != identityText(*file))
         return foreignText(path, QStringLiteral("el programa lo escribió para otro archivo"));
     const std::optional<QByteArray> head = ReadFileStart(path, kSqliteHeaderBytes);
-    if (!head || !head->startsWith(kSqliteHeader)) return std::nullopt;  // no database: the opening says so
-    const int pageSize = head->at(16) == 0 && head->at(17) == 1
-                             ? 65536
-                             : static_cast<unsigned char>(head->at(16)) << 8 | static_cast<unsigned char>(head->at(17));
-    const std::optional<QByteArray> firstPage = ReadFileStart(path, pageSize);
+    const std::optional<DatabaseHeader> header = head ? ReadDatabaseHeader(*head) : std::nullopt;
+    if (!header) return std::nullopt;  // no database: the opening says so
+    const std::optional<QByteArray> firstPage = ReadFileStart(path, static_cast<int>(header->pageSize));
     if (!firstPage) return std::nullopt;
-    if (const std::optional<QString> why = misfit(*wal, *firstPage)) return foreignText(path, *why);
+    if (const std::optional<QString> why = misfit(*wal, *firstPage, *header)) return foreignText(path, *why);
     return std::nullopt;
 }
 

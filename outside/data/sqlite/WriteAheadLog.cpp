@@ -15,11 +15,6 @@ constexpr qint64 kFrameHeaderBytes = 24;
 constexpr quint32 kMagic = 0x377f0682;  // the low bit says in which order the checksum reads its words
 constexpr quint32 kVersion = 3007000;
 
-quint32 bigEndian32(const char* bytes) {
-    const auto* b = reinterpret_cast<const unsigned char*>(bytes);
-    return quint32(b[0]) << 24 | quint32(b[1]) << 16 | quint32(b[2]) << 8 | quint32(b[3]);
-}
-
 quint32 littleEndian32(const char* bytes) {
     const auto* b = reinterpret_cast<const unsigned char*>(bytes);
     return quint32(b[3]) << 24 | quint32(b[2]) << 16 | quint32(b[1]) << 8 | quint32(b[0]);
@@ -35,10 +30,10 @@ public:
             s1_ += word(bytes + i + 4) + s0_;
         }
     }
-    bool is(const char* stored) const { return s0_ == bigEndian32(stored) && s1_ == bigEndian32(stored + 4); }
+    bool is(const char* stored) const { return s0_ == BigEndian32(stored) && s1_ == BigEndian32(stored + 4); }
 
 private:
-    quint32 word(const char* bytes) const { return bigEndian_ ? bigEndian32(bytes) : littleEndian32(bytes); }
+    quint32 word(const char* bytes) const { return bigEndian_ ? BigEndian32(bytes) : littleEndian32(bytes); }
     bool bigEndian_;
     quint32 s0_ = 0;
     quint32 s1_ = 0;
@@ -47,6 +42,11 @@ private:
 bool validPageSize(quint32 size) { return size >= 512 && size <= 65536 && (size & (size - 1)) == 0; }
 
 }  // namespace
+
+quint32 BigEndian32(const char* bytes) {
+    const auto* b = reinterpret_cast<const unsigned char*>(bytes);
+    return quint32(b[0]) << 24 | quint32(b[1]) << 16 | quint32(b[2]) << 8 | quint32(b[3]);
+}
 
 bool WriteAheadLog::holds(quint32 page) const {
     return std::any_of(frames.cbegin(), frames.cend(), [page](const Frame& f) { return f.page == page; });
@@ -60,17 +60,17 @@ const WriteAheadLog::Frame* WriteAheadLog::latest(quint32 page) const {
 std::optional<WriteAheadLog> ReadWriteAheadLog(qint64 size, const ReadAt& read, bool keepFirstPages) {
     char header[kHeaderBytes];
     if (size < kHeaderBytes || !read(0, header, kHeaderBytes)) return std::nullopt;
-    const quint32 magic = bigEndian32(header);
+    const quint32 magic = BigEndian32(header);
     WriteAheadLog log;
-    log.pageSize = bigEndian32(header + 8);
-    if ((magic & ~1u) != kMagic || bigEndian32(header + 4) != kVersion || !validPageSize(log.pageSize))
+    log.pageSize = BigEndian32(header + 8);
+    if ((magic & ~1u) != kMagic || BigEndian32(header + 4) != kVersion || !validPageSize(log.pageSize))
         return std::nullopt;
     RunningChecksum checksum(magic & 1u);
     checksum.add(header, 24);
     if (!checksum.is(header + 24)) return std::nullopt;
-    log.checkpointSequence = bigEndian32(header + 12);
-    log.salt1 = bigEndian32(header + 16);
-    log.salt2 = bigEndian32(header + 20);
+    log.checkpointSequence = BigEndian32(header + 12);
+    log.salt1 = BigEndian32(header + 16);
+    log.salt2 = BigEndian32(header + 20);
 
     const qint64 frameBytes = kFrameHeaderBytes + log.pageSize;
     QByteArray frame(static_cast<qsizetype>(frameBytes), '\0');
@@ -78,12 +78,12 @@ std::optional<WriteAheadLog> ReadWriteAheadLog(qint64 size, const ReadAt& read, 
     for (qint64 offset = kHeaderBytes; offset + frameBytes <= size; offset += frameBytes) {
         if (!read(offset, frame.data(), frameBytes)) break;
         const char* f = frame.constData();
-        const quint32 page = bigEndian32(f);
-        if (page == 0 || bigEndian32(f + 8) != log.salt1 || bigEndian32(f + 12) != log.salt2) break;
+        const quint32 page = BigEndian32(f);
+        if (page == 0 || BigEndian32(f + 8) != log.salt1 || BigEndian32(f + 12) != log.salt2) break;
         checksum.add(f, 8);
         checksum.add(f + kFrameHeaderBytes, log.pageSize);
         if (!checksum.is(f + 16)) break;
-        WriteAheadLog::Frame kept{page, bigEndian32(f + 4), offset + kFrameHeaderBytes, {}};
+        WriteAheadLog::Frame kept{page, BigEndian32(f + 4), offset + kFrameHeaderBytes, {}};
         if (page == 1 && keepFirstPages) kept.firstPage = frame.mid(kFrameHeaderBytes);
         log.frames.push_back(std::move(kept));
         if (log.frames.back().pagesAfterCommit != 0) committed = log.frames.size();

@@ -11,6 +11,9 @@ struct sqlite3_file;
 
 namespace qz::ado {
 
+// A number as SQLite's files store it: four bytes, the most significant first.
+quint32 BigEndian32(const char* bytes);
+
 // Reads `bytes` bytes of a file at `offset` into `into`: false when they
 // are not all there.
 using ReadAt = std::function<bool(qint64 offset, char* into, qint64 bytes)>;
