@@ -3,6 +3,7 @@
 #include "base/VbError.h"
 #include "outside/data/ado/Connection.h"
 #include "outside/data/ado/Recordset.h"
+#include "outside/data/sqlite/LogBesideFile.h"
 #include "outside/data/sqlite/WriteAheadLog.h"
 #include "tests/support/TestFiles.h"
 
@@ -11,6 +12,9 @@
 #include <gtest/gtest.h>
 
 #include <sqlite3.h>
+#include <csignal>
+#include <fcntl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <functional>
@@ -538,6 +542,50 @@ TEST(FileChangedUnderTheConnection, AStartMeetingALogOfAnotherFileSaysSoAndWrite
             EXPECT_FALSE(motivo.contains(QString::fromUtf8(culpa))) << motivo.toStdString();
         EXPECT_EQ(ReadFile(archivo), base);
         EXPECT_EQ(ReadFile(archivo + QStringLiteral("-wal")), registro);
+    }
+}
+
+// Another program holds the log's index: it uses the log for this file when
+// it has the file open, whatever its lock on the file is at that moment (a
+// connection takes and gives up its lock on the file while it keeps the
+// index); for another file when it has not. Only the second is refused.
+TEST(FileChangedUnderTheConnection, AProgramUsingTheLogIsJudgedByTheFileItHasOpen) {
+    QTemporaryDir carpeta;
+    const QString archivo = carpeta.filePath(QStringLiteral("BASE.db"));
+    CreaBase(archivo, "base");
+    WriteFile(archivo + QStringLiteral("-shm"), QByteArray(32768, '\0'));
+    for (const bool conElArchivo : {true, false}) {
+        SCOPED_TRACE(conElArchivo ? "it has the file open" : "it has another file open");
+        int listo[2];
+        ASSERT_EQ(::pipe(listo), 0);
+        const QByteArray abre = QFile::encodeName(conElArchivo ? archivo : carpeta.path());
+        const QByteArray indice = QFile::encodeName(archivo + QStringLiteral("-shm"));
+        const pid_t otro = ::fork();
+        ASSERT_GE(otro, 0);
+        if (otro == 0) {
+            // The index's lock a connection holds while it uses the log, and no lock on the file.
+            const int archivoAbierto = ::open(abre.constData(), O_RDONLY);
+            const int deIndice = ::open(indice.constData(), O_RDWR);
+            struct flock lectura {};
+            lectura.l_type = F_RDLCK;
+            lectura.l_whence = SEEK_SET;
+            lectura.l_start = 128;
+            lectura.l_len = 1;
+            const bool bloqueado = archivoAbierto >= 0 && deIndice >= 0 && ::fcntl(deIndice, F_SETLK, &lectura) == 0;
+            const char hecho = bloqueado ? '1' : '0';
+            (void)!::write(listo[1], &hecho, 1);
+            ::pause();
+            ::_exit(0);
+        }
+        char hecho = '0';
+        ASSERT_EQ(::read(listo[0], &hecho, 1), 1);
+        const std::optional<QString> ajeno = ForeignLogBeside(archivo);
+        ::kill(otro, SIGKILL);
+        ::waitpid(otro, nullptr, 0);
+        ::close(listo[0]);
+        ::close(listo[1]);
+        ASSERT_EQ(hecho, '1');
+        EXPECT_EQ(ajeno.has_value(), !conElArchivo) << ajeno.value_or(QString()).toStdString();
     }
 }
 

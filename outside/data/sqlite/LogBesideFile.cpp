@@ -32,15 +32,20 @@ std::optional<QByteArray> logOwner(const QString& log) {
 }
 
 // Another program still has the log open for the file that had this name
-// before (deleted or replaced under it): it holds the log's index, not the
-// file now at the path. Opening would share that program's log.
+// before (deleted or replaced under it): it holds the log's index and does
+// not have the file now at the path open. Opening would share that
+// program's log. A program whose descriptors this one may not look at is
+// judged by its locks alone: holding the index and no lock on the file.
 bool usedForAnotherFile(const QString& path, const FileIdentity& file) {
     const std::optional<FileIdentity> index = IdentityAt(path + QStringLiteral("-shm"));
     if (!index) return false;
-    const std::set<qint64> logUsers = OtherProcessesLocking(*index);
+    const LocksNow locks;
+    const std::set<qint64> logUsers = locks.otherProcessesLocking(*index);
     if (logUsers.empty()) return false;
-    const std::set<qint64> fileUsers = OtherProcessesLocking(file);
-    return std::any_of(logUsers.cbegin(), logUsers.cend(), [&](qint64 pid) { return fileUsers.count(pid) == 0; });
+    const std::set<qint64> fileUsers = locks.otherProcessesLocking(file);
+    return std::any_of(logUsers.cbegin(), logUsers.cend(), [&](qint64 pid) {
+        return fileUsers.count(pid) == 0 && !ProcessHasOpen(pid, file).value_or(false);
+    });
 }
 
 // The transactions of a log: the frames up to each commit.
