@@ -266,6 +266,8 @@ TEST(Reliability, TwoWorkstationsAndAReplacedFileLoseNoSaveReportedDone) {
         a.ordena("GRABAR");
         EXPECT_TRUE(PreguntaOGraba(a, desdeA)) << a.salida().toStdString();
         EXPECT_TRUE(Ordena(b, "GRABAR").startsWith(QStringLiteral("NO GRABADA"))) << b.salida().toStdString();
+        // B asks as it reads again after the refusal: its question may come after the refusal's line.
+        EXPECT_TRUE(PreguntaOGraba(b, desdeB)) << b.salida().toStdString();
         EXPECT_FALSE(Resultado(a, desdeA).isEmpty()) << a.salida().toStdString();
         // Each was asked, naming the file, before it saved into the file now there.
         for (const auto& [g, desde] : {std::pair{&a, desdeA}, std::pair{&b, desdeB}}) {
