@@ -99,6 +99,8 @@ public:
     // what was read from the old file, a proposed voucher number, is to be
     // read again.
     quint32 ArchivoEnUso() const { return archivoEnUso_; }
+    // Why the last ReintentaConectar failed (the opening's message); empty after one that succeeded.
+    const QString& MotivoReapertura() const { return motivoReapertura_; }
     // What a connection opened on this object's connection text is handed:
     // the same values quoted, so no value can add attributes. Other texts
     // come back unchanged.
@@ -203,6 +205,7 @@ private:
     mutable SynonymRewriter synonyms_;
     quint32 archivoEnUso_ = 0;
     bool otroArchivoPendiente_ = false;  // reopening a connection whose file changed, until a try succeeds
+    QString motivoReapertura_;
 };
 
 // The shared instances, each created on first use and kept for the run.

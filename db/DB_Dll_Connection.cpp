@@ -285,6 +285,7 @@ bool DB_Dll::AsegurarConexion() {
 
 bool DB_Dll::ReintentaConectar() {
     gOpenFlag = false;
+    motivoReapertura_.clear();
     if (gCnn->ChangedFile()) otroArchivoPendiente_ = true;
     try {
         QString text = gConnString;
@@ -303,8 +304,9 @@ bool DB_Dll::ReintentaConectar() {
         OpenConnection(text);
         gOpenFlag = gCnn->State() == ado::adStateOpen;
         if (gOpenFlag && std::exchange(otroArchivoPendiente_, false)) ++archivoEnUso_;
-    } catch (const VbError&) {
+    } catch (const VbError& e) {
         gOpenFlag = false;
+        motivoReapertura_ = e.description;
     }
     return gOpenFlag;
 }

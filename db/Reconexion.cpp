@@ -50,9 +50,13 @@ bool EsErrorConexionPerdida(int32_t numero) {
 }
 
 // The question both key-lookup roads ask; true when the user chose to retry.
-bool PreguntaReintentarConexion(const NombresConexion& principal) {
+// `motivo`, when known, says why the file now at the path did not open (a
+// log beside it that is another file's, say): retrying changes nothing
+// until it is mended.
+bool PreguntaReintentarConexion(const NombresConexion& principal, const QString& motivo) {
+    const QString porQue = motivo.isEmpty() ? QString() : kCrLf + kCrLf + motivo;
     const QString texto = kCrLf + kCrLf + kCrLf + QStringLiteral("Se perdio la conexion con la base de datos ") +
-                          principal.baseDatos + kCrLf + QStringLiteral(" Servidor ") + principal.servidor +
+                          principal.baseDatos + kCrLf + QStringLiteral(" Servidor ") + principal.servidor + porQue +
                           kCrLf + kCrLf + QStringLiteral("Elija SI para reintentar conectarse") + kCrLf +
                           QStringLiteral("Elija NO para cerrar la aplicacion") + kCrLf + kCrLf + kCrLf;
     return MsgBox(texto, vbYesNo | vbCritical, QStringLiteral("AVISO AL OPERADOR")) == vbYes;
@@ -66,10 +70,18 @@ SalidaPerdida cuentaReconexion(int16_t& contador) {
 }
 
 // Nothing reopens a connection whose file changed under it until the user
-// agreed to the file now at its path: the program ends otherwise.
-void ConsienteArchivoActual(const ConexionRecuperable& conexion) {
-    if (const std::optional<QString> archivo = conexion.ArchivoCambiado(); archivo && !PreguntaUsarArchivoActual(*archivo))
-        EndProgram();
+// agreed to the file now at its path: the program ends otherwise. True when
+// the connection goes over to that file.
+bool ConsienteArchivoActual(const ConexionRecuperable& conexion) {
+    const std::optional<QString> archivo = conexion.ArchivoCambiado();
+    if (archivo && !PreguntaUsarArchivoActual(*archivo)) EndProgram();
+    return archivo.has_value();
+}
+
+// Why the file the connection goes over to did not open, for the retry
+// question; a connection that merely dropped keeps the question as it was.
+QString MotivoParaOtroArchivo(const ConexionRecuperable& conexion, bool otroArchivo) {
+    return otroArchivo ? conexion.MotivoUltimoIntento() : QString();
 }
 
 } // namespace
@@ -152,23 +164,26 @@ DecisionPerdida RecuperacionConexion::EvaluaPerdidaConexion(int32_t numero, int1
 
 SalidaPerdida RecuperaEnBusqueda(ConexionRecuperable& conexion, int16_t& contador,
                                  const NombresConexion& principal) {
-    ConsienteArchivoActual(conexion);
+    const bool otroArchivo = ConsienteArchivoActual(conexion);
     bool conectada = conexion.ReintentaConectar();
     while (!conectada) {
         conectada = conexion.ReintentaConectar();
-        if (!conectada && !PreguntaReintentarConexion(principal)) EndProgram();
+        if (!conectada && !PreguntaReintentarConexion(principal, MotivoParaOtroArchivo(conexion, otroArchivo)))
+            EndProgram();
     }
     return cuentaReconexion(contador);
 }
 
 SalidaPerdida RecuperaEnSentencia(ConexionRecuperable& conexion, int16_t& contador,
                                   const NombresConexion& principal) {
-    ConsienteArchivoActual(conexion);
+    const bool otroArchivo = ConsienteArchivoActual(conexion);
     if (conexion.ReintentaConectar()) return cuentaReconexion(contador);
     for (;;) {
         if (conexion.ReintentaConectar()) return SalidaPerdida::ReintentarSentencia;
         ++contador;
-        if (contador >= kLimiteReconexiones && !PreguntaReintentarConexion(principal)) EndProgram();
+        if (contador >= kLimiteReconexiones &&
+            !PreguntaReintentarConexion(principal, MotivoParaOtroArchivo(conexion, otroArchivo)))
+            EndProgram();
     }
 }
 

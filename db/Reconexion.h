@@ -21,6 +21,9 @@ public:
     // program (deleted, replaced, emptied, cut short); none otherwise.
     // Reopening by its path may reach another file: never without asking.
     virtual std::optional<QString> ArchivoCambiado() const { return std::nullopt; }
+    // Why the last reopen failed, in the user's words; empty when it did not
+    // fail or nothing says why.
+    virtual QString MotivoUltimoIntento() const { return {}; }
 };
 
 // The reconnect dialog as the reconnect loop drives it.

@@ -30,8 +30,12 @@ public:
         return abierta;
     }
     bool OpenFlag() const override { return abierta; }
+    std::optional<QString> ArchivoCambiado() const override { return archivo; }
+    QString MotivoUltimoIntento() const override { return abierta ? QString() : motivo; }
 
     int intentos = 0;
+    std::optional<QString> archivo;  // the file a save was refused into
+    QString motivo;                  // why a reopen fails
     int sanaDesdeIntento = 0;  // 0: never heals
     bool abierta = false;
     std::function<void(int)> alIntentar;
@@ -350,6 +354,30 @@ TEST(RecuperaEnSentencia, ThirdHealedLossEndsSilently) {
     EXPECT_EQ(RecuperaEnSentencia(conexion, contador, kPrincipal), SalidaPerdida::ReintentarSentencia);
     EXPECT_EQ(RecuperaEnSentencia(conexion, contador, kPrincipal), SalidaPerdida::ReintentarSentencia);
     EXPECT_EQ(RecuperaEnSentencia(conexion, contador, kPrincipal), SalidaPerdida::ErrorPropio);
+}
+
+// The user agreed to the file now at the path, and it does not open (a log
+// beside it is another file's): the retry question says why, on both
+// roads, for retrying changes nothing until that is mended.
+TEST(RecuperaEnSentencia, TheFileNowAtThePathThatDoesNotOpenIsToldWhy) {
+    using Recupera = SalidaPerdida (*)(ConexionRecuperable&, int16_t&, const NombresConexion&);
+    for (const Recupera recupera : {&RecuperaEnBusqueda, &RecuperaEnSentencia}) {
+        ConexionFalsa conexion;
+        conexion.archivo = QStringLiteral("/datos/EMPRESA.db");
+        conexion.motivo = QStringLiteral("La base de datos \"/datos/EMPRESA.db\" no se abrió: el registro de cambios no "
+                                         "corresponde a este archivo.");
+        ScriptedDialogs dialogos;
+        dialogos.answer(vbYes).answer(vbNo);
+        ThrowOnEndProgram fin;
+        int16_t contador = 0;
+        EXPECT_THROW(recupera(conexion, contador, kPrincipal), ProgramEnded);
+        ASSERT_EQ(dialogos.count(), 2);
+        EXPECT_TRUE(dialogos.shown()[0].prompt.contains(QStringLiteral("/datos/EMPRESA.db")));
+        EXPECT_EQ(dialogos.shown()[1].prompt,
+                  "\r\n\r\n\r\nSe perdio la conexion con la base de datos EMPRESA\r\n Servidor SRV01\r\n\r\n" +
+                      conexion.motivo + "\r\n\r\nElija SI para reintentar conectarse\r\nElija NO para cerrar la "
+                                        "aplicacion\r\n\r\n\r\n");
+    }
 }
 
 } // namespace
