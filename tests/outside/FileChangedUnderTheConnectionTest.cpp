@@ -3,7 +3,6 @@
 #include "base/VbError.h"
 #include "outside/data/ado/Connection.h"
 #include "outside/data/ado/Recordset.h"
-#include "outside/data/sqlite/LogBesideFile.h"
 #include "outside/data/sqlite/WriteAheadLog.h"
 #include "tests/support/TestFiles.h"
 
@@ -411,54 +410,24 @@ TEST(FileChangedUnderTheConnection, ClosedAfterItsFileWasReplacedItLeavesItsLogT
     }
 }
 
-// A log beside the file that it does not continue, whether another program
-// or this one wrote it, is refused at the start on both roads, before
-// SQLite reads it, and nothing is written or moved.
-TEST(FileChangedUnderTheConnection, AStartRefusesALogThatDoesNotContinueTheFile) {
+// A log left beside the file (its program killed) that was written for
+// another file: a copy of it that grew otherwise meanwhile. The start finds
+// out before SQLite reads the log, on both roads, and writes and moves
+// nothing: by the mark the program kept with a log it wrote, or else by
+// reading the file through the log, in place, which finds it damaged. A log
+// written for a byte-for-byte copy of the file is the file's own: the file
+// opens as that copy's whole state.
+TEST(FileChangedUnderTheConnection, AStartRefusesALogWrittenForAnotherFile) {
     struct Caso {
         const char* nombre;
-        // Leaves beside `archivo` a log written for another file, made from `copia` (a copy of it).
-        std::function<void(const Camino& camino, const QString& archivo, const QString& copia)> deja;
-    };
-    // What another program wrote into the copy, its log kept as a kill leaves it.
-    const auto escribeEnLaCopia = [](const QString& copia, const char* sql) {
-        const Cruda otro(copia);
-        EXPECT_EQ(otro.valor("PRAGMA wal_autocheckpoint = 0"), QStringLiteral("0"));
-        otro.ejecuta(sql);
-        otro.dejaSuRegistro();
-    };
-    const auto mueveElRegistro = [](const QString& de, const QString& a) {
-        ASSERT_EQ(::rename(QFile::encodeName(de + QStringLiteral("-wal")).constData(),
-                           QFile::encodeName(a + QStringLiteral("-wal")).constData()),
-                  0);
+        bool creceLaBase;        // the file grows after the copy is taken
+        bool escribeElPrograma;  // the program wrote the log (it keeps a mark with it)
+        const char* motivo;      // what the refusal says; none when the file opens with the copy's rows
     };
     const Caso casos[] = {
-        {"another program's log of a copy that grew otherwise, read cleanly with the file",
-         [&](const Camino&, const QString& archivo, const QString& copia) {
-             {
-                 const Cruda propio(archivo);
-                 propio.ejecuta("INSERT INTO T5 (b, c) SELECT b || 'p', c FROM T5; "
-                                "INSERT INTO T5 (b, c) SELECT b || 'q', c FROM T5; "
-                                "INSERT INTO T5 (b, c) SELECT b || 'r', c FROM T5");
-             }
-             escribeEnLaCopia(copia, "INSERT INTO T6 (b, c) SELECT b, c FROM T6; INSERT INTO NOTAS (Texto, Orden) "
-                                     "VALUES ('de la copia', 9)");
-             mueveElRegistro(copia, archivo);
-         }},
-        {"the program's own log of the copy, which the file reads as it reads its own",
-         [&](const Camino& camino, const QString& archivo, const QString& copia) {
-             // The program opens the copy and marks its log; another program
-             // then writes through the same log, and both leave it there.
-             const Cruda otro(copia);
-             EXPECT_EQ(otro.valor("PRAGMA wal_autocheckpoint = 0"), QStringLiteral("0"));
-             EXPECT_EQ(otro.notas("propia"), QStringLiteral("1"));  // it has the file open from now on
-             otro.dejaSuRegistro();
-             auto cn = Abre(camino, copia);
-             cn->Execute(QStringLiteral("INSERT INTO NOTAS (Texto, Orden) VALUES ('de la copia', 7)"));
-             cn->Close();
-             otro.ejecuta("INSERT INTO NOTAS (Texto, Orden) VALUES ('de la copia', 8)");
-             mueveElRegistro(copia, archivo);
-         }},
+        {"another program's log of a copy that grew otherwise", true, false, "resulta dañada"},
+        {"the program's log of a copy that grew otherwise", true, true, "no corresponde a este archivo"},
+        {"the program's log of a byte-for-byte copy", false, true, nullptr},
     };
     for (const Camino& camino : kCaminos) {
         for (const Caso& c : casos) {
@@ -467,17 +436,51 @@ TEST(FileChangedUnderTheConnection, AStartRefusesALogThatDoesNotContinueTheFile)
             const QString& archivo = bases.archivo;
             const QString copia = bases.dir.filePath(QStringLiteral("copia.db"));
             ASSERT_TRUE(QFile::copy(archivo, copia));
-            c.deja(camino, archivo, copia);
+            if (c.creceLaBase) {
+                const Cruda propio(archivo);
+                propio.ejecuta("INSERT INTO T5 (b, c) SELECT b || 'p', c FROM T5; "
+                               "INSERT INTO T5 (b, c) SELECT b || 'q', c FROM T5; "
+                               "INSERT INTO T5 (b, c) SELECT b || 'r', c FROM T5");
+            }
+            {
+                // Another program keeps the copy open, so that the log stays
+                // when the program closes: a kill of both leaves it so.
+                const Cruda otro(copia);
+                EXPECT_EQ(otro.valor("PRAGMA wal_autocheckpoint = 0"), QStringLiteral("0"));
+                EXPECT_EQ(otro.notas("propia"), QStringLiteral("1"));
+                otro.dejaSuRegistro();
+                if (c.escribeElPrograma) {
+                    auto cn = Abre(camino, copia);
+                    cn->Execute(QStringLiteral("INSERT INTO T6 (b, c) SELECT b, c FROM T6"));
+                    cn->Execute(QStringLiteral("INSERT INTO NOTAS (Texto, Orden) VALUES ('de la copia', 7)"));
+                    cn->Close();
+                } else {
+                    otro.ejecuta("INSERT INTO T6 (b, c) SELECT b, c FROM T6");
+                    otro.ejecuta("INSERT INTO NOTAS (Texto, Orden) VALUES ('de la copia', 7)");
+                }
+                otro.ejecuta("INSERT INTO NOTAS (Texto, Orden) VALUES ('de la copia', 8)");
+            }
+            ASSERT_EQ(::rename(QFile::encodeName(copia + QStringLiteral("-wal")).constData(),
+                               QFile::encodeName(archivo + QStringLiteral("-wal")).constData()),
+                      0);
             const QByteArray base = ReadFile(archivo);
             const QByteArray registro = ReadFile(archivo + QStringLiteral("-wal"));
             ASSERT_FALSE(registro.isEmpty());
+            if (!c.motivo) {
+                auto cn = Abre(camino, archivo);
+                EXPECT_EQ(CLng(cn->Execute(QStringLiteral("SELECT COUNT(*) FROM NOTAS WHERE Texto = 'de la copia'"))->Fields(0).Value()), 2);
+                cn->Close();
+                EXPECT_EQ(Cruda(archivo).valor("PRAGMA integrity_check"), QStringLiteral("ok"));
+                continue;
+            }
             const QString motivo = Rechazo([&] { Abre(camino, archivo); });
-            EXPECT_TRUE(motivo.contains(QStringLiteral("no corresponde a este archivo"))) << motivo.toStdString();
+            EXPECT_TRUE(motivo.contains(QString::fromUtf8(c.motivo))) << motivo.toStdString();
             EXPECT_TRUE(motivo.contains(u'"' + archivo + QStringLiteral("-wal\""))) << motivo.toStdString();
+            EXPECT_FALSE(motivo.contains(QStringLiteral("borre \""))) << motivo.toStdString();
             EXPECT_EQ(ReadFile(archivo), base);
             EXPECT_EQ(ReadFile(archivo + QStringLiteral("-wal")), registro);
-            // Moved aside as the message says, the file starts as itself.
-            ASSERT_TRUE(QFile::remove(archivo + QStringLiteral("-wal")));
+            // Kept aside, the log is no longer read: the file starts as itself.
+            ASSERT_TRUE(QFile::rename(archivo + QStringLiteral("-wal"), bases.dir.filePath(QStringLiteral("aparte-wal"))));
             auto cn = Abre(camino, archivo);
             EXPECT_EQ(CLng(cn->Execute(QStringLiteral("SELECT COUNT(*) FROM NOTAS WHERE Texto = 'de la copia'"))->Fields(0).Value()), 0);
             cn->Close();
@@ -536,56 +539,12 @@ TEST(FileChangedUnderTheConnection, AStartMeetingALogOfAnotherFileSaysSoAndWrite
         const QByteArray registro = ReadFile(archivo + QStringLiteral("-wal"));
         ASSERT_FALSE(registro.isEmpty());
         const QString motivo = Rechazo([&] { Abre(camino, archivo)->Execute(QStringLiteral("SELECT COUNT(*) FROM NOTAS")); });
-        EXPECT_TRUE(motivo.contains(QStringLiteral("no corresponde a este archivo"))) << motivo.toStdString();
+        EXPECT_TRUE(motivo.contains(QStringLiteral("el archivo solo, sin ese registro, está sano"))) << motivo.toStdString();
         EXPECT_TRUE(motivo.contains(u'"' + archivo + QStringLiteral("-wal\""))) << motivo.toStdString();
-        for (const char* culpa : {"está dañada", "no es una base de datos"})  // what the file was called
+        for (const char* culpa : {"\" está dañada", "no es una base de datos", "a otra carpeta"})  // the file blamed, the log's saves thrown away
             EXPECT_FALSE(motivo.contains(QString::fromUtf8(culpa))) << motivo.toStdString();
         EXPECT_EQ(ReadFile(archivo), base);
         EXPECT_EQ(ReadFile(archivo + QStringLiteral("-wal")), registro);
-    }
-}
-
-// Another program holds the log's index: it uses the log for this file when
-// it has the file open, whatever its lock on the file is at that moment (a
-// connection takes and gives up its lock on the file while it keeps the
-// index); for another file when it has not. Only the second is refused.
-TEST(FileChangedUnderTheConnection, AProgramUsingTheLogIsJudgedByTheFileItHasOpen) {
-    QTemporaryDir carpeta;
-    const QString archivo = carpeta.filePath(QStringLiteral("BASE.db"));
-    CreaBase(archivo, "base");
-    WriteFile(archivo + QStringLiteral("-shm"), QByteArray(32768, '\0'));
-    for (const bool conElArchivo : {true, false}) {
-        SCOPED_TRACE(conElArchivo ? "it has the file open" : "it has another file open");
-        int listo[2];
-        ASSERT_EQ(::pipe(listo), 0);
-        const QByteArray abre = QFile::encodeName(conElArchivo ? archivo : carpeta.path());
-        const QByteArray indice = QFile::encodeName(archivo + QStringLiteral("-shm"));
-        const pid_t otro = ::fork();
-        ASSERT_GE(otro, 0);
-        if (otro == 0) {
-            // The index's lock a connection holds while it uses the log, and no lock on the file.
-            const int archivoAbierto = ::open(abre.constData(), O_RDONLY);
-            const int deIndice = ::open(indice.constData(), O_RDWR);
-            struct flock lectura {};
-            lectura.l_type = F_RDLCK;
-            lectura.l_whence = SEEK_SET;
-            lectura.l_start = 128;
-            lectura.l_len = 1;
-            const bool bloqueado = archivoAbierto >= 0 && deIndice >= 0 && ::fcntl(deIndice, F_SETLK, &lectura) == 0;
-            const char hecho = bloqueado ? '1' : '0';
-            (void)!::write(listo[1], &hecho, 1);
-            ::pause();
-            ::_exit(0);
-        }
-        char hecho = '0';
-        ASSERT_EQ(::read(listo[0], &hecho, 1), 1);
-        const std::optional<QString> ajeno = ForeignLogBeside(archivo);
-        ::kill(otro, SIGKILL);
-        ::waitpid(otro, nullptr, 0);
-        ::close(listo[0]);
-        ::close(listo[1]);
-        ASSERT_EQ(hecho, '1');
-        EXPECT_EQ(ajeno.has_value(), !conElArchivo) << ajeno.value_or(QString()).toStdString();
     }
 }
 

@@ -84,21 +84,17 @@ TEST(Reliability, AFileWhoseLogCompletesItStartsAndSaves) {
     }
 }
 
-// The number of entries of a voucher in the file.
-QString EntradasDe(const QString& base, const GrabadaInformada& g) {
-    return BaseCruda(base).valor(QStringLiteral("SELECT COUNT(*) FROM MV_ASIENTOS WHERE TC = '%1' AND Sucursal = '%2' "
-                                                "AND Numero = '%3' AND letra = '%4'")
-                                     .arg(g.tc, g.sucursal, g.numero, g.letra));
-}
-
-// The program saves, and is killed: its log keeps the saves. The file is
-// moved aside and another put at the path. The next start says which files
-// to move and writes nothing; once they are moved, the file put there starts
-// as itself, without the old file's saves.
-TEST(Reliability, AStartMeetingTheLogOfTheFileThatHadTheNameRefusesItAndWritesNothing) {
+// The program saves three times, and is killed: its log keeps the saves. The
+// file is moved aside and another put at the path. Another demo database is
+// refused at the next start, which writes nothing; once the log is kept
+// aside, it starts as itself, without the old file's saves. A copy of the
+// file as it was when the log started (a backup put back after the crash)
+// is the file the log continues: it starts as the killed program left the
+// database, every save in it.
+TEST(Reliability, AStartMeetingTheLogOfTheFileThatHadTheNameOpensOneWholeStateOrNone) {
     struct Otra {
         const char* nombre;
-        bool mismaClave;  // the file put there shares the installation's key: the program can start on it
+        bool copiaDeLaBase;  // byte for byte the file the log started on
     };
     const CarpetaDemo plantilla;
     const CarpetaDemo ajena;  // another installation's demo database
@@ -127,28 +123,23 @@ TEST(Reliability, AStartMeetingTheLogOfTheFileThatHadTheNameRefusesItAndWritesNo
             ASSERT_EQ(::rename(QFile::encodeName(base).constData(),
                                QFile::encodeName(carpeta.ruta() + QStringLiteral("/ANTERIOR.db")).constData()),
                       0);
-            ASSERT_TRUE(QFile::copy(otra.mismaClave ? plantilla.base() : ajena.base(), base));
+            ASSERT_TRUE(QFile::copy(otra.copiaDeLaBase ? plantilla.base() : ajena.base(), base));
+            if (otra.copiaDeLaBase) {
+                const std::vector<GrabadaInformada> nueva = UnaGrabacion(carpeta, parametros);
+                const QStringList faltas = RevisaLibro(base) + RevisaGrabadas(base, viejas) + RevisaGrabadas(base, nueva);
+                EXPECT_TRUE(faltas.isEmpty()) << faltas.join(u'\n').toStdString();
+                continue;
+            }
             const QByteArray archivo = ReadFile(base);
             const QByteArray registro = ReadFile(base + QStringLiteral("-wal"));
-
             Grabador inicio(carpeta, entorno, parametros);
             inicio.inicia();
-            EXPECT_FALSE(inicio.espera(60000, QStringLiteral("LISTO"))) << inicio.salida().toStdString();
+            EXPECT_TRUE(inicio.terminaSolo(60000)) << inicio.salida().toStdString();
+            EXPECT_EQ(inicio.cuenta(QStringLiteral("LISTO")), 0) << inicio.salida().toStdString();
             EXPECT_TRUE(inicio.salida().contains(QStringLiteral("no corresponde a este archivo")))
                 << inicio.salida().toStdString();
             EXPECT_EQ(ReadFile(base), archivo);
             EXPECT_EQ(ReadFile(base + QStringLiteral("-wal")), registro);
-            if (!otra.mismaClave) continue;
-
-            for (const char* sufijo : {"-wal", "-shm"}) QFile::remove(base + QString::fromLatin1(sufijo));
-            const std::vector<GrabadaInformada> nueva = UnaGrabacion(carpeta, parametros);
-            const QStringList faltas = RevisaLibro(base) + RevisaGrabadas(base, nueva);
-            EXPECT_TRUE(faltas.isEmpty()) << faltas.join(u'\n').toStdString();
-            // The old saves' numbers are free again in the file put there; the new save took the first.
-            for (const GrabadaInformada& g : viejas) {
-                if (g.clave() == nueva.front().clave()) continue;
-                EXPECT_EQ(EntradasDe(base, g), QStringLiteral("0")) << g.clave().toStdString();
-            }
         }
     }
 }

@@ -12,18 +12,35 @@ QString SystemOdbcinstIni() {
     return folder + u'/' + qEnvironmentVariable("ODBCINSTINI", QStringLiteral("odbcinst.ini"));
 }
 
-QString RegisteredDriverLibrary(const QString& driver) {
-    if (driver.trimmed().isEmpty()) return {};
+namespace {
+
+// The value of a key of odbcinst.ini as unixODBC finds it: the system's
+// file, else the user's ~/.odbcinst.ini.
+QString odbcinstValue(const QString& section, const QString& key) {
     // Absolute: a bare name would be looked for in the program folder.
     const QString files[] = {QFileInfo(SystemOdbcinstIni()).absoluteFilePath(),
                              QDir::home().filePath(QStringLiteral(".odbcinst.ini"))};
-    for (const char* key : {"Driver64", "Driver"}) {
-        for (const QString& file : files) {
-            const QString library = gArchivoIni().LeeValor(file, driver, QString::fromLatin1(key));
-            if (!library.isEmpty()) return library;
-        }
+    for (const QString& file : files) {
+        const QString value = gArchivoIni().LeeValor(file, section, key);
+        if (!value.isEmpty()) return value;
     }
     return {};
+}
+
+}  // namespace
+
+QString RegisteredDriverLibrary(const QString& driver) {
+    if (driver.trimmed().isEmpty()) return {};
+    for (const char* key : {"Driver64", "Driver"})
+        if (const QString library = odbcinstValue(driver, QString::fromLatin1(key)); !library.isEmpty()) return library;
+    return {};
+}
+
+bool DriverIsPooled(const QString& driver) {
+    if (driver.trimmed().isEmpty()) return false;
+    const QString pooling = odbcinstValue(QStringLiteral("ODBC"), QStringLiteral("Pooling")).trimmed().toUpper();
+    const bool on = pooling.startsWith(u'1') || pooling.startsWith(u'Y') || pooling.startsWith(QLatin1String("ON"));
+    return on && odbcinstValue(driver, QStringLiteral("CPTimeout")).trimmed().toInt() > 0;
 }
 
 }  // namespace qz::ado

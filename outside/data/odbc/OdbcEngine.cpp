@@ -6,9 +6,10 @@
 #include "outside/data/dialect/SqlTokenizer.h"
 #include "outside/data/dialect/SqliteDialect.h"
 #include "outside/data/odbc/OdbcDriverRegistry.h"
-#include "outside/data/sqlite/ConnectionFile.h"
 #include "outside/data/sqlite/DatabaseFileChange.h"
 #include "outside/data/sqlite/EngineErrors.h"
+#include "outside/data/sqlite/FileGuard.h"
+#include "outside/data/sqlite/GuardMessages.h"
 #include "outside/data/sqlite/LogBesideFile.h"
 #include "outside/data/sqlite/SchemaLayout.h"
 #include "outside/data/sqlite/SqliteAggregateTypes.h"
@@ -198,9 +199,7 @@ public:
     void setCommandTimeout(int seconds) override { commandTimeout_ = seconds; }
     void setIsolationLevel(int adoLevel) override;
     bool speaksSqlite() const override { return sqliteDialect(); }
-    std::optional<QString> changedFile() const override {
-        return changedFile_ ? std::optional(request_.sqliteFile) : std::nullopt;
-    }
+    std::optional<QString> changedFile() const override { return guard_ ? guard_->changedFile() : std::nullopt; }
     void close() override;
 
 private:
@@ -217,16 +216,16 @@ private:
     }
     void watchTheDriversFile(const SqliteOpenings& openings);
     [[noreturn]] void failChangedFile();
-    LogLeft letGoOfFile();
     void disconnect();
 
     void requireOpen() const;
     bool driverConnect(const QString& connectionString);
+    QString connectionStringToUse() const;
     std::vector<DiagRecord> connectThroughRegisteredLibrary(std::vector<DiagRecord> failure);
     EngineFailure driverFailure(const QString& driverManagerWords) const;
     EngineFailure extensionFailure(const QString& why) const;
     void requireLoadableExtension() const;
-    void refuseALogOfAnotherFile() const;
+    void refuseTheLogBeside(const LogBesideFile& logBeside) const;
     void requireCollation();
     // Also notes the SQLite code of the first record (failedSqliteCode_).
     std::vector<Error> errorsOf(const std::vector<DiagRecord>& records, bool connecting,
@@ -256,9 +255,7 @@ private:
     bool apiTransaction_ = false;
     mutable int failedSqliteCode_ = 0;  // the SQLite driver's code of the last failure
     sqlite3* driverDb_ = nullptr;                 // SQLite: the connection the driver opened in this process
-    std::unique_ptr<ConnectionFile> watched_;     // ...and its file, unless in memory
-    std::optional<FileChange> changedFile_;       // what the refused commit found of the file
-    std::optional<LogLeft> letGo_;                // the connection let go of its deleted or replaced file
+    std::unique_ptr<FileGuard> guard_;            // ...and the guard of its file, unless in memory
 };
 
 std::vector<Error> OdbcEngine::errorsOf(const std::vector<DiagRecord>& records, bool connecting,
@@ -291,8 +288,8 @@ void OdbcEngine::fail(SQLSMALLINT handleType, SQLHANDLE handle, bool connecting)
 
 void OdbcEngine::requireOpen() const {
     if (connected_) return;
-    if (letGo_)
-        throw EngineFailure{{ChangedFileError(request_.sqliteFile, *changedFile_, *letGo_, request_.sourceName)}};
+    if (const std::optional<Error> letGo = guard_ ? guard_->letGoError(request_.sourceName) : std::nullopt)
+        throw EngineFailure{{*letGo}};
     throw EngineFailure{{ClosedConnectionError(request_.sourceName)}};
 }
 
@@ -309,12 +306,14 @@ void OdbcEngine::connect() {
     SQLSetConnectAttrW(dbc_.handle, SQL_ATTR_CONNECTION_TIMEOUT, reinterpret_cast<SQLPOINTER>(timeout), 0);
     if (sqliteDialect() && !request_.sqliteExtension.isEmpty()) requireLoadableExtension();
     std::optional<FileIdentity> checked;  // the file whose log was looked at
+    std::optional<LogBesideFile> logBeside;  // kept until the driver's connection has read the database
     if (sqliteDialect()) {
         checked = IdentityAt(request_.sqliteFile);
-        refuseALogOfAnotherFile();
+        logBeside.emplace(request_.sqliteFile, commandTimeout_);
+        refuseTheLogBeside(*logBeside);
     }
     const SqliteOpenings openings;
-    if (!driverConnect(request_.connectionString)) {
+    if (!driverConnect(connectionStringToUse())) {
         std::vector<DiagRecord> records = readDiagnostics(SQL_HANDLE_DBC, dbc_.handle);
         if (driverNotLoaded(records)) records = connectThroughRegisteredLibrary(std::move(records));
         if (!records.empty()) {
@@ -324,7 +323,8 @@ void OdbcEngine::connect() {
     }
     connected_ = true;
     if (sqliteDialect()) watchTheDriversFile(openings);
-    if (watched_ && checked && !watched_->hasTheFileChecked(*checked)) {
+    if (guard_ && checked && !guard_->hasTheFileChecked(*checked)) {
+        guard_->closing(commandTimeout_);
         disconnect();
         throw EngineFailure{{Error(kErrUnspecified, ChangedAsItOpenedText(request_.sqliteFile), request_.sourceName,
                                    QStringLiteral("42000"), 4060)}};
@@ -356,17 +356,18 @@ void OdbcEngine::watchTheDriversFile(const SqliteOpenings& openings) {
                                    request_.sourceName, QStringLiteral("IM003"), 0)}};
     }
     const char* opens = sqlite3_db_filename(driverDb_, "main");
-    if (opens && *opens) watched_ = std::make_unique<ConnectionFile>(driverDb_, request_.sqliteFile);
+    if (opens && *opens) guard_ = std::make_unique<FileGuard>(driverDb_, request_.sqliteFile);
 }
 
 // The driver would read the file with a log beside it that is another
 // file's, and copy that log into it when the connection closes: the file is
 // tried here first, as the embedded engine opens it.
-void OdbcEngine::refuseALogOfAnotherFile() const {
-    std::optional<QString> foreignLog = ForeignLogBeside(request_.sqliteFile);
-    if (!foreignLog) foreignLog = ForeignLogAtOpening(request_.sqliteFile);
-    if (foreignLog)
-        throw EngineFailure{{Error(kErrUnspecified, *foreignLog, request_.sourceName, QStringLiteral("42000"), 4060)}};
+void OdbcEngine::refuseTheLogBeside(const LogBesideFile& logBeside) const {
+    std::optional<LogRefusal> refusal = logBeside.refusal();
+    if (!refusal) refusal = LogToBlameAtOpening(request_.sqliteFile);
+    if (refusal)
+        throw EngineFailure{{Error(kErrUnspecified, LogRefusalText(request_.sqliteFile, *refusal), request_.sourceName,
+                                   QStringLiteral("42000"), 4060)}};
 }
 
 bool OdbcEngine::driverConnect(const QString& connectionString) {
@@ -384,6 +385,18 @@ QString namingTheLibrary(const QString& connectionString, const QString& driver,
     const QString named = QStringLiteral("DRIVER=") + OdbcQuoted(driver) + u';';
     if (!connectionString.startsWith(named)) return connectionString;
     return QStringLiteral("DRIVER=") + OdbcQuoted(library) + u';' + connectionString.mid(named.size());
+}
+
+// The SQLite driver's connection never comes from unixODBC's pool: a pooled
+// connection is handed over without opening the database again, and the
+// program could not find it to look at its file through it (and, once
+// disconnected, the pool would keep it open). A connection that names the
+// driver by its library is never pooled.
+QString OdbcEngine::connectionStringToUse() const {
+    if (!sqliteDialect() || !DriverIsPooled(request_.driverName)) return request_.connectionString;
+    const QString library = RegisteredDriverLibrary(request_.driverName);
+    if (library.isEmpty()) return request_.connectionString;
+    return namingTheLibrary(request_.connectionString, request_.driverName, library);
 }
 
 // unixODBC keeps what it looked up in odbcinst.ini for some 20 seconds, and
@@ -726,7 +739,7 @@ StatementOutcome OdbcEngine::runStatement(const QString& statement, const std::v
         try {
             return runStatementOnce(statement, parameters, nextParameter, wantRows);
         } catch (const EngineFailure& failure) {
-            if (watched_ && watched_->refusal()) failChangedFile();
+            if (guard_ && guard_->refusedTheCommit()) failChangedFile();
             if (!waitedForAnotherProgram(failure) || (limitMs >= 0 && waiting.elapsed() >= limitMs)) throw;
             if (thisTry.elapsed() < kSqliteDriverLockWaitMs) {
                 qint64 pause = LockWaitPauseMs(tries);
@@ -764,25 +777,17 @@ bool OdbcEngine::waitedForAnotherProgram(const EngineFailure& failure) const {
            (failedSqliteCode_ & 0xff) == SQLITE_BUSY;
 }
 
-// A commit the file's watch refused (see ConnectionFile) became SQLite's
-// own rollback; a file deleted or replaced is let go of.
+// A commit the file's guard refused became SQLite's own rollback; a
+// connection that let go of its file, deleted or replaced, is closed.
 void OdbcEngine::failChangedFile() {
-    changedFile_ = watched_->refusal();
-    if (changedFile_->fileGone()) letGo_ = letGoOfFile();
-    throw EngineFailure{{ChangedFileError(request_.sqliteFile, *changedFile_, letGo_.value_or(LogLeft::None),
-                                          request_.sourceName)}};
+    const Error error = guard_->refusedCommitError(commandTimeout_, request_.sourceName);
+    if (guard_->letGoOfItsFile()) disconnect();
+    throw EngineFailure{{error}};
 }
 
-// The file at the path is no longer the one the driver opened: the
-// connection lets go of it (see ConnectionFile::letGo) and is closed.
-LogLeft OdbcEngine::letGoOfFile() {
-    const LogLeft left = watched_->letGo(commandTimeout_);
-    disconnect();
-    return left;
-}
-
+// The guard, if any, has let go of the driver's connection first: the
+// driver closes it (or, pooled, keeps it).
 void OdbcEngine::disconnect() {
-    watched_.reset();
     driverDb_ = nullptr;
     SQLDisconnect(dbc_.handle);
     connected_ = false;
@@ -801,7 +806,7 @@ bool mayChangeSchema(const QString& statement) {
 StatementOutcome OdbcEngine::runStatementOnce(const QString& statement, const std::vector<Variant>& parameters,
                                               size_t& nextParameter, bool wantRows) {
     requireOpen();
-    if (watched_) watched_->forgetRefusal();
+    if (guard_) guard_->forgetRefusal();
     auto st = newStatement();
     QString sql = statement;
     if (!succeeded(SQLPrepareW(st->handle, wideMutable(sql), static_cast<SQLINTEGER>(sql.size()))))
@@ -942,9 +947,7 @@ void OdbcEngine::close() {
     }
     if (apiTransaction_) SQLEndTran(SQL_HANDLE_DBC, dbc_.handle, SQL_ROLLBACK);
     apiTransaction_ = false;
-    // Closing, SQLite would leave the log of a file deleted or replaced
-    // meanwhile at the path, for the file now there to read.
-    if (watched_ && watched_->moved()) watched_->letGo(commandTimeout_);
+    if (guard_) guard_->closing(commandTimeout_);
     disconnect();
 }
 

@@ -1,12 +1,10 @@
 #pragma once
 
-#include "outside/data/ado/AdoError.h"
 #include "outside/data/sqlite/WriteAheadLog.h"
 
 #include <QByteArray>
 #include <QString>
 
-#include <functional>
 #include <optional>
 #include <sys/types.h>
 
@@ -20,7 +18,6 @@ inline constexpr int kSqliteHeaderBytes = 100;
 // What the first bytes of a database file record of it.
 struct DatabaseHeader {
     quint32 pageSize = 0;
-    quint32 changeCounter = 0;
     // The database's size in pages as of the last write to the file: known
     // only while the version that wrote it is the file's current one.
     std::optional<quint32> pages;
@@ -29,15 +26,22 @@ struct DatabaseHeader {
 // SQLite header, or a page size SQLite never writes.
 std::optional<DatabaseHeader> ReadDatabaseHeader(const QByteArray& head);
 
+// The page that holds SQLite's lock bytes (at 1 GiB): SQLite never writes
+// it, and a file past it may lack it.
+quint32 LockBytePage(quint32 pageSize);
+
 // What became of a database file since a connection opened it, as the
 // program finds it before it commits anything into it.
 struct FileChange {
     enum class Kind { Deleted, Replaced, Unreadable, Overwritten, Cut };
     Kind kind;
-    QString description;  // in the user's words: "fue borrado", "fue recortado (…)"…
+    qint64 fileBytes = 0;      // Cut: the file's size
+    qint64 databaseBytes = 0;  // Cut: what the database occupied
     // The connection's file is no longer the one at its path: what it wrote
     // must not stay there to be read as part of the file now put there.
     bool fileGone() const { return kind == Kind::Deleted || kind == Kind::Replaced; }
+    // The file at the path is still the connection's, damaged.
+    bool damagedInPlace() const { return !fileGone(); }
 };
 
 // The file at the path is no longer the connection's: deleted, or another one is there.
@@ -49,7 +53,11 @@ public:
     virtual ~DatabaseImage() = default;
     virtual std::optional<qint64> fileSize() = 0;
     virtual bool readFile(qint64 offset, char* into, qint64 bytes) = 0;
-    virtual std::optional<WriteAheadLog> log() = 0;  // none when it keeps none
+    virtual std::optional<qint64> logSize() = 0;  // none when it keeps none
+    virtual bool readLog(qint64 offset, char* into, qint64 bytes) = 0;
+
+    std::optional<WriteAheadLogHeader> logHeader();
+    std::optional<WriteAheadLog> log();  // its committed frames, as SQLite counts them
 };
 
 // What a database file and its write-ahead log say of it: nothing while
@@ -64,24 +72,18 @@ public:
 // shorter than its header says.
 std::optional<FileChange> ChangeInContent(DatabaseImage& image);
 
-// A file's device and inode: which file a path names.
+// A file's device and inode: which file a path names, while the program
+// runs. Not what the file is: a copy or a new mount gives it others.
 struct FileIdentity {
     dev_t device = 0;
     ino_t inode = 0;
     bool operator==(const FileIdentity& other) const { return device == other.device && inode == other.inode; }
     bool operator!=(const FileIdentity& other) const { return !(*this == other); }
+    bool operator<(const FileIdentity& other) const {
+        return device != other.device ? device < other.device : inode < other.inode;
+    }
 };
 std::optional<FileIdentity> IdentityAt(const QString& path);  // none when nothing is there
-
-// The first bytes of a file, read through SQLite's own file layer. A
-// descriptor of our own, opened and closed beside the engine's, would drop
-// every lock this process's connections hold on the file (POSIX locks
-// belong to the process): another program closing its connection would then
-// take itself for the last one and delete the write-ahead log still in use.
-// The engine's layer keeps such a descriptor open until those locks go; the
-// SQLite ODBC driver runs on the same library, so its connections' locks
-// are kept too.
-std::optional<QByteArray> ReadFileStart(const QString& path, int bytes);
 
 // What became of a connection's write-ahead log when it let go of a file
 // deleted or replaced under it.
@@ -94,24 +96,5 @@ enum class LogLeft {
 // How long letting go of such a file waits for the programs still reading
 // through its log: the command time-out, and never more than a few seconds.
 qint64 LetGoWaitMs(int commandTimeoutSeconds);
-
-// The failure of a commit refused for a changed file: which file, what
-// became of it, that nothing was saved and, for a file deleted or replaced,
-// what the program did with its connection and its log. Reported as a lost
-// connection.
-Error ChangedFileError(const QString& path, const FileChange& change, LogLeft log, const QString& source);
-
-// A database that does not open, or reads as damaged, only because of the
-// write-ahead log beside it (left there by another file of that name, which
-// was deleted or replaced while a program had it open, or damaged itself):
-// the message that says so, when the file read alone, without the log, is
-// whole. Nothing is written or moved.
-std::optional<QString> ForeignLogText(const QString& path);
-
-// The same, found by opening the file as the engine opens it and reading
-// its schema, for a road whose driver would otherwise be the first to open
-// it (and, closing, would copy the log into the file). The file is opened
-// and closed without writing anything into it.
-std::optional<QString> ForeignLogAtOpening(const QString& path);
 
 }  // namespace qz::ado

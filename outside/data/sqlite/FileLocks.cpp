@@ -1,74 +1,77 @@
 #include "outside/data/sqlite/FileLocks.h"
 
-#include <QDir>
 #include <QFile>
-#include <QList>
 
-#include <optional>
-
+#include <cerrno>
+#include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
-#include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace qz::ado {
 
 namespace {
 
-// "major:minor:inode" as the system writes a lock's file, in hexadecimal
-// for the device.
-std::optional<FileIdentity> fileOf(const QByteArray& field) {
-    const QList<QByteArray> parts = field.split(':');
-    if (parts.size() != 3) return std::nullopt;
-    bool majorOk = false;
-    bool minorOk = false;
-    bool inodeOk = false;
-    const unsigned int major = parts[0].toUInt(&majorOk, 16);
-    const unsigned int minor = parts[1].toUInt(&minorOk, 16);
-    const unsigned long long inode = parts[2].toULongLong(&inodeOk, 10);
-    if (!majorOk || !minorOk || !inodeOk) return std::nullopt;
-    return FileIdentity{::makedev(major, minor), static_cast<ino_t>(inode)};
+// The byte of the shared-memory index every connection using the log keeps a
+// shared lock on (SQLite's unix file layer: after the eight WAL locks at 120).
+constexpr qint64 kIndexSwitchByte = 128;
+
+bool isFile(const struct stat& info, const FileIdentity& file) {
+    return info.st_dev == file.device && info.st_ino == file.inode;
+}
+
+// A descriptor this process has on the file; -1 when none.
+int ownDescriptorOf(const FileIdentity& file) {
+    DIR* listing = ::opendir("/proc/self/fd");
+    if (!listing) return -1;
+    const int listingFd = ::dirfd(listing);
+    int found = -1;
+    while (const dirent* entry = ::readdir(listing)) {
+        char* end = nullptr;
+        const long fd = std::strtol(entry->d_name, &end, 10);
+        if (end == entry->d_name || *end != '\0' || fd == listingFd) continue;
+        struct stat info {};
+        if (::fstat(static_cast<int>(fd), &info) == 0 && isFile(info, file)) {
+            found = static_cast<int>(fd);
+            break;
+        }
+    }
+    ::closedir(listing);
+    return found;
+}
+
+// F_GETLK through `fd`: whether a lock of another process conflicts with a
+// write lock on the bytes asked about.
+std::optional<bool> lockedByAnother(int fd, qint64 start, qint64 length) {
+    struct flock query {};
+    query.l_type = F_WRLCK;
+    query.l_whence = SEEK_SET;
+    query.l_start = static_cast<off_t>(start);
+    query.l_len = static_cast<off_t>(length);
+    if (::fcntl(fd, F_GETLK, &query) != 0) return std::nullopt;
+    return query.l_type != F_UNLCK;
 }
 
 }  // namespace
 
-LocksNow::LocksNow() {
-    QFile list(QStringLiteral("/proc/locks"));
-    if (!list.open(QIODevice::ReadOnly)) return;
-    const qint64 self = ::getpid();
-    // "1: POSIX  ADVISORY  READ 1234 fe:00:10952822 128 128"; a lock waited
-    // for is listed after the one it waits for, its number followed by "->".
-    for (const QByteArray& line : list.readAll().split('\n')) {
-        const QList<QByteArray> fields = line.simplified().split(' ');
-        const qsizetype at = fields.indexOf("->") >= 0 ? 1 : 0;
-        if (fields.size() < at + 6) continue;
-        bool ok = false;
-        const qint64 pid = fields[at + 4].toLongLong(&ok);
-        const std::optional<FileIdentity> file = fileOf(fields[at + 5]);
-        if (ok && pid != self && file) locks_.push_back({pid, *file});
-    }
+bool ThisProcessHasOpen(const FileIdentity& file) { return ownDescriptorOf(file) >= 0; }
+
+std::optional<bool> AnotherProcessLocks(const QString& path, const FileIdentity& file, qint64 start, qint64 length) {
+    if (const int own = ownDescriptorOf(file); own >= 0) return lockedByAnother(own, start, length);
+    // No descriptor of this process on the file: it holds no lock there that
+    // closing this one could drop. A connection other threads open meanwhile
+    // is not looked for: the program opens its connections on one thread.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) return std::nullopt;
+    struct stat info {};
+    std::optional<bool> locked;
+    if (::fstat(fd, &info) == 0 && isFile(info, file)) locked = lockedByAnother(fd, start, length);
+    ::close(fd);
+    return locked;
 }
 
-std::set<qint64> LocksNow::otherProcessesLocking(const FileIdentity& file) const {
-    std::set<qint64> holders;
-    for (const Lock& lock : locks_)
-        if (lock.file == file) holders.insert(lock.pid);
-    return holders;
-}
-
-std::set<qint64> OtherProcessesLocking(const FileIdentity& file) { return LocksNow().otherProcessesLocking(file); }
-
-std::optional<bool> ProcessHasOpen(qint64 pid, const FileIdentity& file) {
-    QDir descriptors(QStringLiteral("/proc/%1/fd").arg(pid));
-    if (!descriptors.isReadable()) return std::nullopt;
-    const QStringList entries = descriptors.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
-    if (entries.isEmpty()) return std::nullopt;  // not allowed to look, or gone
-    for (const QString& entry : entries) {
-        struct stat info {};
-        if (::stat(QFile::encodeName(descriptors.filePath(entry)).constData(), &info) == 0 &&
-            FileIdentity{info.st_dev, info.st_ino} == file)
-            return true;
-    }
-    return false;
+std::optional<bool> AnotherProcessUsesIndex(const QString& path, const FileIdentity& index) {
+    return AnotherProcessLocks(path, index, kIndexSwitchByte, 1);
 }
 
 }  // namespace qz::ado

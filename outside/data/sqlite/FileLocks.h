@@ -2,42 +2,39 @@
 
 #include "outside/data/sqlite/DatabaseFileChange.h"
 
+#include <QString>
+
 #include <optional>
-#include <set>
-#include <vector>
 
 namespace qz::ado {
 
-// The processes other than this one that hold a lock on a file, as the
-// system lists every lock (/proc/locks). SQLite's connections to a database
-// in WAL mode each hold a shared lock on its shared-memory index ("-shm")
-// for as long as they use the log, so the holders of the index are the
-// programs using the log; their lock on the database file itself is not
-// held at every moment. Only the processes of this machine are listed: a
-// write-ahead log is never shared across machines.
-std::set<qint64> OtherProcessesLocking(const FileIdentity& file);
+// Who uses a SQLite database file and its write-ahead log, asked of the
+// system for those files alone: a lock query (F_GETLK) names a holder of the
+// bytes it asks about whatever user or PID namespace the holder runs in, and
+// costs the same however many locks other files carry. Only the processes of
+// this machine hold these locks: a write-ahead log is never shared across
+// machines.
+//
+// A SQLite connection in WAL mode takes a shared lock on its database file
+// at its first read, then maps the log's shared-memory index ("-shm") and
+// holds a shared lock on its "dead man's switch" byte; it keeps both until it
+// closes, and lets go of the index before the file.
 
-// Whether a process has the file open, as the system lists its descriptors
-// (/proc/<pid>/fd); none when it does not let this process look (another
-// user's program). A SQLite connection keeps its database file open for as
-// long as it has the file's log index open, its lock on the file comes and
-// goes.
-std::optional<bool> ProcessHasOpen(qint64 pid, const FileIdentity& file);
+// Whether this process has the file open, as its own descriptor table lists
+// it. A process holds no lock on a file it has no descriptor of.
+bool ThisProcessHasOpen(const FileIdentity& file);
 
-// The locks as the system lists them at one moment, for questions about
-// several files at once: two readings of the list could see a program that
-// closes in between holding one file and not the other.
-class LocksNow {
-public:
-    LocksNow();
-    std::set<qint64> otherProcessesLocking(const FileIdentity& file) const;
+// Whether another process holds a lock on the bytes of `file` from `start`
+// on (`length` bytes, 0 for all of it): none when the question cannot be
+// asked (the file at `path` is gone, is another one, or cannot be read).
+// Asked through a descriptor this process already has on the file when it
+// has one: closing a descriptor of its own would drop every lock this
+// process holds on the file (POSIX locks belong to the process), and the
+// engine's connections keep theirs there.
+std::optional<bool> AnotherProcessLocks(const QString& path, const FileIdentity& file, qint64 start, qint64 length);
 
-private:
-    struct Lock {
-        qint64 pid;
-        FileIdentity file;
-    };
-    std::vector<Lock> locks_;  // of other processes
-};
+// Whether some other process uses the log index `index` (found at `path`):
+// it holds the index's switch byte.
+std::optional<bool> AnotherProcessUsesIndex(const QString& path, const FileIdentity& index);
 
 }  // namespace qz::ado

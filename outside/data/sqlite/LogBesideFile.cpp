@@ -1,144 +1,218 @@
 #include "outside/data/sqlite/LogBesideFile.h"
 
+#include "outside/data/dialect/SqliteDialect.h"
 #include "outside/data/sqlite/DatabaseFileChange.h"
+#include "outside/data/sqlite/EngineFile.h"
 #include "outside/data/sqlite/FileLocks.h"
-#include "outside/data/sqlite/WriteAheadLog.h"
+#include "outside/data/sqlite/LogMark.h"
 
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
+#include <QThread>
+#include <QUrl>
+
+#include <sqlite3.h>
 
 #include <algorithm>
-#include <sys/xattr.h>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace qz::ado {
 
 namespace {
 
-// The attribute of a log that names the database file it was written for.
-constexpr char kLogOwner[] = "user.qzremes.base";
+QString logOf(const QString& path) { return path + QStringLiteral("-wal"); }
+QString indexOf(const QString& path) { return path + QStringLiteral("-shm"); }
 
-QByteArray identityText(const FileIdentity& file) {
-    return QByteArray::number(static_cast<qulonglong>(file.device)) + ':' +
-           QByteArray::number(static_cast<qulonglong>(file.inode));
+// The first row of a check SQLite runs: "ok" and nothing after it.
+bool checkSaysOk(sqlite3* db, const char* check) {
+    sqlite3_stmt* st = nullptr;
+    bool ok = false;
+    if (sqlite3_prepare_v2(db, check, -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW) {
+        const auto* verdict = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+        ok = verdict && std::strcmp(verdict, "ok") == 0 && sqlite3_step(st) == SQLITE_DONE;
+    }
+    sqlite3_finalize(st);
+    return ok;
 }
 
-// The database file the program marked the log as written for; none when
-// unmarked (written by another program, or a file system without
-// attributes).
-std::optional<QByteArray> logOwner(const QString& log) {
-    char value[64];
-    const ssize_t length = ::getxattr(QFile::encodeName(log).constData(), kLogOwner, value, sizeof value);
-    if (length <= 0) return std::nullopt;
-    return QByteArray(value, static_cast<qsizetype>(length));
+QByteArray uriOf(const QString& path, const char* options) {
+    return "file:" + QUrl::toPercentEncoding(path, "/") + '?' + options;
 }
 
-// Another program still has the log open for the file that had this name
-// before (deleted or replaced under it): it holds the log's index and does
-// not have the file now at the path open. Opening would share that
-// program's log. A program whose descriptors this one may not look at is
-// judged by its locks alone: holding the index and no lock on the file.
-bool usedForAnotherFile(const QString& path, const FileIdentity& file) {
-    const std::optional<FileIdentity> index = IdentityAt(path + QStringLiteral("-shm"));
-    if (!index) return false;
-    const LocksNow locks;
-    const std::set<qint64> logUsers = locks.otherProcessesLocking(*index);
-    if (logUsers.empty()) return false;
-    const std::set<qint64> fileUsers = locks.otherProcessesLocking(file);
-    return std::any_of(logUsers.cbegin(), logUsers.cend(), [&](qint64 pid) {
-        return fileUsers.count(pid) == 0 && !ProcessHasOpen(pid, file).value_or(false);
-    });
+// The file read through the log beside it reads as a whole database. Read in
+// place by a connection that takes no lock and keeps its index of the log in
+// its own memory: no other program sees it, and it writes nothing (it is
+// read-only and never copies the log into the file). Only called while no
+// connection of any program, this one included, uses the log, so the
+// descriptors it closes carry no lock of this process.
+bool readsWholeWithItsLog(const QString& path) {
+    sqlite3* db = nullptr;
+    bool whole = false;
+    if (sqlite3_open_v2(uriOf(path, "vfs=unix-none&mode=ro").constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI,
+                        nullptr) == SQLITE_OK) {
+        sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        sql::RegisterSqliteExtensions(db);  // the indexes' collation
+        whole = sqlite3_exec(db, "PRAGMA locking_mode = EXCLUSIVE", nullptr, nullptr, nullptr) == SQLITE_OK &&
+                checkSaysOk(db, "PRAGMA integrity_check");
+    }
+    sqlite3_close_v2(db);
+    return whole;
 }
 
-// The transactions of a log: the frames up to each commit.
-struct Transaction {
-    quint32 pagesAfter = 0;
-    const WriteAheadLog::Frame* firstPage = nullptr;  // its last frame of page 1, if it wrote page 1
+// The database at the path, read by the program before any connection of it
+// opens the file: through the engine's own file layer, and the log by path
+// (SQLite never locks a log, so a descriptor of ours on it drops no lock).
+class FileAtPath final : public DatabaseImage {
+public:
+    explicit FileAtPath(const QString& path) : file_(path), log_(logOf(path)) { log_.open(QIODevice::ReadOnly); }
+    std::optional<qint64> fileSize() override { return file_.size(); }
+    bool readFile(qint64 offset, char* into, qint64 bytes) override { return file_.read(offset, into, bytes); }
+    std::optional<qint64> logSize() override {
+        if (!log_.isOpen()) return std::nullopt;
+        return log_.size();
+    }
+    bool readLog(qint64 offset, char* into, qint64 bytes) override {
+        return log_.isOpen() && log_.seek(offset) && log_.read(into, bytes) == bytes;
+    }
+
+private:
+    EngineFile file_;
+    QFile log_;
 };
 
-std::vector<Transaction> transactionsOf(const WriteAheadLog& log) {
-    std::vector<Transaction> transactions(1);
-    for (const WriteAheadLog::Frame& frame : log.frames) {
-        if (frame.page == 1) transactions.back().firstPage = &frame;
-        if (frame.pagesAfterCommit == 0) continue;
-        transactions.back().pagesAfter = frame.pagesAfterCommit;
-        transactions.emplace_back();
-    }
-    transactions.pop_back();
-    return transactions;
+// Whether a program uses the file's log, and whether one has the file at the
+// path open. A connection takes its lock on the file before it maps the log's
+// index, and lets go of the index first: so the file is asked about before
+// and after the index, and a program that was starting or closing meanwhile
+// shows holding the file, or not the index.
+enum class LogUse { Nobody, WithTheFile, WithAnotherFile };
+
+LogUse whoUsesTheLog(const QString& path, const FileIdentity& file) {
+    const auto fileHeld = [&] {
+        return ThisProcessHasOpen(file) || AnotherProcessLocks(path, file, 0, 0).value_or(true);
+    };
+    const bool heldBefore = fileHeld();
+    const std::optional<FileIdentity> index = IdentityAt(indexOf(path));
+    if (!index) return LogUse::Nobody;
+    if (!ThisProcessHasOpen(*index) && !AnotherProcessUsesIndex(indexOf(path), *index).value_or(false))
+        return LogUse::Nobody;
+    return heldBefore || fileHeld() ? LogUse::WithTheFile : LogUse::WithAnotherFile;
 }
 
-// Why a log that holds transactions cannot have been written for the file
-// whose first page is `firstPage`; nullopt when it can. The log continues
-// the file: its first transaction that wrote page 1 counted the file's
-// change counter on by one, from the first page the file had then; a
-// checkpoint since copies page 1 of a later transaction into the file as it
-// is (its header is compared: a write cut by a power failure keeps the
-// header whole or not at all, the rest of the page may be cut). Until a
-// transaction writes page 1 the database keeps the size the file's header
-// records.
-std::optional<QString> misfit(const WriteAheadLog& log, const QByteArray& firstPage, const DatabaseHeader& header) {
-    if (log.pageSize != header.pageSize) return QStringLiteral("sus páginas son de otro tamaño");
-    const std::vector<Transaction> transactions = transactionsOf(log);
-    auto from = transactions.cbegin();
-    const auto firstWrite = std::find_if(transactions.cbegin(), transactions.cend(),
-                                         [](const Transaction& t) { return t.firstPage != nullptr; });
-    if (firstWrite != transactions.cend() &&
-        BigEndian32(firstWrite->firstPage->firstPage.constData() + 24) != header.changeCounter + 1) {
-        // The file's first page must then be one the log holds, copied by a checkpoint.
-        const auto copied = std::find_if(transactions.crbegin(), transactions.crend(), [&](const Transaction& t) {
-            return t.firstPage && t.firstPage->firstPage.first(kSqliteHeaderBytes) == firstPage.first(kSqliteHeaderBytes);
-        });
-        if (copied == transactions.crend()) return QStringLiteral("su copia de la primera página es de otro archivo");
-        from = copied.base();
-    }
-    for (auto t = from; t != transactions.cend() && !t->firstPage; ++t)
-        if (header.pages && t->pagesAfter != *header.pages) return QStringLiteral("registra otra cantidad de páginas");
-    return std::nullopt;
+std::optional<WriteAheadLogHeader> headerOfTheLog(const QString& path) {
+    QFile log(logOf(path));
+    if (!log.open(QIODevice::ReadOnly)) return std::nullopt;
+    const QByteArray bytes = log.read(WriteAheadLogHeader::kBytes);
+    if (bytes.size() != WriteAheadLogHeader::kBytes) return std::nullopt;
+    return ReadWriteAheadLogHeader(bytes.constData());
 }
 
-QString foreignText(const QString& path, const QString& why) {
-    const QString log = path + QStringLiteral("-wal");
-    return QStringLiteral("La base de datos \"%1\" no se abrió: el registro de cambios \"%2\" que tiene al lado no "
-                          "corresponde a este archivo (%3), y leerlo como suyo pondría en él los cambios de otro "
-                          "archivo. No se escribió ni se movió nada. Cuando ningún programa use la base de datos, "
-                          "mueva \"%2\" y \"%4\" a otra carpeta y vuelva a iniciar el programa.")
-        .arg(path, log, why, path + QStringLiteral("-shm"));
+// What the program's mark of the log's generation says of the file: none
+// when it keeps no mark of this generation.
+std::optional<MarkFit> markSays(const QString& path, const WriteAheadLogHeader& log) {
+    const std::optional<LogMark> mark = ReadMarkOf(logOf(path));
+    if (!mark || !mark->marks(log)) return std::nullopt;
+    FileAtPath pair(path);
+    return CheckMark(*mark, pair);
+}
+
+// What the log beside the file, which nobody uses, says of the file.
+std::optional<LogRefusal> examineLeftLog(const QString& path, const FileIdentity& file) {
+    // The trial below may not close a descriptor of a file this process has open.
+    const bool openHere = ThisProcessHasOpen(file);
+    const std::optional<WriteAheadLogHeader> log = headerOfTheLog(path);
+    if (!log) return std::nullopt;  // SQLite takes it for empty
+    const std::optional<QByteArray> head = ReadFileStart(path, kSqliteHeaderBytes);
+    const std::optional<DatabaseHeader> header = head ? ReadDatabaseHeader(*head) : std::nullopt;
+    if (!header) return std::nullopt;  // no database: the opening says so
+    if (header->pageSize != log->pageSize) return LogRefusal{LogRefusal::Why::OtherPageSize};
+    if (const std::optional<MarkFit> fit = markSays(path, *log)) {
+        if (*fit == MarkFit::Foreign) return LogRefusal{LogRefusal::Why::WrittenForAnotherFile};
+        return std::nullopt;
+    }
+    // No mark of this generation (another program wrote it, or the program
+    // was killed before it marked it): tried for real.
+    if (openHere || readsWholeWithItsLog(path) || !ReadsWholeAlone(path)) return std::nullopt;
+    return LogRefusal{LogRefusal::Why::DoesNotReadWithTheFile};
+}
+
+// The lock that takes openings meeting a log one at a time: on a byte of the
+// log file, owned by the descriptor (not the process), so that closing it
+// drops nothing else. Waited for at most `waitSeconds` (a few seconds when
+// none): past that the opening goes on without it.
+int lockTheLog(const QString& log, int waitSeconds) {
+    const int fd = ::open(QFile::encodeName(log).constData(), O_RDWR | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) return -1;
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = 0;
+    lock.l_len = 1;
+    const qint64 waitMs = qint64{waitSeconds > 0 ? std::min(waitSeconds, 60) : 5} * 1000;
+    QElapsedTimer waited;
+    waited.start();
+    while (::fcntl(fd, F_OFD_SETLK, &lock) != 0) {
+        if ((errno != EAGAIN && errno != EACCES) || waited.elapsed() >= waitMs) {
+            ::close(fd);
+            return -1;
+        }
+        QThread::msleep(2);
+    }
+    return fd;
 }
 
 }  // namespace
 
-std::optional<QString> ForeignLogBeside(const QString& path) {
+LogBesideFile::LogBesideFile(const QString& path, int waitSeconds) {
+    if (QFileInfo(logOf(path)).size() < WriteAheadLogHeader::kBytes) return;  // nothing SQLite would read
+    lock_ = lockTheLog(logOf(path), waitSeconds);
     const std::optional<FileIdentity> file = IdentityAt(path);
-    if (!file) return std::nullopt;
-    const QString log = path + QStringLiteral("-wal");
-    if (usedForAnotherFile(path, *file))
-        return QStringLiteral("La base de datos \"%1\" no se abrió: otro programa todavía usa su registro de cambios "
-                              "\"%2\" con el archivo que antes tenía ese nombre (borrado o reemplazado mientras lo "
-                              "tenía abierto), y ese registro no debe leerse como parte de este archivo. Cierre los "
-                              "programas que usan la base de datos y vuelva a intentarlo.")
-            .arg(path, log);
-    const std::optional<WriteAheadLog> wal = ReadWriteAheadLogAt(log, true);
-    if (!wal || wal->empty()) return std::nullopt;  // nothing in it would be read
-    if (const std::optional<QByteArray> owner = logOwner(log); owner && *owner != identityText(*file))
-        return foreignText(path, QStringLiteral("el programa lo escribió para otro archivo"));
-    const std::optional<QByteArray> head = ReadFileStart(path, kSqliteHeaderBytes);
-    const std::optional<DatabaseHeader> header = head ? ReadDatabaseHeader(*head) : std::nullopt;
-    if (!header) return std::nullopt;  // no database: the opening says so
-    const std::optional<QByteArray> firstPage = ReadFileStart(path, static_cast<int>(header->pageSize));
-    if (!firstPage) return std::nullopt;
-    if (const std::optional<QString> why = misfit(*wal, *firstPage, *header)) return foreignText(path, *why);
-    return std::nullopt;
+    if (!file) return;  // the opening says so
+    switch (whoUsesTheLog(path, *file)) {
+    case LogUse::WithTheFile: return;
+    case LogUse::WithAnotherFile: refusal_ = LogRefusal{LogRefusal::Why::UsedForAnotherFile}; return;
+    case LogUse::Nobody: refusal_ = examineLeftLog(path, *file); return;
+    }
 }
 
-QString ChangedAsItOpenedText(const QString& path) {
-    return QStringLiteral("El archivo de la base de datos \"%1\" fue reemplazado mientras se abría: no se abrió. "
-                          "Vuelva a intentarlo.")
-        .arg(path);
+LogBesideFile::~LogBesideFile() {
+    if (lock_ >= 0) ::close(lock_);
 }
 
-void MarkLogAsTheFilesOwn(const QString& path, const FileIdentity& file) {
-    const QByteArray owner = identityText(file);
-    ::setxattr(QFile::encodeName(path + QStringLiteral("-wal")).constData(), kLogOwner, owner.constData(),
-               static_cast<size_t>(owner.size()), 0);
+bool ReadsWholeAlone(const QString& path) {
+    sqlite3* db = nullptr;
+    bool whole = false;
+    // Read-only, without locks and without its log.
+    if (sqlite3_open_v2(uriOf(path, "immutable=1").constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) ==
+        SQLITE_OK) {
+        sql::RegisterSqliteExtensions(db);  // the indexes' collation
+        whole = checkSaysOk(db, "PRAGMA quick_check");
+    }
+    sqlite3_close_v2(db);
+    return whole;
+}
+
+std::optional<LogRefusal> LogToBlame(const QString& path) {
+    if (QFileInfo(logOf(path)).size() == 0 || !ReadsWholeAlone(path)) return std::nullopt;
+    return LogRefusal{LogRefusal::Why::DoesNotReadWithTheFile};
+}
+
+std::optional<LogRefusal> LogToBlameAtOpening(const QString& path) {
+    if (QFileInfo(logOf(path)).size() == 0) return std::nullopt;
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    if (rc == SQLITE_OK) {
+        sqlite3_extended_result_codes(db, 1);
+        sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_schema", nullptr, nullptr, nullptr);
+    }
+    sqlite3_close_v2(db);
+    if ((rc & 0xff) != SQLITE_CORRUPT && (rc & 0xff) != SQLITE_NOTADB) return std::nullopt;
+    return LogToBlame(path);
 }
 
 }  // namespace qz::ado

@@ -6,9 +6,11 @@
 #include "outside/data/ado/LockWait.h"
 #include "outside/data/dialect/SqlTokenizer.h"
 #include "outside/data/dialect/SqliteDialect.h"
-#include "outside/data/sqlite/ConnectionFile.h"
 #include "outside/data/sqlite/DatabaseFileChange.h"
 #include "outside/data/sqlite/EngineErrors.h"
+#include "outside/data/sqlite/EngineFile.h"
+#include "outside/data/sqlite/FileGuard.h"
+#include "outside/data/sqlite/GuardMessages.h"
 #include "outside/data/sqlite/LogBesideFile.h"
 #include "outside/data/sqlite/SchemaLayout.h"
 #include "outside/data/sqlite/SqliteAggregateTypes.h"
@@ -290,7 +292,7 @@ class SqliteEngine final : public DataEngine, private SqliteStatementSink, priva
 public:
     SqliteEngine(sqlite3* db, QString catalog, QString file, bool preparedStatements)
         : db_(db), catalog_(std::move(catalog)), file_(std::move(file)), runner_(*this, true, preparedStatements) {
-        if (file_ != u":memory:") watched_ = std::make_unique<ConnectionFile>(db_, file_);
+        if (file_ != u":memory:") guard_ = std::make_unique<FileGuard>(db_, file_);
         sqlite3_rollback_hook(db_, &SqliteEngine::afterRollback, this);
         sqlite3_set_authorizer(db_, authorize, this);
     }
@@ -325,19 +327,15 @@ public:
     }
     void setIsolationLevel(int) override {}
     bool speaksSqlite() const override { return true; }
-    bool hasTheFileChecked(const FileIdentity& checked) { return !watched_ || watched_->hasTheFileChecked(checked); }
-    std::optional<QString> changedFile() const override {
-        return changedFile_ ? std::optional(file_) : std::nullopt;
-    }
+    bool hasTheFileChecked(const FileIdentity& checked) { return !guard_ || guard_->hasTheFileChecked(checked); }
+    std::optional<QString> changedFile() const override { return guard_ ? guard_->changedFile() : std::nullopt; }
     void close() override {
         // A connection that let go of its file waits, closed, for these.
         Forget();
         finalizeSchemaVersionQueries();
         if (!db_) return;
         if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-        // Closing, SQLite would leave the log of a file deleted or replaced
-        // meanwhile at the path, for the file now there to read.
-        if (watched_ && watched_->moved()) watched_->letGo(commandTimeout_);
+        if (guard_) guard_->closing(commandTimeout_);
         sqlite3_close_v2(db_);
         db_ = nullptr;
     }
@@ -378,18 +376,18 @@ private:
     static int authorize(void* engine, int action, const char* detail, const char*, const char*, const char*);
     static void afterRollback(void* self) { static_cast<SqliteEngine*>(self)->schemaCheckPending_ = true; }
 
-    // A commit the file's watch refused (see ConnectionFile) became a
-    // rollback: fail() tells why.
+    // A commit the file's guard refused became a rollback: fail() tells why.
+    // A connection that let go of its file is closed.
     [[noreturn]] void failChangedFile() {
-        changedFile_ = watched_->refusal();
-        if (changedFile_->fileGone() && db_) letGo_ = letGoOfFile();
-        throw EngineFailure{{ChangedFileError(file_, *changedFile_, letGo_.value_or(LogLeft::None), kSource)}};
+        const Error error = guard_->refusedCommitError(commandTimeout_, kSource);
+        if (guard_->letGoOfItsFile() && db_) closeLetGo();
+        throw EngineFailure{{error}};
     }
-    LogLeft letGoOfFile();
+    void closeLetGo();
 
     [[noreturn]] void fail(const QString& statement = {}) {
         const int code = sqlite3_extended_errcode(db_);
-        if (code == SQLITE_CONSTRAINT_COMMITHOOK && watched_ && watched_->refusal()) failChangedFile();
+        if (code == SQLITE_CONSTRAINT_COMMITHOOK && guard_ && guard_->refusedTheCommit()) failChangedFile();
         const QString message = (code & 0xff) == SQLITE_READONLY ? readOnlyText() : QString::fromUtf8(sqlite3_errmsg(db_));
         throw EngineFailure{ErrorsFromSqlite(code, message, kSource, statement, file_)};
     }
@@ -406,7 +404,8 @@ private:
     }
     void requireOpen() const {
         if (db_) return;
-        if (letGo_) throw EngineFailure{{ChangedFileError(file_, *changedFile_, *letGo_, kSource)}};
+        if (const std::optional<Error> letGo = guard_ ? guard_->letGoError(kSource) : std::nullopt)
+            throw EngineFailure{{*letGo}};
         throw EngineFailure{{ClosedConnectionError(kSource)}};
     }
     RowSet query(const QString& sqliteText, const std::vector<Variant>& parameters = {}) {
@@ -438,23 +437,19 @@ private:
     bool preparedTouchesSchema_ = false;  // the statement being prepared touches the schema
     SqliteBatchRunner runner_;
     mutable MoneyAggregates moneyAggregates_;
-    std::unique_ptr<ConnectionFile> watched_;  // none for a database in memory
-    std::optional<FileChange> changedFile_;  // what the refused commit found of the file
-    std::optional<LogLeft> letGo_;            // the connection let go of its deleted or replaced file
+    std::unique_ptr<FileGuard> guard_;  // none for a database in memory
     int commandTimeout_ = 0;
     LockWait lockWait_;
 };
 
-// The file at the path is no longer the one this connection opened: the
-// connection lets go of it (see ConnectionFile::letGo) and is closed.
-LogLeft SqliteEngine::letGoOfFile() {
-    const LogLeft left = watched_->letGo(commandTimeout_);
+// The connection let go of its file, deleted or replaced (see FileGuard): it
+// is closed.
+void SqliteEngine::closeLetGo() {
     finalizeSchemaVersionQueries();
     // The kept statements are let go at close(): one of them may be the
     // statement whose commit was refused, still under way.
     sqlite3_close_v2(db_);
     db_ = nullptr;
-    return left;
 }
 
 ColumnList SqliteEngine::describe(sqlite3_stmt* st) {
@@ -777,7 +772,7 @@ QStringList SqliteEngine::keyColumns(const QString& table) {
     if (db) sqlite3_close_v2(db);
     const QString folder = QFileInfo(path).absolutePath();
     if ((code & 0xff) == SQLITE_NOTADB || (code & 0xff) == SQLITE_CORRUPT)
-        if (const std::optional<QString> foreignLog = ForeignLogText(path)) failOpen(*foreignLog);
+        if (const std::optional<LogRefusal> log = LogToBlame(path)) failOpen(LogRefusalText(path, *log));
     switch (code & 0xff) {
     case SQLITE_NOTADB:
         failOpen(QStringLiteral("El archivo \"%1\" no es una base de datos de qzremes.").arg(path));
@@ -816,10 +811,12 @@ void RequireDatabaseFile(const QString& path) {
 std::unique_ptr<DataEngine> OpenSqliteEngine(const QString& path, const QString& catalogName, int commandTimeoutSeconds) {
     const bool inMemory = path == u":memory:";
     std::optional<FileIdentity> checked;  // the file whose log was looked at
+    std::optional<LogBesideFile> logBeside;  // kept until the connection has read the database
     if (!inMemory) {
         RequireDatabaseFile(path);
         checked = IdentityAt(path);
-        if (const std::optional<QString> foreignLog = ForeignLogBeside(path)) failOpen(*foreignLog);
+        logBeside.emplace(path, commandTimeoutSeconds);
+        if (logBeside->refusal()) failOpen(LogRefusalText(path, *logBeside->refusal()));
         // The engine would open a file it may not write read-only, and leave
         // beside it a shared-memory index just as read-only that would stop
         // every later start, even once the file is writable again.

@@ -10,8 +10,8 @@ namespace qz::ado {
 
 namespace {
 
-constexpr qint64 kHeaderBytes = 32;
-constexpr qint64 kFrameHeaderBytes = 24;
+constexpr qint64 kHeaderBytes = WriteAheadLogHeader::kBytes;
+constexpr qint64 kFrameHeaderBytes = WriteAheadLogHeader::kFrameHeaderBytes;
 constexpr quint32 kMagic = 0x377f0682;  // the low bit says in which order the checksum reads its words
 constexpr quint32 kVersion = 3007000;
 
@@ -57,22 +57,46 @@ const WriteAheadLog::Frame* WriteAheadLog::latest(quint32 page) const {
     return found == frames.crend() ? nullptr : &*found;
 }
 
-std::optional<WriteAheadLog> ReadWriteAheadLog(qint64 size, const ReadAt& read, bool keepFirstPages) {
-    char header[kHeaderBytes];
-    if (size < kHeaderBytes || !read(0, header, kHeaderBytes)) return std::nullopt;
-    const quint32 magic = BigEndian32(header);
-    WriteAheadLog log;
-    log.pageSize = BigEndian32(header + 8);
-    if ((magic & ~1u) != kMagic || BigEndian32(header + 4) != kVersion || !validPageSize(log.pageSize))
+std::optional<WriteAheadLogHeader> ReadWriteAheadLogHeader(const char* bytes) {
+    const quint32 magic = BigEndian32(bytes);
+    WriteAheadLogHeader header;
+    header.pageSize = BigEndian32(bytes + 8);
+    if ((magic & ~1u) != kMagic || BigEndian32(bytes + 4) != kVersion || !validPageSize(header.pageSize))
         return std::nullopt;
-    RunningChecksum checksum(magic & 1u);
-    checksum.add(header, 24);
-    if (!checksum.is(header + 24)) return std::nullopt;
-    log.checkpointSequence = BigEndian32(header + 12);
-    log.salt1 = BigEndian32(header + 16);
-    log.salt2 = BigEndian32(header + 20);
+    header.bigEndianChecksum = (magic & 1u) != 0;
+    RunningChecksum checksum(header.bigEndianChecksum);
+    checksum.add(bytes, 24);
+    if (!checksum.is(bytes + 24)) return std::nullopt;
+    header.checkpointSequence = BigEndian32(bytes + 12);
+    header.salt1 = BigEndian32(bytes + 16);
+    header.salt2 = BigEndian32(bytes + 20);
+    return header;
+}
 
-    const qint64 frameBytes = kFrameHeaderBytes + log.pageSize;
+void VisitGenerationFrames(qint64 size, const ReadAt& read, const WriteAheadLogHeader& header, const FrameVisit& visit) {
+    char frame[kFrameHeaderBytes];
+    for (qint64 offset = kHeaderBytes; offset + header.frameBytes() <= size; offset += header.frameBytes()) {
+        if (!read(offset, frame, kFrameHeaderBytes)) return;
+        const quint32 page = BigEndian32(frame);
+        if (page == 0 || BigEndian32(frame + 8) != header.salt1 || BigEndian32(frame + 12) != header.salt2) return;
+        if (!visit(page, BigEndian32(frame + 4), offset + kFrameHeaderBytes)) return;
+    }
+}
+
+std::optional<WriteAheadLog> ReadWriteAheadLog(qint64 size, const ReadAt& read, bool keepFirstPages) {
+    char bytes[kHeaderBytes];
+    if (size < kHeaderBytes || !read(0, bytes, kHeaderBytes)) return std::nullopt;
+    const std::optional<WriteAheadLogHeader> header = ReadWriteAheadLogHeader(bytes);
+    if (!header) return std::nullopt;
+    WriteAheadLog log;
+    log.pageSize = header->pageSize;
+    log.checkpointSequence = header->checkpointSequence;
+    log.salt1 = header->salt1;
+    log.salt2 = header->salt2;
+    RunningChecksum checksum(header->bigEndianChecksum);
+    checksum.add(bytes, 24);
+
+    const qint64 frameBytes = header->frameBytes();
     QByteArray frame(static_cast<qsizetype>(frameBytes), '\0');
     size_t committed = 0;
     for (qint64 offset = kHeaderBytes; offset + frameBytes <= size; offset += frameBytes) {

@@ -46,6 +46,34 @@ struct WriteAheadLog {
     const Frame* latest(quint32 page) const;
 };
 
+// What a log's header says: the generation of the log (its salts, which
+// every frame written since the log last started over carries) and the size
+// of its pages; none when it does not hold together (its magic number,
+// version, page size and checksum), and SQLite then takes the log for empty.
+struct WriteAheadLogHeader {
+    static constexpr qint64 kBytes = 32;
+    static constexpr qint64 kFrameHeaderBytes = 24;
+    quint32 pageSize = 0;
+    quint32 checkpointSequence = 0;
+    quint32 salt1 = 0;
+    quint32 salt2 = 0;
+    bool bigEndianChecksum = false;
+    bool sameGeneration(const WriteAheadLogHeader& other) const {
+        return salt1 == other.salt1 && salt2 == other.salt2 && pageSize == other.pageSize;
+    }
+    qint64 frameBytes() const { return kFrameHeaderBytes + pageSize; }
+};
+std::optional<WriteAheadLogHeader> ReadWriteAheadLogHeader(const char* bytes);
+
+// The frames of the log's generation, in order, as their headers say,
+// without checking their checksums: every frame SQLite counts is among them,
+// and maybe some after its last commit (a transaction cut short, a torn
+// frame). Each frame's header is read alone; `visit` may read the frame's
+// page. Stops at the first frame of another generation, or when `visit`
+// returns false.
+using FrameVisit = std::function<bool(quint32 page, quint32 pagesAfterCommit, qint64 pageOffset)>;
+void VisitGenerationFrames(qint64 size, const ReadAt& read, const WriteAheadLogHeader& header, const FrameVisit& visit);
+
 // The log of `size` bytes that `read` reads; nullopt when its header does
 // not hold together (SQLite then takes it for an empty log). With
 // `keepFirstPages`, the bytes of every frame of page 1 are kept.

@@ -1,0 +1,108 @@
+#include "outside/data/sqlite/GuardMessages.h"
+
+namespace qz::ado {
+
+namespace {
+
+QString logOf(const QString& path) { return path + QStringLiteral("-wal"); }
+QString indexOf(const QString& path) { return path + QStringLiteral("-shm"); }
+
+QString whatHappened(const FileChange& change) {
+    switch (change.kind) {
+    case FileChange::Kind::Deleted: return QStringLiteral("fue borrado");
+    case FileChange::Kind::Replaced: return QStringLiteral("fue reemplazado por otro archivo");
+    case FileChange::Kind::Unreadable: return QStringLiteral("no se puede leer");
+    case FileChange::Kind::Overwritten: return QStringLiteral("fue vaciado o sobrescrito");
+    case FileChange::Kind::Cut:
+        return QStringLiteral("fue recortado (tiene %1 bytes y la base de datos ocupaba %2)")
+            .arg(change.fileBytes)
+            .arg(change.databaseBytes);
+    }
+    return {};
+}
+
+const QString kCheckIt = QStringLiteral(" Cierre el programa y revise la base de datos antes de volver a usarla.");
+
+QString whatBecameOfTheLog(const QString& path, const FileChange& change, std::optional<LogLeft> log) {
+    if (change.damagedInPlace())
+        return QStringLiteral(" El programa no vuelve a escribir en ese archivo y deja a su lado, tal como está, su "
+                              "registro de cambios (\"%1\"), que puede guardar lo grabado hasta ahora: no lo borre ni "
+                              "lo mueva.")
+                   .arg(logOf(path)) +
+               kCheckIt;
+    switch (log.value_or(LogLeft::None)) {
+    case LogLeft::None: return QStringLiteral(" El programa cerró su conexión con el archivo que había abierto.") + kCheckIt;
+    case LogLeft::Emptied:
+        if (change.kind == FileChange::Kind::Replaced)
+            return QStringLiteral(" El programa pasó al archivo que había abierto, dondequiera que esté ahora, lo que "
+                                  "guardaba su registro de cambios (\"%1\"), dejó vacío ese registro y cerró su "
+                                  "conexión con ese archivo: el registro no se leerá como parte del archivo que ahora "
+                                  "lleva ese nombre.")
+                       .arg(logOf(path)) +
+                   kCheckIt;
+        return QStringLiteral(" El programa dejó vacío su registro de cambios (\"%1\") y cerró su conexión con el "
+                              "archivo borrado: ese registro no se leerá como parte de otro archivo que se ponga con "
+                              "ese nombre.")
+                   .arg(logOf(path)) +
+               kCheckIt;
+    case LogLeft::Kept:
+        return QStringLiteral(" El programa cerró su conexión con el archivo que había abierto, pero otro programa "
+                              "todavía lo usa y no se pudo vaciar su registro de cambios \"%1\": no abra la base de "
+                              "datos mientras ese registro esté a su lado; cierre todos los programas que la usan y "
+                              "revísela antes de volver a usarla.")
+            .arg(logOf(path));
+    }
+    return {};
+}
+
+QString anotherFilesLog(const QString& path, const QString& why) {
+    return QStringLiteral("La base de datos \"%1\" no se abrió: el registro de cambios \"%2\" que tiene al lado no "
+                          "corresponde a este archivo (%3), y leerlo como suyo pondría en él los cambios de otro "
+                          "archivo. No se escribió ni se movió nada. Ese registro guarda cambios de otro archivo con "
+                          "el mismo nombre (por ejemplo, del que estaba en ese lugar antes de que se pusiera allí una "
+                          "copia): para conservarlos, vuelva a poner ese archivo en su lugar e inicie el programa con "
+                          "él. Si no se quieren conservar, cuando ningún programa use la base de datos, guarde \"%2\" "
+                          "y \"%4\" en otra carpeta, sin borrarlos, y vuelva a iniciar el programa.")
+        .arg(path, logOf(path), why, indexOf(path));
+}
+
+}  // namespace
+
+QString ChangedFileText(const QString& path, const FileChange& change, std::optional<LogLeft> log) {
+    return QStringLiteral("El archivo de la base de datos \"%1\" %2 mientras el programa lo tenía abierto: no se grabó "
+                          "nada.")
+               .arg(path, whatHappened(change)) +
+           whatBecameOfTheLog(path, change, log);
+}
+
+QString LogRefusalText(const QString& path, const LogRefusal& refusal) {
+    switch (refusal.why) {
+    case LogRefusal::Why::UsedForAnotherFile:
+        return QStringLiteral("La base de datos \"%1\" no se abrió: otro programa todavía usa su registro de cambios "
+                              "\"%2\" con el archivo que antes tenía ese nombre (borrado o reemplazado mientras lo "
+                              "tenía abierto), y ese registro no debe leerse como parte de este archivo. Cierre los "
+                              "programas que usan la base de datos y vuelva a intentarlo.")
+            .arg(path, logOf(path));
+    case LogRefusal::Why::OtherPageSize: return anotherFilesLog(path, QStringLiteral("sus páginas son de otro tamaño"));
+    case LogRefusal::Why::WrittenForAnotherFile:
+        return anotherFilesLog(path, QStringLiteral("este archivo no tiene lo que tenía el archivo para el que se "
+                                                    "escribió"));
+    case LogRefusal::Why::DoesNotReadWithTheFile:
+        return QStringLiteral("La base de datos \"%1\" no se abrió: leída con el registro de cambios \"%2\" que tiene "
+                              "al lado resulta dañada, y el archivo solo, sin ese registro, está sano. Ese registro "
+                              "puede ser de otro archivo con el mismo nombre o estar dañado, y puede guardar cambios "
+                              "grabados en esta base de datos: el programa no lo leyó, y no escribió ni movió nada. No "
+                              "borre ni mueva \"%2\" ni \"%3\": guarde una copia de la carpeta completa y consulte a "
+                              "quien administra el sistema antes de volver a usar la base de datos.")
+            .arg(path, logOf(path), indexOf(path));
+    }
+    return {};
+}
+
+QString ChangedAsItOpenedText(const QString& path) {
+    return QStringLiteral("El archivo de la base de datos \"%1\" fue reemplazado mientras se abría: no se abrió. "
+                          "Vuelva a intentarlo.")
+        .arg(path);
+}
+
+}  // namespace qz::ado
