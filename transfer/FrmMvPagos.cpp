@@ -505,10 +505,10 @@ void FrmMvPagos::Inicializa() {
     // cleared form back in detail mode).
     for (CampoTexto* campo : TxtFields) campo->CausesValidation = false;
     // The reset proposes the next voucher: a proposal another workstation
-    // took meanwhile moves on in silence, and is no number assigned to tell.
+    // took meanwhile moves on in silence, and is no number assigned to tell;
+    // nor is a number assigned to the transfer it clears.
     const QScopedValueRollback<bool> reinicio(reiniciando_, true);
-    const QString porAvisar = NroAsignado;
-    const auto restauraAviso = qScopeGuard([&] { NroAsignado = porAvisar; });
+    const auto olvidaAviso = qScopeGuard([&] { NroAsignado.clear(); });
     RunSteps(
         {[&] { gUtilFormulario().InicializaCampos(TxtFields, TablaActiva, gDB().gConnString); },
          [&] { InicializaGrids(); },

@@ -236,23 +236,26 @@ bool FrmMvPagos::grabaConReintentos() {
                 MsgBox(QStringLiteral("Comprobante duplicado, verifique la numeracion y vuelva a grabar!!!"), vbOKOnly);
                 return false;
             }
+            const QString numeroAGrabar = numeroEnEncabezado();
             ActualizarDatos();
             if (!HuboError) {
                 grabado = true;
                 Grabando = false;
-                Inicializa();  // keeps the number to tell: the one the entry was saved under
+                // The number assigned is told once the transfer is saved,
+                // as it was saved; the reset forgets it.
+                const bool asignado = !NroAsignado.isEmpty();
+                Inicializa();
                 enfocaCampoReiniciado(1);
+                if (asignado)
+                    MsgBox(QStringLiteral("El numero asignado es: ") + numeroAGrabar, vbInformation,
+                           QStringLiteral("Aviso al Operador"));
                 break;
             }
+            // Not saved: the number assigned waits for the save that uses it.
             if (!CpteDuplicado) break;
             asignaNumeroLibre(Campo(QStringLiteral("TC"))->text());
             HuboError = false;
             CpteDuplicado = false;
-        }
-        if (!NroAsignado.isEmpty()) {
-            MsgBox(QStringLiteral("El numero asignado es: ") + NroAsignado, vbInformation,
-                   QStringLiteral("Aviso al Operador"));
-            NroAsignado.clear();
         }
     }
     Grabando = false;

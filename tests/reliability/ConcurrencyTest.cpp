@@ -20,6 +20,22 @@ namespace {
 
 constexpr int kPuestos = 8;
 
+// The numbers a helper was told ("RENUMERADO <suc num letra>", the box that
+// follows a save) that are not the number of the save reported right after
+// ("GRABADA <tc> <suc> <num> <letra> ..."): a number is told only once its
+// transfer is saved, and as it was saved.
+QStringList NumerosDichosQueNoSeGrabaron(const QStringList& lineas) {
+    QStringList otros;
+    for (qsizetype i = 0; i < lineas.size(); ++i) {
+        if (!lineas[i].startsWith(QStringLiteral("RENUMERADO "))) continue;
+        const QString dicho = lineas[i].mid(11).remove(u' ');
+        const QStringList grabada = i + 1 < lineas.size() ? lineas[i + 1].split(u' ') : QStringList();
+        if (grabada.size() < 5 || grabada[0] != QLatin1String("GRABADA") || grabada[2] + grabada[3] + grabada[4] != dicho)
+            otros << lineas[i] + QStringLiteral(" / ") + lineas.value(i + 1);
+    }
+    return otros;
+}
+
 // Eight helpers saving into one file for a while, on the embedded engine or
 // over the SQLite ODBC driver: every save reported is there once, and none
 // is refused for what the other workstations do to the file.
@@ -40,6 +56,7 @@ void OchoPuestosALaVez(bool porOdbc) {
     int noGrabadas = 0;
     QStringList numerosTomados;  // saves refused because another workstation took the proposed number
     QStringList archivoCambiado;  // saves refused as if the file had been changed under the program
+    QStringList otroNumero;  // a number told that is not the one the save that follows it reported
     for (auto& p : puestos) {
         ASSERT_TRUE(p->terminaSolo((segundos + 120) * 1000)) << "a helper did not end:\n" << p->salida().toStdString();
         ASSERT_EQ(p->proceso().exitCode(), 0) << p->salida().toStdString();
@@ -54,6 +71,7 @@ void OchoPuestosALaVez(bool porOdbc) {
         for (const QString& l : p->lineas())
             if (l.startsWith(QStringLiteral("MENSAJE")) && l.contains(QStringLiteral("mientras el programa lo tenía abierto")))
                 archivoCambiado << l;
+        otroNumero += NumerosDichosQueNoSeGrabaron(p->lineas());
     }
     std::printf("%s: %zu saves, %d renumbered, %d not saved in %d s\n", porOdbc ? "over ODBC" : "embedded",
                 informadas.size(), renumeradas, noGrabadas, segundos);
@@ -65,6 +83,7 @@ void OchoPuestosALaVez(bool porOdbc) {
     // header says while the pages are in the log: nothing was changed.
     EXPECT_TRUE(archivoCambiado.isEmpty()) << archivoCambiado.size() << " refused, the first: "
                                            << archivoCambiado.value(0).toStdString();
+    EXPECT_TRUE(otroNumero.isEmpty()) << otroNumero.join(u'\n').toStdString();
     const QStringList faltas = RevisaLibro(carpeta.base()) + RevisaGrabadas(carpeta.base(), informadas);
     EXPECT_TRUE(faltas.isEmpty()) << faltas.join(u'\n').toStdString();
     EXPECT_GE(informadas.size(), static_cast<size_t>(kPuestos));

@@ -7,10 +7,21 @@
 namespace qz {
 namespace {
 
+QString digitos(int n) { return QStringLiteral("%1").arg(n, 8, 10, QLatin1Char('0')); }
+
 class GrabarDuplicado : public FormularioRemesa {
 protected:
     static int UltimoNumero() {
         return CLng(Valor(QStringLiteral("SELECT X_ULTIMO_NRO FROM V_TA_CPTE WHERE CODIGO = 'RMCJ' AND TALONARIO = 1")));
+    }
+    // A voucher saved by another workstation: its entry and its control row.
+    void TomaNumero(int n) {
+        EjecutaEnLibro(ruta, {QStringLiteral("INSERT INTO MV_ASIENTOS (Fecha,MES_OPERATIVO,[numero asiento],Cuenta,Secuencia,"
+                                             "[DEBE-HABER],Importe,Periodo,TC,Sucursal,Numero,letra,Tipo_Reg,IdCajas,ESRESUMEN) "
+                                             "VALUES ('%1','1',%2,'11101',1,N'D',1,'1','RMCJ','0001','%3','X','OTRO','   4',0)")
+                                  .arg(FechaDmy(QDate::currentDate())).arg(900000 + n).arg(digitos(n)),
+                              QStringLiteral("INSERT INTO V_MV_CTROL_CPTE (TC,SUCURSAL,NUMERO,LETRA) VALUES ('RMCJ','0001','%1','X')")
+                                  .arg(digitos(n))});
     }
 };
 
@@ -78,16 +89,7 @@ TEST_F(GrabarDuplicado, TheNumberToldIsTheNumberSaved) {
     CargaCajaDestino();
     const std::map<QString, qint64> moviendo = ImportesGrilla();
     const int numero = Texto("NUMERO").toInt();
-    const auto digitos = [](int n) { return QStringLiteral("%1").arg(n, 8, 10, QLatin1Char('0')); };
-    // A voucher saved by another workstation: its entry and its control row.
-    const auto tomaNumero = [&](int n) {
-        EjecutaEnLibro(ruta, {QStringLiteral("INSERT INTO MV_ASIENTOS (Fecha,MES_OPERATIVO,[numero asiento],Cuenta,Secuencia,"
-                                             "[DEBE-HABER],Importe,Periodo,TC,Sucursal,Numero,letra,Tipo_Reg,IdCajas,ESRESUMEN) "
-                                             "VALUES ('%1','1',%2,'11101',1,N'D',1,'1','RMCJ','0001','%3','X','OTRO','   4',0)")
-                                  .arg(FechaDmy(QDate::currentDate())).arg(900000 + n).arg(digitos(n)),
-                              QStringLiteral("INSERT INTO V_MV_CTROL_CPTE (TC,SUCURSAL,NUMERO,LETRA) VALUES ('RMCJ','0001','%1','X')")
-                                  .arg(digitos(n))});
-    };
+    const auto tomaNumero = [&](int n) { TomaNumero(n); };
     bool primero = false;
     bool siguiente = false;
     {
@@ -112,6 +114,51 @@ TEST_F(GrabarDuplicado, TheNumberToldIsTheNumberSaved) {
     EXPECT_EQ(dialogos.lastPrompt(), QStringLiteral("El numero asignado es: 0001 %1X").arg(digitos(numero + 1)));
     EXPECT_EQ(Asiento(digitos(numero + 1), QStringLiteral("D"), QStringLiteral("   4")), moviendo);
     EXPECT_EQ(Texto("NUMERO"), digitos(numero + 3));
+}
+
+// The program assigned another number (the one proposed was taken), and the
+// save then failed: no number is told, the transfer was not saved. The
+// number waits for the save that uses it, and is told then, once; a reset
+// forgets it with the transfer it was for.
+class NumeroAsignado : public GrabarDuplicado {
+protected:
+    // A save that fails after the program assigned a number; the number.
+    QString FallaConNumeroAsignado() {
+        CargaCajaDestino();
+        const int numero = Texto("NUMERO").toInt();
+        TomaNumero(numero);
+        Ejecuta(QStringLiteral("CREATE TRIGGER DiscoLleno BEFORE INSERT ON MV_ASIENTOS "
+                               "BEGIN SELECT RAISE(ABORT, 'disco lleno'); END"));
+        dialogos.answer(vbOK);
+        form().UtilKit1_click(QStringLiteral("GRABAR"));
+        EXPECT_TRUE(dialogos.allAnswersUsed());
+        EXPECT_EQ(dialogos.count(), 1);
+        EXPECT_TRUE(dialogos.lastPrompt().contains(QStringLiteral("disco lleno"))) << dialogos.lastPrompt().toStdString();
+        EXPECT_EQ(Texto("NUMERO"), digitos(numero + 1));
+        Ejecuta(QStringLiteral("DROP TRIGGER DiscoLleno"));
+        return Texto("NUMERO");
+    }
+};
+
+TEST_F(NumeroAsignado, IsToldOnceTheTransferIsSavedUnderIt) {
+    const QString asignado = FallaConNumeroAsignado();
+    dialogos.answer(vbNo).answer(vbOK);
+    form().UtilKit1_click(QStringLiteral("GRABAR"));
+    EXPECT_TRUE(dialogos.allAnswersUsed());
+    EXPECT_EQ(dialogos.lastPrompt(), QStringLiteral("El numero asignado es: 0001 %1X").arg(asignado));
+    EXPECT_FALSE(Asiento(asignado, QStringLiteral("D"), QStringLiteral("   4")).empty());
+}
+
+TEST_F(NumeroAsignado, IsForgottenByAReset) {
+    FallaConNumeroAsignado();
+    form().UtilKit1_click(QStringLiteral("NUEVO"));
+    CargaCajaDestino();
+    const QString propuesto = Texto("NUMERO");
+    dialogos.answer(vbNo);
+    form().UtilKit1_click(QStringLiteral("GRABAR"));
+    EXPECT_TRUE(dialogos.allAnswersUsed());
+    EXPECT_EQ(dialogos.lastPrompt(), QStringLiteral("¿Desea visualizar un testigo de la Remesa?"));
+    EXPECT_FALSE(Asiento(propuesto, QStringLiteral("D"), QStringLiteral("   4")).empty());
 }
 
 }  // namespace
