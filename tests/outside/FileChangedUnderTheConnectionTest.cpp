@@ -3,7 +3,9 @@
 #include "base/VbError.h"
 #include "outside/data/ado/Connection.h"
 #include "outside/data/ado/Recordset.h"
+#include "outside/data/sqlite/EngineFile.h"
 #include "outside/data/sqlite/WriteAheadLog.h"
+#include "tests/outside/CaminosSqlite.h"
 #include "tests/support/TestFiles.h"
 
 #include <QFile>
@@ -76,21 +78,6 @@ private:
     sqlite3* db_ = nullptr;
 };
 
-struct Camino {
-    const char* nombre;
-    QString (*conexion)(const QString& archivo);
-};
-const Camino kCaminos[] = {
-    {"embedded engine", [](const QString& a) { return QStringLiteral("PROVIDER=SQLOLEDB;Server=SQLITE;Database =%1;").arg(a); }},
-    {"SQLite ODBC driver", [](const QString& a) { return QStringLiteral("DRIVER={SQLite3};Database=%1").arg(a); }},
-};
-
-std::shared_ptr<Connection> Abre(const Camino& camino, const QString& archivo) {
-    auto cn = std::make_shared<Connection>();
-    cn->Open(camino.conexion(archivo));
-    return cn;
-}
-
 // A fresh folder holding `base.db` and, beside it, `otra.db`: another
 // database, laid out the other way round.
 struct Bases {
@@ -118,10 +105,21 @@ void Corta(const QString& archivo, qint64 largo) {
     ASSERT_EQ(::truncate(QFile::encodeName(archivo).constData(), largo), 0);
 }
 
+// The whole of a file, read through the engine's own file layer: a
+// descriptor of the test's own would drop the locks its connections hold.
+QByteArray LeePorElMotor(const QString& archivo) {
+    EngineFile file(archivo);
+    QByteArray bytes(static_cast<qsizetype>(file.size().value_or(0)), '\0');
+    if (!file.read(0, bytes.data(), bytes.size())) return {};
+    return bytes;
+}
+
 // Deleted, replaced by another file, emptied, overwritten, cut short (to
 // half, to one page, by its last ten pages) while a connection has it open:
 // a write in progress is committed nowhere, in a transaction or alone, and
 // the user reads what happened to which file, as of a link that went away.
+// A file damaged where it lies is not written again, not even as the
+// connection closes, and its log stays beside it as it was.
 TEST(FileChangedUnderTheConnection, NothingIsCommittedIntoItOnEitherRoad) {
     struct Caso {
         const char* nombre;
@@ -159,6 +157,9 @@ TEST(FileChangedUnderTheConnection, NothingIsCommittedIntoItOnEitherRoad) {
                     cn->Execute(insercion);
                 }
                 c.cambia(archivo, bases.otra);
+                const bool enElLugar = c.como != std::string("fue borrado") && c.como != std::string("fue reemplazado por otro archivo");
+                const QByteArray danado = LeePorElMotor(archivo);
+                const QByteArray registro = ReadFile(archivo + QStringLiteral("-wal"));
                 const QString motivo = Rechazo([&] {
                     if (enTransaccion) cn->CommitTrans();
                     else cn->Execute(insercion);
@@ -169,6 +170,13 @@ TEST(FileChangedUnderTheConnection, NothingIsCommittedIntoItOnEitherRoad) {
                 ASSERT_GT(cn->Errors().Count(), 0);
                 EXPECT_EQ(cn->Errors().Item(0).NativeError(), 11);
                 cn->Close();
+                if (enElLugar) {
+                    // Damaged where it lies: not written again, and its log, with the save before, kept.
+                    EXPECT_TRUE(motivo.contains(QStringLiteral("no vuelve a escribir en ese archivo"))) << motivo.toStdString();
+                    EXPECT_EQ(ReadFile(archivo), danado);
+                    EXPECT_EQ(ReadFile(archivo + QStringLiteral("-wal")), registro);
+                    EXPECT_FALSE(registro.isEmpty());
+                }
                 if (QString::fromLatin1(c.nombre) == QLatin1String("replaced by another file")) {
                     const Cruda ahora(archivo);
                     EXPECT_EQ(ahora.notas("perdida"), QStringLiteral("0"));

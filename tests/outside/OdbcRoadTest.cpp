@@ -7,7 +7,9 @@
 #include "tests/support/OdbcDrivers.h"
 
 #include <QElapsedTimer>
+#include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -333,6 +335,37 @@ TEST(OdbcRoad, ADriverRegisteredAfterAFailedOpeningConnectsAtOnce) {
     }
     EXPECT_THROW(cn->Open(text), VbError);
     EXPECT_EQ(cn->Errors().Item(0).Number(), adErrProviderNotFound);
+}
+
+// With unixODBC's pooling on for the SQLite driver ([ODBC] Pooling, the
+// driver's CPTimeout), a disconnected connection would wait in the pool and
+// be handed to the next opening with the same text without opening the
+// database again: the program could not watch its file through it. The
+// program's connections never come from the pool: each opening opens. In a
+// process of its own, so that unixODBC reads the pooled settings anew.
+TEST(OdbcRoad, WithUnixOdbcPoolingEveryOpeningOpensTheFile) {
+    QTemporaryDir dir;
+    const QString file = createPlainDatabase(dir);
+    QByteArray ini = "[ODBC]\nPooling=Yes\n\n";
+    QFile registered(QDir(qEnvironmentVariable("ODBCSYSINI")).filePath(qEnvironmentVariable("ODBCINSTINI")));
+    ASSERT_TRUE(registered.open(QIODevice::ReadOnly));
+    for (const QByteArray& line : registered.readAll().split('\n')) {
+        ini += line + '\n';
+        if (line.trimmed() == "[SQLite3]") ini += "CPTimeout=60\n";
+    }
+    QFile pooled(dir.filePath(QStringLiteral("odbcinst.ini")));
+    ASSERT_TRUE(pooled.open(QIODevice::WriteOnly));
+    pooled.write(ini);
+    pooled.close();
+    QProcess program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("ODBCSYSINI"), dir.path());
+    environment.insert(QStringLiteral("ODBCINSTINI"), QStringLiteral("odbcinst.ini"));
+    program.setProcessEnvironment(environment);
+    program.start(QStringLiteral(MIRA_BIN), {QStringLiteral("--abre-por-odbc"), file, QStringLiteral("3")});
+    ASSERT_TRUE(program.waitForFinished(30000));
+    const QString said = QString::fromUtf8(program.readAllStandardOutput());
+    EXPECT_EQ(said, QStringLiteral("ABIERTA\nABIERTA\nABIERTA\n"));
 }
 
 }  // namespace

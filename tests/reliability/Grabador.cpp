@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 
 #include <stdexcept>
 
@@ -29,6 +30,17 @@ CarpetaDemo::CarpetaDemo(const CarpetaDemo& plantilla) {
     for (const QString& archivo : origen.entryList(QDir::Files | QDir::Hidden))
         if (!QFile::copy(origen.filePath(archivo), dir_.filePath(archivo)))
             throw std::runtime_error("cannot copy " + archivo.toStdString());
+}
+
+CarpetaDemo::CarpetaDemo(CarpetaDemo& origen, Llevada como, const QString& base)
+    : dir_(QDir(base).filePath(QStringLiteral("qz-carpeta-XXXXXX"))) {
+    if (!dir_.isValid()) throw std::runtime_error("no folder under " + base.toStdString());
+    const QString orden = como == Llevada::CopiaConAtributos ? QStringLiteral("cp -a \"$1\"/. \"$2\"/")
+                                                             : QStringLiteral("mv \"$1\"/* \"$2\"/");
+    QProcess shell;
+    shell.start(QStringLiteral("sh"), {QStringLiteral("-c"), orden, QStringLiteral("sh"), origen.ruta(), dir_.path()});
+    if (!shell.waitForFinished(60000) || shell.exitCode() != 0)
+        throw std::runtime_error("cannot carry the folder: " + shell.readAllStandardError().toStdString());
 }
 
 void CarpetaDemo::fijaTiempoDeEspera(int segundos) const {

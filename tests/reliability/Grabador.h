@@ -18,6 +18,12 @@ public:
     CarpetaDemo();
     // Another folder holding a copy of this one's files.
     explicit CarpetaDemo(const CarpetaDemo& plantilla);
+    // How an office carries a folder elsewhere, its files' extended
+    // attributes along: `cp -a` into a new folder under `base`, or `mv` of
+    // its files (the folder left empty) into one under `base`, which may lie
+    // on another file system.
+    enum class Llevada { CopiaConAtributos, Mudanza };
+    CarpetaDemo(CarpetaDemo& origen, Llevada como, const QString& base);
     CarpetaDemo& operator=(const CarpetaDemo&) = delete;
     QString ruta() const { return dir_.path(); }
     QString base() const { return dir_.filePath(QStringLiteral("DEMO.db")); }

@@ -11,10 +11,13 @@
 #include "outside/data/sqlite/WriteAheadLog.h"
 #include "tests/support/TestFiles.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace qz::test {
 namespace {
@@ -81,6 +84,78 @@ TEST(Reliability, AFileWhoseLogCompletesItStartsAndSaves) {
         EXPECT_TRUE(faltas.isEmpty()) << faltas.join(u'\n').toStdString();
         EXPECT_EQ(BaseCruda(carpeta.base()).valor(QStringLiteral("SELECT COUNT(*) FROM AUX_ERR WHERE Proceso = 'relleno'")),
                   QStringLiteral("60"));
+    }
+}
+
+// The generation of the log beside the file: the salts its header carries,
+// which change each time the log starts over.
+QByteArray GeneracionDelRegistro(const QString& base) {
+    QFile registro(base + QStringLiteral("-wal"));
+    if (!registro.open(QIODevice::ReadOnly)) return {};
+    return registro.read(32).mid(16, 8);
+}
+
+// The program saves until its log starts over (after a checkpoint, SQLite
+// writes the log anew from its beginning, with new salts), saves twice more,
+// and is killed. The file starts again with every save in it, on both roads:
+// where it lies, copied with its folder by `cp -a`, and moved with it to
+// another file system (a new inode, a new device).
+TEST(Reliability, AKillAfterTheLogStartedOverLosesNoSaveWhereverTheFolderGoes) {
+    const CarpetaDemo plantilla;
+    const QString otroSistema = QStringLiteral("/dev/shm");
+    for (const Camino& camino : kCaminos) {
+        SCOPED_TRACE(camino.nombre);
+        CarpetaDemo carpeta(plantilla);
+        const QStringList parametros = ParametrosDelCamino(carpeta, camino.porOdbc);
+        QProcessEnvironment entorno;
+        entorno.insert(QStringLiteral("QZ_GRABADOR_ORDENES"), QStringLiteral("1"));
+        std::vector<GrabadaInformada> viejas;
+        {
+            Grabador grabador(carpeta, entorno, parametros);
+            grabador.inicia();
+            ASSERT_TRUE(grabador.espera(60000, QStringLiteral("LISTO"))) << grabador.salida().toStdString();
+            QByteArray primera;  // the log's generation after the first save
+            int despues = -1;  // saves since the log started over
+            for (int i = 0; i < 2000 && despues < 2; ++i) {
+                grabador.ordena("GRABAR");
+                ASSERT_TRUE(grabador.espera(60000, QStringLiteral("GRABADA"))) << grabador.salida().toStdString();
+                const QByteArray ahora = GeneracionDelRegistro(carpeta.base());
+                ASSERT_EQ(ahora.size(), 8);
+                if (primera.isEmpty()) primera = ahora;
+                else if (despues >= 0) ++despues;
+                else if (ahora != primera) {
+                    despues = 0;
+                    std::printf("%s: the log started over at save %d\n", camino.nombre, i + 1);
+                }
+            }
+            ASSERT_EQ(despues, 2) << "the log never started over";
+            grabador.mata();
+            viejas = grabador.grabadas();
+        }
+        struct Lugar {
+            const char* nombre;
+            std::unique_ptr<CarpetaDemo> carpeta;
+        };
+        std::vector<Lugar> lugares;
+        lugares.push_back({"copied with cp -a", std::make_unique<CarpetaDemo>(carpeta, CarpetaDemo::Llevada::CopiaConAtributos,
+                                                                              QDir::tempPath())});
+        if (QFileInfo(otroSistema).isWritable()) {
+            CarpetaDemo deCamino(carpeta, CarpetaDemo::Llevada::CopiaConAtributos, QDir::tempPath());
+            lugares.push_back({"moved to another file system",
+                               std::make_unique<CarpetaDemo>(deCamino, CarpetaDemo::Llevada::Mudanza, otroSistema)});
+        }
+        lugares.push_back({"where it lies", nullptr});
+        for (Lugar& lugar : lugares) {
+            SCOPED_TRACE(lugar.nombre);
+            const CarpetaDemo& aqui = lugar.carpeta ? *lugar.carpeta : carpeta;
+            ASSERT_GT(QFileInfo(aqui.base() + QStringLiteral("-wal")).size(), 0);
+            const std::vector<GrabadaInformada> nueva =
+                UnaGrabacion(aqui, camino.porOdbc ? ParametrosOdbc(aqui) : ParametrosDemo());
+            ASSERT_EQ(nueva.size(), 1u);
+            const QStringList faltas = RevisaLibro(aqui.base()) + RevisaGrabadas(aqui.base(), viejas) +
+                                       RevisaGrabadas(aqui.base(), nueva);
+            EXPECT_TRUE(faltas.isEmpty()) << faltas.join(u'\n').toStdString();
+        }
     }
 }
 

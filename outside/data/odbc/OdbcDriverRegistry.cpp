@@ -36,11 +36,4 @@ QString RegisteredDriverLibrary(const QString& driver) {
     return {};
 }
 
-bool DriverIsPooled(const QString& driver) {
-    if (driver.trimmed().isEmpty()) return false;
-    const QString pooling = odbcinstValue(QStringLiteral("ODBC"), QStringLiteral("Pooling")).trimmed().toUpper();
-    const bool on = pooling.startsWith(u'1') || pooling.startsWith(u'Y') || pooling.startsWith(QLatin1String("ON"));
-    return on && odbcinstValue(driver, QStringLiteral("CPTimeout")).trimmed().toInt() > 0;
-}
-
 }  // namespace qz::ado

@@ -14,11 +14,4 @@ QString SystemOdbcinstIni();
 // user's ~/.odbcinst.ini. Empty when neither registers it.
 QString RegisteredDriverLibrary(const QString& driver);
 
-// Whether unixODBC keeps the driver's connections in its pool once they are
-// disconnected, to hand them to a later connection with the same text:
-// pooling is on ([ODBC] Pooling) and the driver's section gives them a time
-// to live (CPTimeout). A connection that names the driver by its library
-// has no section, and is never pooled.
-bool DriverIsPooled(const QString& driver);
-
 }  // namespace qz::ado

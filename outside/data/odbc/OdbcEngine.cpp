@@ -214,13 +214,12 @@ private:
         if (driverDb_) return sqlite3_get_autocommit(driverDb_) == 0;
         return std::nullopt;
     }
-    void watchTheDriversFile(const SqliteOpenings& openings);
+    void watchTheDriversFile();
     [[noreturn]] void failChangedFile();
     void disconnect();
 
     void requireOpen() const;
     bool driverConnect(const QString& connectionString);
-    QString connectionStringToUse() const;
     std::vector<DiagRecord> connectThroughRegisteredLibrary(std::vector<DiagRecord> failure);
     EngineFailure driverFailure(const QString& driverManagerWords) const;
     EngineFailure extensionFailure(const QString& why) const;
@@ -313,7 +312,7 @@ void OdbcEngine::connect() {
         refuseTheLogBeside(*logBeside);
     }
     const SqliteOpenings openings;
-    if (!driverConnect(connectionStringToUse())) {
+    if (!driverConnect(request_.connectionString)) {
         std::vector<DiagRecord> records = readDiagnostics(SQL_HANDLE_DBC, dbc_.handle);
         if (driverNotLoaded(records)) records = connectThroughRegisteredLibrary(std::move(records));
         if (!records.empty()) {
@@ -322,7 +321,7 @@ void OdbcEngine::connect() {
         }
     }
     connected_ = true;
-    if (sqliteDialect()) watchTheDriversFile(openings);
+    if (sqliteDialect()) watchTheDriversFile();
     if (guard_ && checked && !guard_->hasTheFileChecked(*checked)) {
         guard_->closing(commandTimeout_);
         disconnect();
@@ -334,16 +333,19 @@ void OdbcEngine::connect() {
 }
 
 // The driver keeps SQLite's own check of its file to itself, but runs on
-// the program's SQLite library in this process: the connection it opened is
-// looked at as the embedded engine's is, and its commits refused the same
-// way. A driver that brings a SQLite of its own cannot be watched: its
-// saves could go into a file that is no longer the one at the path.
-void OdbcEngine::watchTheDriversFile(const SqliteOpenings& openings) {
-    const std::vector<sqlite3*>& opened = openings.connections();
-    const QString file = QFileInfo(request_.sqliteFile).canonicalFilePath();
-    for (sqlite3* db : opened) {
-        const char* name = sqlite3_db_filename(db, "main");
-        if (opened.size() == 1 || (name && QFileInfo(QString::fromUtf8(name)).canonicalFilePath() == file)) driverDb_ = db;
+// the program's SQLite library in this process: the connection it handed
+// over (opened now, or kept in unixODBC's pool since an earlier opening,
+// when pooling is on) is asked its name, looked at as the embedded engine's
+// is, and its commits refused the same way. A driver that brings a SQLite of
+// its own cannot be watched: its saves could go into a file that is no
+// longer the one at the path.
+void OdbcEngine::watchTheDriversFile() {
+    try {
+        const ExecOutcome named = runDirect(kQueryConnectionName, {});
+        if (named.rows && named.rows->rowCount() == 1)
+            driverDb_ = OpenConnectionNamed(CLng(named.rows->value(0, 0)));
+    } catch (const EngineFailure&) {
+        driverDb_ = nullptr;  // no such function: the driver's SQLite is not the program's
     }
     if (!driverDb_) {
         disconnect();
@@ -385,18 +387,6 @@ QString namingTheLibrary(const QString& connectionString, const QString& driver,
     const QString named = QStringLiteral("DRIVER=") + OdbcQuoted(driver) + u';';
     if (!connectionString.startsWith(named)) return connectionString;
     return QStringLiteral("DRIVER=") + OdbcQuoted(library) + u';' + connectionString.mid(named.size());
-}
-
-// The SQLite driver's connection never comes from unixODBC's pool: a pooled
-// connection is handed over without opening the database again, and the
-// program could not find it to look at its file through it (and, once
-// disconnected, the pool would keep it open). A connection that names the
-// driver by its library is never pooled.
-QString OdbcEngine::connectionStringToUse() const {
-    if (!sqliteDialect() || !DriverIsPooled(request_.driverName)) return request_.connectionString;
-    const QString library = RegisteredDriverLibrary(request_.driverName);
-    if (library.isEmpty()) return request_.connectionString;
-    return namingTheLibrary(request_.connectionString, request_.driverName, library);
 }
 
 // unixODBC keeps what it looked up in odbcinst.ini for some 20 seconds, and

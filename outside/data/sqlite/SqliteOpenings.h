@@ -1,16 +1,19 @@
 #pragma once
 
-#include <vector>
+#include <QString>
 
 struct sqlite3;
 
 namespace qz::ado {
 
-// The SQLite connections this thread opens while one of these lives. A
-// driver that runs on the program's SQLite library (SQLite's ODBC driver,
-// loaded into this process) opens its connection inside a call of ours:
-// this is how the program finds that connection, to look at its file
-// through it as the embedded engine does.
+// The SQLite connections a driver that runs on the program's SQLite library
+// (SQLite's ODBC driver, loaded into this process) opens while one of these
+// lives, in a call of ours on this thread. Each is given a function that
+// names it, kQueryConnectionName: asked through the driver, it tells which
+// connection the driver handed over, whether it opened it now or took it
+// from unixODBC's pool, where a disconnected connection waits, still open,
+// for the next opening with the same text. The program looks at its file
+// through that connection, as it does the embedded engine's.
 class SqliteOpenings {
 public:
     SqliteOpenings();
@@ -18,13 +21,16 @@ public:
     SqliteOpenings(const SqliteOpenings&) = delete;
     SqliteOpenings& operator=(const SqliteOpenings&) = delete;
 
-    const std::vector<sqlite3*>& connections() const { return opened_; }
-
 private:
     static int noteOpening(sqlite3* db, char** error, const void* api);
-
-    std::vector<sqlite3*> opened_;
     SqliteOpenings* outer_;
 };
+
+// The statement that asks a connection its name.
+inline const QString kQueryConnectionName = QStringLiteral("SELECT qz_conexion_del_programa()");
+
+// The connection of that name while it is open; none once it closed, or
+// for a name no connection was given.
+sqlite3* OpenConnectionNamed(qint64 name);
 
 }  // namespace qz::ado
