@@ -4,6 +4,12 @@
 // resident memory. Its twin is the floor of any such program on this
 // machine: this same binary started as a bare Qt window that opens the demo
 // database and reads its users. Both run under Qt's offscreen platform.
+//
+// The same start beside another workstation that has the database open and
+// its log in use (BM_StartToForm_BesideAWorkstation), and so again while an
+// unrelated program holds 50,000 locks on a file of its own (..._50kLocks):
+// what the start asks of the system about the log's users costs the same
+// however many locks the machine holds.
 
 #include "bench/StartBench.h"
 
@@ -19,12 +25,16 @@
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -35,6 +45,8 @@ namespace qz::bench {
 namespace {
 
 const char* const kFloorFlag = "--arranque-minimo";
+const char* const kWorkstationFlag = "--puesto-abierto";
+const char* const kLocksFlag = "--cerrojos";
 
 // The program folder the runs share: the demo database, the skins and the
 // report definitions, as scripts/run.sh prepares it.
@@ -147,17 +159,113 @@ void measureStarts(benchmark::State& state, const QString& program, const QStrin
     state.counters["cpuMs"] = benchmark::Counter(cpuMs, benchmark::Counter::kAvgIterations);
 }
 
-void BM_StartToForm(benchmark::State& state) {
-    measureStarts(state, QStringLiteral(QZ_QZREMES_EXE),
-                  {QStringLiteral("@Server=SQLITE;"), QStringLiteral("@DbName=DEMO;"), QStringLiteral("@Usuario=CAJERO;"),
-                   QStringLiteral("@Password=cajero;"), QStringLiteral("@Caja=2;")});
-}
+const QStringList kDemoCashier{QStringLiteral("@Server=SQLITE;"), QStringLiteral("@DbName=DEMO;"),
+                               QStringLiteral("@Usuario=CAJERO;"), QStringLiteral("@Password=cajero;"),
+                               QStringLiteral("@Caja=2;")};
+
+void BM_StartToForm(benchmark::State& state) { measureStarts(state, QStringLiteral(QZ_QZREMES_EXE), kDemoCashier); }
 BENCHMARK(BM_StartToForm)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
 void BM_StartToForm_Floor(benchmark::State& state) {
     measureStarts(state, QStringLiteral("/proc/self/exe"), {QString::fromLatin1(kFloorFlag), demoHome().database()});
 }
 BENCHMARK(BM_StartToForm_Floor)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+
+// This binary run with a helper's flag, kept while the object lives: it
+// says "LISTO" once ready, and ends when its standard input does.
+class Helper {
+public:
+    explicit Helper(const std::vector<std::string>& arguments) {
+        int input[2];
+        int output[2];
+        if (pipe(input) != 0 || pipe(output) != 0) throw std::runtime_error("no pipe for a helper");
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, input[0], 0);
+        posix_spawn_file_actions_adddup2(&actions, output[1], 1);
+        posix_spawn_file_actions_addclose(&actions, input[1]);
+        posix_spawn_file_actions_addclose(&actions, output[0]);
+        std::vector<std::string> texts{"/proc/self/exe"};
+        texts.insert(texts.end(), arguments.begin(), arguments.end());
+        std::vector<char*> argv;
+        for (auto& t : texts) argv.push_back(t.data());
+        argv.push_back(nullptr);
+        const int spawned = posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        close(input[0]);
+        close(output[1]);
+        toHelper_ = input[1];
+        char said[6] = {};
+        const bool ready = spawned == 0 && read(output[0], said, 5) == 5 && std::string(said) == "LISTO";
+        close(output[0]);
+        if (!ready) throw std::runtime_error("a helper did not get ready: " + arguments.front());
+    }
+    ~Helper() {
+        close(toHelper_);
+        waitpid(pid_, nullptr, 0);
+    }
+    Helper(const Helper&) = delete;
+    Helper& operator=(const Helper&) = delete;
+
+private:
+    pid_t pid_ = 0;
+    int toHelper_ = -1;
+};
+
+void startsBesideAWorkstation(benchmark::State& state, int unrelatedLocks) {
+    const Helper workstation({kWorkstationFlag, demoHome().database().toStdString()});
+    QTemporaryDir lockFolder;
+    std::optional<Helper> locks;
+    if (unrelatedLocks > 0)
+        locks.emplace(std::vector<std::string>{kLocksFlag, lockFolder.filePath(QStringLiteral("cerrojos")).toStdString(),
+                                               std::to_string(unrelatedLocks)});
+    measureStarts(state, QStringLiteral(QZ_QZREMES_EXE), kDemoCashier);
+}
+
+void BM_StartToForm_BesideAWorkstation(benchmark::State& state) { startsBesideAWorkstation(state, 0); }
+BENCHMARK(BM_StartToForm_BesideAWorkstation)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+
+void BM_StartToForm_BesideAWorkstation_50kLocks(benchmark::State& state) { startsBesideAWorkstation(state, 50000); }
+BENCHMARK(BM_StartToForm_BesideAWorkstation_50kLocks)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+
+// Says it is ready, then waits for the end of its standard input.
+int readyUntilTheInputEnds() {
+    std::fputs("LISTO", stdout);
+    std::fflush(stdout);
+    char byte = 0;
+    while (read(0, &byte, 1) > 0) {
+    }
+    return 0;
+}
+
+// Another workstation: a connection that has read the database and saved a
+// row, so that its log is in use and not empty, kept until the end.
+int runWorkstation(const char* database) {
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(database, &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) return 1;
+    sql::RegisterSqliteExtensions(db);
+    if (sqlite3_exec(db, "INSERT INTO AUX_ERR (Proceso, Error, Descripcion) VALUES ('otro puesto', 0, 'abierto')",
+                     nullptr, nullptr, nullptr) != SQLITE_OK)
+        return 1;
+    const int status = readyUntilTheInputEnds();
+    sqlite3_close(db);
+    return status;
+}
+
+// A program holding `count` locks of its own, each on its own byte of a file.
+int runLocks(const char* file, int count) {
+    const int fd = open(file, O_RDWR | O_CREAT, 0600);
+    if (fd < 0) return 1;
+    for (int i = 0; i < count; ++i) {
+        struct flock lock {};
+        lock.l_type = F_WRLCK;
+        lock.l_whence = SEEK_SET;
+        lock.l_start = 2 * static_cast<off_t>(i);  // a byte apart: the system keeps them apart
+        lock.l_len = 1;
+        if (fcntl(fd, F_SETLK, &lock) != 0) return 1;
+    }
+    return readyUntilTheInputEnds();
+}
 
 // A main window of the form's size that closes once painted.
 class FloorWindow : public QMainWindow {
@@ -172,11 +280,7 @@ private:
     bool painted_ = false;
 };
 
-}  // namespace
-
-bool IsStartFloorRun(int argc, char** argv) { return argc == 3 && std::string(argv[1]) == kFloorFlag; }
-
-int RunStartFloor(int argc, char** argv) {
+int runFloor(int argc, char** argv) {
     QApplication app(argc, argv);
     sqlite3* db = nullptr;
     if (sqlite3_open_v2(argv[2], &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) return 1;
@@ -188,6 +292,21 @@ int RunStartFloor(int argc, char** argv) {
     const int status = app.exec();
     sqlite3_close(db);
     return status;
+}
+
+}  // namespace
+
+bool IsStartHelperRun(int argc, char** argv) {
+    if (argc < 2) return false;
+    const std::string flag = argv[1];
+    return (argc == 3 && (flag == kFloorFlag || flag == kWorkstationFlag)) || (argc == 4 && flag == kLocksFlag);
+}
+
+int RunStartHelper(int argc, char** argv) {
+    const std::string flag = argv[1];
+    if (flag == kWorkstationFlag) return runWorkstation(argv[2]);
+    if (flag == kLocksFlag) return runLocks(argv[2], std::atoi(argv[3]));
+    return runFloor(argc, argv);
 }
 
 }  // namespace qz::bench

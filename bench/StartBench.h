@@ -1,10 +1,12 @@
 #pragma once
 
-// The twin of the start benchmark runs in a process of its own: this binary
-// started with a flag. main() asks first whether it is such a run.
+// The twin of the start benchmark, and the processes some starts run beside
+// (another workstation, a program holding many locks), run in processes of
+// their own: this binary started with a flag. main() asks first whether it
+// is such a run.
 namespace qz::bench {
 
-bool IsStartFloorRun(int argc, char** argv);
-int RunStartFloor(int argc, char** argv);
+bool IsStartHelperRun(int argc, char** argv);
+int RunStartHelper(int argc, char** argv);
 
 }  // namespace qz::bench

@@ -1,16 +1,19 @@
-// The program killed at random moments while it saves transfers: whatever
-// the moment, the database holds whole entries only, and every save the
-// program reported done.
+// The program killed at random moments while it starts, saves transfers
+// (and so, now and then, checkpoints its log) or ends normally: whatever the
+// moment, the next start opens the database, which holds whole entries
+// only, and every save the program reported done. On the embedded engine and
+// over the SQLite ODBC driver.
 //
 // The kills run in a few lanes at once, each on its own copy of the demo
 // database, since most of a round is the helper's start-up.
-// QZ_CRASH_KILLS (kills in all, default 300; 80 under the sanitizers),
+// QZ_CRASH_KILLS (kills in all on each road, default 300; 80 under the sanitizers),
 // QZ_CRASH_SECONDS (the time the rounds may take, default 60; 150 under the
 // sanitizers) and QZ_CRASH_LANES (default 4) bound the run; QZ_CRASH_SEED
 // repeats one.
 
 #include "tests/reliability/Grabador.h"
 #include "tests/reliability/RevisionLibro.h"
+#include "tests/support/OdbcDrivers.h"
 
 #include <QElapsedTimer>
 
@@ -26,9 +29,11 @@ namespace qz::test {
 namespace {
 
 // Where a kill lands. Most kills come while the helper saves; some during
-// its start-up, which writes the access log.
+// its start-up, which writes the access log; some as it ends by itself,
+// closing its connections (the last one copies the log into the file).
 struct Momento {
-    bool duranteInicio = false;
+    enum class Cuando { Inicio, Grabando, Final };
+    Cuando cuando = Cuando::Grabando;
     int demoraMs = 0;
 };
 
@@ -43,11 +48,13 @@ public:
     }
     Momento elige(std::mt19937& azar) const {
         const auto hasta = [&](qint64 ms) { return std::uniform_int_distribution<int>(0, static_cast<int>(ms))(azar); };
-        if (hasta(9) == 0) return {true, hasta(std::max<qint64>(inicio_, 50))};
+        const int suerte = hasta(19);
+        if (suerte < 2) return {Momento::Cuando::Inicio, hasta(std::max<qint64>(inicio_, 50))};
+        if (suerte < 4) return {Momento::Cuando::Final, hasta(30)};
         // Up to a few saves in: before the first commit, in the middle of a
         // later save, or between two.
         const qint64 porGrabacion = grabadas_ == 0 ? 50 : std::max<qint64>(5, tiempo_ / grabadas_);
-        return {false, hasta(4 * porGrabacion)};
+        return {Momento::Cuando::Grabando, hasta(4 * porGrabacion)};
     }
 
 private:
@@ -68,6 +75,7 @@ struct Ronda {
 // One lane: its own database, helpers started and killed one after another.
 struct Carril {
     std::unique_ptr<CarpetaDemo> carpeta;
+    QStringList parametros;
     std::mt19937 azar;
     std::vector<GrabadaInformada> informadas;
     int muertes = 0;
@@ -86,31 +94,39 @@ struct Carril {
 
     // False, with the reason in `falla`, when the database broke a rule.
     bool unaMuerte(Tiempos& tiempos) {
-        Grabador grabador(*carpeta);
+        const Momento momento = tiempos.elige(azar);
+        QProcessEnvironment entorno;
+        // A helper that saves for a moment, then ends by itself.
+        if (momento.cuando == Momento::Cuando::Final) entorno.insert(QStringLiteral("QZ_GRABADOR_SEGUNDOS"), QStringLiteral("1"));
+        Grabador grabador(*carpeta, entorno, parametros);
         QElapsedTimer reloj;
         reloj.start();
         grabador.inicia();
-        const Momento momento = tiempos.elige(azar);
-        if (momento.duranteInicio) {
+        if (momento.cuando == Momento::Cuando::Inicio) {
             grabador.espera(momento.demoraMs);
         } else {
             if (!grabador.espera(60000, QStringLiteral("LISTO")))
                 return fracasa("the helper did not get ready", grabador);
             const qint64 listo = reloj.elapsed();
             tiempos.inicio(listo);
+            if (momento.cuando == Momento::Cuando::Final && !grabador.espera(60000, QStringLiteral("FIN")))
+                return fracasa("the helper did not end its saves", grabador);
             grabador.espera(momento.demoraMs);
-            tiempos.grabaciones(grabador.cuenta(QStringLiteral("GRABADA")), reloj.elapsed() - listo);
+            if (momento.cuando == Momento::Cuando::Grabando)
+                tiempos.grabaciones(grabador.cuenta(QStringLiteral("GRABADA")), reloj.elapsed() - listo);
         }
-        if (grabador.proceso().state() != QProcess::Running) return fracasa("the helper ended by itself", grabador);
+        if (grabador.proceso().state() != QProcess::Running && momento.cuando != Momento::Cuando::Final)
+            return fracasa("the helper ended by itself", grabador);
         grabador.mata();
         ++muertes;
         if (grabador.ultima().startsWith(QStringLiteral("GRABANDO"))) ++enMedioDeGrabar;
         for (const GrabadaInformada& g : grabador.grabadas()) informadas.push_back(g);
         const QStringList faltas = RevisaLibro(carpeta->base()) + RevisaGrabadas(carpeta->base(), informadas);
         if (faltas.isEmpty()) return true;
+        const char* cuando[] = {"start-up, ", "", "end, "};
         return fracasa(QStringLiteral("after kill %1 (%2%3 ms):\n%4")
                            .arg(muertes)
-                           .arg(momento.duranteInicio ? QStringLiteral("start-up, ") : QString())
+                           .arg(QString::fromLatin1(cuando[static_cast<int>(momento.cuando)]))
                            .arg(momento.demoraMs)
                            .arg(faltas.join(u'\n'))
                            .toStdString(),
@@ -123,7 +139,7 @@ struct Carril {
     }
 };
 
-TEST(Reliability, KilledAtRandomMomentsTheDatabaseHoldsWholeEntriesAndEveryReportedSave) {
+void MatadoAlAzar(bool porOdbc) {
     const int muertes = EnteroDelEntorno("QZ_CRASH_KILLS", kConSanitizador ? 80 : 300);
     const int segundos = EnteroDelEntorno("QZ_CRASH_SECONDS", kConSanitizador ? 150 : 60);
     const int carriles = std::max(1, EnteroDelEntorno("QZ_CRASH_LANES", 4));
@@ -135,6 +151,7 @@ TEST(Reliability, KilledAtRandomMomentsTheDatabaseHoldsWholeEntriesAndEveryRepor
     std::vector<Carril> carril(carriles);
     for (int i = 0; i < carriles; ++i) {
         carril[i].carpeta = std::make_unique<CarpetaDemo>(plantilla);
+        carril[i].parametros = ParametrosDelCamino(*carril[i].carpeta, porOdbc);
         carril[i].azar.seed(static_cast<unsigned>(semilla) + static_cast<unsigned>(i));
     }
     Ronda ronda;
@@ -154,12 +171,19 @@ TEST(Reliability, KilledAtRandomMomentsTheDatabaseHoldsWholeEntriesAndEveryRepor
         enMedioDeGrabar += c.enMedioDeGrabar;
         informadas += c.informadas.size();
     }
-    std::printf("%d kills (%d in the middle of a save) in %d lanes, %zu saves reported, %lld ms\n", hechas,
-                enMedioDeGrabar, carriles, informadas, static_cast<long long>(ronda.reloj.elapsed()));
+    std::printf("%s: %d kills (%d in the middle of a save) in %d lanes, %zu saves reported, %lld ms\n",
+                porOdbc ? "over ODBC" : "embedded", hechas, enMedioDeGrabar, carriles, informadas,
+                static_cast<long long>(ronda.reloj.elapsed()));
     // The run proves something only when kills did land inside saves.
     EXPECT_GE(hechas, std::min(muertes, 20));
     EXPECT_GE(enMedioDeGrabar, hechas / 10);
     EXPECT_GT(informadas, 0u);
+}
+
+TEST(Reliability, KilledAtRandomMomentsTheDatabaseHoldsWholeEntriesAndEveryReportedSave) { MatadoAlAzar(false); }
+
+TEST(Reliability, OverTheSqliteOdbcDriverKilledAtRandomMomentsTheDatabaseHoldsWholeEntriesAndEveryReportedSave) {
+    MatadoAlAzar(true);
 }
 
 }  // namespace

@@ -13,6 +13,9 @@
 
 #include <stdexcept>
 
+#include <grp.h>
+#include <unistd.h>
+
 namespace qz::test {
 
 CarpetaDemo::CarpetaDemo() {
@@ -78,6 +81,12 @@ Grabador::Grabador(const CarpetaDemo& carpeta, const QProcessEnvironment& extra,
 
 Grabador::~Grabador() {
     if (proceso_.state() != QProcess::NotRunning) mata();
+}
+
+void Grabador::comoUsuario(unsigned id) {
+    proceso_.setChildProcessModifier([id] {
+        if (::setgroups(0, nullptr) != 0 || ::setgid(id) != 0 || ::setuid(id) != 0) ::_exit(126);
+    });
 }
 
 void Grabador::inicia() {

@@ -66,6 +66,8 @@ public:
     Grabador(const Grabador&) = delete;
     Grabador& operator=(const Grabador&) = delete;
 
+    // Started as another user (needs root), with the group of that id.
+    void comoUsuario(unsigned id);
     void inicia();
     // Reads what arrived for up to `ms` milliseconds; stops early when a
     // line beginning with `hasta` arrives (none: waits the whole time).

@@ -14,10 +14,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <unistd.h>
 
 namespace qz::test {
 namespace {
@@ -156,6 +158,58 @@ TEST(Reliability, AKillAfterTheLogStartedOverLosesNoSaveWhereverTheFolderGoes) {
                                        RevisaGrabadas(aqui.base(), nueva);
             EXPECT_TRUE(faltas.isEmpty()) << faltas.join(u'\n').toStdString();
         }
+    }
+}
+
+// One user's workstations save while another user starts the program on the
+// same file again and again: the starting program may not read the savers'
+// descriptors, and every start opens all the same. Run as root: the savers
+// as root, the starts as "nobody", who owns the program folder.
+// QZ_ARRANQUES_AJENOS: how many starts (default 20).
+TEST(Reliability, AnotherUsersStartsBesideWorkstationsSavingAllOpen) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to start the program as another user";
+    constexpr unsigned kNadie = 65534;
+    const int arranques = EnteroDelEntorno("QZ_ARRANQUES_AJENOS", 20);
+    for (const Camino& camino : kCaminos) {
+        SCOPED_TRACE(camino.nombre);
+        const CarpetaDemo carpeta;
+        const QStringList parametros = ParametrosDelCamino(carpeta, camino.porOdbc);
+        // The starting user's own: the folder, and unixODBC's drivers.
+        QTemporaryDir odbc;
+        ASSERT_TRUE(QFile::copy(QDir(qEnvironmentVariable("ODBCSYSINI")).filePath(qEnvironmentVariable("ODBCINSTINI")),
+                                odbc.filePath(QStringLiteral("odbcinst.ini"))));
+        for (const QString& ruta : {carpeta.ruta(), odbc.path()})
+            ASSERT_EQ(QProcess::execute(QStringLiteral("chown"), {QStringLiteral("-R"), QStringLiteral("65534:65534"), ruta}), 0);
+        std::vector<std::unique_ptr<Grabador>> puestos;
+        for (int i = 0; i < 3; ++i) {
+            QProcessEnvironment entorno;
+            entorno.insert(QStringLiteral("QZ_GRABADOR_SEGUNDOS"), QString::number(600));
+            puestos.push_back(std::make_unique<Grabador>(carpeta, entorno, parametros));
+            puestos.back()->inicia();
+            ASSERT_TRUE(puestos.back()->espera(60000, QStringLiteral("GRABADA"))) << puestos.back()->salida().toStdString();
+        }
+        QStringList rechazos;
+        for (int i = 0; i < arranques; ++i) {
+            QProcessEnvironment entorno;
+            entorno.insert(QStringLiteral("QZ_GRABADOR_ORDENES"), QStringLiteral("1"));
+            entorno.insert(QStringLiteral("HOME"), carpeta.ruta());
+            entorno.insert(QStringLiteral("ODBCSYSINI"), odbc.path());
+            Grabador ajeno(carpeta, entorno, parametros);
+            ajeno.comoUsuario(kNadie);
+            ajeno.inicia();
+            if (!ajeno.espera(60000, QStringLiteral("LISTO"))) rechazos << ajeno.salida();
+            ajeno.ordena("FIN");
+            ajeno.terminaSolo(30000);
+        }
+        std::vector<GrabadaInformada> grabadas;
+        for (auto& p : puestos) {
+            p->mata();
+            for (const GrabadaInformada& g : p->grabadas()) grabadas.push_back(g);
+        }
+        EXPECT_TRUE(rechazos.isEmpty()) << rechazos.size() << " of " << arranques << " starts refused, the first:\n"
+                                        << rechazos.value(0).toStdString();
+        const QStringList faltas = RevisaLibro(carpeta.base()) + RevisaGrabadas(carpeta.base(), grabadas);
+        EXPECT_TRUE(faltas.isEmpty()) << faltas.join(u'\n').toStdString();
     }
 }
 
