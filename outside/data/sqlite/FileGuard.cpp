@@ -122,11 +122,15 @@ void FileGuard::markTheLog() {
     if (state_ != State::Watching || !file_) return;
     ConnectionImage image(db_);
     const std::optional<WriteAheadLogHeader> header = image.logHeader();
-    if (!header) return;
+    // Once per generation for this connection: a log the program may not
+    // mark (another user's) is not read for it again at every commit.
+    if (!header || (markedSalts_ && *markedSalts_ == std::make_pair(header->salt1, header->salt2))) return;
     const QString log = path_ + QStringLiteral("-wal");
+    markedSalts_ = std::make_pair(header->salt1, header->salt2);
     if (const std::optional<LogMark> mark = ReadMarkOf(log); mark && mark->marks(*header)) return;
     if (hasMoved(db_)) return;
     if (const std::optional<LogMark> mark = MarkOfLog(image, rootPages_)) WriteMarkOf(log, *mark);
+    else markedSalts_.reset();  // the log started over as it was read: the next commit marks it
 }
 
 bool FileGuard::hasTheFileChecked(const FileIdentity& checked) {

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <optional>
+#include <utility>
 #include <vector>
 
 struct sqlite3;
@@ -86,6 +87,7 @@ private:
     std::optional<FileChange> changed_;  // what the refused commit the owner was told of found
     std::optional<LogLeft> logLeft_;     // what letting go of the file did with its log
     bool unchecked_ = false;  // the connection has a file whose log was never looked at
+    std::optional<std::pair<quint32, quint32>> markedSalts_;  // the generation of the log it last marked
 };
 
 }  // namespace qz::ado

@@ -76,7 +76,9 @@ std::set<quint32> firstTransactionPages(DatabaseImage& image, const WriteAheadLo
 
 qsizetype sampleBytes(quint32 pageSize) { return 4 + 2 * (pageSize / kSectorBytes); }
 
-QByteArray markBytes(const LogMark& mark) {
+}  // namespace
+
+QByteArray MarkBytes(const LogMark& mark) {
     QByteArray bytes(kMarkMagic, sizeof kMarkMagic);
     const auto put32 = [&](quint32 value) {
         char b[4];
@@ -97,7 +99,7 @@ QByteArray markBytes(const LogMark& mark) {
     return bytes;
 }
 
-std::optional<LogMark> markFrom(const QByteArray& bytes) {
+std::optional<LogMark> MarkFromBytes(const QByteArray& bytes) {
     if (bytes.size() < kMarkHeaderBytes || !bytes.startsWith(QByteArray(kMarkMagic, sizeof kMarkMagic)))
         return std::nullopt;
     const char* at = bytes.constData() + 4;
@@ -105,7 +107,8 @@ std::optional<LogMark> markFrom(const QByteArray& bytes) {
     mark.salt1 = qFromBigEndian<quint32>(at);
     mark.salt2 = qFromBigEndian<quint32>(at + 4);
     mark.pageSize = qFromBigEndian<quint32>(at + 8);
-    if (mark.pageSize < kSectorBytes || mark.pageSize % kSectorBytes != 0) return std::nullopt;
+    if (mark.pageSize < kSectorBytes || mark.pageSize > 65536 || (mark.pageSize & (mark.pageSize - 1)) != 0)
+        return std::nullopt;
     const qsizetype each = sampleBytes(mark.pageSize);
     if ((bytes.size() - kMarkHeaderBytes) % each != 0) return std::nullopt;
     for (at += 12; at < bytes.constData() + bytes.size(); at += each) {
@@ -116,8 +119,6 @@ std::optional<LogMark> markFrom(const QByteArray& bytes) {
     }
     return mark;
 }
-
-}  // namespace
 
 std::optional<LogMark> MarkOfLog(DatabaseImage& image, const std::vector<quint32>& rootPages) {
     const std::optional<WriteAheadLogHeader> header = image.logHeader();
@@ -151,7 +152,7 @@ MarkFit CheckMark(const LogMark& mark, DatabaseImage& image) {
     // The sectors of each sampled page that are not what the mark recorded.
     std::map<quint32, std::pair<std::vector<quint16>, std::vector<bool>>> unlike;
     for (const LogMark::Sample& sample : mark.samples) {
-        if (qint64{sample.page} * mark.pageSize > *fileSize) continue;  // past the file: not the mark's to judge
+        if (sample.page == 0 || qint64{sample.page} * mark.pageSize > *fileSize) continue;  // past the file: not the mark's to judge
         QByteArray page(static_cast<qsizetype>(mark.pageSize), '\0');
         if (!image.readFile(qint64{sample.page - 1} * mark.pageSize, page.data(), mark.pageSize)) continue;
         std::vector<quint16> now = sectorDigests(page);
@@ -188,11 +189,11 @@ std::optional<LogMark> ReadMarkOf(const QString& logPath) {
                                       static_cast<size_t>(bytes.size()));
     if (length <= 0) return std::nullopt;
     bytes.truncate(static_cast<qsizetype>(length));
-    return markFrom(bytes);
+    return MarkFromBytes(bytes);
 }
 
 void WriteMarkOf(const QString& logPath, const LogMark& mark) {
-    const QByteArray bytes = markBytes(mark);
+    const QByteArray bytes = MarkBytes(mark);
     ::setxattr(QFile::encodeName(logPath).constData(), kMarkAttribute, bytes.constData(), static_cast<size_t>(bytes.size()),
                0);
 }

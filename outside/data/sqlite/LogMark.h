@@ -53,6 +53,11 @@ std::optional<LogMark> MarkOfLog(DatabaseImage& image, const std::vector<quint32
 enum class MarkFit { Fits, Foreign, OtherGeneration };
 MarkFit CheckMark(const LogMark& mark, DatabaseImage& image);
 
+// The mark as the attribute keeps it, and read back from those bytes: none
+// when they are not a mark this program wrote.
+QByteArray MarkBytes(const LogMark& mark);
+std::optional<LogMark> MarkFromBytes(const QByteArray& bytes);
+
 // The mark kept with the log at `logPath`; none when there is none, or it is
 // not one this program wrote.
 std::optional<LogMark> ReadMarkOf(const QString& logPath);
