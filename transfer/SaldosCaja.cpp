@@ -6,6 +6,7 @@
 #include "outside/components/FuncionesGenerales.h"
 #include "outside/components/NumberReading.h"
 
+#include <QHash>
 #include <QLocale>
 
 #include <algorithm>
@@ -81,6 +82,16 @@ std::vector<LineaSaldo> CombinaSaldos(const std::vector<GrupoSaldo>& debe, const
     }
     std::erase_if(lineas, [](const LineaSaldo& l) { return l.importeOriginal == Currency(); });
     return lineas;
+}
+
+void AsignaSaldosActuales(std::vector<LineaSaldo>& lineas, const std::function<Currency(const QString& cuenta)>& saldoDeCuenta) {
+    QHash<QString, Currency> leidos;
+    for (LineaSaldo& linea : lineas) {
+        if (linea.cuenta.isEmpty()) continue;
+        auto saldo = leidos.constFind(linea.cuenta);
+        if (saldo == leidos.cend()) saldo = leidos.insert(linea.cuenta, saldoDeCuenta(linea.cuenta));
+        linea.saldoActual = *saldo;
+    }
 }
 
 }  // namespace qz
