@@ -74,7 +74,7 @@ private:
         std::vector<std::size_t> ilegibles;  // its lines whose amount or balance cannot be read, in order
     };
     std::optional<std::size_t> cuentaLlamada(const QString& codigo) const;
-    const VbError* errorDeLectura(std::size_t linea, std::optional<std::size_t> indice) const;
+    const VbError* errorDeLectura(std::size_t cuenta, std::optional<std::size_t> indice) const;
 
     std::vector<Linea> lineas_;
     std::vector<std::size_t> cuentaDeLinea_;
