@@ -15,8 +15,10 @@
 #include <sqlite3.h>
 
 #include <cstdio>
+#include <iterator>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace qz::bench {
 
@@ -24,7 +26,7 @@ namespace {
 
 // Raised whenever the generator changes what it writes: older kept files
 // are then left alone and generated anew.
-constexpr int kGeneratorVersion = 2;
+constexpr int kGeneratorVersion = 3;
 constexpr int kBoxes = 20;
 const QDate kFirstDay(2024, 1, 1);
 const QDate kLastDay(2026, 12, 31);
@@ -81,9 +83,122 @@ QStringList dropLedgerIndexes(sqlite3* db) {
     return create;
 }
 
-// Pairs of rows (the payment account's side and its counterpart), in date
-// order over three years, both rows of a pair in one box; dollars at a rate
-// of the month. Written straight into the file: the setup is not measured.
+uint64_t roll(uint64_t& dice) { return dice = dice * 6364136223846793005ULL + 1442695040888963407ULL; }
+
+// One entry: the payment account's row and its counterpart's, in one box,
+// in the currency and at the rate of the payment.
+struct Entry {
+    QDate day;
+    int number;
+    const char* account;
+    double amount;  // in pesos
+    double rate;
+    bool dollars;
+    bool income;  // the payment account receives
+    const QByteArray& box;
+};
+
+// The ledger's insert, bound for each row of an entry.
+class EntryWriter {
+public:
+    explicit EntryWriter(sqlite3* db) : db_(db) {
+        Check(sqlite3_prepare_v2(db,
+                                 "INSERT INTO MV_ASIENTOS (Fecha,FechaSubDiario,MES_OPERATIVO,[NUMERO ASIENTO],Cuenta,"
+                                 "Secuencia,CABImporte,[DEBE-HABER],Importe,Periodo,TC,Sucursal,Numero,letra,Tipo_Reg,"
+                                 "Detalle,Moneda,Cotizacion,IdCajas,UNegocio,ESRESUMEN) VALUES "
+                                 "(?1,?1,?2,?3,?4,?5,?6,?7,?6,?8,'FC','0001',?9,'B','AS','VENTAS',?10,?11,?12,'   1',0)",
+                                 -1, &st_, nullptr),
+              db, "prepare");
+    }
+    ~EntryWriter() { sqlite3_finalize(st_); }
+    EntryWriter(const EntryWriter&) = delete;
+    EntryWriter& operator=(const EntryWriter&) = delete;
+
+    void write(const Entry& e) {
+        const QByteArray iso = e.day.toString(QStringLiteral("yyyy-MM-dd")).toUtf8();
+        char number[16];
+        std::snprintf(number, sizeof number, "%08d", e.number);
+        for (int side = 0; side < 2; ++side) {
+            const bool paymentRow = side == 0;
+            sqlite3_bind_text(st_, 1, iso.constData(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_int(st_, 2, e.day.month());
+            sqlite3_bind_int(st_, 3, e.number);
+            sqlite3_bind_text(st_, 4, paymentRow ? e.account : kCounterAccount, -1, SQLITE_STATIC);
+            sqlite3_bind_int(st_, 5, side + 1);
+            sqlite3_bind_double(st_, 6, e.amount);
+            sqlite3_bind_text(st_, 7, (paymentRow == e.income) ? "D" : "H", -1, SQLITE_STATIC);
+            sqlite3_bind_int(st_, 8, qz::demo::DemoPeriodOf(e.day));
+            sqlite3_bind_text(st_, 9, number, -1, SQLITE_TRANSIENT);
+            sqlite3_bind_int(st_, 10, e.dollars ? 2 : 1);
+            sqlite3_bind_double(st_, 11, e.rate);
+            sqlite3_bind_text(st_, 12, e.box.constData(), -1, SQLITE_STATIC);
+            Check(sqlite3_step(st_), db_, "insert");
+            sqlite3_reset(st_);
+        }
+    }
+
+private:
+    sqlite3* db_;
+    sqlite3_stmt* st_ = nullptr;
+};
+
+// Pairs of rows over three years in date order, each pair in one box;
+// dollars at a rate of the month. Entries are numbered from 1.
+void fillBoxes(EntryWriter& writer, int entries) {
+    const int days = static_cast<int>(kFirstDay.daysTo(kLastDay)) + 1;
+    BoxPlan plan(entries);
+    uint64_t dice = 7;
+    QByteArray boxes[kBoxes + 1];
+    for (int b = 1; b <= kBoxes; ++b) boxes[b] = qz::demo::BoxCode(b).toUtf8();
+    for (int e = 0; e < entries; ++e) {
+        roll(dice);
+        const QDate day = kFirstDay.addDays(static_cast<int64_t>(e) * days / entries);
+        const int account = static_cast<int>((dice >> 30) % 5);
+        const bool dollars = account == 1;
+        const double rate = dollars ? 800.0 + 10 * (day.year() - 2024) * 12 + day.month() : 1.0;
+        const double amount = static_cast<double>((dice >> 40) % 500000) / 100.0 + 1.0;
+        writer.write({day, e + 1, kAccounts[account], amount * rate, rate, dollars, ((dice >> 50) % 4) != 0,
+                      boxes[plan.boxOf(e, dice >> 20)]});
+    }
+}
+
+// The rates box's year: its dollar purchases spread evenly over the
+// business days, each day at a rate of its own, and the other payment
+// means' receipts and payments over the same days. Entries are numbered
+// from `first`.
+void fillRatesBox(sqlite3* db, EntryWriter& writer, int first) {
+    const QByteArray box = qz::demo::BoxCode(kRatesBox).toUtf8();
+    Check(sqlite3_exec(db,
+                       qPrintable(QStringLiteral("INSERT INTO V_TA_Cajas (IdCajas, Descripcion, UnidadNegocio) VALUES "
+                                                 "('%1', 'CAJA DE CAMBIO', '   1')")
+                                      .arg(QString::fromUtf8(box))),
+                       nullptr, nullptr, nullptr),
+          db, "rates box");
+    std::vector<QDate> days;
+    const QDate last = QDate::fromString(QString::fromLatin1(kTo), QStringLiteral("dd/MM/yyyy"));
+    for (QDate d = QDate::fromString(QString::fromLatin1(kRatesFrom), QStringLiteral("dd/MM/yyyy")); d <= last; d = d.addDays(1))
+        if (d.dayOfWeek() <= Qt::Friday) days.push_back(d);
+    const auto dayOf = [&](int i, int count) { return static_cast<size_t>(static_cast<int64_t>(i) * std::ssize(days) / count); };
+    uint64_t dice = 11;
+    int number = first;
+    for (int p = 0; p < kRatesBoxPurchases; ++p) {
+        roll(dice);
+        const size_t d = dayOf(p, kRatesBoxPurchases);
+        const double rate = 1000.0 + 1.25 * static_cast<double>(d);
+        const double dollars = static_cast<double>((dice >> 40) % 50000) / 100.0 + 10.0;
+        writer.write({days[d], number++, "11102", dollars * rate, rate, true, true, box});
+    }
+    const char* const others[] = {"11101", "11103", "11104", "11105"};
+    for (int o = 0; o < kRatesBoxOtherEntries; ++o) {
+        roll(dice);
+        const double amount = static_cast<double>((dice >> 40) % 500000) / 100.0 + 1.0;
+        writer.write({days[dayOf(o, kRatesBoxOtherEntries)], number++, others[o % std::size(others)], amount, 1.0, false,
+                      ((dice >> 50) % 4) != 0, box});
+    }
+}
+
+// The ledger's rows, both rows of an entry in one box. Written straight
+// into the file: the setup is not measured.
 void fillLedger(const QString& path, int rows) {
     sqlite3* db = nullptr;
     Check(sqlite3_open(qPrintable(path), &db), db, "open");
@@ -94,52 +209,12 @@ void fillLedger(const QString& path, int rows) {
           db, "prepare the file");
     const QStringList indexes = dropLedgerIndexes(db);
     Check(sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr), db, "begin");
-    sqlite3_stmt* st = nullptr;
-    Check(sqlite3_prepare_v2(db,
-                             "INSERT INTO MV_ASIENTOS (Fecha,FechaSubDiario,MES_OPERATIVO,[NUMERO ASIENTO],Cuenta,"
-                             "Secuencia,CABImporte,[DEBE-HABER],Importe,Periodo,TC,Sucursal,Numero,letra,Tipo_Reg,"
-                             "Detalle,Moneda,Cotizacion,IdCajas,UNegocio,ESRESUMEN) VALUES "
-                             "(?1,?1,?2,?3,?4,?5,?6,?7,?6,?8,'FC','0001',?9,'B','AS','VENTAS',?10,?11,?12,'   1',0)",
-                             -1, &st, nullptr),
-          db, "prepare");
-    const int days = static_cast<int>(kFirstDay.daysTo(kLastDay)) + 1;
-    const int entries = rows / 2;
-    BoxPlan plan(entries);
-    uint64_t dice = 7;
-    QByteArray boxes[kBoxes + 1];
-    for (int b = 1; b <= kBoxes; ++b) boxes[b] = qz::demo::BoxCode(b).toUtf8();
-    for (int e = 0; e < entries; ++e) {
-        dice = dice * 6364136223846793005ULL + 1442695040888963407ULL;
-        const QDate day = kFirstDay.addDays(static_cast<int64_t>(e) * days / entries);
-        const QByteArray iso = day.toString(QStringLiteral("yyyy-MM-dd")).toUtf8();
-        const QByteArray& box = boxes[plan.boxOf(e, dice >> 20)];
-        const int account = static_cast<int>((dice >> 30) % 5);
-        const bool dollars = account == 1;
-        const double rate = dollars ? 800.0 + 10 * (day.year() - 2024) * 12 + day.month() : 1.0;
-        const double amount = static_cast<double>((dice >> 40) % 500000) / 100.0 + 1.0;
-        const bool income = ((dice >> 50) % 4) != 0;
-        char number[16];
-        std::snprintf(number, sizeof number, "%08d", e + 1);
-        for (int side = 0; side < 2; ++side) {
-            const bool paymentRow = side == 0;
-            const char* dh = (paymentRow == income) ? "D" : "H";
-            sqlite3_bind_text(st, 1, iso.constData(), -1, SQLITE_TRANSIENT);
-            sqlite3_bind_int(st, 2, day.month());
-            sqlite3_bind_int(st, 3, e + 1);
-            sqlite3_bind_text(st, 4, paymentRow ? kAccounts[account] : kCounterAccount, -1, SQLITE_STATIC);
-            sqlite3_bind_int(st, 5, side + 1);
-            sqlite3_bind_double(st, 6, amount * rate);
-            sqlite3_bind_text(st, 7, dh, -1, SQLITE_STATIC);
-            sqlite3_bind_int(st, 8, qz::demo::DemoPeriodOf(day));
-            sqlite3_bind_text(st, 9, number, -1, SQLITE_TRANSIENT);
-            sqlite3_bind_int(st, 10, dollars ? 2 : 1);
-            sqlite3_bind_double(st, 11, rate);
-            sqlite3_bind_text(st, 12, box.constData(), -1, SQLITE_STATIC);
-            Check(sqlite3_step(st), db, "insert");
-            sqlite3_reset(st);
-        }
+    {
+        EntryWriter writer(db);
+        const int entries = rows / 2;
+        fillBoxes(writer, entries);
+        fillRatesBox(db, writer, entries + 1);
     }
-    sqlite3_finalize(st);
     Check(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), db, "commit");
     for (const QString& index : indexes)
         Check(sqlite3_exec(db, index.toUtf8().constData(), nullptr, nullptr, nullptr), db, "create index");

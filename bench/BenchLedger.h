@@ -22,6 +22,16 @@ inline constexpr int kSharedBoxPercent = 5;
 inline constexpr int kFixedBox = 1;
 inline constexpr int kSharedBox = 2;
 
+// A third box keeps dollars at the rate of each purchase, as a box that buys
+// them every business day: it holds a fixed number of dollar purchases, a
+// rate per business day over the year to kTo, and a few receipts and
+// payments of the other payment means at one rate each. Its load shows one
+// line per rate of one account.
+inline constexpr int kRatesBox = 21;
+inline constexpr int kRatesBoxPurchases = 25'000;
+inline constexpr int kRatesBoxOtherEntries = 4'000;
+inline constexpr int kRatesBoxRows = 2 * (kRatesBoxPurchases + kRatesBoxOtherEntries);
+
 // The kept ledger of `rows` rows, generated on first use. Only read it:
 // its file is shared by every later run.
 QString CachedLedger(int rows);
@@ -41,6 +51,8 @@ sqlite3* OpenRaw(const QString& path = LedgerPath());
 // current balances go up to.
 inline constexpr const char* kFrom = "01/11/2026";
 inline constexpr const char* kTo = "30/11/2026";
+// The rates box's year of purchases, the range its load reads (to kTo).
+inline constexpr const char* kRatesFrom = "01/12/2025";
 
 // A voucher number not used before in this run: each saved transfer takes one.
 int NextVoucher();

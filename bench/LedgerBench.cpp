@@ -6,16 +6,18 @@
 // the ledger: the cost should follow the box's rows, not the ledger's. The
 // form's own load (BM_LoadBox: CargaCaja, the same reads through the
 // database object and the grid filled) runs beside them, with the raw reads
-// as its twin. (The save of a transfer: SaveBench.cpp.)
+// as its twin. A third box holds dollars at a rate per business day over a
+// year: its load shows hundreds of lines of one account, whose balance is
+// read once for all of them. (The save of a transfer: SaveBench.cpp.)
 
 #include "base/Variant.h"
 #include "bench/BenchForm.h"
 #include "bench/BenchLedger.h"
+#include "bench/RawBoxLoad.h"
 #include "outside/controls/FlexGrid.h"
 #include "outside/data/ado/AdoConstants.h"
 #include "outside/data/ado/Connection.h"
 #include "outside/data/ado/Recordset.h"
-#include "outside/data/dialect/SqliteDialect.h"
 #include "outside/demo/DemoData.h"
 #include "outside/demo/DemoDatabase.h"
 #include "outside/demo/LedgerQueries.h"
@@ -25,24 +27,29 @@
 
 #include <QSet>
 
-#include <array>
 #include <memory>
 
 namespace {
 
 using namespace qz;
-using bench::Check;
 using bench::kFrom;
 using bench::kTo;
 
-// One measured case: the ledger's size and the box read.
+// One measured case: the ledger's size, the box read and the range of its
+// totals, whose end is also the accounting date.
 struct Case {
     int ledgerRows;
     int box;
+    const char* from = kFrom;
+    const char* to = kTo;
 };
 
 int boxRows(const Case& c) {
-    return c.box == bench::kFixedBox ? bench::kFixedBoxRows : c.ledgerRows / 100 * bench::kSharedBoxPercent;
+    switch (c.box) {
+    case bench::kFixedBox: return bench::kFixedBoxRows;
+    case bench::kRatesBox: return bench::kRatesBoxRows;
+    default: return c.ledgerRows / 100 * bench::kSharedBoxPercent;
+    }
 }
 
 void addCounters(benchmark::State& state, const Case& c, int64_t groups, int64_t balances) {
@@ -52,10 +59,12 @@ void addCounters(benchmark::State& state, const Case& c, int64_t groups, int64_t
     state.counters["balances"] = benchmark::Counter(static_cast<double>(balances), benchmark::Counter::kAvgIterations);
 }
 
-QString totalsQuery(int box, char side) { return qz::demo::BalanceTotalsQuery(qz::demo::BoxCode(box), kFrom, kTo, side); }
+QString totalsQuery(const Case& c, char side) {
+    return qz::demo::BalanceTotalsQuery(qz::demo::BoxCode(c.box), QString::fromLatin1(c.from), QString::fromLatin1(c.to), side);
+}
 
-QString balanceQuery(int box, const QString& account, char side) {
-    return qz::demo::CurrentBalanceQuery(qz::demo::BoxCode(box), account, kTo, side);
+QString balanceQuery(const Case& c, const QString& account, char side) {
+    return qz::demo::CurrentBalanceQuery(qz::demo::BoxCode(c.box), account, QString::fromLatin1(c.to), side);
 }
 
 void BM_BalanceLoad_Layer(benchmark::State& state, Case c) {
@@ -77,7 +86,7 @@ void BM_BalanceLoad_Layer(benchmark::State& state, Case c) {
     for (auto _ : state) {
         QSet<QString> accounts;
         for (const char side : {'D', 'H'}) {
-            read(totalsQuery(c.box, side), side == 'D' ? QStringLiteral("ImporteD") : QStringLiteral("ImporteH"),
+            read(totalsQuery(c, side), side == 'D' ? QStringLiteral("ImporteD") : QStringLiteral("ImporteH"),
                  [&](ado::Recordset& rs) {
                      accounts.insert(CStr(rs.Fields(QStringLiteral("Codigo")).Value()));
                      benchmark::DoNotOptimize(rs.Fields(QStringLiteral("Descripcion")).Value());
@@ -87,52 +96,24 @@ void BM_BalanceLoad_Layer(benchmark::State& state, Case c) {
         }
         for (const QString& account : accounts)
             for (const char side : {'D', 'H'})
-                read(balanceQuery(c.box, account, side), side == 'D' ? QStringLiteral("ImporteD") : QStringLiteral("ImporteH"),
+                read(balanceQuery(c, account, side), side == 'D' ? QStringLiteral("ImporteD") : QStringLiteral("ImporteH"),
                      [&](ado::Recordset&) { ++balances; });
     }
     addCounters(state, c, groups, balances);
     cn->Close();
 }
 
-// The same reads, each text translated once, prepared and stepped through
-// the C API.
+// The same reads on the raw engine (RawBoxLoad).
 void BM_BalanceLoad_Raw(benchmark::State& state, Case c) {
     sqlite3* db = bench::OpenRaw(bench::CachedLedger(c.ledgerRows));
-    const QByteArray totals[] = {sql::TranslateToSqlite(totalsQuery(c.box, 'D')).toUtf8(),
-                                 sql::TranslateToSqlite(totalsQuery(c.box, 'H')).toUtf8()};
-    QHash<QString, std::array<QByteArray, 2>> balanceTexts;
-    const auto stepAll = [&](const QByteArray& text, int sumColumn, auto&& eachRow) {
-        sqlite3_stmt* st = nullptr;
-        Check(sqlite3_prepare_v2(db, text.constData(), -1, &st, nullptr), db, "prepare");
-        while (sqlite3_step(st) == SQLITE_ROW) {
-            benchmark::DoNotOptimize(sqlite3_column_double(st, sumColumn));
-            benchmark::DoNotOptimize(sqlite3_column_int(st, sumColumn + 2));
-            benchmark::DoNotOptimize(sqlite3_column_double(st, sumColumn + 3));
-            eachRow(st);
-        }
-        sqlite3_finalize(st);
-    };
     int64_t groups = 0;
     int64_t balances = 0;
-    for (auto _ : state) {
-        QSet<QString> accounts;
-        for (const QByteArray& text : totals)
-            stepAll(text, 4, [&](sqlite3_stmt* st) {
-                accounts.insert(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))));
-                benchmark::DoNotOptimize(sqlite3_column_text(st, 1));
-                benchmark::DoNotOptimize(sqlite3_column_text(st, 2));
-                ++groups;
-            });
-        for (const QString& account : accounts) {
-            auto texts = balanceTexts.find(account);
-            if (texts == balanceTexts.end()) {
-                // Translated once, outside the measured time.
-                state.PauseTiming();
-                texts = balanceTexts.insert(account, {sql::TranslateToSqlite(balanceQuery(c.box, account, 'D')).toUtf8(),
-                                                      sql::TranslateToSqlite(balanceQuery(c.box, account, 'H')).toUtf8()});
-                state.ResumeTiming();
-            }
-            for (const QByteArray& text : *texts) stepAll(text, 2, [&](sqlite3_stmt*) { ++balances; });
+    {
+        bench::RawBoxLoad load(db, c.box, c.from, c.to);
+        for (auto _ : state) {
+            const bench::RawBoxLoad::Read read = load.run();
+            groups += read.groups;
+            balances += read.balanceRows;
         }
     }
     addCounters(state, c, groups, balances);
@@ -144,8 +125,8 @@ void BM_BalanceLoad_Raw(benchmark::State& state, Case c) {
 // with its current balance.
 void BM_LoadBox(benchmark::State& state, Case c) {
     bench::FormOnLedger f(bench::CachedLedger(c.ledgerRows));
-    f.header({{"CajaOrigen", QString::number(c.box)}, {"FechaDesde", QString::fromLatin1(kFrom)},
-              {"FechaHasta", QString::fromLatin1(kTo)}, {"Fecha", QString::fromLatin1(kTo)}});
+    f.header({{"CajaOrigen", QString::number(c.box)}, {"FechaDesde", QString::fromLatin1(c.from)},
+              {"FechaHasta", QString::fromLatin1(c.to)}, {"Fecha", QString::fromLatin1(c.to)}});
     int64_t lines = 0;
     for (auto _ : state) {
         f.form().CargaCaja();
@@ -156,23 +137,26 @@ void BM_LoadBox(benchmark::State& state, Case c) {
     state.counters["lines"] = benchmark::Counter(static_cast<double>(lines), benchmark::Counter::kAvgIterations);
 }
 
+void registerCase(const QString& name, const Case& c) {
+    benchmark::RegisterBenchmark(qPrintable(QStringLiteral("BM_BalanceLoad_Layer/") + name), BM_BalanceLoad_Layer, c)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(qPrintable(QStringLiteral("BM_LoadBox/") + name), BM_LoadBox, c)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(qPrintable(QStringLiteral("BM_BalanceLoad_Raw/") + name), BM_BalanceLoad_Raw, c)
+        ->Unit(benchmark::kMillisecond);
+}
+
 // Each case's layer run and the form's load beside their raw twin: 1M then
-// 5M rows, the fixed box then the box that grows with the ledger.
+// 5M rows, the fixed box then the box that grows with the ledger; then the
+// box of many rates over its year (its rows do not depend on the ledger's).
 const int kRegistered = [] {
     for (const int rows : {bench::kMillion, bench::kFiveMillion})
-        for (const int box : {bench::kFixedBox, bench::kSharedBox}) {
-            const Case c{rows, box};
-            const QString name = QStringLiteral("%1M/%2")
-                                     .arg(rows / bench::kMillion)
-                                     .arg(box == bench::kFixedBox ? QStringLiteral("box50k")
-                                                                  : QStringLiteral("box%1pct").arg(bench::kSharedBoxPercent));
-            benchmark::RegisterBenchmark(qPrintable(QStringLiteral("BM_BalanceLoad_Layer/") + name), BM_BalanceLoad_Layer, c)
-                ->Unit(benchmark::kMillisecond);
-            benchmark::RegisterBenchmark(qPrintable(QStringLiteral("BM_LoadBox/") + name), BM_LoadBox, c)
-                ->Unit(benchmark::kMillisecond);
-            benchmark::RegisterBenchmark(qPrintable(QStringLiteral("BM_BalanceLoad_Raw/") + name), BM_BalanceLoad_Raw, c)
-                ->Unit(benchmark::kMillisecond);
-        }
+        for (const int box : {bench::kFixedBox, bench::kSharedBox})
+            registerCase(QStringLiteral("%1M/%2")
+                             .arg(rows / bench::kMillion)
+                             .arg(box == bench::kFixedBox ? QStringLiteral("box50k")
+                                                          : QStringLiteral("box%1pct").arg(bench::kSharedBoxPercent)),
+                         {rows, box});
+    registerCase(QStringLiteral("1M/rates"), {bench::kMillion, bench::kRatesBox, bench::kRatesFrom, kTo});
     return 0;
 }();
 

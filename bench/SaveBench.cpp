@@ -3,27 +3,34 @@
 // writes), its batch through our data layer alone (the batch text as the
 // save sends it), the same statements translated once and executed as texts
 // with SQLite's C API, and the same rows written through prepared statements
-// with bound values (the engine's limit), all in one run.
+// with bound values (the engine's limit), all in one run. Then the cashier's
+// whole transfer from the box of many rates, its load and "Grabar"
+// (BM_SaveFromRatesBox), against the same reads and rows on the raw engine.
 
 #include "base/Dialogs.h"
 #include "bench/BenchForm.h"
 #include "bench/BenchLedger.h"
+#include "bench/RawBoxLoad.h"
+#include "db/DB_Dll.h"
 #include "outside/controls/CampoTexto.h"
 #include "outside/controls/FlexGrid.h"
 #include "outside/data/ado/Connection.h"
 #include "outside/data/dialect/SqliteDialect.h"
+#include "outside/demo/DemoData.h"
 #include "outside/demo/DemoDatabase.h"
 #include "transfer/ColumnasGrilla.h"
 #include "transfer/FrmMvPagos.h"
 #include "transfer/ReglaImporte.h"
 
 #include <QLabel>
+#include <QSet>
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
 #include <array>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -144,6 +151,30 @@ private:
     sqlite3_stmt* st_ = nullptr;
 };
 
+// A transfer as the raw twins write it: its day in the stored form, the
+// origin box and its lines (a negative amount moves back, its sides swapped,
+// as the form writes it).
+struct RawLine {
+    QByteArray account;
+    double amount;
+    QByteArray currency;
+    double rate;
+};
+struct RawTransfer {
+    QByteArray day;
+    int month;
+    QByteArray origin;
+    QByteArray detail;
+    std::vector<RawLine> lines;
+};
+
+// The 20 lines of the transfer every road of this file saves on 14/12/2026.
+const RawTransfer& TwentyLines() {
+    static const RawTransfer transfer{"2026-12-14", 12, "   1", "Remesas (1-4)",
+                                      std::vector<RawLine>(kLines, {"11101", 1250.5, "1", 1})};
+    return transfer;
+}
+
 // A saved transfer's writes through statements prepared once, every value
 // bound (dates in their stored form): the counter, the control row and the
 // entry rows in one transaction.
@@ -159,26 +190,29 @@ public:
                "Cotizacion,IdCajas,UNegocio,USUARIO_LOGEADO,Fechahora_Grabacion,Cpte_Origen) VALUES "
                "(?1,?2,?3,?4,?5,?6,?7,?8,?9,?10,?11,?12,?13,?14,?15,?16,?17,?18,?19,?20,?21,?22,?23)") {}
 
-    void save(int voucher, int64_t entry) {
+    void save(int voucher, int64_t entry, const RawTransfer& t) {
         const QByteArray number = voucherText(voucher).toUtf8();
+        const QByteArray month = QByteArray::number(t.month);
+        double total = 0;
+        for (const RawLine& line : t.lines) total += line.amount;
         Check(sqlite3_exec(db_, "BEGIN IMMEDIATE TRANSACTION", nullptr, nullptr, nullptr), db_, "begin");
         counter_.integer(1, voucher + 1).text(2, "RMCJ").integer(3, 1).run();
         control_.text(1, "RMCJ").text(2, "0001").text(3, number).text(4, "X").run();
         int sequence = 0;
-        for (int line = 0; line < kLines; ++line) {
+        for (const RawLine& line : t.lines) {
+            const bool back = line.amount < 0;
             for (const char* side : {"D", "H"}) {
-                row_.text(1, kDay).text(2, kDay).text(3, "12").integer(4, entry).text(5, "11101");
-                row_.integer(6, ++sequence).integer(7, 25000).text(8, side).real(9, 1250.5).text(10, "6");
-                row_.text(11, "RMCJ").text(12, "0001").text(13, number).text(14, "X").text(15, "AS");
-                row_.text(16, "Remesas (1-4)").text(17, "1").integer(18, 1).text(19, boxOf(side).toUtf8());
-                row_.text(20, "   1").text(21, "ADMIN").text(22, kStamp).text(23, "REMESA:").run();
+                const bool destination = *side == (back ? 'H' : 'D');
+                row_.text(1, t.day).text(2, t.day).text(3, month).integer(4, entry).text(5, line.account);
+                row_.integer(6, ++sequence).real(7, total).text(8, side).real(9, back ? -line.amount : line.amount);
+                row_.text(10, "6").text(11, "RMCJ").text(12, "0001").text(13, number).text(14, "X").text(15, "AS");
+                row_.text(16, t.detail).text(17, line.currency).real(18, line.rate);
+                row_.text(19, destination ? QByteArray("   4") : t.origin).text(20, "   1").text(21, "ADMIN");
+                row_.text(22, t.day + " 18:30:00").text(23, "REMESA:").run();
             }
         }
         Check(sqlite3_exec(db_, "COMMIT TRANSACTION", nullptr, nullptr, nullptr), db_, "commit");
     }
-
-    static inline const QByteArray kDay = "2026-12-14";
-    static inline const QByteArray kStamp = "2026-12-14 18:30:00";
 
 private:
     sqlite3* db_;
@@ -194,7 +228,7 @@ void BM_SaveBatch_RawPrepared(benchmark::State& state) {
         RawWrites writes(db);
         for (auto _ : state) {
             const int voucher = bench::NextVoucher();
-            writes.save(voucher, 900000 + voucher);
+            writes.save(voucher, 900000 + voucher, TwentyLines());
         }
     }
     sqlite3_close(db);
@@ -282,44 +316,146 @@ void BM_SaveTransfer(benchmark::State& state) {
 }
 BENCHMARK(BM_SaveTransfer)->Unit(benchmark::kMillisecond);
 
-// BM_SaveTransfer's twin: the reads the form's save makes before it writes
-// (the voucher's counter and book, the period, the register type, the next
-// entry number, the reconciliation lock) and the same writes, every
+// The reads the form's save makes before it writes, every statement
+// prepared once with bound values: the voucher's counter and book, the
+// period, the register type, the next entry number and the reconciliation
+// lock of each account the transfer moves on its day. The next entry
+// number is what they return.
+class RawSaveReads {
+public:
+    explicit RawSaveReads(sqlite3* db)
+        : setting_(db, "SELECT VALOR, valoraux FROM TA_CONFIGURACION WHERE CLAVE = ?1"),
+          voucherType_(db, "SELECT * FROM V_TA_CPTE WHERE LTRIM(RTRIM(CODIGO)) COLLATE QZTEXT = ?1 LIMIT 1"),
+          defaultBranch_(db, "SELECT * FROM V_TA_CPTE WHERE CODIGO = ?1 AND X_SUC_DEFAULT = ?2"),
+          book_(db, "SELECT * FROM V_TA_CPTE WHERE CODIGO = ?1 AND TALONARIO = ?2"),
+          entryShape_(db, "SELECT * FROM MV_ASIENTOS LIMIT 1"),
+          period_(db, "SELECT * FROM MV_EJERCICIOS WHERE \"FECHA DESDE\" <= ?1 AND \"FECHA HASTA\" >= ?1"),
+          lastEntry_(db, "SELECT MAX(\"NUMERO ASIENTO\") FROM MV_ASIENTOS WHERE MES_OPERATIVO = ?1 AND TIPO_REG = ?2 "
+                         "AND PERIODO = ?3"),
+          costCentre_(db, "SELECT \"NUMERO ASIENTO\" FROM MV_ASIENTOSCCOSTO WHERE MES_OPERATIVO = ?1 AND "
+                          "TIPO_REG = ?2 AND PERIODO = ?3 AND \"NUMERO ASIENTO\" = ?4"),
+          lock_(db, "SELECT * FROM VT_CUENTAS_CONC WHERE CUENTA = ?1 AND FECHAD <= ?2 AND FECHAH >= ?2") {}
+
+    int64_t run(const RawTransfer& t) {
+        setting_.text(1, "NUM_RMCJ").read();
+        voucherType_.text(1, "RMCJ").read();
+        defaultBranch_.text(1, "RMCJ").integer(2, 1).read();
+        book_.text(1, "RMCJ").integer(2, 1).read();
+        book_.text(1, "RMCJ").integer(2, 1).read();
+        entryShape_.read();
+        period_.text(1, t.day).read();
+        setting_.text(1, "TIPOREGFACTURACION").read();
+        const int64_t entry = lastEntry_.integer(1, t.month).text(2, "AS").integer(3, 6).read() + 1;
+        costCentre_.integer(1, t.month).text(2, "AS").integer(3, 6).integer(4, entry).read();
+        QSet<QByteArray> locked;
+        for (const RawLine& line : t.lines)
+            if (!locked.contains(line.account)) {
+                locked.insert(line.account);
+                lock_.text(1, line.account).text(2, t.day).read();
+            }
+        return entry;
+    }
+
+private:
+    Prepared setting_;
+    Prepared voucherType_;
+    Prepared defaultBranch_;
+    Prepared book_;
+    Prepared entryShape_;
+    Prepared period_;
+    Prepared lastEntry_;
+    Prepared costCentre_;
+    Prepared lock_;
+};
+
+// BM_SaveTransfer's twin: the save's reads and the same writes, every
 // statement prepared once with bound values.
 void BM_SaveTransfer_Raw(benchmark::State& state) {
     sqlite3* db = bench::OpenRaw();
     {
-        Prepared setting(db, "SELECT VALOR, valoraux FROM TA_CONFIGURACION WHERE CLAVE = ?1");
-        Prepared voucherType(db, "SELECT * FROM V_TA_CPTE WHERE LTRIM(RTRIM(CODIGO)) COLLATE QZTEXT = ?1 LIMIT 1");
-        Prepared defaultBranch(db, "SELECT * FROM V_TA_CPTE WHERE CODIGO = ?1 AND X_SUC_DEFAULT = ?2");
-        Prepared book(db, "SELECT * FROM V_TA_CPTE WHERE CODIGO = ?1 AND TALONARIO = ?2");
-        Prepared entryShape(db, "SELECT * FROM MV_ASIENTOS LIMIT 1");
-        Prepared period(db, "SELECT * FROM MV_EJERCICIOS WHERE \"FECHA DESDE\" <= ?1 AND \"FECHA HASTA\" >= ?1");
-        Prepared lastEntry(db, "SELECT MAX(\"NUMERO ASIENTO\") FROM MV_ASIENTOS WHERE MES_OPERATIVO = ?1 AND TIPO_REG = ?2 "
-                               "AND PERIODO = ?3");
-        Prepared costCentre(db, "SELECT \"NUMERO ASIENTO\" FROM MV_ASIENTOSCCOSTO WHERE MES_OPERATIVO = ?1 AND "
-                                "TIPO_REG = ?2 AND PERIODO = ?3 AND \"NUMERO ASIENTO\" = ?4");
-        Prepared lock(db, "SELECT * FROM VT_CUENTAS_CONC WHERE CUENTA = ?1 AND FECHAD <= ?2 AND FECHAH >= ?2");
+        RawSaveReads reads(db);
         RawWrites writes(db);
-        const QByteArray& day = RawWrites::kDay;
         for (auto _ : state) {
             const int voucher = bench::NextVoucher();
-            setting.text(1, "NUM_RMCJ").read();
-            voucherType.text(1, "RMCJ").read();
-            defaultBranch.text(1, "RMCJ").integer(2, 1).read();
-            book.text(1, "RMCJ").integer(2, 1).read();
-            book.text(1, "RMCJ").integer(2, 1).read();
-            entryShape.read();
-            period.text(1, day).read();
-            setting.text(1, "TIPOREGFACTURACION").read();
-            const int64_t entry = lastEntry.integer(1, 12).text(2, "AS").integer(3, 6).read() + 1;
-            costCentre.integer(1, 12).text(2, "AS").integer(3, 6).integer(4, entry).read();
-            lock.text(1, "11101").text(2, day).read();
-            writes.save(voucher, entry);
+            writes.save(voucher, reads.run(TwentyLines()), TwentyLines());
         }
     }
     sqlite3_close(db);
 }
 BENCHMARK(BM_SaveTransfer_Raw)->Unit(benchmark::kMillisecond);
+
+// The cashier's whole transfer from the box of many rates (265 lines, one
+// account at a rate per business day): the destination box accepted, whose
+// check loads the origin box's balances, then "Grabar": the header and
+// every line checked, the 530 rows saved with the counter's advance, the
+// form reset for the next transfer. The rows are taken out again outside
+// the timing, so every run loads the same box; one transfer before the
+// timing prepares what a first save prepares. Its twin is
+// BM_SaveFromRatesBox_Raw.
+void BM_SaveFromRatesBox(benchmark::State& state) {
+    bench::FormOnLedger transfer(bench::LedgerPath());
+    FrmMvPagos& form = transfer.form();
+    NoWitness answers;
+    int lines = 0;
+    const auto timed = [&](auto&& pause, auto&& resume) {
+        pause();
+        form.Inicializa();
+        transfer.header({{"CajaOrigen", QString::number(bench::kRatesBox)}, {"CajaDestino", QStringLiteral("4")},
+                         {"FechaDesde", QString::fromLatin1(bench::kRatesFrom)}, {"FechaHasta", QString::fromLatin1(bench::kTo)},
+                         {"Fecha", QString::fromLatin1(bench::kTo)}});
+        // A number of this run's own, as every save of this file takes.
+        const QString voucher = voucherText(bench::NextVoucher());
+        form.Campo(QStringLiteral("NUMERO"))->setText(voucher);
+        resume();
+        form.CampoValida(form.Campo(QStringLiteral("CajaDestino")));
+        lines = form.MSFlexGrid2->Rows() - 1;
+        form.UtilKit1_click(QStringLiteral("GRABAR"));
+        pause();
+        long rows = 0;
+        gDB().gCnn->Execute(QStringLiteral("DELETE FROM MV_ASIENTOS WHERE TC = 'RMCJ' AND NUMERO = '%1'").arg(voucher), &rows);
+        resume();
+        if (rows == 2 * lines && answers.unexpected.isEmpty()) return true;
+        state.SkipWithError(qPrintable(
+            QStringLiteral("the transfer was not saved whole: %1 rows of %2 lines; %3").arg(rows).arg(lines).arg(answers.unexpected)));
+        return false;
+    };
+    const auto nothing = [] {};
+    if (!timed(nothing, nothing)) return;
+    for (auto _ : state)
+        if (!timed([&] { state.PauseTiming(); }, [&] { state.ResumeTiming(); })) return;
+    state.counters["lines"] = lines;
+}
+BENCHMARK(BM_SaveFromRatesBox)->Unit(benchmark::kMillisecond);
+
+// BM_SaveFromRatesBox's twin: the load's reads (each account's balance once,
+// RawBoxLoad), then the save's reads and the same rows written, every
+// statement prepared once with bound values, after one transfer untimed as
+// its twin. (The header's checks and the form's reset read a few dozen small
+// rows more, a fraction of a millisecond.)
+void BM_SaveFromRatesBox_Raw(benchmark::State& state) {
+    sqlite3* db = bench::OpenRaw();
+    {
+        bench::RawBoxLoad load(db, bench::kRatesBox, bench::kRatesFrom, bench::kTo);
+        RawTransfer transfer{"2026-11-30", 11, qz::demo::BoxCode(bench::kRatesBox).toUtf8(), "Remesas (21-4)", {}};
+        for (const bench::RawBoxLoad::Line& line : load.lines())
+            transfer.lines.push_back({line.account.toUtf8(), line.net, QByteArray::number(line.currency), line.rate});
+        RawSaveReads reads(db);
+        RawWrites writes(db);
+        Prepared takeOut(db, "DELETE FROM MV_ASIENTOS WHERE TC = 'RMCJ' AND NUMERO = ?1");
+        const auto once = [&](auto&& pause, auto&& resume) {
+            load.run();
+            const int voucher = bench::NextVoucher();
+            writes.save(voucher, reads.run(transfer), transfer);
+            pause();
+            takeOut.text(1, voucherText(voucher).toUtf8()).run();
+            resume();
+        };
+        once([] {}, [] {});
+        for (auto _ : state) once([&] { state.PauseTiming(); }, [&] { state.ResumeTiming(); });
+        state.counters["lines"] = static_cast<double>(transfer.lines.size());
+    }
+    sqlite3_close(db);
+}
+BENCHMARK(BM_SaveFromRatesBox_Raw)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -165,8 +165,7 @@ private:
     bool escribeEditorEnCelda();
     void ocultaEditor();
     QString textoImporte(FlexGrid* grilla, int fila) const;
-    CuentaImporte cuentaDeLinea(int fila) const;
-    std::vector<Currency> importesOtrasLineas(int fila) const;
+    LineasRemesa lineasEnGrilla() const;
 
     // Header events.
     void TxtFields_GotFocus(int Index);
@@ -235,6 +234,9 @@ private:
     bool reiniciando_ = false;  // Inicializa is clearing the form
     bool comandoEnCurso_ = false;  // a command of the action bar, or a box load, is running
     std::optional<SaldosCargados> saldosCargados_;  // none while the grid holds no load
+    // While a save checks every line: the lines as it read them, after
+    // checking the header's dates.
+    const LineasRemesa* lineasDelGrabado_ = nullptr;
     int campoDeLaBusqueda_ = -1;  // the header field the search control opened over
     // The key press the form previewed last (Aplicacion::TeclaEnCurso): the
     // same key travelling up to its receiver's parents is not previewed again.

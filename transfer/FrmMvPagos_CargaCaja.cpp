@@ -134,18 +134,20 @@ void FrmMvPagos::CargaCaja() {
          },
          [&] { lineas = CombinaSaldos(debe, haber); },
          [&] {
-             for (LineaSaldo& linea : lineas) {
-                 if (DesdePDV) {
-                     linea.saldoActual = linea.importe;
-                     if ((BlanqueaEfectivo || CierreCiego) && EqualsText(VbTrim(linea.medioDePago), QStringLiteral("EF")))
-                         linea.importe = Currency();
-                 } else if (!linea.cuenta.isEmpty()) {
-                     const Currency d = SumaConsulta(ConsultaSaldoActual(filtroProforma, caja, linea.cuenta, cargados.fecha, 'D'),
+             if (!DesdePDV) {
+                 AsignaSaldosActuales(lineas, [&](const QString& cuenta) {
+                     const Currency d = SumaConsulta(ConsultaSaldoActual(filtroProforma, caja, cuenta, cargados.fecha, 'D'),
                                                      QStringLiteral("ImporteD"));
-                     const Currency h = SumaConsulta(ConsultaSaldoActual(filtroProforma, caja, linea.cuenta, cargados.fecha, 'H'),
+                     const Currency h = SumaConsulta(ConsultaSaldoActual(filtroProforma, caja, cuenta, cargados.fecha, 'H'),
                                                      QStringLiteral("ImporteH"));
-                     linea.saldoActual = d - h;
-                 }
+                     return d - h;
+                 });
+                 return;
+             }
+             for (LineaSaldo& linea : lineas) {
+                 linea.saldoActual = linea.importe;
+                 if ((BlanqueaEfectivo || CierreCiego) && EqualsText(VbTrim(linea.medioDePago), QStringLiteral("EF")))
+                     linea.importe = Currency();
              }
          },
          [&] {

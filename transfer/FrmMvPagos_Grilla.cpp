@@ -296,36 +296,25 @@ void FrmMvPagos::txtEdit2_KeyDown(int KeyCode) {
     EditKeyCode(MSFlexGrid2, txtEdit2, KeyCode);
 }
 
-// What the line's account holds, and the amounts on its other lines. The
-// balance column holds the account's balance at the accounting date on
-// every line of it; launched from a point of sale it holds each line's own
-// net, and the account holds the sum of them.
-CuentaImporte FrmMvPagos::cuentaDeLinea(int fila) const {
-    const QString cuenta = VbTrim(MSFlexGrid2->TextMatrix(fila, kColCuenta));
-    CuentaImporte resultado;
-    resultado.saldoAFecha = !DesdePDV;
-    if (!DesdePDV) resultado.saldo = ImporteCelda(MSFlexGrid2, fila, kColSaldoActual);
-    for (int i = 1; i < MSFlexGrid2->Rows(); ++i) {
-        if (!EqualsText(VbTrim(MSFlexGrid2->TextMatrix(i, kColCuenta)), cuenta)) continue;
-        if (DesdePDV) resultado.saldo += ImporteCelda(MSFlexGrid2, i, kColSaldoActual);
-        if (i != fila) resultado.otrasLineas += ImporteCelda(MSFlexGrid2, i, kColImporte);
-    }
-    return resultado;
-}
-
-// The amounts on every line but `fila`, as the totals read them. A cell
-// they cannot read (a text taken back unchecked) counts as nothing here:
-// the totals report it themselves.
-std::vector<Currency> FrmMvPagos::importesOtrasLineas(int fila) const {
-    std::vector<Currency> importes;
-    for (int i = 1; i < MSFlexGrid2->Rows(); ++i) {
-        if (i == fila) continue;
+// The lines as the amount rule weighs them, each cell read once. The
+// balance column holds the account's balance on every line of it; launched
+// from a point of sale it holds each line's own net, and the account holds
+// the sum of them. A cell that cannot be read (a text taken back unchecked)
+// keeps its error for the rule.
+LineasRemesa FrmMvPagos::lineasEnGrilla() const {
+    const auto lee = [&](int fila, int columna) -> LineasRemesa::Lectura {
         try {
-            importes.push_back(ImporteCelda(MSFlexGrid2, i, kColImporte));
-        } catch (const VbError&) {
+            return ImporteCelda(MSFlexGrid2, fila, columna);
+        } catch (const VbError& e) {
+            return e;
         }
-    }
-    return importes;
+    };
+    std::vector<LineasRemesa::Linea> lineas;
+    lineas.reserve(static_cast<std::size_t>(std::max(0, MSFlexGrid2->Rows() - 1)));
+    for (int fila = 1; fila < MSFlexGrid2->Rows(); ++fila)
+        lineas.push_back({MSFlexGrid2->TextMatrix(fila, kColCuenta), lee(fila, kColImporte),
+                          DesdePDV ? lee(fila, kColSaldoActual) : LineasRemesa::Lectura(Currency())});
+    return LineasRemesa(std::move(lineas), DesdePDV);
 }
 
 }  // namespace qz

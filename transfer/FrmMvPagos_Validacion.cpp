@@ -29,6 +29,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QRadioButton>
+#include <QScopedValueRollback>
 #include <QToolButton>
 
 
@@ -374,12 +375,19 @@ QString FrmMvPagos::saldosDeOtraFecha() const {
 }
 
 QString FrmMvPagos::reglaImporte(const QString& valor) {
-    if (const QString otra = saldosDeOtraFecha(); !otra.isEmpty()) return otra;
+    std::optional<LineasRemesa> leidas;
+    if (!lineasDelGrabado_) {
+        if (const QString otra = saldosDeOtraFecha(); !otra.isEmpty()) return otra;
+        leidas.emplace(lineasEnGrilla());
+    }
+    const LineasRemesa& lineas = lineasDelGrabado_ ? *lineasDelGrabado_ : *leidas;
     const int fila = MSFlexGrid2->Row();
     const LineaImporte linea{MSFlexGrid2->TextMatrix(fila, kColCuenta), ImporteCelda(MSFlexGrid2, fila, kColImporteOriginal),
                              ImporteCelda(MSFlexGrid2, fila, kColSaldoActual), MSFlexGrid2->TextMatrix(fila, kColMoneda),
                              MSFlexGrid2->TextMatrix(fila, kColCotizacion)};
-    const ResultadoImporte resultado = ValidaImporte(valor, linea, cuentaDeLinea(fila), importesOtrasLineas(fila));
+    const std::optional<std::size_t> indice =
+        fila >= 1 ? std::optional<std::size_t>(static_cast<std::size_t>(fila - 1)) : std::nullopt;  // row 0 holds the titles
+    const ResultadoImporte resultado = ValidaImporte(valor, linea, lineas.cuentaDe(linea, indice), lineas.otrasLineas(indice));
     if (resultado.cantidad) MSFlexGrid2->setTextMatrix(fila, kColCantidad, *resultado.cantidad);
     return resultado.mensaje;
 }
@@ -408,6 +416,10 @@ bool FrmMvPagos::Datosvalidos() {
         HuboError = true;
         return false;
     }
+    // Every line is weighed against the others as the grid holds them now,
+    // read once for all of them.
+    const LineasRemesa lineas = lineasEnGrilla();
+    const QScopedValueRollback<const LineasRemesa*> leidas(lineasDelGrabado_, &lineas);
     for (int fila = 1; fila < MSFlexGrid2->Rows(); ++fila) {
         txtEdit2->setText(textoImporte(MSFlexGrid2, fila));
         TextPropiedades(txtEdit2, kColImporte);

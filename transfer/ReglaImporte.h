@@ -1,10 +1,13 @@
 #pragma once
 
 #include "base/Currency.h"
+#include "base/VbError.h"
 
 #include <QString>
 
+#include <cstddef>
 #include <optional>
+#include <variant>
 #include <vector>
 
 namespace qz {
@@ -32,6 +35,54 @@ struct ResultadoImporte {
     std::optional<QString> cantidad;  // the new quantity of a foreign-currency line
 };
 
+// A sum of amounts, exact whatever their count: a transfer's lines can add
+// up beyond what one amount holds.
+__extension__ typedef __int128 SumaImportes;
+
+// The amounts on a transfer's lines, read once, as the rule weighs one line
+// against the others: what each account (its code trimmed, case ignored)
+// holds and what its lines move, and what all the lines move. Checking every
+// line of a save costs one reading of the grid, not one per line.
+class LineasRemesa {
+public:
+    // A cell's amount, or the error of reading one from its text.
+    using Lectura = std::variant<Currency, VbError>;
+    struct Linea {
+        QString cuenta;
+        Lectura importe;
+        Lectura saldo;  // the balance column; only read when each line holds its own net
+    };
+
+    // `saldoPorLinea`: launched from a point of sale, the balance column
+    // holds each line's own net and the account holds the sum of them;
+    // otherwise it holds the account's balance on every line of it.
+    LineasRemesa(std::vector<Linea> lineas, bool saldoPorLinea);
+
+    // What the account of `linea` holds and what its other lines move;
+    // `indice` is its place among the lines read, none when it is none of
+    // them. An amount of the account that cannot be read raises its error,
+    // as reading it would.
+    CuentaImporte cuentaDe(const LineaImporte& linea, std::optional<std::size_t> indice) const;
+    // What every other line moves; an amount that cannot be read counts as nothing.
+    SumaImportes otrasLineas(std::optional<std::size_t> indice) const;
+
+private:
+    struct Cuenta {
+        QString codigo;  // trimmed
+        SumaImportes importes = 0;
+        SumaImportes saldos = 0;
+        std::vector<std::size_t> ilegibles;  // its lines whose amount or balance cannot be read, in order
+    };
+    std::optional<std::size_t> cuentaLlamada(const QString& codigo) const;
+    const VbError* errorDeLectura(std::size_t cuenta, std::optional<std::size_t> indice) const;
+
+    std::vector<Linea> lineas_;
+    std::vector<std::size_t> cuentaDeLinea_;
+    std::vector<Cuenta> cuentas_;
+    SumaImportes total_ = 0;
+    bool saldoPorLinea_;
+};
+
 // An amount as the user reads it: the locale's decimal sign, no thousands
 // separators, no trailing zeros ("1500,5").
 QString TextoNumeroSimple(Currency importe);
@@ -42,6 +93,6 @@ QString TextoNumeroSimple(Currency importe);
 // `otrasLineas`, the amounts on the other lines) beyond what an amount can
 // hold, either way: the save moves the total and its opposite.
 ResultadoImporte ValidaImporte(const QString& valor, const LineaImporte& linea, const CuentaImporte& cuenta,
-                               const std::vector<Currency>& otrasLineas = {});
+                               SumaImportes otrasLineas = 0);
 
 }  // namespace qz

@@ -6,9 +6,11 @@
 #include "outside/components/FuncionesGenerales.h"
 #include "outside/components/NumberReading.h"
 
+#include <QHash>
 #include <QLocale>
 
 #include <algorithm>
+#include <optional>
 
 namespace qz {
 namespace {
@@ -29,11 +31,23 @@ LineaSaldo LineaDe(const GrupoSaldo& grupo, Currency importe, const QString& dh)
     return linea;
 }
 
-bool MismaClave(const LineaSaldo& linea, const GrupoSaldo& grupo) {
-    if (grupo.moneda.isNull() || grupo.cotizacion.isNull()) return false;
-    return EqualsText(VbTrim(linea.cuenta), VbTrim(grupo.codigo))
-           && EqualsText(VbTrim(linea.moneda), VbTrim(TextoDe(grupo.moneda)))
-           && EqualsText(VbTrim(linea.cotizacion), VbTrim(TextoDe(grupo.cotizacion)));
+// A group's key as a line's is compared with it: account, currency and
+// rate as trimmed texts. None when its currency or rate is Null: such a
+// group matches no line.
+struct Clave {
+    QString cuenta;
+    QString moneda;
+    QString cotizacion;
+};
+
+std::optional<Clave> ClaveDe(const GrupoSaldo& grupo) {
+    if (grupo.moneda.isNull() || grupo.cotizacion.isNull()) return std::nullopt;
+    return Clave{VbTrim(grupo.codigo), VbTrim(TextoDe(grupo.moneda)), VbTrim(TextoDe(grupo.cotizacion))};
+}
+
+bool MismaClave(const LineaSaldo& linea, const Clave& clave) {
+    return EqualsText(VbTrim(linea.cuenta), clave.cuenta) && EqualsText(VbTrim(linea.moneda), clave.moneda)
+           && EqualsText(VbTrim(linea.cotizacion), clave.cotizacion);
 }
 
 void Neta(LineaSaldo& linea, const GrupoSaldo& credito) {
@@ -71,9 +85,10 @@ std::vector<LineaSaldo> CombinaSaldos(const std::vector<GrupoSaldo>& debe, const
     for (const GrupoSaldo& grupo : debe) lineas.push_back(LineaDe(grupo, grupo.importe, QStringLiteral("D")));
     for (const GrupoSaldo& credito : haber) {
         const std::size_t hastaAhora = lineas.size();
+        const std::optional<Clave> clave = ClaveDe(credito);
         bool encontrada = false;
-        for (std::size_t i = 0; i < hastaAhora; ++i) {
-            if (!MismaClave(lineas[i], credito)) continue;
+        for (std::size_t i = 0; clave && i < hastaAhora; ++i) {
+            if (!MismaClave(lineas[i], *clave)) continue;
             Neta(lineas[i], credito);
             encontrada = true;
         }
@@ -81,6 +96,16 @@ std::vector<LineaSaldo> CombinaSaldos(const std::vector<GrupoSaldo>& debe, const
     }
     std::erase_if(lineas, [](const LineaSaldo& l) { return l.importeOriginal == Currency(); });
     return lineas;
+}
+
+void AsignaSaldosActuales(std::vector<LineaSaldo>& lineas, const std::function<Currency(const QString& cuenta)>& saldoDeCuenta) {
+    QHash<QString, Currency> leidos;
+    for (LineaSaldo& linea : lineas) {
+        if (linea.cuenta.isEmpty()) continue;
+        auto saldo = leidos.constFind(linea.cuenta);
+        if (saldo == leidos.cend()) saldo = leidos.insert(linea.cuenta, saldoDeCuenta(linea.cuenta));
+        linea.saldoActual = *saldo;
+    }
 }
 
 }  // namespace qz

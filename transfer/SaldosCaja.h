@@ -5,6 +5,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <vector>
 
 namespace qz {
@@ -48,5 +49,11 @@ QString TextoCantidad(Currency importe, const QString& cotizacion);
 // of its key (account, currency and rate, as trimmed texts, case ignored) or
 // appended as a line of its own, and then the lines whose net is zero left out.
 std::vector<LineaSaldo> CombinaSaldos(const std::vector<GrupoSaldo>& debe, const std::vector<GrupoSaldo>& haber);
+
+// Each line's current balance: its account's, which all of the account's
+// lines (its currencies and rates) share, asked of `saldoDeCuenta` once per
+// account, in the order the lines first name them. A line without an
+// account keeps none.
+void AsignaSaldosActuales(std::vector<LineaSaldo>& lineas, const std::function<Currency(const QString& cuenta)>& saldoDeCuenta);
 
 }  // namespace qz

@@ -5,11 +5,14 @@
 
 #include "base/Text.h"
 #include "core/StatusBar.h"
+#include "transfer/ConsultasSaldos.h"
 
 #include <QAbstractButton>
 #include <QLabel>
 #include <QRadioButton>
 
+#include <deque>
+#include <string>
 #include <vector>
 
 namespace qz {
@@ -157,6 +160,81 @@ TEST_F(CargaCajaLibro, LinesAreTheNetPerAccountCurrencyAndRate) {
             EXPECT_EQ(grilla->ForeColorMatrix(fila, kColImporte), color);
         }
     }
+}
+
+// A box that buys dollars every day keeps them at the rate of each purchase:
+// one line per rate, in the order of the rates, each in the colour of its
+// net and each showing the account's whole balance. That balance is one for
+// all of the account's lines, and its two statements run once per load
+// however many lines the account shows.
+TEST_F(CargaCajaLibro, AnAccountAtManyRatesReadsItsBalanceOnce) {
+    constexpr int kCotizaciones = 40;
+    std::deque<std::string> textos;  // the movements point into it
+    const auto texto = [&](int64_t valor) { return textos.emplace_back(std::to_string(valor)).c_str(); };
+    std::vector<Movimiento> movimientos = {
+        {"11101", 'D', "500"}, {"11101", 'H', "200"}, {"11101", 'D', "1000", "1", "1", "RMCJ", -60},
+        {"11104", 'H', "25"},
+    };
+    int64_t saldoDolares = 0;
+    for (int i = 0; i < kCotizaciones; ++i) {
+        const int64_t cotizacion = 1001 + i;
+        movimientos.push_back({"11102", 'D', texto(cotizacion * 10), "2", texto(cotizacion), "RMCJ", -i % 20});
+        saldoDolares += cotizacion * 10;
+    }
+    // The first rate's dollars went out beyond what came in: a red line in a
+    // blue balance; and a purchase after the accounting date counts nowhere.
+    movimientos.push_back({"11102", 'H', "30030", "2", "1001"});
+    movimientos.push_back({"11102", 'D', "7777", "2", "999", "RMCJ", 1});
+    saldoDolares -= 30030;
+    EscribeLibro(movimientos);
+
+    struct Esperada {
+        QString cuenta;
+        int64_t importe;
+        QString cotizacion;
+        int64_t saldo;
+    };
+    std::vector<Esperada> esperadas = {{QStringLiteral("11101"), 300, QStringLiteral("1"), 1300},
+                                       {QStringLiteral("11102"), 10010 - 30030, QStringLiteral("1001"), saldoDolares}};
+    for (int i = 1; i < kCotizaciones; ++i)
+        esperadas.push_back({QStringLiteral("11102"), (1001 + i) * 10, QString::number(1001 + i), saldoDolares});
+    esperadas.push_back({QStringLiteral("11104"), -25, QStringLiteral("1"), -25});
+
+    form().OptProforma[2]->setChecked(true);
+    std::map<QString, int> lecturasDeSaldo;
+    {
+        const AlEnviarSentencia cuenta([&](const QString& sql) {
+            if (sql.contains(QStringLiteral("ESRESUMEN"))) ++lecturasDeSaldo[sql];
+        });
+        form().CargaCaja();
+    }
+
+    EXPECT_EQ(dialogos.count(), 0) << dialogos.lastPrompt().toStdString();
+    FlexGrid* grilla = form().MSFlexGrid2;
+    ASSERT_EQ(grilla->Rows(), static_cast<int>(esperadas.size()) + 1);
+    const QColor azul(0, 0, 255);
+    const QColor rojo(255, 0, 0);
+    for (std::size_t i = 0; i < esperadas.size(); ++i) {
+        const Esperada& e = esperadas[i];
+        const int fila = static_cast<int>(i) + 1;
+        SCOPED_TRACE(fila);
+        EXPECT_EQ(grilla->TextMatrix(fila, kColCuenta), e.cuenta);
+        EXPECT_EQ(VbTrim(grilla->TextMatrix(fila, kColCotizacion)), e.cotizacion);
+        EXPECT_EQ(form().ImporteCelda(grilla, fila, kColImporte), Currency::fromInt(e.importe));
+        EXPECT_EQ(grilla->TextMatrix(fila, kColDH), e.importe < 0 ? QStringLiteral("H") : QStringLiteral("D"));
+        EXPECT_EQ(SaldoActual(fila), Currency::fromInt(e.saldo));
+        EXPECT_EQ(grilla->ForeColorMatrix(fila, kColImporte), e.importe < 0 ? rojo : azul);
+        EXPECT_EQ(grilla->ForeColorMatrix(fila, kColSaldoActual), e.saldo > 0 ? azul : rojo);
+    }
+    // Each account's debits and credits up to the accounting date, once each.
+    EXPECT_EQ(lecturasDeSaldo.size(), 6u);
+    for (const auto& [sql, veces] : lecturasDeSaldo) EXPECT_EQ(veces, 1) << sql.toStdString();
+    for (const char* cuenta : {"11101", "11102", "11104"})
+        for (const char* lado : {"N'D'", "N'H'"}) {
+            const QString sql =
+                ConsultaSaldoActual(FiltroProforma(2), kCaja, QString::fromLatin1(cuenta), Dmy(QDate::currentDate()), lado[2]);
+            EXPECT_EQ(lecturasDeSaldo.count(sql), 1u) << cuenta << ' ' << lado;
+        }
 }
 
 // The grid keeps the rate as the ledger has it: the save writes it back.

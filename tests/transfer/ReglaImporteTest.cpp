@@ -14,6 +14,9 @@ namespace {
 
 Currency Pesos(const char* texto) { return *Currency::parsePlain(QString::fromUtf8(texto)); }
 
+// A sum the test knows to fit in one amount.
+Currency ComoImporte(SumaImportes suma) { return Currency::fromRaw(static_cast<int64_t>(suma)); }
+
 class ReglaImporteTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -111,7 +114,9 @@ TEST_F(ReglaImporteTest, BoundsTheTotalOfTheTransfer) {
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
-        const ResultadoImporte r = ValidaImporte(QString::fromUtf8(c.tecleado), linea, cuenta, c.otras);
+        SumaImportes otras = 0;
+        for (const Currency importe : c.otras) otras += importe.raw();
+        const ResultadoImporte r = ValidaImporte(QString::fromUtf8(c.tecleado), linea, cuenta, otras);
         EXPECT_EQ(r.valido, c.valido) << r.mensaje.toStdString();
         EXPECT_EQ(r.mensaje, c.valido ? QString() : mensaje);
     }
@@ -131,6 +136,73 @@ TEST_F(ReglaImporteTest, ForeignLineGetsItsQuantityWithTheConfiguredDecimals) {
                                                      QStringLiteral("1")},
                                {Currency(), Pesos("100")})
                      .cantidad.has_value());
+}
+
+// What a line's account holds and what the account's other lines and all
+// the other lines move, read once for every line: an account is its code
+// trimmed, case ignored; launched from a point of sale it holds the sum of
+// its lines' own nets.
+TEST(LineasRemesa, WeighEachLineAgainstItsAccountAndTheOthers) {
+    const std::vector<LineasRemesa::Linea> grilla = {
+        {QStringLiteral("11102"), Pesos("100"), Pesos("1000")},  {QStringLiteral("11101"), Pesos("7"), Pesos("70")},
+        {QStringLiteral("11102 "), Pesos("250"), Pesos("2500")}, {QStringLiteral("a1"), Pesos("-3"), Pesos("-30")},
+        {QStringLiteral("11102"), Pesos("0.5"), Pesos("5")},     {QStringLiteral("A1"), Pesos("1"), Pesos("10")},
+    };
+    struct Caso {
+        std::size_t linea;
+        const char* otrasDeLaCuenta;
+        const char* netosDeLaCuenta;  // what the account holds, launched from a point of sale
+        const char* otrasLineas;
+    };
+    const Caso casos[] = {
+        {0, "250.5", "3505", "255.5"}, {1, "0", "70", "348.5"},  {2, "100.5", "3505", "105.5"},
+        {3, "1", "-20", "358.5"},      {4, "350", "3505", "355"}, {5, "-3", "-20", "354.5"},
+    };
+    for (const bool puntoDeVenta : {false, true}) {
+        const LineasRemesa lineas(grilla, puntoDeVenta);
+        for (const Caso& c : casos) {
+            SCOPED_TRACE(testing::Message() << "line " << c.linea << (puntoDeVenta ? ", point of sale" : ""));
+            const LineaImporte linea{grilla[c.linea].cuenta, Currency(), Pesos("9999"), QStringLiteral("1"),
+                                     QStringLiteral("1")};
+            const CuentaImporte cuenta = lineas.cuentaDe(linea, c.linea);
+            EXPECT_EQ(cuenta.otrasLineas, Pesos(c.otrasDeLaCuenta));
+            EXPECT_EQ(cuenta.saldo, puntoDeVenta ? Pesos(c.netosDeLaCuenta) : Pesos("9999"));
+            EXPECT_EQ(cuenta.saldoAFecha, !puntoDeVenta);
+            EXPECT_EQ(ComoImporte(lineas.otrasLineas(c.linea)), Pesos(c.otrasLineas));
+        }
+        // The title row is none of the lines: every line is another one.
+        const LineaImporte titulos{QStringLiteral("Cuenta"), Currency(), Currency(), QString(), QString()};
+        EXPECT_EQ(lineas.cuentaDe(titulos, std::nullopt).otrasLineas, Currency());
+        EXPECT_EQ(ComoImporte(lineas.otrasLineas(std::nullopt)), Pesos("355.5"));
+    }
+}
+
+// An amount that cannot be read counts as nothing in the transfer's total,
+// and weighing another line of its account raises the error reading it
+// raised; its own line and the other accounts' are weighed as before. The
+// account's sum overflows only when it is beyond what an amount holds.
+TEST(LineasRemesa, AnAmountThatCannotBeReadStopsItsAccountsOtherLines) {
+    const VbError ilegible(kErrOverflow, QStringLiteral("demasiado grande"));
+    const Currency maximo = Currency::fromRaw(INT64_MAX);
+    const LineasRemesa lineas({{QStringLiteral("11101"), Pesos("10"), Currency()},
+                               {QStringLiteral("11101"), ilegible, Currency()},
+                               {QStringLiteral("11104"), maximo, Currency()},
+                               {QStringLiteral("11104"), maximo, Currency()},
+                               {QStringLiteral("11104"), -maximo, Currency()}},
+                              false);
+    const auto linea = [](const char* cuenta) {
+        return LineaImporte{QString::fromLatin1(cuenta), Currency(), Currency(), QString(), QString()};
+    };
+    try {
+        lineas.cuentaDe(linea("11101"), 0);
+        ADD_FAILURE() << "the unreadable amount of line 1 was not raised";
+    } catch (const VbError& e) {
+        EXPECT_EQ(e.description, ilegible.description);
+    }
+    EXPECT_EQ(lineas.cuentaDe(linea("11101"), 1).otrasLineas, Pesos("10"));
+    EXPECT_EQ(ComoImporte(lineas.otrasLineas(0)), maximo);
+    EXPECT_EQ(lineas.cuentaDe(linea("11104"), 2).otrasLineas, Currency());
+    EXPECT_THROW(lineas.cuentaDe(linea("11104"), 4), VbError);
 }
 
 }  // namespace

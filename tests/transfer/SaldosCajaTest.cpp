@@ -4,7 +4,10 @@
 #include "tests/entries/LocaleArgentino.h"
 
 #include <QScopeGuard>
+#include <QStringList>
 #include <gtest/gtest.h>
+
+#include <map>
 
 namespace qz {
 namespace {
@@ -76,6 +79,34 @@ TEST(CombinaSaldos, TwoRatesOfOneAccountAreTwoLines) {
                                       {});
     ASSERT_EQ(lineas.size(), 2u);
     EXPECT_EQ(lineas[1].cotizacion, QStringLiteral("1000"));
+}
+
+// Every line of an account shows the account's one balance, asked once for
+// all of them, accounts in the order the lines first name them; a line
+// without an account is left without one.
+TEST(AsignaSaldosActuales, AsksEachAccountOnceForAllItsLines) {
+    struct Caso {
+        const char* cuenta;
+        const char* saldo;  // what the line ends with
+    };
+    const Caso casos[] = {{"11102", "700"}, {"11101", "-5"}, {"11102", "700"}, {"", "0"}, {"11102", "700"}, {"11101", "-5"}};
+    const std::map<QString, Currency> saldos = {{QStringLiteral("11101"), Pesos("-5")}, {QStringLiteral("11102"), Pesos("700")}};
+    std::vector<LineaSaldo> lineas;
+    for (const Caso& c : casos) {
+        LineaSaldo linea;
+        linea.cuenta = QString::fromUtf8(c.cuenta);
+        lineas.push_back(linea);
+    }
+    QStringList pedidas;
+    AsignaSaldosActuales(lineas, [&](const QString& cuenta) {
+        pedidas << cuenta;
+        return saldos.at(cuenta);
+    });
+    EXPECT_EQ(pedidas, (QStringList{QStringLiteral("11102"), QStringLiteral("11101")}));
+    for (std::size_t i = 0; i < lineas.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(lineas[i].saldoActual, Pesos(casos[i].saldo));
+    }
 }
 
 }  // namespace
