@@ -35,14 +35,29 @@ struct Camino {
 constexpr Camino kCaminos[] = {{"embedded", false}, {"over the SQLite ODBC driver", true}};
 
 // One save through the helper, which then ends by itself: what it reported.
-std::vector<GrabadaInformada> UnaGrabacion(const CarpetaDemo& carpeta, const QStringList& parametros) {
+// The helper's environment for one save for each "GRABAR" it is told.
+QProcessEnvironment PorOrdenes() {
     QProcessEnvironment entorno;
     entorno.insert(QStringLiteral("QZ_GRABADOR_ORDENES"), QStringLiteral("1"));
-    Grabador grabador(carpeta, entorno, parametros);
+    return entorno;
+}
+
+// Started and ready for orders.
+bool Listo(Grabador& grabador) {
     grabador.inicia();
-    EXPECT_TRUE(grabador.espera(60000, QStringLiteral("LISTO"))) << grabador.salida().toStdString();
+    return grabador.espera(60000, QStringLiteral("LISTO"));
+}
+
+// One save ordered, and done.
+bool Graba(Grabador& grabador) {
     grabador.ordena("GRABAR");
-    EXPECT_TRUE(grabador.espera(60000, QStringLiteral("GRABADA"))) << grabador.salida().toStdString();
+    return grabador.espera(60000, QStringLiteral("GRABADA"));
+}
+
+std::vector<GrabadaInformada> UnaGrabacion(const CarpetaDemo& carpeta, const QStringList& parametros) {
+    Grabador grabador(carpeta, PorOrdenes(), parametros);
+    EXPECT_TRUE(Listo(grabador)) << grabador.salida().toStdString();
+    EXPECT_TRUE(Graba(grabador)) << grabador.salida().toStdString();
     grabador.ordena("FIN");
     EXPECT_TRUE(grabador.terminaSolo(30000)) << grabador.salida().toStdString();
     EXPECT_EQ(grabador.cuenta(QStringLiteral("MENSAJE")), 0) << grabador.salida().toStdString();
@@ -109,18 +124,14 @@ TEST(Reliability, AKillAfterTheLogStartedOverLosesNoSaveWhereverTheFolderGoes) {
         SCOPED_TRACE(camino.nombre);
         CarpetaDemo carpeta(plantilla);
         const QStringList parametros = ParametrosDelCamino(carpeta, camino.porOdbc);
-        QProcessEnvironment entorno;
-        entorno.insert(QStringLiteral("QZ_GRABADOR_ORDENES"), QStringLiteral("1"));
         std::vector<GrabadaInformada> viejas;
         {
-            Grabador grabador(carpeta, entorno, parametros);
-            grabador.inicia();
-            ASSERT_TRUE(grabador.espera(60000, QStringLiteral("LISTO"))) << grabador.salida().toStdString();
+            Grabador grabador(carpeta, PorOrdenes(), parametros);
+            ASSERT_TRUE(Listo(grabador)) << grabador.salida().toStdString();
             QByteArray primera;  // the log's generation after the first save
             int despues = -1;  // saves since the log started over
             for (int i = 0; i < 2000 && despues < 2; ++i) {
-                grabador.ordena("GRABAR");
-                ASSERT_TRUE(grabador.espera(60000, QStringLiteral("GRABADA"))) << grabador.salida().toStdString();
+                ASSERT_TRUE(Graba(grabador)) << grabador.salida().toStdString();
                 const QByteArray ahora = GeneracionDelRegistro(carpeta.base());
                 ASSERT_EQ(ahora.size(), 8);
                 if (primera.isEmpty()) primera = ahora;
@@ -190,14 +201,12 @@ TEST(Reliability, AnotherUsersStartsBesideWorkstationsSavingAllOpen) {
         }
         QStringList rechazos;
         for (int i = 0; i < arranques; ++i) {
-            QProcessEnvironment entorno;
-            entorno.insert(QStringLiteral("QZ_GRABADOR_ORDENES"), QStringLiteral("1"));
+            QProcessEnvironment entorno = PorOrdenes();
             entorno.insert(QStringLiteral("HOME"), carpeta.ruta());
             entorno.insert(QStringLiteral("ODBCSYSINI"), odbc.path());
             Grabador ajeno(carpeta, entorno, parametros);
             ajeno.comoUsuario(kNadie);
-            ajeno.inicia();
-            if (!ajeno.espera(60000, QStringLiteral("LISTO"))) rechazos << ajeno.salida();
+            if (!Listo(ajeno)) rechazos << ajeno.salida();
             ajeno.ordena("FIN");
             ajeno.terminaSolo(30000);
         }
@@ -233,17 +242,11 @@ TEST(Reliability, AStartMeetingTheLogOfTheFileThatHadTheNameOpensOneWholeStateOr
             SCOPED_TRACE(std::string(camino.nombre) + ", " + otra.nombre);
             const CarpetaDemo carpeta(plantilla);
             const QStringList parametros = ParametrosDelCamino(carpeta, camino.porOdbc);
-            QProcessEnvironment entorno;
-            entorno.insert(QStringLiteral("QZ_GRABADOR_ORDENES"), QStringLiteral("1"));
             std::vector<GrabadaInformada> viejas;
             {
-                Grabador grabador(carpeta, entorno, parametros);
-                grabador.inicia();
-                ASSERT_TRUE(grabador.espera(60000, QStringLiteral("LISTO"))) << grabador.salida().toStdString();
-                for (int i = 0; i < 3; ++i) {
-                    grabador.ordena("GRABAR");
-                    ASSERT_TRUE(grabador.espera(60000, QStringLiteral("GRABADA"))) << grabador.salida().toStdString();
-                }
+                Grabador grabador(carpeta, PorOrdenes(), parametros);
+                ASSERT_TRUE(Listo(grabador)) << grabador.salida().toStdString();
+                for (int i = 0; i < 3; ++i) ASSERT_TRUE(Graba(grabador)) << grabador.salida().toStdString();
                 grabador.mata();
                 viejas = grabador.grabadas();
             }
@@ -261,7 +264,7 @@ TEST(Reliability, AStartMeetingTheLogOfTheFileThatHadTheNameOpensOneWholeStateOr
             }
             const QByteArray archivo = ReadFile(base);
             const QByteArray registro = ReadFile(base + QStringLiteral("-wal"));
-            Grabador inicio(carpeta, entorno, parametros);
+            Grabador inicio(carpeta, PorOrdenes(), parametros);
             inicio.inicia();
             EXPECT_TRUE(inicio.terminaSolo(60000)) << inicio.salida().toStdString();
             EXPECT_EQ(inicio.cuenta(QStringLiteral("LISTO")), 0) << inicio.salida().toStdString();
