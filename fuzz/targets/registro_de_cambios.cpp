@@ -13,8 +13,7 @@
 #include "fuzz/FuzzSupport.h"
 #include "outside/data/sqlite/DatabaseFileChange.h"
 #include "outside/data/sqlite/LogMark.h"
-
-#include <QtEndian>
+#include "tests/support/RegistroEnMemoria.h"
 
 #include <cstring>
 
@@ -22,24 +21,6 @@ using namespace qz;
 using namespace qz::ado;
 
 namespace {
-
-class Imagen final : public DatabaseImage {
-public:
-    Imagen(QByteArray archivo, QByteArray registro) : archivo_(std::move(archivo)), registro_(std::move(registro)) {}
-    std::optional<qint64> fileSize() override { return archivo_.size(); }
-    bool readFile(qint64 offset, char* into, qint64 bytes) override { return copia(archivo_, offset, into, bytes); }
-    std::optional<qint64> logSize() override { return registro_.size(); }
-    bool readLog(qint64 offset, char* into, qint64 bytes) override { return copia(registro_, offset, into, bytes); }
-
-private:
-    static bool copia(const QByteArray& de, qint64 offset, char* into, qint64 bytes) {
-        if (offset < 0 || bytes < 0 || offset + bytes > de.size()) return false;
-        std::memcpy(into, de.constData() + offset, static_cast<size_t>(bytes));
-        return true;
-    }
-    QByteArray archivo_;
-    QByteArray registro_;
-};
 
 // Reads the input in order; past its end, zeros.
 class Lector {
@@ -60,47 +41,6 @@ private:
     const uint8_t* data_;
     size_t size_;
     size_t at_ = 0;
-};
-
-// A log as SQLite writes it: header and frames, each with its running checksum.
-class Registro {
-public:
-    explicit Registro(quint32 pagina) : pagina_(pagina), bytes_(32, '\0') {
-        pon(bytes_, 0, 0x377f0683);
-        pon(bytes_, 4, 3007000);
-        pon(bytes_, 8, pagina);
-        pon(bytes_, 16, 0x11111111);
-        pon(bytes_, 20, 0x22222222);
-        suma(bytes_.constData(), 24);
-        pon(bytes_, 24, s0_);
-        pon(bytes_, 28, s1_);
-    }
-    void marco(quint32 numero, quint32 tamanoSiConfirma, const QByteArray& contenido) {
-        QByteArray marco(24, '\0');
-        pon(marco, 0, numero);
-        pon(marco, 4, tamanoSiConfirma);
-        pon(marco, 8, 0x11111111);
-        pon(marco, 12, 0x22222222);
-        suma(marco.constData(), 8);
-        suma(contenido.constData(), pagina_);
-        pon(marco, 16, s0_);
-        pon(marco, 20, s1_);
-        bytes_ += marco + contenido;
-    }
-    const QByteArray& bytes() const { return bytes_; }
-
-private:
-    static void pon(QByteArray& b, qsizetype at, quint32 v) { qToBigEndian(v, b.data() + at); }
-    void suma(const char* b, qint64 n) {
-        for (qint64 i = 0; i + 8 <= n; i += 8) {
-            s0_ += qFromBigEndian<quint32>(b + i) + s1_;
-            s1_ += qFromBigEndian<quint32>(b + i + 4) + s0_;
-        }
-    }
-    quint32 pagina_;
-    QByteArray bytes_;
-    quint32 s0_ = 0;
-    quint32 s1_ = 0;
 };
 
 void leeTodo(DatabaseImage& imagen, const std::optional<LogMark>& marca) {
@@ -128,7 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const int marcos = lector.byte() % 9;
     QByteArray archivo = lector.bytes(qsizetype{paginas} * pagina);
     std::memcpy(archivo.data(), "SQLite format 3", 16);
-    Registro registro(pagina);
+    test::RegistroEnMemoria registro(pagina);
     for (int i = 0; i < marcos; ++i) {
         const quint32 numero = 1 + lector.byte() % 10;
         const bool confirma = lector.byte() % 2 == 1;
@@ -136,9 +76,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     const QByteArray resto = lector.resto();
     const std::optional<LogMark> marca = MarkFromBytes(resto);
-    Imagen conSuRegistro(archivo, registro.bytes());
+    test::ImagenEnMemoria conSuRegistro(archivo, registro.bytes());
     leeTodo(conSuRegistro, marca);
-    Imagen conLoQueVino(archivo, resto);
+    test::ImagenEnMemoria conLoQueVino(archivo, resto);
     leeTodo(conLoQueVino, marca);
     return 0;
 }

@@ -2,12 +2,12 @@
 // that holds SQLite's lock bytes, whose other missing pages are in the log:
 // SQLite never writes that page, so the file lacks nothing.
 #include "outside/data/sqlite/DatabaseFileChange.h"
+#include "tests/support/RegistroEnMemoria.h"
 
 #include <QtEndian>
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <map>
 
 namespace qz::ado {
 namespace {
@@ -28,62 +28,33 @@ QByteArray cabecera(quint32 paginas) {
     return head;
 }
 
-// A log of one transaction, as SQLite writes it: its header, then a frame
-// per page, the last one ending the transaction with the database's size;
-// the running checksum of 32-bit big-endian words.
+// A log of one transaction: a frame per page, the last one ending it with
+// the database's size.
 QByteArray registroDe(const std::vector<quint32>& paginas, quint32 tamano) {
-    QByteArray log(32, '\0');
-    pon32(log, 0, 0x377f0683);
-    pon32(log, 4, 3007000);
-    pon32(log, 8, kPagina);
-    pon32(log, 16, 11);  // salts
-    pon32(log, 20, 22);
-    quint32 s0 = 0;
-    quint32 s1 = 0;
-    const auto suma = [&](const char* bytes, qsizetype length) {
-        for (qsizetype i = 0; i + 8 <= length; i += 8) {
-            s0 += qFromBigEndian<quint32>(bytes + i) + s1;
-            s1 += qFromBigEndian<quint32>(bytes + i + 4) + s0;
-        }
-    };
-    suma(log.constData(), 24);
-    pon32(log, 24, s0);
-    pon32(log, 28, s1);
-    for (size_t i = 0; i < paginas.size(); ++i) {
-        QByteArray marco(24 + kPagina, static_cast<char>(i + 1));
-        pon32(marco, 0, paginas[i]);
-        pon32(marco, 4, i + 1 == paginas.size() ? tamano : 0);
-        pon32(marco, 8, 11);
-        pon32(marco, 12, 22);
-        suma(marco.constData(), 8);
-        suma(marco.constData() + 24, kPagina);
-        pon32(marco, 16, s0);
-        pon32(marco, 20, s1);
-        log += marco;
-    }
-    return log;
+    test::RegistroEnMemoria registro(kPagina);
+    for (size_t i = 0; i < paginas.size(); ++i)
+        registro.marco(paginas[i], i + 1 == paginas.size() ? tamano : 0, QByteArray(kPagina, static_cast<char>(i + 1)));
+    return registro.bytes();
 }
 
+// A file of `tamano` bytes of which only its header is read, and its log.
 class Imagen final : public DatabaseImage {
 public:
-    Imagen(qint64 tamano, QByteArray head, QByteArray log) : tamano_(tamano), head_(std::move(head)), log_(std::move(log)) {}
+    Imagen(qint64 tamano, QByteArray head, QByteArray log)
+        : tamano_(tamano), head_(std::move(head)), log_(QByteArray(), std::move(log)) {}
     std::optional<qint64> fileSize() override { return tamano_; }
     bool readFile(qint64 offset, char* into, qint64 bytes) override {
         if (offset + bytes > head_.size()) return false;
         std::memcpy(into, head_.constData() + offset, static_cast<size_t>(bytes));
         return true;
     }
-    std::optional<qint64> logSize() override { return log_.size(); }
-    bool readLog(qint64 offset, char* into, qint64 bytes) override {
-        if (offset + bytes > log_.size()) return false;
-        std::memcpy(into, log_.constData() + offset, static_cast<size_t>(bytes));
-        return true;
-    }
+    std::optional<qint64> logSize() override { return log_.logSize(); }
+    bool readLog(qint64 offset, char* into, qint64 bytes) override { return log_.readLog(offset, into, bytes); }
 
 private:
     qint64 tamano_;
     QByteArray head_;
-    QByteArray log_;
+    test::ImagenEnMemoria log_;
 };
 
 TEST(ChangeInContent, ThePageOfTheLockBytesIsNeverMissing) {

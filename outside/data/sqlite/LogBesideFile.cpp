@@ -111,6 +111,14 @@ std::optional<WriteAheadLogHeader> headerOfTheLog(const QString& path) {
     return ReadWriteAheadLogHeader(bytes.constData());
 }
 
+bool holdsATransaction(const QString& path) {
+    QFile log(logOf(path));
+    return log.open(QIODevice::ReadOnly) &&
+           HoldsATransaction(log.size(), [&log](qint64 offset, char* into, qint64 bytes) {
+               return log.seek(offset) && log.read(into, bytes) == bytes;
+           });
+}
+
 // What the program's mark of the log's generation says of the file: none
 // when it keeps no mark of this generation.
 std::optional<MarkFit> markSays(const QString& path, const WriteAheadLogHeader& log) {
@@ -125,7 +133,7 @@ std::optional<LogRefusal> examineLeftLog(const QString& path, const FileIdentity
     // The trial below may not close a descriptor of a file this process has open.
     const bool openHere = ThisProcessHasOpen(file);
     const std::optional<WriteAheadLogHeader> log = headerOfTheLog(path);
-    if (!log) return std::nullopt;  // SQLite takes it for empty
+    if (!log || !holdsATransaction(path)) return std::nullopt;  // SQLite takes it for empty
     const std::optional<QByteArray> head = ReadFileStart(path, kSqliteHeaderBytes);
     const std::optional<DatabaseHeader> header = head ? ReadDatabaseHeader(*head) : std::nullopt;
     if (!header) return std::nullopt;  // no database: the opening says so

@@ -83,7 +83,11 @@ void VisitGenerationFrames(qint64 size, const ReadAt& read, const WriteAheadLogH
     }
 }
 
-std::optional<WriteAheadLog> ReadWriteAheadLog(qint64 size, const ReadAt& read, bool keepFirstPages) {
+namespace {
+
+// The committed frames, as SQLite counts them; with `firstOnly`, those of the
+// first transaction alone.
+std::optional<WriteAheadLog> readCommitted(qint64 size, const ReadAt& read, bool keepFirstPages, bool firstOnly) {
     char bytes[kHeaderBytes];
     if (size < kHeaderBytes || !read(0, bytes, kHeaderBytes)) return std::nullopt;
     const std::optional<WriteAheadLogHeader> header = ReadWriteAheadLogHeader(bytes);
@@ -99,7 +103,7 @@ std::optional<WriteAheadLog> ReadWriteAheadLog(qint64 size, const ReadAt& read, 
     const qint64 frameBytes = header->frameBytes();
     QByteArray frame(static_cast<qsizetype>(frameBytes), '\0');
     size_t committed = 0;
-    for (qint64 offset = kHeaderBytes; offset + frameBytes <= size; offset += frameBytes) {
+    for (qint64 offset = kHeaderBytes; offset + frameBytes <= size && !(firstOnly && committed); offset += frameBytes) {
         if (!read(offset, frame.data(), frameBytes)) break;
         const char* f = frame.constData();
         const quint32 page = BigEndian32(f);
@@ -114,6 +118,17 @@ std::optional<WriteAheadLog> ReadWriteAheadLog(qint64 size, const ReadAt& read, 
     }
     log.frames.resize(committed);
     return log;
+}
+
+}  // namespace
+
+std::optional<WriteAheadLog> ReadWriteAheadLog(qint64 size, const ReadAt& read, bool keepFirstPages) {
+    return readCommitted(size, read, keepFirstPages, false);
+}
+
+bool HoldsATransaction(qint64 size, const ReadAt& read) {
+    const std::optional<WriteAheadLog> first = readCommitted(size, read, false, true);
+    return first && !first->empty();
 }
 
 std::optional<WriteAheadLog> ReadWriteAheadLog(sqlite3_file* file, bool keepFirstPages) {

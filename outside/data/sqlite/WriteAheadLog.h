@@ -79,7 +79,11 @@ void VisitGenerationFrames(qint64 size, const ReadAt& read, const WriteAheadLogH
 // `keepFirstPages`, the bytes of every frame of page 1 are kept.
 std::optional<WriteAheadLog> ReadWriteAheadLog(qint64 size, const ReadAt& read, bool keepFirstPages = false);
 
-// The same, read through a file of SQLite's own file layer.
+// Whether the log holds a transaction SQLite would read: its frames, up to
+// the first that ends a transaction, hold together. Reads no further.
+bool HoldsATransaction(qint64 size, const ReadAt& read);
+
+// The same as ReadWriteAheadLog, read through a file of SQLite's own file layer.
 std::optional<WriteAheadLog> ReadWriteAheadLog(sqlite3_file* file, bool keepFirstPages = false);
 
 // The same, read from the log's path. A log is never locked (SQLite locks
