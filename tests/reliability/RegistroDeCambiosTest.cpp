@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -180,6 +181,10 @@ TEST(Reliability, AKillAfterTheLogStartedOverLosesNoSaveWhereverTheFolderGoes) {
 TEST(Reliability, AnotherUsersStartsBesideWorkstationsSavingAllOpen) {
     if (::geteuid() != 0) GTEST_SKIP() << "needs root to start the program as another user";
     constexpr unsigned kNadie = 65534;
+    if (QProcess::execute(QStringLiteral("setpriv"), {QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
+                                                     QStringLiteral("--clear-groups"), QStringLiteral("test"),
+                                                     QStringLiteral("-x"), QStringLiteral(GRABADOR_BIN)}) != 0)
+        GTEST_SKIP() << "another user may not run " << GRABADOR_BIN << " where it was built";
     const int arranques = EnteroDelEntorno("QZ_ARRANQUES_AJENOS", 20);
     for (const Camino& camino : kCaminos) {
         SCOPED_TRACE(camino.nombre);

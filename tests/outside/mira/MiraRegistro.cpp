@@ -52,6 +52,7 @@ int abrePorOdbc(const char* file, int veces) {
             cn.Execute(QStringLiteral("SELECT count(*) FROM sqlite_schema"));
             cn.Close();
             std::printf("ABIERTA\n");
+            std::fflush(stdout);  // told even if the end is cut short (a leak report of a pooled connection)
         } catch (const qz::VbError& e) {
             std::printf("FALLA %s\n", qPrintable(e.description));
             return 1;
