@@ -53,6 +53,12 @@ std::optional<WriteAheadLog> DatabaseImage::log() {
     return ReadWriteAheadLog(*size, [this](qint64 offset, char* into, qint64 bytes) { return readLog(offset, into, bytes); });
 }
 
+bool DatabaseImage::logHoldsATransaction() {
+    const std::optional<qint64> size = logSize();
+    return size &&
+           HoldsATransaction(*size, [this](qint64 offset, char* into, qint64 bytes) { return readLog(offset, into, bytes); });
+}
+
 std::optional<FileChange> ChangeInContent(DatabaseImage& image) {
     const std::optional<qint64> size = image.fileSize();
     if (!size) return FileChange{FileChange::Kind::Unreadable};

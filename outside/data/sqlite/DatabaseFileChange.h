@@ -58,6 +58,7 @@ public:
 
     std::optional<WriteAheadLogHeader> logHeader();
     std::optional<WriteAheadLog> log();  // its committed frames, as SQLite counts them
+    bool logHoldsATransaction();         // reads the log's first transaction alone
 };
 
 // What a database file and its write-ahead log say of it: nothing while

@@ -156,12 +156,16 @@ Error FileGuard::refusedCommitError(int commandTimeoutSeconds, const QString& so
         unhook();
         state_ = State::LetGo;
     }
-    return Error(kErrUnspecified, ChangedFileText(path_, *changed_, logLeft_), source, QStringLiteral("08S01"),
-                 kNativeLostConnection);
+    return changedFileError(source);
 }
 
 std::optional<Error> FileGuard::letGoError(const QString& source) const {
     if (state_ != State::LetGo) return std::nullopt;
+    return changedFileError(source);
+}
+
+// What the refused commit found, reported as a lost connection.
+Error FileGuard::changedFileError(const QString& source) const {
     return Error(kErrUnspecified, ChangedFileText(path_, *changed_, logLeft_), source, QStringLiteral("08S01"),
                  kNativeLostConnection);
 }

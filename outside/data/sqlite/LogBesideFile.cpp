@@ -103,44 +103,23 @@ LogUse whoUsesTheLog(const QString& path, const FileIdentity& file) {
     return heldBefore || fileHeld() ? LogUse::WithTheFile : LogUse::WithAnotherFile;
 }
 
-std::optional<WriteAheadLogHeader> headerOfTheLog(const QString& path) {
-    QFile log(logOf(path));
-    if (!log.open(QIODevice::ReadOnly)) return std::nullopt;
-    const QByteArray bytes = log.read(WriteAheadLogHeader::kBytes);
-    if (bytes.size() != WriteAheadLogHeader::kBytes) return std::nullopt;
-    return ReadWriteAheadLogHeader(bytes.constData());
-}
-
-bool holdsATransaction(const QString& path) {
-    QFile log(logOf(path));
-    return log.open(QIODevice::ReadOnly) &&
-           HoldsATransaction(log.size(), [&log](qint64 offset, char* into, qint64 bytes) {
-               return log.seek(offset) && log.read(into, bytes) == bytes;
-           });
-}
-
-// What the program's mark of the log's generation says of the file: none
-// when it keeps no mark of this generation.
-std::optional<MarkFit> markSays(const QString& path, const WriteAheadLogHeader& log) {
-    const std::optional<LogMark> mark = ReadMarkOf(logOf(path));
-    if (!mark || !mark->marks(log)) return std::nullopt;
-    FileAtPath pair(path);
-    return CheckMark(*mark, pair);
-}
-
 // What the log beside the file, which nobody uses, says of the file.
 std::optional<LogRefusal> examineLeftLog(const QString& path, const FileIdentity& file) {
     // The trial below may not close a descriptor of a file this process has open.
     const bool openHere = ThisProcessHasOpen(file);
-    const std::optional<WriteAheadLogHeader> log = headerOfTheLog(path);
-    if (!log || !holdsATransaction(path)) return std::nullopt;  // SQLite takes it for empty
-    const std::optional<QByteArray> head = ReadFileStart(path, kSqliteHeaderBytes);
-    const std::optional<DatabaseHeader> header = head ? ReadDatabaseHeader(*head) : std::nullopt;
-    if (!header) return std::nullopt;  // no database: the opening says so
-    if (header->pageSize != log->pageSize) return LogRefusal{LogRefusal::Why::OtherPageSize};
-    if (const std::optional<MarkFit> fit = markSays(path, *log)) {
-        if (*fit == MarkFit::Foreign) return LogRefusal{LogRefusal::Why::WrittenForAnotherFile};
-        return std::nullopt;
+    {
+        FileAtPath pair(path);
+        const std::optional<WriteAheadLogHeader> log = pair.logHeader();
+        if (!log || !pair.logHoldsATransaction()) return std::nullopt;  // SQLite takes it for empty
+        QByteArray head(kSqliteHeaderBytes, '\0');
+        const std::optional<DatabaseHeader> header =
+            pair.readFile(0, head.data(), head.size()) ? ReadDatabaseHeader(head) : std::nullopt;
+        if (!header) return std::nullopt;  // no database: the opening says so
+        if (header->pageSize != log->pageSize) return LogRefusal{LogRefusal::Why::OtherPageSize};
+        if (const std::optional<LogMark> mark = ReadMarkOf(logOf(path)); mark && mark->marks(*log)) {
+            if (CheckMark(*mark, pair) == MarkFit::Foreign) return LogRefusal{LogRefusal::Why::WrittenForAnotherFile};
+            return std::nullopt;
+        }
     }
     // No mark of this generation (another program wrote it, or the program
     // was killed before it marked it): tried for real.

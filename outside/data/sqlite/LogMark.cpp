@@ -5,7 +5,6 @@
 
 #include <sodium.h>
 
-#include <algorithm>
 #include <map>
 #include <set>
 #include <sys/xattr.h>
@@ -149,38 +148,31 @@ MarkFit CheckMark(const LogMark& mark, DatabaseImage& image) {
     const std::optional<WriteAheadLogHeader> header = image.logHeader();
     const std::optional<qint64> fileSize = image.fileSize();
     if (!header || !mark.marks(*header) || !fileSize) return MarkFit::OtherGeneration;
-    // The sectors of each sampled page that are not what the mark recorded.
-    std::map<quint32, std::pair<std::vector<quint16>, std::vector<bool>>> unlike;
+    // The sectors of each sampled page that are not what the mark recorded,
+    // with their digests now.
+    std::map<quint32, std::map<size_t, quint16>> unlike;
     for (const LogMark::Sample& sample : mark.samples) {
-        if (sample.page == 0 || qint64{sample.page} * mark.pageSize > *fileSize) continue;  // past the file: not the mark's to judge
+        // Past the file: not the mark's to judge.
+        if (sample.page == 0 || qint64{sample.page} * mark.pageSize > *fileSize) continue;
         QByteArray page(static_cast<qsizetype>(mark.pageSize), '\0');
         if (!image.readFile(qint64{sample.page - 1} * mark.pageSize, page.data(), mark.pageSize)) continue;
-        std::vector<quint16> now = sectorDigests(page);
-        std::vector<bool> open(now.size(), false);
-        bool any = false;
-        for (size_t s = 0; s < now.size() && s < sample.sectors.size(); ++s) {
-            open[s] = now[s] != sample.sectors[s];
-            any = any || open[s];
-        }
-        if (any) unlike.emplace(sample.page, std::make_pair(std::move(now), std::move(open)));
+        const std::vector<quint16> now = sectorDigests(page);
+        for (size_t s = 0; s < now.size() && s < sample.sectors.size(); ++s)
+            if (now[s] != sample.sectors[s]) unlike[sample.page][s] = now[s];
     }
-    if (unlike.empty()) return MarkFit::Fits;
     // Each such sector must be one a frame of the log wrote there.
-    visitFrames(image, *header, [&](quint32 page, quint32, qint64 pageOffset) {
-        const auto found = unlike.find(page);
-        if (found == unlike.end()) return true;
-        QByteArray frame(static_cast<qsizetype>(mark.pageSize), '\0');
-        if (!image.readLog(pageOffset, frame.data(), mark.pageSize)) return true;
-        const std::vector<quint16> logged = sectorDigests(frame);
-        auto& [now, open] = found->second;
-        for (size_t s = 0; s < now.size(); ++s)
-            if (open[s] && logged[s] == now[s]) open[s] = false;
-        return true;
-    });
-    for (const auto& [page, sectors] : unlike)
-        if (std::any_of(sectors.second.cbegin(), sectors.second.cend(), [](bool open) { return open; }))
-            return MarkFit::Foreign;
-    return MarkFit::Fits;
+    if (!unlike.empty())
+        visitFrames(image, *header, [&](quint32 page, quint32, qint64 pageOffset) {
+            const auto found = unlike.find(page);
+            if (found == unlike.end()) return true;
+            QByteArray frame(static_cast<qsizetype>(mark.pageSize), '\0');
+            if (!image.readLog(pageOffset, frame.data(), mark.pageSize)) return true;
+            const std::vector<quint16> logged = sectorDigests(frame);
+            std::erase_if(found->second, [&](const auto& sector) { return logged[sector.first] == sector.second; });
+            if (found->second.empty()) unlike.erase(found);
+            return !unlike.empty();
+        });
+    return unlike.empty() ? MarkFit::Fits : MarkFit::Foreign;
 }
 
 std::optional<LogMark> ReadMarkOf(const QString& logPath) {

@@ -2,8 +2,6 @@
 
 #include <QFile>
 
-#include <sqlite3.h>
-
 #include <algorithm>
 
 namespace qz::ado {
@@ -129,17 +127,6 @@ std::optional<WriteAheadLog> ReadWriteAheadLog(qint64 size, const ReadAt& read, 
 bool HoldsATransaction(qint64 size, const ReadAt& read) {
     const std::optional<WriteAheadLog> first = readCommitted(size, read, false, true);
     return first && !first->empty();
-}
-
-std::optional<WriteAheadLog> ReadWriteAheadLog(sqlite3_file* file, bool keepFirstPages) {
-    sqlite3_int64 size = 0;
-    if (!file || !file->pMethods || file->pMethods->xFileSize(file, &size) != SQLITE_OK) return std::nullopt;
-    return ReadWriteAheadLog(
-        size,
-        [file](qint64 offset, char* into, qint64 bytes) {
-            return file->pMethods->xRead(file, into, static_cast<int>(bytes), offset) == SQLITE_OK;
-        },
-        keepFirstPages);
 }
 
 std::optional<WriteAheadLog> ReadWriteAheadLogAt(const QString& path, bool keepFirstPages) {

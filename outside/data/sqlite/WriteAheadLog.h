@@ -7,8 +7,6 @@
 #include <optional>
 #include <vector>
 
-struct sqlite3_file;
-
 namespace qz::ado {
 
 // A number as SQLite's files store it: four bytes, the most significant first.
@@ -82,9 +80,6 @@ std::optional<WriteAheadLog> ReadWriteAheadLog(qint64 size, const ReadAt& read, 
 // Whether the log holds a transaction SQLite would read: its frames, up to
 // the first that ends a transaction, hold together. Reads no further.
 bool HoldsATransaction(qint64 size, const ReadAt& read);
-
-// The same as ReadWriteAheadLog, read through a file of SQLite's own file layer.
-std::optional<WriteAheadLog> ReadWriteAheadLog(sqlite3_file* file, bool keepFirstPages = false);
 
 // The same, read from the log's path. A log is never locked (SQLite locks
 // the database and its shared-memory index), so a descriptor of our own on
