@@ -6,6 +6,7 @@
 #include "outside/data/sqlite/EngineFile.h"
 #include "outside/data/sqlite/WriteAheadLog.h"
 #include "tests/outside/CaminosSqlite.h"
+#include "tests/outside/OtroPuesto.h"
 #include "tests/support/TestFiles.h"
 
 #include <QFile>
@@ -381,6 +382,38 @@ TEST(FileChangedUnderTheConnection, ItsLogIsNeverReadAsTheLogOfTheFileNowAtItsPa
                 EXPECT_EQ(anterior.notas("perdida"), QStringLiteral("0"));
             }
         }
+    }
+}
+
+// Another workstation had the same file open when it was replaced: what the
+// log held goes into the file they both had, and the log does not stay
+// beside the file now at the path, to be read as its own.
+TEST(FileChangedUnderTheConnection, AnotherWorkstationOnTheSameFileKeepsNoLogBesideTheFileNowThere) {
+    for (const Camino& camino : kCaminos) {
+        SCOPED_TRACE(camino.nombre);
+        const Bases bases;
+        const QString& archivo = bases.archivo;
+        const QString aparte = bases.dir.filePath(QStringLiteral("anterior.db"));
+        auto cn = Abre(camino, archivo);
+        cn->Execute(QStringLiteral("INSERT INTO NOTAS (Texto, Orden) SELECT 'antes', a FROM T1"));
+        auto otro = std::make_unique<OtroPuesto>(archivo);
+        ASSERT_TRUE(otro->usando());
+        cn->BeginTrans();
+        cn->Execute(QStringLiteral("INSERT INTO NOTAS (Texto, Orden) VALUES ('perdida', 2)"));
+        ASSERT_EQ(::rename(QFile::encodeName(archivo).constData(), QFile::encodeName(aparte).constData()), 0);
+        ASSERT_EQ(::rename(QFile::encodeName(bases.otra).constData(), QFile::encodeName(archivo).constData()), 0);
+        const QString motivo = Rechazo([&] { cn->CommitTrans(); });
+        EXPECT_TRUE(motivo.contains(QStringLiteral("dejó vacío"))) << motivo.toStdString();
+        cn->Close();
+        otro.reset();
+        EXPECT_EQ(QFileInfo(archivo + QStringLiteral("-wal")).size(), 0);
+        const Cruda ahora(archivo);
+        EXPECT_EQ(ahora.notas("otra"), QStringLiteral("1"));
+        EXPECT_EQ(ahora.notas("antes"), QStringLiteral("0"));
+        const Cruda anterior(aparte);
+        EXPECT_EQ(anterior.valor("PRAGMA integrity_check"), QStringLiteral("ok"));
+        EXPECT_EQ(anterior.notas("antes"), anterior.valor("SELECT COUNT(*) FROM T1"));
+        EXPECT_EQ(anterior.notas("perdida"), QStringLiteral("0"));
     }
 }
 

@@ -4,6 +4,7 @@
 // never read.
 #include "outside/data/sqlite/LogBesideFile.h"
 #include "tests/outside/CaminosSqlite.h"
+#include "tests/outside/OtroPuesto.h"
 
 #include <QFile>
 #include <QProcess>
@@ -31,27 +32,6 @@ void CreaConRegistro(const QString& archivo, int filas) {
     sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     ASSERT_EQ(sqlite3_close(db), SQLITE_OK);
 }
-
-// Another workstation: a process of its own whose SQLite connection has read
-// the file, and so holds it and the log's index until it goes.
-class OtroPuesto {
-public:
-    explicit OtroPuesto(const QString& archivo) {
-        proceso_.start(QStringLiteral(MIRA_BIN), {QStringLiteral("--usa"), archivo});
-        usando_ = proceso_.waitForReadyRead(10000) && proceso_.readLine().startsWith("USANDO");
-    }
-    ~OtroPuesto() {
-        proceso_.closeWriteChannel();
-        if (!proceso_.waitForFinished(10000)) proceso_.kill();
-    }
-    OtroPuesto(const OtroPuesto&) = delete;
-    OtroPuesto& operator=(const OtroPuesto&) = delete;
-    bool usando() const { return usando_; }
-
-private:
-    QProcess proceso_;
-    bool usando_ = false;
-};
 
 // What the look at the log says when a process of its own takes it, started
 // through `envoltura` (a command put before it): "ABRE", "RECHAZA <why>";

@@ -164,6 +164,12 @@ std::optional<Error> FileGuard::letGoError(const QString& source) const {
     return changedFileError(source);
 }
 
+// A program has the file now at the path open: none when it was deleted.
+bool FileGuard::fileAtThePathInUse() const {
+    const std::optional<FileIdentity> atThePath = IdentityAt(path_);
+    return atThePath && (ThisProcessHasOpen(*atThePath) || AnotherProcessLocks(path_, *atThePath, 0, 0).value_or(true));
+}
+
 // What the refused commit found, reported as a lost connection.
 Error FileGuard::changedFileError(const QString& source) const {
     return Error(kErrUnspecified, ChangedFileText(path_, *changed_, logLeft_), source, QStringLiteral("08S01"),
@@ -185,14 +191,16 @@ void FileGuard::closing(int commandTimeoutSeconds) {
 // whatever file is put there. When no other program uses the log, what it
 // holds goes into the file the connection has open (through its own
 // descriptor, never into the file at the path) and the log is truncated to
-// nothing; a statement of this process still reading through it is waited
-// for a moment. A log another program still uses (another workstation on the
-// same file, or one already on the file now at the path) is written into no
-// file: what it holds may be that program's. The connection is its owner's
-// to close, without a checkpoint.
+// nothing; a statement of this process or another still reading through it
+// is waited for a moment. Other workstations that had the same file open let
+// go of it too (whichever empties the log first, the others find it empty).
+// A log a program uses with the file now at the path is written into no file:
+// what it holds may be that program's saves of that file. The connection is
+// its owner's to close, without a checkpoint.
 LogLeft FileGuard::letGo(int commandTimeoutSeconds) {
     sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-    if (unchecked_ || (index_ && AnotherProcessUsesIndex(path_ + QStringLiteral("-shm"), *index_).value_or(true)))
+    if (unchecked_ || (index_ && AnotherProcessUsesIndex(path_ + QStringLiteral("-shm"), *index_).value_or(true) &&
+                       fileAtThePathInUse()))
         return LogLeft::Kept;
     const qint64 waitMs = LetGoWaitMs(commandTimeoutSeconds);
     sqlite3_busy_timeout(db_, static_cast<int>(waitMs));

@@ -74,6 +74,7 @@ private:
     std::optional<FileChange> changeOfTheFile();
     void keepTheLog();
     LogLeft letGo(int commandTimeoutSeconds);
+    bool fileAtThePathInUse() const;
     Error changedFileError(const QString& source) const;
     void markTheLog();
     void unhook();

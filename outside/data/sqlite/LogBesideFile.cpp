@@ -155,14 +155,19 @@ int lockTheLog(const QString& log, int waitSeconds) {
 }  // namespace
 
 LogBesideFile::LogBesideFile(const QString& path, int waitSeconds) {
-    if (QFileInfo(logOf(path)).size() < WriteAheadLogHeader::kBytes) return;  // nothing SQLite would read
+    // A log emptied by a program that let go of the file that had the name
+    // before is still that program's while it keeps the log's index.
+    const bool logToRead = QFileInfo(logOf(path)).size() >= WriteAheadLogHeader::kBytes;
+    if (!logToRead && !QFileInfo::exists(indexOf(path))) return;
     lock_ = lockTheLog(logOf(path), waitSeconds);
     const std::optional<FileIdentity> file = IdentityAt(path);
     if (!file) return;  // the opening says so
     switch (whoUsesTheLog(path, *file)) {
     case LogUse::WithTheFile: return;
     case LogUse::WithAnotherFile: refusal_ = LogRefusal{LogRefusal::Why::UsedForAnotherFile}; return;
-    case LogUse::Nobody: refusal_ = examineLeftLog(path, *file); return;
+    case LogUse::Nobody:
+        if (logToRead) refusal_ = examineLeftLog(path, *file);
+        return;
     }
 }
 
