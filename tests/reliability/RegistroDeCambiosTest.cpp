@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace qz::test {
@@ -170,6 +171,105 @@ TEST(Reliability, AKillAfterTheLogStartedOverLosesNoSaveWhereverTheFolderGoes) {
                                        RevisaGrabadas(aqui.base(), nueva);
             EXPECT_TRUE(faltas.isEmpty()) << faltas.join(u'\n').toStdString();
         }
+    }
+}
+
+// A disk image mounted through a loop device, as root: the device number
+// its files get is the loop device's, handed out at mount time, as an NFS or
+// SMB share's is after a reboot.
+class DiscoDeBucle {
+public:
+    explicit DiscoDeBucle(const QString& imagen, const QString& montaje) : montaje_(montaje) {
+        dispositivo_ = Salida(QStringLiteral("losetup"), {QStringLiteral("--find"), QStringLiteral("--show"), imagen});
+        if (!dispositivo_.isEmpty() &&
+            QProcess::execute(QStringLiteral("mount"), {dispositivo_, montaje_}) != 0) {
+            Desata(dispositivo_);
+            dispositivo_.clear();
+        }
+    }
+    ~DiscoDeBucle() { desmonta(); }
+    DiscoDeBucle(const DiscoDeBucle&) = delete;
+    DiscoDeBucle& operator=(const DiscoDeBucle&) = delete;
+    bool montado() const { return !dispositivo_.isEmpty(); }
+    void desmonta() {
+        if (!montado()) return;
+        QProcess::execute(QStringLiteral("umount"), {montaje_});
+        Desata(dispositivo_);
+        dispositivo_.clear();
+    }
+
+    // Standard output of a command that ended well, trimmed; empty otherwise.
+    static QString Salida(const QString& orden, const QStringList& argumentos) {
+        QProcess proceso;
+        proceso.start(orden, argumentos);
+        if (!proceso.waitForFinished(30000) || proceso.exitCode() != 0) return {};
+        return QString::fromLocal8Bit(proceso.readAllStandardOutput()).trimmed();
+    }
+
+private:
+    static void Desata(const QString& dispositivo) {
+        QProcess::execute(QStringLiteral("losetup"), {QStringLiteral("--detach"), dispositivo});
+    }
+    QString montaje_;
+    QString dispositivo_;
+};
+
+// A sparse file formatted as ext4; false where it cannot be.
+bool DiscoFormateado(const QString& imagen, qint64 bytes) {
+    QFile archivo(imagen);
+    if (!archivo.open(QIODevice::WriteOnly) || !archivo.resize(bytes)) return false;
+    archivo.close();
+    return QProcess::execute(QStringLiteral("mkfs.ext4"), {QStringLiteral("-q"), QStringLiteral("-F"), imagen}) == 0;
+}
+
+dev_t DispositivoDe(const QString& ruta) {
+    struct stat datos {};
+    return ::stat(QFile::encodeName(ruta).constData(), &datos) == 0 ? datos.st_dev : 0;
+}
+
+// The program saves three times on a disk and is killed; the disk is
+// mounted again at the same place from another device (a reboot, a share
+// mounted anew): the file starts with every save in it, on both roads.
+TEST(Reliability, AKilledProgramsDiskMountedAgainFromAnotherDeviceStartsWithEverySave) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to mount a disk image";
+    QTemporaryDir trabajo;
+    const QString imagen = trabajo.filePath(QStringLiteral("disco.ext4"));
+    const QString ocupante = trabajo.filePath(QStringLiteral("ocupante.ext4"));
+    const QString montaje = trabajo.filePath(QStringLiteral("montaje"));
+    ASSERT_TRUE(QDir().mkpath(montaje));
+    if (!DiscoFormateado(imagen, qint64{256} << 20) || !DiscoFormateado(ocupante, qint64{8} << 20))
+        GTEST_SKIP() << "mkfs.ext4 cannot format a disk image here";
+    const CarpetaDemo plantilla;
+    for (const Camino& camino : kCaminos) {
+        SCOPED_TRACE(camino.nombre);
+        auto disco = std::make_unique<DiscoDeBucle>(imagen, montaje);
+        if (!disco->montado()) GTEST_SKIP() << "no loop device can be mounted here";
+        CarpetaDemo copia(plantilla);
+        CarpetaDemo carpeta(copia, CarpetaDemo::Llevada::CopiaConAtributos, montaje);
+        const QStringList parametros = ParametrosDelCamino(carpeta, camino.porOdbc);
+        std::vector<GrabadaInformada> viejas;
+        {
+            Grabador grabador(carpeta, PorOrdenes(), parametros);
+            ASSERT_TRUE(Listo(grabador)) << grabador.salida().toStdString();
+            for (int i = 0; i < 3; ++i) ASSERT_TRUE(Graba(grabador)) << grabador.salida().toStdString();
+            grabador.mata();
+            viejas = grabador.grabadas();
+        }
+        ASSERT_GT(QFileInfo(carpeta.base() + QStringLiteral("-wal")).size(), 0);
+        const dev_t antes = DispositivoDe(carpeta.base());
+        disco->desmonta();
+        // The first free loop device taken, so that the disk gets another.
+        const QString otroMontaje = trabajo.filePath(QStringLiteral("ocupante"));
+        ASSERT_TRUE(QDir().mkpath(otroMontaje));
+        const DiscoDeBucle ocupado(ocupante, otroMontaje);
+        disco = std::make_unique<DiscoDeBucle>(imagen, montaje);
+        if (!ocupado.montado() || !disco->montado()) GTEST_SKIP() << "no second loop device can be mounted here";
+        ASSERT_NE(DispositivoDe(carpeta.base()), antes);
+        const std::vector<GrabadaInformada> nueva = UnaGrabacion(carpeta, parametros);
+        ASSERT_EQ(nueva.size(), 1u);
+        const QStringList faltas =
+            RevisaLibro(carpeta.base()) + RevisaGrabadas(carpeta.base(), viejas) + RevisaGrabadas(carpeta.base(), nueva);
+        EXPECT_TRUE(faltas.isEmpty()) << faltas.join(u'\n').toStdString();
     }
 }
 
