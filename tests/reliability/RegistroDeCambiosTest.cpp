@@ -66,6 +66,16 @@ std::vector<GrabadaInformada> UnaGrabacion(const CarpetaDemo& carpeta, const QSt
     return grabador.grabadas();
 }
 
+// Three saves, then the helper killed: the saves it reported.
+std::vector<GrabadaInformada> TresGrabacionesYMuerte(const CarpetaDemo& carpeta, const QStringList& parametros) {
+    Grabador grabador(carpeta, PorOrdenes(), parametros);
+    bool bien = Listo(grabador);
+    for (int i = 0; i < 3 && bien; ++i) bien = Graba(grabador);
+    EXPECT_TRUE(bien) << grabador.salida().toStdString();
+    grabador.mata();
+    return grabador.grabadas();
+}
+
 // The program killed while its checkpoint copied the log into the file:
 // the first page, which records the grown size, is written, the pages past
 // the file's end are still only in the log. The log holds rows another
@@ -247,14 +257,8 @@ TEST(Reliability, AKilledProgramsDiskMountedAgainFromAnotherDeviceStartsWithEver
         CarpetaDemo copia(plantilla);
         CarpetaDemo carpeta(copia, CarpetaDemo::Llevada::CopiaConAtributos, montaje);
         const QStringList parametros = ParametrosDelCamino(carpeta, camino.porOdbc);
-        std::vector<GrabadaInformada> viejas;
-        {
-            Grabador grabador(carpeta, PorOrdenes(), parametros);
-            ASSERT_TRUE(Listo(grabador)) << grabador.salida().toStdString();
-            for (int i = 0; i < 3; ++i) ASSERT_TRUE(Graba(grabador)) << grabador.salida().toStdString();
-            grabador.mata();
-            viejas = grabador.grabadas();
-        }
+        const std::vector<GrabadaInformada> viejas = TresGrabacionesYMuerte(carpeta, parametros);
+        ASSERT_EQ(viejas.size(), 3u);
         ASSERT_GT(QFileInfo(carpeta.base() + QStringLiteral("-wal")).size(), 0);
         const dev_t antes = DispositivoDe(carpeta.base());
         disco->desmonta();
@@ -347,14 +351,8 @@ TEST(Reliability, AStartMeetingTheLogOfTheFileThatHadTheNameOpensOneWholeStateOr
             SCOPED_TRACE(std::string(camino.nombre) + ", " + otra.nombre);
             const CarpetaDemo carpeta(plantilla);
             const QStringList parametros = ParametrosDelCamino(carpeta, camino.porOdbc);
-            std::vector<GrabadaInformada> viejas;
-            {
-                Grabador grabador(carpeta, PorOrdenes(), parametros);
-                ASSERT_TRUE(Listo(grabador)) << grabador.salida().toStdString();
-                for (int i = 0; i < 3; ++i) ASSERT_TRUE(Graba(grabador)) << grabador.salida().toStdString();
-                grabador.mata();
-                viejas = grabador.grabadas();
-            }
+            const std::vector<GrabadaInformada> viejas = TresGrabacionesYMuerte(carpeta, parametros);
+            ASSERT_EQ(viejas.size(), 3u);
             const QString base = carpeta.base();
             ASSERT_GT(QFileInfo(base + QStringLiteral("-wal")).size(), 0);
             ASSERT_EQ(::rename(QFile::encodeName(base).constData(),
