@@ -47,16 +47,19 @@ std::optional<WriteAheadLogHeader> DatabaseImage::logHeader() {
     return ReadWriteAheadLogHeader(bytes);
 }
 
+ReadAt DatabaseImage::logReader() {
+    return [this](qint64 offset, char* into, qint64 bytes) { return readLog(offset, into, bytes); };
+}
+
 std::optional<WriteAheadLog> DatabaseImage::log() {
     const std::optional<qint64> size = logSize();
     if (!size) return std::nullopt;
-    return ReadWriteAheadLog(*size, [this](qint64 offset, char* into, qint64 bytes) { return readLog(offset, into, bytes); });
+    return ReadWriteAheadLog(*size, logReader());
 }
 
 bool DatabaseImage::logHoldsATransaction() {
     const std::optional<qint64> size = logSize();
-    return size &&
-           HoldsATransaction(*size, [this](qint64 offset, char* into, qint64 bytes) { return readLog(offset, into, bytes); });
+    return size && HoldsATransaction(*size, logReader());
 }
 
 std::optional<FileChange> ChangeInContent(DatabaseImage& image) {

@@ -59,6 +59,7 @@ public:
     std::optional<WriteAheadLogHeader> logHeader();
     std::optional<WriteAheadLog> log();  // its committed frames, as SQLite counts them
     bool logHoldsATransaction();         // reads the log's first transaction alone
+    ReadAt logReader();                  // readLog, as the log's readers take it
 };
 
 // What a database file and its write-ahead log say of it: nothing while

@@ -79,7 +79,7 @@ std::vector<quint32> rootPagesOf(sqlite3* db) {
 
 FileGuard::FileGuard(sqlite3* db, QString path) : db_(db), path_(std::move(path)), rootPages_(rootPagesOf(db_)) {
     if (!hasMoved(db_)) file_ = IdentityAt(path_);
-    index_ = IdentityAt(path_ + QStringLiteral("-shm"));
+    index_ = IdentityAt(IndexPathOf(path_));
     sqlite3_commit_hook(db_, &FileGuard::beforeCommit, this);
     sqlite3_wal_hook(db_, &FileGuard::afterCommit, this);
     markTheLog();
@@ -125,7 +125,7 @@ void FileGuard::markTheLog() {
     // Once per generation for this connection: a log the program may not
     // mark (another user's) is not read for it again at every commit.
     if (!header || (markedSalts_ && *markedSalts_ == std::make_pair(header->salt1, header->salt2))) return;
-    const QString log = path_ + QStringLiteral("-wal");
+    const QString log = LogPathOf(path_);
     markedSalts_ = std::make_pair(header->salt1, header->salt2);
     if (const std::optional<LogMark> mark = ReadMarkOf(log); mark && mark->marks(*header)) return;
     if (hasMoved(db_)) return;
@@ -199,7 +199,7 @@ void FileGuard::closing(int commandTimeoutSeconds) {
 // its owner's to close, without a checkpoint.
 LogLeft FileGuard::letGo(int commandTimeoutSeconds) {
     sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-    if (unchecked_ || (index_ && AnotherProcessUsesIndex(path_ + QStringLiteral("-shm"), *index_).value_or(true) &&
+    if (unchecked_ || (index_ && AnotherProcessUsesIndex(IndexPathOf(path_), *index_).value_or(true) &&
                        fileAtThePathInUse()))
         return LogLeft::Kept;
     const qint64 waitMs = LetGoWaitMs(commandTimeoutSeconds);

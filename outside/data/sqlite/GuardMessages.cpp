@@ -4,9 +4,6 @@ namespace qz::ado {
 
 namespace {
 
-QString logOf(const QString& path) { return path + QStringLiteral("-wal"); }
-QString indexOf(const QString& path) { return path + QStringLiteral("-shm"); }
-
 QString whatHappened(const FileChange& change) {
     switch (change.kind) {
     case FileChange::Kind::Deleted: return QStringLiteral("fue borrado");
@@ -28,7 +25,7 @@ QString whatBecameOfTheLog(const QString& path, const FileChange& change, std::o
         return QStringLiteral(" El programa no vuelve a escribir en ese archivo y deja a su lado, tal como está, su "
                               "registro de cambios (\"%1\"), que puede guardar lo grabado hasta ahora: no lo borre ni "
                               "lo mueva.")
-                   .arg(logOf(path)) +
+                   .arg(LogPathOf(path)) +
                kCheckIt;
     switch (log.value_or(LogLeft::None)) {
     case LogLeft::None: return QStringLiteral(" El programa cerró su conexión con el archivo que había abierto.") + kCheckIt;
@@ -38,19 +35,19 @@ QString whatBecameOfTheLog(const QString& path, const FileChange& change, std::o
                                   "guardaba su registro de cambios (\"%1\"), dejó vacío ese registro y cerró su "
                                   "conexión con ese archivo: el registro no se leerá como parte del archivo que ahora "
                                   "lleva ese nombre.")
-                       .arg(logOf(path)) +
+                       .arg(LogPathOf(path)) +
                    kCheckIt;
         return QStringLiteral(" El programa dejó vacío su registro de cambios (\"%1\") y cerró su conexión con el "
                               "archivo borrado: ese registro no se leerá como parte de otro archivo que se ponga con "
                               "ese nombre.")
-                   .arg(logOf(path)) +
+                   .arg(LogPathOf(path)) +
                kCheckIt;
     case LogLeft::Kept:
         return QStringLiteral(" El programa cerró su conexión con el archivo que había abierto, pero otro programa "
                               "todavía lo usa y no se pudo vaciar su registro de cambios \"%1\": no abra la base de "
                               "datos mientras ese registro esté a su lado; cierre todos los programas que la usan y "
                               "revísela antes de volver a usarla.")
-            .arg(logOf(path));
+            .arg(LogPathOf(path));
     }
     return {};
 }
@@ -63,7 +60,7 @@ QString anotherFilesLog(const QString& path, const QString& why) {
                           "copia): para conservarlos, vuelva a poner ese archivo en su lugar e inicie el programa con "
                           "él. Si no se quieren conservar, cuando ningún programa use la base de datos, guarde \"%2\" "
                           "y \"%4\" en otra carpeta, sin borrarlos, y vuelva a iniciar el programa.")
-        .arg(path, logOf(path), why, indexOf(path));
+        .arg(path, LogPathOf(path), why, IndexPathOf(path));
 }
 
 }  // namespace
@@ -82,7 +79,7 @@ QString LogRefusalText(const QString& path, const LogRefusal& refusal) {
                               "\"%2\" con el archivo que antes tenía ese nombre (borrado o reemplazado mientras lo "
                               "tenía abierto), y ese registro no debe leerse como parte de este archivo. Cierre los "
                               "programas que usan la base de datos y vuelva a intentarlo.")
-            .arg(path, logOf(path));
+            .arg(path, LogPathOf(path));
     case LogRefusal::Why::OtherPageSize: return anotherFilesLog(path, QStringLiteral("sus páginas son de otro tamaño"));
     case LogRefusal::Why::WrittenForAnotherFile:
         return anotherFilesLog(path, QStringLiteral("este archivo no tiene lo que tenía el archivo para el que se "
@@ -94,7 +91,7 @@ QString LogRefusalText(const QString& path, const LogRefusal& refusal) {
                               "grabados en esta base de datos: el programa no lo leyó, y no escribió ni movió nada. No "
                               "borre ni mueva \"%2\" ni \"%3\": guarde una copia de la carpeta completa y consulte a "
                               "quien administra el sistema antes de volver a usar la base de datos.")
-            .arg(path, logOf(path), indexOf(path));
+            .arg(path, LogPathOf(path), IndexPathOf(path));
     }
     return {};
 }

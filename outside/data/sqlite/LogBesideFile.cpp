@@ -24,9 +24,6 @@ namespace qz::ado {
 
 namespace {
 
-QString logOf(const QString& path) { return path + QStringLiteral("-wal"); }
-QString indexOf(const QString& path) { return path + QStringLiteral("-shm"); }
-
 // The first row of a check SQLite runs: "ok" and nothing after it.
 bool checkSaysOk(sqlite3* db, const char* check) {
     sqlite3_stmt* st = nullptr;
@@ -68,7 +65,7 @@ bool readsWholeWithItsLog(const QString& path) {
 // (SQLite never locks a log, so a descriptor of ours on it drops no lock).
 class FileAtPath final : public DatabaseImage {
 public:
-    explicit FileAtPath(const QString& path) : file_(path), log_(logOf(path)) { log_.open(QIODevice::ReadOnly); }
+    explicit FileAtPath(const QString& path) : file_(path), log_(LogPathOf(path)) { log_.open(QIODevice::ReadOnly); }
     std::optional<qint64> fileSize() override { return file_.size(); }
     bool readFile(qint64 offset, char* into, qint64 bytes) override { return file_.read(offset, into, bytes); }
     std::optional<qint64> logSize() override {
@@ -96,9 +93,9 @@ LogUse whoUsesTheLog(const QString& path, const FileIdentity& file) {
         return ThisProcessHasOpen(file) || AnotherProcessLocks(path, file, 0, 0).value_or(true);
     };
     const bool heldBefore = fileHeld();
-    const std::optional<FileIdentity> index = IdentityAt(indexOf(path));
+    const std::optional<FileIdentity> index = IdentityAt(IndexPathOf(path));
     if (!index) return LogUse::Nobody;
-    if (!ThisProcessHasOpen(*index) && !AnotherProcessUsesIndex(indexOf(path), *index).value_or(false))
+    if (!ThisProcessHasOpen(*index) && !AnotherProcessUsesIndex(IndexPathOf(path), *index).value_or(false))
         return LogUse::Nobody;
     return heldBefore || fileHeld() ? LogUse::WithTheFile : LogUse::WithAnotherFile;
 }
@@ -116,7 +113,7 @@ std::optional<LogRefusal> examineLeftLog(const QString& path, const FileIdentity
             pair.readFile(0, head.data(), head.size()) ? ReadDatabaseHeader(head) : std::nullopt;
         if (!header) return std::nullopt;  // no database: the opening says so
         if (header->pageSize != log->pageSize) return LogRefusal{LogRefusal::Why::OtherPageSize};
-        if (const std::optional<LogMark> mark = ReadMarkOf(logOf(path)); mark && mark->marks(*log)) {
+        if (const std::optional<LogMark> mark = ReadMarkOf(LogPathOf(path)); mark && mark->marks(*log)) {
             if (CheckMark(*mark, pair) == MarkFit::Foreign) return LogRefusal{LogRefusal::Why::WrittenForAnotherFile};
             return std::nullopt;
         }
@@ -157,9 +154,9 @@ int lockTheLog(const QString& log, int waitSeconds) {
 LogBesideFile::LogBesideFile(const QString& path, int waitSeconds) {
     // A log emptied by a program that let go of the file that had the name
     // before is still that program's while it keeps the log's index.
-    const bool logToRead = QFileInfo(logOf(path)).size() >= WriteAheadLogHeader::kBytes;
-    if (!logToRead && !QFileInfo::exists(indexOf(path))) return;
-    lock_ = lockTheLog(logOf(path), waitSeconds);
+    const bool logToRead = QFileInfo(LogPathOf(path)).size() >= WriteAheadLogHeader::kBytes;
+    if (!logToRead && !QFileInfo::exists(IndexPathOf(path))) return;
+    lock_ = lockTheLog(LogPathOf(path), waitSeconds);
     const std::optional<FileIdentity> file = IdentityAt(path);
     if (!file) return;  // the opening says so
     switch (whoUsesTheLog(path, *file)) {
@@ -189,12 +186,12 @@ bool ReadsWholeAlone(const QString& path) {
 }
 
 std::optional<LogRefusal> LogToBlame(const QString& path) {
-    if (QFileInfo(logOf(path)).size() == 0 || !ReadsWholeAlone(path)) return std::nullopt;
+    if (QFileInfo(LogPathOf(path)).size() == 0 || !ReadsWholeAlone(path)) return std::nullopt;
     return LogRefusal{LogRefusal::Why::DoesNotReadWithTheFile};
 }
 
 std::optional<LogRefusal> LogToBlameAtOpening(const QString& path) {
-    if (QFileInfo(logOf(path)).size() == 0) return std::nullopt;
+    if (QFileInfo(LogPathOf(path)).size() == 0) return std::nullopt;
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
     if (rc == SQLITE_OK) {

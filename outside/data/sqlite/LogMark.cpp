@@ -59,8 +59,7 @@ std::optional<QByteArray> steadyPage(DatabaseImage& image, quint32 page, quint32
 void visitFrames(DatabaseImage& image, const WriteAheadLogHeader& header, const FrameVisit& visit) {
     const std::optional<qint64> size = image.logSize();
     if (!size) return;
-    VisitGenerationFrames(
-        *size, [&](qint64 offset, char* into, qint64 bytes) { return image.readLog(offset, into, bytes); }, header, visit);
+    VisitGenerationFrames(*size, image.logReader(), header, visit);
 }
 
 // The pages the generation's first transaction wrote.

@@ -238,7 +238,7 @@ bool writable(const QString& path) {
 
 QStringList readOnlyFiles(const QString& path) {
     QStringList files;
-    for (const QString& file : {path, path + QStringLiteral("-wal"), path + QStringLiteral("-shm")})
+    for (const QString& file : {path, LogPathOf(path), IndexPathOf(path)})
         if (QFileInfo::exists(file) && !writable(file)) files << file;
     return files;
 }

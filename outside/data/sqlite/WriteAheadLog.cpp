@@ -65,7 +65,6 @@ std::optional<WriteAheadLogHeader> ReadWriteAheadLogHeader(const char* bytes) {
     RunningChecksum checksum(header.bigEndianChecksum);
     checksum.add(bytes, 24);
     if (!checksum.is(bytes + 24)) return std::nullopt;
-    header.checkpointSequence = BigEndian32(bytes + 12);
     header.salt1 = BigEndian32(bytes + 16);
     header.salt2 = BigEndian32(bytes + 20);
     return header;
@@ -92,9 +91,6 @@ std::optional<WriteAheadLog> readCommitted(qint64 size, const ReadAt& read, bool
     if (!header) return std::nullopt;
     WriteAheadLog log;
     log.pageSize = header->pageSize;
-    log.checkpointSequence = header->checkpointSequence;
-    log.salt1 = header->salt1;
-    log.salt2 = header->salt2;
     RunningChecksum checksum(header->bigEndianChecksum);
     checksum.add(bytes, 24);
 
@@ -105,7 +101,7 @@ std::optional<WriteAheadLog> readCommitted(qint64 size, const ReadAt& read, bool
         if (!read(offset, frame.data(), frameBytes)) break;
         const char* f = frame.constData();
         const quint32 page = BigEndian32(f);
-        if (page == 0 || BigEndian32(f + 8) != log.salt1 || BigEndian32(f + 12) != log.salt2) break;
+        if (page == 0 || BigEndian32(f + 8) != header->salt1 || BigEndian32(f + 12) != header->salt2) break;
         checksum.add(f, 8);
         checksum.add(f + kFrameHeaderBytes, log.pageSize);
         if (!checksum.is(f + 16)) break;

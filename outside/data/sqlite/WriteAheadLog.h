@@ -9,6 +9,11 @@
 
 namespace qz::ado {
 
+// The write-ahead log SQLite keeps beside the database file at `path`, and
+// the log's shared-memory index.
+inline QString LogPathOf(const QString& path) { return path + QStringLiteral("-wal"); }
+inline QString IndexPathOf(const QString& path) { return path + QStringLiteral("-shm"); }
+
 // A number as SQLite's files store it: four bytes, the most significant first.
 quint32 BigEndian32(const char* bytes);
 
@@ -30,9 +35,6 @@ struct WriteAheadLog {
         QByteArray firstPage;  // the page's bytes, for frames of page 1 when they were asked for
     };
     quint32 pageSize = 0;
-    quint32 checkpointSequence = 0;
-    quint32 salt1 = 0;
-    quint32 salt2 = 0;
     std::vector<Frame> frames;  // committed frames, in the log's order
 
     bool empty() const { return frames.empty(); }
@@ -52,7 +54,6 @@ struct WriteAheadLogHeader {
     static constexpr qint64 kBytes = 32;
     static constexpr qint64 kFrameHeaderBytes = 24;
     quint32 pageSize = 0;
-    quint32 checkpointSequence = 0;
     quint32 salt1 = 0;
     quint32 salt2 = 0;
     bool bigEndianChecksum = false;
