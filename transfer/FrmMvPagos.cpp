@@ -334,7 +334,7 @@ bool FrmMvPagos::eventFilter(QObject* watched, QEvent* event) {
     // While a command runs, what is typed or clicked on the form is dropped:
     // the command works on the transfer as it found it. Its own boxes are
     // windows of their own and take their answers.
-    if (comandoEnCurso_ && entradaDelFormulario(watched, *event)) return true;
+    if (descartaEntrada(watched, *event)) return true;
     if (event->type() != QEvent::KeyPress) return false;
     auto* tecla = static_cast<QKeyEvent*>(event);
     // A key a control ignores travels up to its parents, the same event:
@@ -358,6 +358,25 @@ bool FrmMvPagos::entradaDelFormulario(QObject* receptor, const QEvent& evento) c
     if (receptor == static_cast<const QObject*>(windowHandle())) return true;
     const auto* control = qobject_cast<const QWidget*>(receptor);
     return control && control->window() == this;
+}
+
+// What the user does on the form while a command runs, and the release of a
+// key pressed meanwhile, which would otherwise reach the control the command
+// left the focus in as a key typed there (F2's opened the date picker).
+bool FrmMvPagos::descartaEntrada(QObject* receptor, const QEvent& evento) {
+    if (!entradaDelFormulario(receptor, evento)) return false;
+    const bool tecla = evento.type() == QEvent::KeyPress || evento.type() == QEvent::KeyRelease;
+    const auto* pulsada = tecla ? static_cast<const QKeyEvent*>(&evento) : nullptr;
+    if (comandoEnCurso_) {
+        if (pulsada && evento.type() == QEvent::KeyPress) teclasDescartadas_.insert(pulsada->key());
+        return true;
+    }
+    if (!pulsada || !teclasDescartadas_.contains(pulsada->key())) return false;
+    // A key held since then repeats, dropped too, until it is let go of; a
+    // new press of it is the user's (its dropped release went elsewhere).
+    if (pulsada->isAutoRepeat()) return true;
+    teclasDescartadas_.remove(pulsada->key());
+    return evento.type() == QEvent::KeyRelease;
 }
 
 CampoTexto* FrmMvPagos::Campo(const QString& campo) const {

@@ -7,6 +7,7 @@
 
 #include <QDate>
 #include <QMainWindow>
+#include <QSet>
 
 #include <array>
 #include <functional>
@@ -152,6 +153,7 @@ private:
     void enfocaPrimerCampo();
     void enfocaCampoReiniciado(int indice);
     bool entradaDelFormulario(QObject* receptor, const QEvent& evento) const;
+    bool descartaEntrada(QObject* receptor, const QEvent& evento);
 
     // Grid and editor events.
     void MSFlexGrid2_KeyPress(int KeyAscii);
@@ -241,6 +243,8 @@ private:
     // The key press the form previewed last (Aplicacion::TeclaEnCurso): the
     // same key travelling up to its receiver's parents is not previewed again.
     quint64 teclaPrevista_ = 0;
+    // Keys whose press a command dropped: their release is dropped too.
+    QSet<int> teclasDescartadas_;
 };
 
 }  // namespace qz

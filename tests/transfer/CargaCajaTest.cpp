@@ -4,6 +4,7 @@
 #include "tests/transfer/LibroCaja.h"
 
 #include "base/Text.h"
+#include "controls/search/BusquedaCodigo.h"
 #include "core/StatusBar.h"
 #include "transfer/ConsultasSaldos.h"
 
@@ -381,6 +382,36 @@ TEST_F(CargaCajaLibro, NoCommandRunsWhileTheBoxLoads) {
     EXPECT_EQ(Asiento(numero, QStringLiteral("H"), kCaja), (std::map<QString, qint64>{{QStringLiteral("11101"), 100000}}));
     Cargar();
     EXPECT_EQ(form().MSFlexGrid2->Rows(), 1);  // the box holds nothing more
+}
+
+// A key pressed while the box loads is dropped whole: its release, after
+// the load, in the field the load leaves the focus in, is no key typed
+// there. F2's opened the date picker over "Fecha contable".
+TEST_F(CargaCajaLibro, AKeyPressedWhileTheBoxLoadsIsDroppedWithItsRelease) {
+    EscribeLibro({{"11101", 'D', "1000"}});
+    Campo("Detalle")->setText(QStringLiteral("Remesa de prueba"));
+    const QString numero = Texto("NUMERO");
+    bool pulsada = false;
+    {
+        const AlEnviarSentencia durante([&](const QString& sql) {
+            if (pulsada || !UltimaLectura(sql)) return;
+            pulsada = true;
+            QTest::keyPress(QApplication::focusWidget(), Qt::Key_F2);
+        });
+        Confirma("CajaDestino", QStringLiteral("4"));
+    }
+    ASSERT_TRUE(pulsada);
+    ASSERT_EQ(Importe(1), Pesos("1000"));
+    QTest::keyRelease(QApplication::focusWidget(), Qt::Key_F2);
+    EXPECT_TRUE(form().BusquedaCodigo1->isHidden());
+    EXPECT_EQ(dialogos.count(), 0) << dialogos.lastPrompt().toStdString();
+    EXPECT_EQ(FilasDelNumero(numero), 0);
+
+    // The next F2 is the cashier's: it saves.
+    dialogos.answer(vbNo);  // no witness
+    Tecla(Qt::Key_F2);
+    EXPECT_TRUE(dialogos.allAnswersUsed());
+    EXPECT_EQ(Asiento(numero, QStringLiteral("H"), kCaja), (std::map<QString, qint64>{{QStringLiteral("11101"), 100000}}));
 }
 
 // The load reads its header once, before its first read, and its balances
