@@ -10,6 +10,7 @@ packages=(
   libsodium-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
+  sshfs openssh-client openssh-server
   fonts-dejavu-core fonts-dejavu-extra fonts-wine poppler-utils
 )
 

@@ -14,6 +14,7 @@
 #include "outside/data/sqlite/SchemaLayout.h"
 #include "outside/data/sqlite/SqliteAggregateTypes.h"
 #include "outside/data/sqlite/SqliteBatchRunner.h"
+#include "outside/data/sqlite/SqliteEngine.h"
 #include "outside/data/sqlite/SqliteOpenings.h"
 
 #include <sql.h>
@@ -307,6 +308,7 @@ void OdbcEngine::connect() {
     std::optional<FileIdentity> checked;  // the file whose log was looked at
     std::optional<LogBesideFile> logBeside;  // kept until the driver's connection has read the database
     if (sqliteDialect()) {
+        RequireFileOfThisMachine(request_.sqliteFile);
         checked = IdentityAt(request_.sqliteFile);
         logBeside.emplace(request_.sqliteFile, commandTimeout_);
         refuseTheLogBeside(*logBeside);

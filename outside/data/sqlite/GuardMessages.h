@@ -25,4 +25,8 @@ QString LogRefusalText(const QString& path, const LogRefusal& refusal);
 // A file replaced while a connection opened it: its log was not looked at.
 QString ChangedAsItOpenedText(const QString& path);
 
+// An opening or a creation refused because the file lies on a file system other computers
+// reach too (`fileSystem`, as the system names it).
+QString NetworkFolderText(const QString& path, const QString& fileSystem);
+
 }  // namespace qz::ado

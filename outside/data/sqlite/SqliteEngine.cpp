@@ -10,6 +10,7 @@
 #include "outside/data/sqlite/EngineErrors.h"
 #include "outside/data/sqlite/EngineFile.h"
 #include "outside/data/sqlite/FileGuard.h"
+#include "outside/data/sqlite/FileSystemOfFile.h"
 #include "outside/data/sqlite/GuardMessages.h"
 #include "outside/data/sqlite/LogBesideFile.h"
 #include "outside/data/sqlite/SchemaLayout.h"
@@ -797,6 +798,7 @@ QStringList SqliteEngine::keyColumns(const QString& table) {
 // Only a file that already is a SQLite database is handed to the engine:
 // opening anything else would let the engine write its header into it.
 void RequireDatabaseFile(const QString& path) {
+    RequireFileOfThisMachine(path);
     const QFileInfo info(path);
     if (!info.exists()) failOpen(QStringLiteral("No se encuentra la base de datos \"%1\".").arg(path));
     if (!info.isFile()) failOpen(QStringLiteral("\"%1\" no es un archivo de base de datos.").arg(path));
@@ -806,6 +808,12 @@ void RequireDatabaseFile(const QString& path) {
     if (!start) failOpen(QStringLiteral("No se puede leer la base de datos \"%1\".").arg(path));
     if (*start != QByteArray(kSqliteHeader, sizeof kSqliteHeader))
         failOpen(QStringLiteral("El archivo \"%1\" no es una base de datos de qzremes.").arg(path));
+}
+
+void RequireFileOfThisMachine(const QString& path) {
+    if (path.isEmpty() || path == u":memory:") return;
+    const std::optional<FileSystemOfFile> fileSystem = FileSystemOf(path);
+    if (fileSystem && !fileSystem->ofThisMachine) failOpen(NetworkFolderText(path, fileSystem->type));
 }
 
 std::unique_ptr<DataEngine> OpenSqliteEngine(const QString& path, const QString& catalogName, int commandTimeoutSeconds) {
@@ -858,6 +866,8 @@ void CreateEmbeddedDatabaseFile(const QString& path) {
     if (QFileInfo::exists(path))
         throw VbError(kErrUnspecified, QStringLiteral("Ya existe un archivo en \"%1\": no se crea la base de datos.").arg(path),
                       kSource);
+    if (const std::optional<FileSystemOfFile> fileSystem = FileSystemOf(path); fileSystem && !fileSystem->ofThisMachine)
+        throw VbError(kErrUnspecified, NetworkFolderText(path, fileSystem->type), kSource);
     sqlite3* db = nullptr;
     const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db,
                                    SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);

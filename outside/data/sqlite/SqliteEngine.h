@@ -18,9 +18,15 @@ std::unique_ptr<DataEngine> OpenSqliteEngine(const QString& path, const QString&
 // EngineFailure naming the file and the cause.
 void RequireDatabaseFile(const QString& path);
 
+// A database is opened (or created) only on a file system of this machine:
+// throws EngineFailure naming the file and its file system when other
+// computers reach it too (a network folder). Reads nothing of the file.
+void RequireFileOfThisMachine(const QString& path);
+
 // Creates an empty embedded database at a path where there is no file (the
 // demo database's builder starts from it), in write-ahead-log mode. Throws
-// VbError when it cannot, or when a file is already there.
+// VbError when it cannot, when a file is already there, or in a folder of a
+// network file system.
 void CreateEmbeddedDatabaseFile(const QString& path);
 
 }  // namespace qz::ado
