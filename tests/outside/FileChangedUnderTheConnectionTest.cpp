@@ -7,10 +7,12 @@
 #include "outside/data/sqlite/WriteAheadLog.h"
 #include "tests/outside/CaminosSqlite.h"
 #include "tests/outside/OtroPuesto.h"
+#include "tests/support/RegistroEnMemoria.h"
 #include "tests/support/TestFiles.h"
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <QtEndian>
 #include <gtest/gtest.h>
 
 #include <sqlite3.h>
@@ -526,6 +528,51 @@ TEST(FileChangedUnderTheConnection, AStartRefusesALogWrittenForAnotherFile) {
             EXPECT_EQ(CLng(cn->Execute(QStringLiteral("SELECT COUNT(*) FROM NOTAS WHERE Texto = 'de la copia'"))->Fields(0).Value()), 0);
             cn->Close();
         }
+    }
+}
+
+// A log the program wrote and marked, whose frames of the first page were
+// then spoilt by something that kept their checksums whole: the mark fits
+// the file, so the look at the log before the opening lets it through, and
+// SQLite finds the database damaged as it reads it. Read alone the file is
+// whole: the log is to blame, on both roads, and file and log stay as they
+// were (closing the opening's connection copies nothing into the file).
+TEST(FileChangedUnderTheConnection, AnOpeningThatReadsTheDatabaseDamagedBlamesTheLogWhenTheFileAloneIsWhole) {
+    for (const Camino& camino : kCaminos) {
+        SCOPED_TRACE(camino.nombre);
+        const Bases bases;
+        const QString& archivo = bases.archivo;
+        const QString registro = archivo + QStringLiteral("-wal");
+        {
+            const Cruda otro(archivo);
+            EXPECT_EQ(otro.valor("PRAGMA wal_autocheckpoint = 0"), QStringLiteral("0"));
+            EXPECT_EQ(otro.notas("propia"), QStringLiteral("1"));
+            otro.dejaSuRegistro();
+            auto cn = Abre(camino, archivo);
+            cn->Execute(QStringLiteral("CREATE TABLE NUEVA (a int NULL)"));
+            cn->Execute(QStringLiteral("INSERT INTO T6 (b, c) SELECT b, c FROM T6"));
+            cn->Close();
+        }
+        const QByteArray escrito = ReadFile(registro);
+        ASSERT_GT(escrito.size(), 32);
+        const auto palabra = [&](qsizetype en) { return qFromBigEndian<quint32>(escrito.constData() + en); };
+        test::RegistroEnMemoria estropeado(palabra(8), palabra(16), palabra(20));
+        int primeras = 0;
+        for (qsizetype marco = 32; marco + 24 + kPagina <= escrito.size(); marco += 24 + kPagina) {
+            QByteArray contenido = escrito.mid(marco + 24, kPagina);
+            if (palabra(marco) == 1) {
+                contenido.replace(0, 16, QByteArray(16, 'x'));
+                ++primeras;
+            }
+            estropeado.marco(palabra(marco), palabra(marco + 4), contenido);
+        }
+        ASSERT_GT(primeras, 0) << "no frame of the first page to spoil";
+        WriteFile(registro, estropeado.bytes());
+        const QByteArray base = ReadFile(archivo);
+        const QString motivo = Rechazo([&] { Abre(camino, archivo); });
+        EXPECT_TRUE(motivo.contains(QStringLiteral("resulta dañada"))) << motivo.toStdString();
+        EXPECT_EQ(ReadFile(archivo), base);
+        EXPECT_EQ(ReadFile(registro), estropeado.bytes());
     }
 }
 

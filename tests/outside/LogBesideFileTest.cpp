@@ -3,8 +3,14 @@
 // user and any PID namespace, and a log another workstation keeps open is
 // never read.
 #include "outside/data/sqlite/LogBesideFile.h"
+
+#include "base/VbError.h"
+#include "base/Variant.h"
+#include "outside/data/ado/LockWait.h"
+#include "outside/data/ado/Recordset.h"
 #include "tests/outside/CaminosSqlite.h"
 #include "tests/outside/OtroPuesto.h"
+#include "tests/support/TestFiles.h"
 
 #include <QFile>
 #include <QProcess>
@@ -13,7 +19,12 @@
 
 #include <sqlite3.h>
 
+#include <atomic>
+#include <thread>
+
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace qz::ado {
 namespace {
@@ -118,6 +129,103 @@ TEST(LogBesideFile, AStartReadsNothingOfALogAnotherWorkstationKeepsOpen) {
         Abre(camino, archivo)->Close();
         const qint64 leido = LeidoPorEsteProceso() - antes;
         EXPECT_LT(leido, 256 * 1024) << "read " << leido << " bytes with a log of " << registro;
+    }
+}
+
+// The turn at a log held as another program starting on the file holds it
+// while it looks at the log.
+class TurnoTomado {
+public:
+    explicit TurnoTomado(const QString& registro)
+        : fd_(::open(QFile::encodeName(registro).constData(), O_RDWR | O_CLOEXEC)) {
+        struct flock lock {};
+        lock.l_type = F_WRLCK;
+        lock.l_whence = SEEK_SET;
+        lock.l_start = 0;
+        lock.l_len = 1;
+        tomado_ = fd_ >= 0 && ::fcntl(fd_, F_OFD_SETLK, &lock) == 0;
+    }
+    ~TurnoTomado() { suelta(); }
+    TurnoTomado(const TurnoTomado&) = delete;
+    TurnoTomado& operator=(const TurnoTomado&) = delete;
+    bool tomado() const { return tomado_; }
+    void suelta() {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = -1;
+    }
+
+private:
+    int fd_;
+    bool tomado_ = false;
+};
+
+// What the process's lock-wait notice was told, installed while it lives.
+class AvisoContado final : public LockWaitWatcher {
+public:
+    AvisoContado() : previo_(SetLockWaitWatcher(this)) {}
+    ~AvisoContado() override { SetLockWaitWatcher(previo_); }
+    AvisoContado(const AvisoContado&) = delete;
+    AvisoContado& operator=(const AvisoContado&) = delete;
+    void Waiting(qint64) override { ++esperas; }
+    void WaitOver() override { ++finales; }
+    std::atomic<int> esperas{0};
+    std::atomic<int> finales{0};
+
+private:
+    LockWaitWatcher* previo_;
+};
+
+// An opening that meets a log another opening is looking at waits for its
+// turn, with the lock-wait notice, and goes on once it gets it; one that
+// does not get it within the command time-out is refused with the reason,
+// having read and written nothing. On both roads.
+TEST(LogBesideFile, AnOpeningWaitsForItsTurnAtTheLogOrIsRefusedWithoutLookingAtIt) {
+    for (const Camino& camino : kCaminos) {
+        SCOPED_TRACE(camino.nombre);
+        QTemporaryDir carpeta;
+        const QString archivo = carpeta.filePath(QStringLiteral("base.db"));
+        const QString registro = archivo + QStringLiteral("-wal");
+        CreaConRegistro(archivo, 20);
+        const QByteArray base = test::ReadFile(archivo);
+        const QByteArray log = test::ReadFile(registro);
+        const QByteArray indice = test::ReadFile(archivo + QStringLiteral("-shm"));
+        {
+            const AvisoContado aviso;
+            TurnoTomado turno(registro);
+            ASSERT_TRUE(turno.tomado());
+            Connection cn;
+            cn.setCommandTimeout(1);
+            try {
+                cn.Open(camino.conexion(archivo));
+                ADD_FAILURE() << "opened without its turn";
+            } catch (const VbError& e) {
+                EXPECT_TRUE(e.description.contains(QStringLiteral("no terminó dentro del tiempo de espera")))
+                    << e.description.toStdString();
+                EXPECT_TRUE(e.description.contains(u'"' + registro + u'"')) << e.description.toStdString();
+            }
+            EXPECT_GT(aviso.esperas, 0);
+            EXPECT_EQ(aviso.finales, 1);
+            EXPECT_EQ(test::ReadFile(archivo), base);
+            EXPECT_EQ(test::ReadFile(registro), log);
+            EXPECT_EQ(test::ReadFile(archivo + QStringLiteral("-shm")), indice);
+        }
+        {
+            const AvisoContado aviso;
+            TurnoTomado turno(registro);
+            ASSERT_TRUE(turno.tomado());
+            std::thread devuelve([&turno] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                turno.suelta();
+            });
+            Connection cn;
+            cn.setCommandTimeout(30);
+            cn.Open(camino.conexion(archivo));
+            devuelve.join();
+            EXPECT_EQ(CLng(cn.Execute(QStringLiteral("SELECT COUNT(*) FROM NOTAS"))->Fields(0).Value()), 20);
+            cn.Close();
+            EXPECT_GT(aviso.esperas, 0);
+            EXPECT_EQ(aviso.finales, 1);
+        }
     }
 }
 

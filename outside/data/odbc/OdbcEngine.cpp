@@ -225,7 +225,9 @@ private:
     EngineFailure driverFailure(const QString& driverManagerWords) const;
     EngineFailure extensionFailure(const QString& why) const;
     void requireLoadableExtension() const;
-    void refuseTheLogBeside(const LogBesideFile& logBeside) const;
+    void readTheSchema();
+    void refuseALogToBlame();
+    EngineFailure openingRefused(const QString& description) const;
     void requireCollation();
     // Also notes the SQLite code of the first record (failedSqliteCode_).
     std::vector<Error> errorsOf(const std::vector<DiagRecord>& records, bool connecting,
@@ -311,7 +313,8 @@ void OdbcEngine::connect() {
         RequireFileOfThisMachine(request_.sqliteFile);
         checked = IdentityAt(request_.sqliteFile);
         logBeside.emplace(request_.sqliteFile, commandTimeout_);
-        refuseTheLogBeside(*logBeside);
+        if (const std::optional<LogRefusal>& refusal = logBeside->refusal())
+            throw openingRefused(LogRefusalText(request_.sqliteFile, *refusal));
     }
     const SqliteOpenings openings;
     if (!driverConnect(request_.connectionString)) {
@@ -319,16 +322,20 @@ void OdbcEngine::connect() {
         if (driverNotLoaded(records)) records = connectThroughRegisteredLibrary(std::move(records));
         if (!records.empty()) {
             if (driverNotLoaded(records)) throw driverFailure(records.front().message);
-            throw EngineFailure{errorsOf(records, true)};
+            EngineFailure failure{errorsOf(records, true)};
+            refuseALogToBlame();
+            throw failure;
         }
     }
     connected_ = true;
-    if (sqliteDialect()) watchTheDriversFile();
+    if (sqliteDialect()) {
+        readTheSchema();
+        watchTheDriversFile();
+    }
     if (guard_ && checked && !guard_->hasTheFileChecked(*checked)) {
         guard_->closing(commandTimeout_);
         disconnect();
-        throw EngineFailure{{Error(kErrUnspecified, ChangedAsItOpenedText(request_.sqliteFile), request_.sourceName,
-                                   QStringLiteral("42000"), 4060)}};
+        throw openingRefused(ChangedAsItOpenedText(request_.sqliteFile));
     }
     for (const QString& statement : OdbcSessionStatements(request_.dialect)) runDirect(statement, {});
     if (sqliteDialect() && !request_.sqliteExtension.isEmpty()) requireCollation();
@@ -361,17 +368,39 @@ void OdbcEngine::watchTheDriversFile() {
     }
     const char* opens = sqlite3_db_filename(driverDb_, "main");
     if (opens && *opens) guard_ = std::make_unique<FileGuard>(driverDb_, request_.sqliteFile);
+    // It read the database: from now on it closes as SQLite's connections do.
+    sqlite3_db_config(driverDb_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
 }
 
-// The driver would read the file with a log beside it that is another
-// file's, and copy that log into it when the connection closes: the file is
-// tried here first, as the embedded engine opens it.
-void OdbcEngine::refuseTheLogBeside(const LogBesideFile& logBeside) const {
-    std::optional<LogRefusal> refusal = logBeside.refusal();
-    if (!refusal) refusal = LogToBlameAtOpening(request_.sqliteFile);
-    if (refusal)
-        throw EngineFailure{{Error(kErrUnspecified, LogRefusalText(request_.sqliteFile, *refusal), request_.sourceName,
-                                   QStringLiteral("42000"), 4060)}};
+// The schema is read now, as the embedded engine reads it at the opening:
+// a damaged database is told at the opening, before anything is written.
+void OdbcEngine::readTheSchema() {
+    size_t next = 0;
+    try {
+        runStatement(QStringLiteral("SELECT count(*) FROM sqlite_schema"), {}, next, true);
+    } catch (const EngineFailure&) {
+        refuseALogToBlame();
+        throw;
+    }
+}
+
+// The driver's connection read the database damaged (as it connected, or
+// with the schema): when the log beside the file is to blame, the
+// opening is refused for it. The connection closes without copying the log
+// into the file, as every connection opened in our calls does until it has
+// read the database (SqliteOpenings), so file and log stay as they are.
+void OdbcEngine::refuseALogToBlame() {
+    const int code = failedSqliteCode_ & 0xff;
+    if (code != SQLITE_CORRUPT && code != SQLITE_NOTADB) return;
+    if (connected_) disconnect();
+    if (const std::optional<LogRefusal> refusal = LogToBlame(request_.sqliteFile))
+        throw openingRefused(LogRefusalText(request_.sqliteFile, *refusal));
+}
+
+// An opening of the database file refused, with SQL Server's number for a
+// database the login cannot open, which no road takes for a lost connection.
+EngineFailure OdbcEngine::openingRefused(const QString& description) const {
+    return EngineFailure{{Error(kErrUnspecified, description, request_.sourceName, QStringLiteral("42000"), 4060)}};
 }
 
 bool OdbcEngine::driverConnect(const QString& connectionString) {

@@ -1,5 +1,7 @@
 #include "outside/data/sqlite/GuardMessages.h"
 
+#include <cerrno>
+
 namespace qz::ado {
 
 namespace {
@@ -55,12 +57,36 @@ QString whatBecameOfTheLog(const QString& path, const FileChange& change, std::o
 QString anotherFilesLog(const QString& path, const QString& why) {
     return QStringLiteral("La base de datos \"%1\" no se abrió: el registro de cambios \"%2\" que tiene al lado no "
                           "corresponde a este archivo (%3), y leerlo como suyo pondría en él los cambios de otro "
-                          "archivo. No se escribió ni se movió nada. Ese registro guarda cambios de otro archivo con "
-                          "el mismo nombre (por ejemplo, del que estaba en ese lugar antes de que se pusiera allí una "
-                          "copia): para conservarlos, vuelva a poner ese archivo en su lugar e inicie el programa con "
-                          "él. Si no se quieren conservar, cuando ningún programa use la base de datos, guarde \"%2\" "
-                          "y \"%4\" en otra carpeta, sin borrarlos, y vuelva a iniciar el programa.")
+                          "archivo. No se escribió ni se movió nada. Ese registro guarda los últimos cambios de otro "
+                          "archivo con el mismo nombre (por ejemplo, del que estaba en ese lugar antes de que se "
+                          "pusiera allí una copia). Para poner una copia en lugar de la base de datos sin perder nada: "
+                          "cierre todos los programas que la usan; vuelva a poner en su lugar el archivo al que "
+                          "corresponde ese registro, inicie el programa una vez con él y ciérrelo (sus últimos cambios "
+                          "pasan al archivo y el registro desaparece); recién entonces ponga la copia en su lugar. Si "
+                          "esos cambios no se quieren conservar, con todos los programas cerrados guarde \"%2\" y "
+                          "\"%4\" en otra carpeta, sin borrarlos, y vuelva a iniciar el programa. Nunca escriba sobre "
+                          "el archivo mientras un programa lo tiene abierto.")
         .arg(path, LogPathOf(path), why, IndexPathOf(path));
+}
+
+// Why the log could not be opened to take the opening's turn at it.
+QString whyNoTurn(int systemError) {
+    switch (systemError) {
+    case EACCES:
+    case EPERM: return QStringLiteral("no tiene permiso para leerlo");
+    default: return QStringLiteral("error %1 del sistema").arg(systemError);
+    }
+}
+
+QString noTurn(const QString& path, int systemError) {
+    if (systemError == 0)
+        return QStringLiteral("La base de datos \"%1\" no se abrió: otro programa que se está iniciando con ella revisa "
+                              "su registro de cambios \"%2\" y no terminó dentro del tiempo de espera. No se escribió "
+                              "nada. Vuelva a intentarlo en unos momentos.")
+            .arg(path, LogPathOf(path));
+    return QStringLiteral("La base de datos \"%1\" no se abrió: no se pudo abrir su registro de cambios \"%2\" para "
+                          "revisarlo (%3), y el programa no lo lee sin antes tomar su turno. No se escribió nada.")
+        .arg(path, LogPathOf(path), whyNoTurn(systemError));
 }
 
 }  // namespace
@@ -92,6 +118,7 @@ QString LogRefusalText(const QString& path, const LogRefusal& refusal) {
                               "borre ni mueva \"%2\" ni \"%3\": guarde una copia de la carpeta completa y consulte a "
                               "quien administra el sistema antes de volver a usar la base de datos.")
             .arg(path, LogPathOf(path), IndexPathOf(path));
+    case LogRefusal::Why::NoTurn: return noTurn(path, refusal.systemError);
     }
     return {};
 }

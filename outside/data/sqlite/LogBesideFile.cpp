@@ -1,5 +1,6 @@
 #include "outside/data/sqlite/LogBesideFile.h"
 
+#include "outside/data/ado/LockWait.h"
 #include "outside/data/dialect/SqliteDialect.h"
 #include "outside/data/sqlite/DatabaseFileChange.h"
 #include "outside/data/sqlite/EngineFile.h"
@@ -40,21 +41,26 @@ QByteArray uriOf(const QString& path, const char* options) {
     return "file:" + QUrl::toPercentEncoding(path, "/") + '?' + options;
 }
 
-// The file read through the log beside it reads as a whole database. Read in
-// place by a connection that takes no lock and keeps its index of the log in
-// its own memory: no other program sees it, and it writes nothing (it is
-// read-only and never copies the log into the file). Only called while no
-// connection of any program, this one included, uses the log, so the
-// descriptors it closes carry no lock of this process.
-bool readsWholeWithItsLog(const QString& path) {
+// How a trial reads the database: the file through the log beside it (with
+// an index of the log kept in the reader's own memory, which no other
+// program sees), or the file alone, as if it had no log.
+enum class Reading { ThroughItsLog, Alone };
+
+// The database reads whole, read in place by a connection that takes no
+// lock and writes nothing: read-only, and it never copies the log into the
+// file.
+bool readsWhole(const QString& path, Reading reading) {
+    const bool throughItsLog = reading == Reading::ThroughItsLog;
     sqlite3* db = nullptr;
     bool whole = false;
-    if (sqlite3_open_v2(uriOf(path, "vfs=unix-none&mode=ro").constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI,
-                        nullptr) == SQLITE_OK) {
+    if (sqlite3_open_v2(uriOf(path, throughItsLog ? "vfs=unix-none&mode=ro" : "immutable=1").constData(), &db,
+                        SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) == SQLITE_OK) {
         sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
         sql::RegisterSqliteExtensions(db);  // the indexes' collation
-        whole = sqlite3_exec(db, "PRAGMA locking_mode = EXCLUSIVE", nullptr, nullptr, nullptr) == SQLITE_OK &&
-                checkSaysOk(db, "PRAGMA integrity_check");
+        whole = throughItsLog ? sqlite3_exec(db, "PRAGMA locking_mode = EXCLUSIVE", nullptr, nullptr, nullptr) ==
+                                        SQLITE_OK &&
+                                    checkSaysOk(db, "PRAGMA integrity_check")
+                              : checkSaysOk(db, "PRAGMA quick_check");
     }
     sqlite3_close_v2(db);
     return whole;
@@ -101,9 +107,7 @@ LogUse whoUsesTheLog(const QString& path, const FileIdentity& file) {
 }
 
 // What the log beside the file, which nobody uses, says of the file.
-std::optional<LogRefusal> examineLeftLog(const QString& path, const FileIdentity& file) {
-    // The trial below may not close a descriptor of a file this process has open.
-    const bool openHere = ThisProcessHasOpen(file);
+std::optional<LogRefusal> examineLeftLog(const QString& path) {
     {
         FileAtPath pair(path);
         const std::optional<WriteAheadLogHeader> log = pair.logHeader();
@@ -120,33 +124,61 @@ std::optional<LogRefusal> examineLeftLog(const QString& path, const FileIdentity
     }
     // No mark of this generation (another program wrote it, or the program
     // was killed before it marked it): tried for real.
-    if (openHere || readsWholeWithItsLog(path) || !ReadsWholeAlone(path)) return std::nullopt;
-    return LogRefusal{LogRefusal::Why::DoesNotReadWithTheFile};
+    return LogToBlame(path);
 }
 
-// The lock that takes openings meeting a log one at a time: on a byte of the
-// log file, owned by the descriptor (not the process), so that closing it
-// drops nothing else. Waited for at most `waitSeconds` (a few seconds when
-// none): past that the opening goes on without it.
-int lockTheLog(const QString& log, int waitSeconds) {
-    const int fd = ::open(QFile::encodeName(log).constData(), O_RDWR | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0) return -1;
+// The opening's turn at the log: a lock on a byte of the log file, owned by
+// the descriptor (not the process), so that closing it drops nothing else.
+// An opening that may not write the log takes a shared turn: it cannot
+// write through the log either, and it only reads, as other such openings
+// do beside it. None, and no refusal, when there is no log file (it went
+// with the last program that used it, or never was).
+struct Turn {
+    int lock = -1;
+    std::optional<LogRefusal> refusal;
+};
+
+int openTheLog(const QString& log, short& lockType) {
+    const QByteArray name = QFile::encodeName(log);
+    lockType = F_WRLCK;
+    const int fd = ::open(name.constData(), O_RDWR | O_CLOEXEC | O_NOCTTY);
+    if (fd >= 0 || (errno != EACCES && errno != EPERM && errno != EROFS)) return fd;
+    lockType = F_RDLCK;
+    return ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+}
+
+Turn takeTurnAtTheLog(const QString& log, int waitSeconds) {
     struct flock lock {};
-    lock.l_type = F_WRLCK;
+    const int fd = openTheLog(log, lock.l_type);
+    if (fd < 0) {
+        if (errno == ENOENT) return {};
+        return {-1, LogRefusal{LogRefusal::Why::NoTurn, errno}};
+    }
     lock.l_whence = SEEK_SET;
     lock.l_start = 0;
     lock.l_len = 1;
-    const qint64 waitMs = qint64{waitSeconds > 0 ? std::min(waitSeconds, 60) : 5} * 1000;
+    const qint64 limitMs = LockWaitLimitMs(waitSeconds);
     QElapsedTimer waited;
     waited.start();
-    while (::fcntl(fd, F_OFD_SETLK, &lock) != 0) {
-        if ((errno != EAGAIN && errno != EACCES) || waited.elapsed() >= waitMs) {
+    LockWaitWatcher* told = nullptr;
+    const auto waitOver = [&] {
+        if (told) told->WaitOver();
+    };
+    for (int tries = 0; ::fcntl(fd, F_OFD_SETLK, &lock) != 0; ++tries) {
+        const int error = errno;
+        const bool heldByAnother = error == EAGAIN || error == EACCES;
+        if (!heldByAnother || (limitMs >= 0 && waited.elapsed() >= limitMs)) {
             ::close(fd);
-            return -1;
+            waitOver();
+            return {-1, LogRefusal{LogRefusal::Why::NoTurn, heldByAnother ? 0 : error}};
         }
-        QThread::msleep(2);
+        qint64 pause = LockWaitPauseMs(tries);
+        if (limitMs >= 0) pause = std::min(pause, std::max<qint64>(limitMs - waited.elapsed(), 1));
+        QThread::msleep(static_cast<unsigned long>(pause));
+        if ((told = CurrentLockWaitWatcher())) told->Waiting(waited.elapsed());
     }
-    return fd;
+    waitOver();
+    return {fd, std::nullopt};
 }
 
 }  // namespace
@@ -156,14 +188,20 @@ LogBesideFile::LogBesideFile(const QString& path, int waitSeconds) {
     // before is still that program's while it keeps the log's index.
     const bool logToRead = QFileInfo(LogPathOf(path)).size() >= WriteAheadLogHeader::kBytes;
     if (!logToRead && !QFileInfo::exists(IndexPathOf(path))) return;
-    lock_ = lockTheLog(LogPathOf(path), waitSeconds);
+    Turn turn = takeTurnAtTheLog(LogPathOf(path), waitSeconds);
+    if (turn.refusal) {
+        refusal_ = turn.refusal;
+        return;
+    }
+    lock_ = turn.lock;
     const std::optional<FileIdentity> file = IdentityAt(path);
     if (!file) return;  // the opening says so
     switch (whoUsesTheLog(path, *file)) {
     case LogUse::WithTheFile: return;
     case LogUse::WithAnotherFile: refusal_ = LogRefusal{LogRefusal::Why::UsedForAnotherFile}; return;
     case LogUse::Nobody:
-        if (logToRead) refusal_ = examineLeftLog(path, *file);
+        // Without a log file there was no turn to take, and nothing to read.
+        if (logToRead && lock_ >= 0) refusal_ = examineLeftLog(path);
         return;
     }
 }
@@ -172,36 +210,11 @@ LogBesideFile::~LogBesideFile() {
     if (lock_ >= 0) ::close(lock_);
 }
 
-bool ReadsWholeAlone(const QString& path) {
-    sqlite3* db = nullptr;
-    bool whole = false;
-    // Read-only, without locks and without its log.
-    if (sqlite3_open_v2(uriOf(path, "immutable=1").constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) ==
-        SQLITE_OK) {
-        sql::RegisterSqliteExtensions(db);  // the indexes' collation
-        whole = checkSaysOk(db, "PRAGMA quick_check");
-    }
-    sqlite3_close_v2(db);
-    return whole;
-}
-
 std::optional<LogRefusal> LogToBlame(const QString& path) {
-    if (QFileInfo(LogPathOf(path)).size() == 0 || !ReadsWholeAlone(path)) return std::nullopt;
+    const std::optional<FileIdentity> file = IdentityAt(path);
+    if (!file || QFileInfo(LogPathOf(path)).size() == 0 || ThisProcessHasOpen(*file)) return std::nullopt;
+    if (readsWhole(path, Reading::ThroughItsLog) || !readsWhole(path, Reading::Alone)) return std::nullopt;
     return LogRefusal{LogRefusal::Why::DoesNotReadWithTheFile};
-}
-
-std::optional<LogRefusal> LogToBlameAtOpening(const QString& path) {
-    if (QFileInfo(LogPathOf(path)).size() == 0) return std::nullopt;
-    sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
-    if (rc == SQLITE_OK) {
-        sqlite3_extended_result_codes(db, 1);
-        sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-        rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_schema", nullptr, nullptr, nullptr);
-    }
-    sqlite3_close_v2(db);
-    if ((rc & 0xff) != SQLITE_CORRUPT && (rc & 0xff) != SQLITE_NOTADB) return std::nullopt;
-    return LogToBlame(path);
 }
 
 }  // namespace qz::ado

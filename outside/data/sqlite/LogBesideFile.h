@@ -15,26 +15,34 @@ struct LogRefusal {
         OtherPageSize,           // its pages are of another size than the file's
         WrittenForAnotherFile,   // the file holds what no file it continues can hold (the log's mark)
         DoesNotReadWithTheFile,  // the file read through it is damaged, and whole alone
+        NoTurn,                  // the opening did not get its turn to look at it
     };
     Why why;
+    // NoTurn: the system's error that kept the opening from taking its turn
+    // (errno); 0 when another opening held the turn past the wait.
+    int systemError = 0;
 };
 
 // The look at the log beside a database file that every opening of the
-// program takes before SQLite reads the log. Openings that meet a log are
-// taken one at a time (a lock on the log file, which SQLite never locks,
-// held until this object goes): one examining the log while another starts
-// writing through it could find it changing under it. So the owner keeps it
-// until its connection has read the database once (and holds its locks).
+// program takes before SQLite reads the log. Openings that meet a log take
+// turns at it (a lock on the log file, which SQLite never locks, held until
+// this object goes): one examining the log while another starts writing
+// through it could find it changing under it; an opening that may not
+// write the log (another user's) takes a turn shared with others like it,
+// since it cannot write through the log either. The turn is waited for as a
+// statement waits for another program's lock (the command time-out; none
+// for 0), with the process's lock-wait notice; an opening that does not get
+// it is refused with the reason, and never looks at the log without it. So
+// the owner keeps this object until its connection has read the database
+// once (and holds its locks).
 //
 // A log another program uses is never read: it is refused only when that
 // program does not have the file at the path open (it uses the log with the
 // file that had the name before). A log nobody uses (left by a program that
 // was killed, or by a power failure) is read as far as a decision needs: its
 // header (the size of its pages), and what the program's mark of its
-// generation says of the file; without a mark of this generation, the file
-// is read through the log, in place, by a connection that takes no lock and
-// writes nothing, and refused only when it is damaged that way and whole
-// alone. Nothing is written or moved.
+// generation says of the file; without a mark of this generation, it is
+// refused only when it is to blame (LogToBlame). Nothing is written or moved.
 class LogBesideFile {
 public:
     LogBesideFile(const QString& path, int waitSeconds);
@@ -49,17 +57,12 @@ private:
     std::optional<LogRefusal> refusal_;
 };
 
-// The file alone, without the log beside it, reads as a whole database.
-bool ReadsWholeAlone(const QString& path);
-
-// A database that SQLite found damaged as it opened it, with a log beside it:
-// the log is to blame when the file alone reads whole.
+// Whether the log beside a database file is to blame for the database
+// reading damaged: the file read through the log is damaged, and alone it
+// reads whole. Both are read in place by connections that take no lock and
+// write nothing, while no connection of this process has the file open
+// (their locks would go with the readers' descriptors): otherwise, and
+// without a log, none.
 std::optional<LogRefusal> LogToBlame(const QString& path);
-
-// The same, found by opening the file as the engine opens it and reading its
-// schema, for a road whose driver would otherwise be the first to open it
-// (and, closing, would copy the log into the file). The file is opened and
-// closed without writing anything into it.
-std::optional<LogRefusal> LogToBlameAtOpening(const QString& path);
 
 }  // namespace qz::ado

@@ -822,13 +822,13 @@ std::unique_ptr<DataEngine> OpenSqliteEngine(const QString& path, const QString&
     std::optional<LogBesideFile> logBeside;  // kept until the connection has read the database
     if (!inMemory) {
         RequireDatabaseFile(path);
-        checked = IdentityAt(path);
-        logBeside.emplace(path, commandTimeoutSeconds);
-        if (logBeside->refusal()) failOpen(LogRefusalText(path, *logBeside->refusal()));
         // The engine would open a file it may not write read-only, and leave
         // beside it a shared-memory index just as read-only that would stop
         // every later start, even once the file is writable again.
         if (const QStringList files = readOnlyFiles(path); !files.isEmpty()) failReadOnly(path, files);
+        checked = IdentityAt(path);
+        logBeside.emplace(path, commandTimeoutSeconds);
+        if (logBeside->refusal()) failOpen(LogRefusalText(path, *logBeside->refusal()));
     }
     sqlite3* db = nullptr;
     // A connection is only ever used by one thread at a time (each

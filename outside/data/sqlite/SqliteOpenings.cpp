@@ -56,6 +56,9 @@ void forgetName(void* data) { NamedConnections::instance().forget(nameOf(data));
 // thread that opens it, once the database file is open.
 int SqliteOpenings::noteOpening(sqlite3* db, char**, const void*) {
     if (!tWatching) return SQLITE_OK;
+    // Until the program has seen it read the database: closing it then must
+    // not copy a log beside the file that made the database read damaged.
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     const qint64 name = NamedConnections::instance().add(db);
     void* data = reinterpret_cast<void*>(static_cast<quintptr>(name));
     if (sqlite3_create_function_v2(db, "qz_conexion_del_programa", 0, SQLITE_UTF8, data, &tellName, nullptr, nullptr,

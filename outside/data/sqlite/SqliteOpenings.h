@@ -13,7 +13,9 @@ namespace qz::ado {
 // connection the driver handed over, whether it opened it now or took it
 // from unixODBC's pool, where a disconnected connection waits, still open,
 // for the next opening with the same text. The program looks at its file
-// through that connection, as it does the embedded engine's.
+// through that connection, as it does the embedded engine's. Each closes
+// without a checkpoint until its owner, having seen it read the database,
+// turns that off.
 class SqliteOpenings {
 public:
     SqliteOpenings();
