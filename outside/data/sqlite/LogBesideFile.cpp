@@ -51,16 +51,18 @@ enum class Reading { ThroughItsLog, Alone };
 // file.
 bool readsWhole(const QString& path, Reading reading) {
     const bool throughItsLog = reading == Reading::ThroughItsLog;
+    // No locks either way; through the log, in exclusive mode, the index of
+    // the log is kept in the connection's own memory.
+    const char* options = throughItsLog ? "vfs=unix-none&mode=ro" : "immutable=1";
     sqlite3* db = nullptr;
     bool whole = false;
-    if (sqlite3_open_v2(uriOf(path, throughItsLog ? "vfs=unix-none&mode=ro" : "immutable=1").constData(), &db,
-                        SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) == SQLITE_OK) {
+    if (sqlite3_open_v2(uriOf(path, options).constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) ==
+        SQLITE_OK) {
         sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
         sql::RegisterSqliteExtensions(db);  // the indexes' collation
-        whole = throughItsLog ? sqlite3_exec(db, "PRAGMA locking_mode = EXCLUSIVE", nullptr, nullptr, nullptr) ==
-                                        SQLITE_OK &&
-                                    checkSaysOk(db, "PRAGMA integrity_check")
-                              : checkSaysOk(db, "PRAGMA quick_check");
+        const bool ready =
+            !throughItsLog || sqlite3_exec(db, "PRAGMA locking_mode = EXCLUSIVE", nullptr, nullptr, nullptr) == SQLITE_OK;
+        whole = ready && checkSaysOk(db, throughItsLog ? "PRAGMA integrity_check" : "PRAGMA quick_check");
     }
     sqlite3_close_v2(db);
     return whole;
