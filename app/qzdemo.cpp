@@ -1,5 +1,6 @@
 #include "base/VbError.h"
 #include "outside/demo/DemoDatabase.h"
+#include "outside/demo/DemoDestination.h"
 
 #include <QCoreApplication>
 #include <QStringList>
@@ -9,12 +10,13 @@
 // Creates the embedded demo database (and its statistics database):
 //   qzdemo --recreate [path]   builds it anew, replacing what is there
 //   qzdemo --ensure [path]     builds it only when the file is missing
-// The path defaults to DEMO.db in the program folder.
+// The path is a file, or a folder to hold DEMO.db; without it, DEMO.db in
+// the program folder.
 // Demo logins: ADMIN / admin (administrator), CAJERO / cajero (cashier of box 2).
 namespace {
 
 int usage() {
-    std::fprintf(stderr, "uso: qzdemo --recreate|--ensure [archivo.db]\n");
+    std::fprintf(stderr, "uso: qzdemo --recreate|--ensure [archivo.db|carpeta]\n");
     return 2;
 }
 
@@ -28,7 +30,7 @@ int main(int argc, char** argv) {
     const QString mode = args[0];
     if (mode != QLatin1String("--recreate") && mode != QLatin1String("--ensure"))
         return usage();
-    const QString path = args.size() == 2 ? args[1] : qz::demo::DefaultDemoPath();
+    const QString path = qz::demo::DemoPathFor(args.size() == 2 ? args[1] : QString());
     try {
         bool creada = true;
         if (mode == QLatin1String("--recreate"))

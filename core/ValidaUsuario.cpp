@@ -44,19 +44,12 @@ QString MotivoClaveIlegible() { return motivoClaveIlegible(); }
 
 bool ClaveCoincide(const QString& Clave, const QString& ClaveGuardada, const QString& Usuario, QString* ilegible) {
     if (VbTrim(ClaveGuardada).isEmpty()) return Clave.isEmpty();
-    bool ok = true;
-    QString motivo;
-    const QString guardada = DescifraClaveGuardada(
-        ClaveGuardada, QStringLiteral("del usuario \"") + VbTrim(Usuario) + QStringLiteral("\" en TA_USUARIOS"), &ok,
-        &motivo);
-    if (!ok && ilegible)
-        *ilegible = QStringLiteral("La clave guardada del usuario \"%1\" no se puede descifrar: %2. No es una clave "
-                                   "errada: copie en la carpeta del programa el archivo qzremes.key de la instalación "
-                                   "que guardó las claves.")
-                        .arg(VbTrim(Usuario), motivo);
+    const ClaveLeida guardada =
+        LeeClaveGuardada(ClaveGuardada, QStringLiteral("del usuario \"") + VbTrim(Usuario) + u'"');
+    if (guardada.ilegible && ilegible) *ilegible = *guardada.ilegible;
     // A stored text this installation cannot unscramble matches no password,
     // not even the empty one it would otherwise read as.
-    return ok && EqualsText(Clave, guardada);
+    return !guardada.ilegible && EqualsText(Clave, guardada.clave);
 }
 
 bool ValidaUsuario(const QString& Usuario, const QString& Clave) {

@@ -20,8 +20,8 @@ QString MotivoClaveIlegible();
 
 // Whether a typed password matches the scrambled one of a user's row (case
 // ignored; a blank stored text is the empty password). A stored text that
-// cannot be unscrambled matches nothing, QZERR.LOG says so for Usuario, and
-// *ilegible says why.
+// cannot be unscrambled matches nothing, and *ilegible says why for Usuario
+// in the words of the line QZERR.LOG keeps.
 bool ClaveCoincide(const QString& Clave, const QString& ClaveGuardada, const QString& Usuario = {},
                    QString* ilegible = nullptr);
 

@@ -8,21 +8,30 @@
 
 namespace qz {
 
-QString DescifraClaveGuardada(const QString& guardada, const QString& deQuien, bool* ok, QString* motivoOut) {
+namespace {
+
+QString TextoClaveIlegible(const QString& deQuien, const QString& motivo) {
+    return QStringLiteral("La clave guardada %1 no se puede descifrar: %2. No es una clave errada: copie en la "
+                          "carpeta del programa el archivo qzremes.key de la instalación que guardó las claves.")
+        .arg(deQuien, motivo);
+}
+
+}  // namespace
+
+ClaveLeida LeeClaveGuardada(const QString& guardada, const QString& deQuien) {
     bool descifrada = true;
     QString motivo;
-    const QString clave = gFuncionesGenerales().DecodificaTexto(guardada, &descifrada, &motivo);
-    if (motivoOut) *motivoOut = motivo;
+    ClaveLeida leida{gFuncionesGenerales().DecodificaTexto(guardada, &descifrada, &motivo), std::nullopt};
     if (!descifrada) {
-        AnotaErrorLog(gDB().RutaLogErrores(),
-                      ErrorLogLine(QDateTime::currentDateTime(), QStringLiteral("DecodificaTexto"),
-                                   QStringLiteral("No se pudo descifrar la clave guardada ") + deQuien +
-                                       QStringLiteral(": ") + motivo + QStringLiteral(". No es una clave errada: "
-                                                                                      "revise la clave de la instalación."),
-                                   0));
+        leida.ilegible = TextoClaveIlegible(deQuien, motivo);
+        const QDateTime ahora = QDateTime::currentDateTime();
+        AnotaErrorLog(gDB().RutaLogErrores(), ErrorLogLine(ahora, QStringLiteral("DecodificaTexto"), *leida.ilegible, 0));
     }
-    if (ok) *ok = descifrada;
-    return clave;
+    return leida;
+}
+
+QString DescifraClaveGuardada(const QString& guardada, const QString& deQuien) {
+    return LeeClaveGuardada(guardada, deQuien).clave;
 }
 
 }  // namespace qz

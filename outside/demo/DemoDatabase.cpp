@@ -5,13 +5,18 @@
 #include "outside/components/FuncionesGenerales.h"
 #include "outside/data/ado/Connection.h"
 #include "outside/data/sqlite/SqliteEngine.h"
+#include "outside/demo/DemoDestination.h"
 #include "outside/demo/DemoSchema.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
 #include <memory>
+#include <system_error>
 
 namespace qz::demo {
 namespace {
@@ -50,16 +55,35 @@ QString temporarySibling(const QString& path) {
     return temp;
 }
 
+QString quoted(const QString& path) { return u'"' + path + u'"'; }
+
+void makeFolder(const QString& folder) {
+    std::error_code error;
+    std::filesystem::create_directories(QFile::encodeName(folder).toStdString(), error);
+    if (error)
+        fail(QStringLiteral("No se pudo crear la carpeta %1: %2.")
+                 .arg(quoted(folder), SystemErrorCause(error.value())));
+}
+
+// The rename replaces a database already there in one step: a reader sees
+// the old file or the new one, never none.
 void moveIntoPlace(const QString& temp, const QString& path) {
-    QFile::remove(path);
-    if (!QFile::rename(temp, path))
-        fail(QStringLiteral("No se pudo reemplazar la base de datos %1").arg(path));
+    if (std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(path).constData()) == 0) return;
+    const int error = errno;
+    QFile::remove(temp);
+    fail(QStringLiteral("No se pudo reemplazar la base de datos %1: %2.").arg(quoted(path), SystemErrorCause(error)));
+}
+
+// Checked before anything is made, the installation's key among it.
+void requireRoomAt(const QString& path) {
+    if (const auto why = WhyCannotBuildAt(path))
+        fail(QStringLiteral("No se puede crear la base de datos %1: %2.")
+                 .arg(quoted(QFileInfo(path).absoluteFilePath()), *why));
 }
 
 void createAt(const QString& path, const QStringList& statements) {
     const QFileInfo info(path);
-    if (!QDir().mkpath(info.absolutePath()))
-        fail(QStringLiteral("No se pudo crear la carpeta %1").arg(info.absolutePath()));
+    makeFolder(info.absolutePath());
     const QString temp = temporarySibling(info.absoluteFilePath());
     try {
         runInto(temp, statements);
@@ -92,12 +116,14 @@ QString StatisticsPathFor(const QString& databasePath) {
 }
 
 void CreateStatisticsDatabase(const QString& path) {
+    requireRoomAt(path);
     createAt(path, StatisticsSchemaStatements());
 }
 
 void CreateDemoDatabase(const QString& path, const QDate& today, const PasswordScrambler& scramble) {
+    requireRoomAt(path);  // and the statistics database's
     createAt(path, DemoSchemaStatements() + DemoDataStatements(today, scramble));
-    CreateStatisticsDatabase(StatisticsPathFor(path));
+    createAt(StatisticsPathFor(path), StatisticsSchemaStatements());
 }
 
 void CreateDemoDatabase(const QString& path) {
@@ -105,7 +131,7 @@ void CreateDemoDatabase(const QString& path) {
 }
 
 bool EnsureDemoDatabase(const QString& path) {
-    if (!QFileInfo::exists(path)) {
+    if (!QFileInfo(path).isFile()) {
         CreateDemoDatabase(path);
         return true;
     }

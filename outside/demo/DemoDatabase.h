@@ -20,13 +20,13 @@ QString StatisticsPathFor(const QString& databasePath);
 // Builds the demo database at `path` through the data layer, replacing any
 // file there, together with its statistics database. The database is built
 // in a temporary file and moved into place only when complete, so a failure
-// (raised as VbError) leaves whatever was there untouched. Passwords are
-// scrambled with this installation's key.
+// (raised as VbError, saying why) leaves whatever was there untouched.
+// Passwords are scrambled with this installation's key.
 void CreateDemoDatabase(const QString& path);
 void CreateDemoDatabase(const QString& path, const QDate& today, const PasswordScrambler& scramble);
 
-// Creates the demo database (and the statistics one) when `path` does not
-// exist yet; true when it created it.
+// Creates the demo database (and the statistics one) when there is no file
+// at `path` yet; true when it created it.
 bool EnsureDemoDatabase(const QString& path);
 
 // Builds a statistics database at `path` through the data layer.

@@ -163,7 +163,8 @@ TEST_F(IniciaAplicacionTest, ThreeWrongPasswordsLeaveThreeAuditRowsAndEndTheProg
 // A program folder without the installation's key, or with another
 // installation's, cannot unscramble the stored passwords: the start and
 // each login attempt say so, and that it is no wrong password, naming the key
-// file and no secret. (The key read is kept per file: the missing key first.)
+// file and no secret, and QZERR.LOG keeps each time the very text shown.
+// (The key read is kept per file: the missing key first.)
 TEST_F(IniciaAplicacionTest, AKeyMissingOrAnothersIsToldAsSuchNotAsAWrongPassword) {
     const QString llave = carpeta.filePath(QStringLiteral("qzremes.key"));
     const struct {
@@ -191,12 +192,18 @@ TEST_F(IniciaAplicacionTest, AKeyMissingOrAnothersIsToldAsSuchNotAsAWrongPasswor
         ASSERT_EQ(dialogos.shown().size(), mostrados + 2);
         const QString esperado = QStringLiteral("La clave guardada del usuario \"CAJERO\" no se puede descifrar: ") +
                                  QString::fromUtf8(c.motivo) + QStringLiteral(" (") + llave + u')';
+        const QString log = TextoLogErrores();
         for (size_t i = mostrados; i < mostrados + 2; ++i) {
-            EXPECT_TRUE(dialogos.shown()[i].prompt.startsWith(esperado)) << dialogos.shown()[i].prompt.toStdString();
-            EXPECT_TRUE(dialogos.shown()[i].prompt.contains(QStringLiteral("No es una clave errada")));
-            EXPECT_FALSE(dialogos.shown()[i].prompt.contains(QStringLiteral("QZ1.")));
+            const QString& mostrado = dialogos.shown()[i].prompt;
+            EXPECT_TRUE(mostrado.startsWith(esperado)) << mostrado.toStdString();
+            EXPECT_TRUE(mostrado.contains(QStringLiteral("No es una clave errada")));
+            EXPECT_FALSE(mostrado.contains(QStringLiteral("QZ1.")));
+            EXPECT_EQ(log.count(QStringLiteral(" Mensaje ") + mostrado + QStringLiteral(" Respondió : ")), 2)
+                << log.toStdString();
         }
         NadieVioLaClave(QStringLiteral("cajero"));
+        EXPECT_FALSE(log.contains(QStringLiteral("cajero")));
+        EXPECT_FALSE(log.contains(QStringLiteral("QZ1.")));
     }
 }
 

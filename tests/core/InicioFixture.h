@@ -2,9 +2,12 @@
 
 #include "tests/core/StartupFixture.h"
 
+#include "base/Cp1252.h"
 #include "base/Program.h"
 #include "core/IniciaAplicacion.h"
 #include "db/ConnectionHooks.h"
+
+#include <QFile>
 
 #include <optional>
 #include <vector>
@@ -71,6 +74,10 @@ protected:
     }
     void NadieVioLaClave(const QString& clave) {
         for (const ShownDialog& d : dialogos.shown()) EXPECT_FALSE(d.prompt.contains(clave)) << d.prompt.toStdString();
+    }
+    QString TextoLogErrores() const {
+        QFile log(carpeta.filePath(QStringLiteral("QZERR.LOG")));
+        return log.open(QIODevice::ReadOnly) ? FromCp1252(log.readAll()) : QString();
     }
 
     std::vector<std::optional<Intento>> intentos;

@@ -116,7 +116,7 @@ TEST_F(ValidaUsuarioTest, AnUnreadableStoredPasswordIsLoggedNeverShown) {
     QFile log(carpeta.filePath(QStringLiteral("QZERR.LOG")));
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
     const QString lineas = FromCp1252(log.readAll());
-    EXPECT_TRUE(lineas.contains(QStringLiteral("No se pudo descifrar la clave guardada del usuario \"ROTA\"")))
+    EXPECT_TRUE(lineas.contains(QStringLiteral("La clave guardada del usuario \"ROTA\" no se puede descifrar: ")))
         << lineas.toStdString();
     EXPECT_FALSE(lineas.contains(QStringLiteral("tecleada")));
     EXPECT_FALSE(lineas.contains(QStringLiteral("QZ1.")));

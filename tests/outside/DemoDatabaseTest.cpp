@@ -9,10 +9,12 @@
 #include "outside/data/dialect/SqliteDialect.h"
 #include "outside/demo/DemoData.h"
 #include "outside/demo/DemoDatabase.h"
+#include "outside/demo/DemoDestination.h"
 #include "outside/demo/EmbeddedProcedures.h"
 #include "outside/demo/LedgerQueries.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -259,6 +261,75 @@ TEST_F(DemoDatabaseTest, FailedRecreationLeavesTheExistingDatabaseAlone) {
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
     EXPECT_EQ(kept.readAll(), QByteArray("base en uso"));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("DEMO.db")});
+}
+
+// What qzdemo is given: nothing, a folder (there, or still to make), a file.
+TEST_F(DemoDatabaseTest, AFolderGetsDemoAndStatisticsInsideIt) {
+    QTemporaryDir dir;
+    EXPECT_EQ(DemoPathFor(QString()), DefaultDemoPath());
+    EXPECT_EQ(DemoPathFor(dir.filePath(QStringLiteral("OTRA.db"))), dir.filePath(QStringLiteral("OTRA.db")));
+    const QString nueva = dir.filePath(QStringLiteral("nueva"));
+    for (const QString& carpeta : {dir.path(), nueva + u'/'}) {
+        SCOPED_TRACE(carpeta.toStdString());
+        CreateDemoDatabase(DemoPathFor(carpeta), kToday, [](const QString& p) { return p; });
+        EXPECT_EQ(QDir(carpeta).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+                  (QStringList{QStringLiteral("DEMO.db"), QStringLiteral("QZ_ESTADISTICAS.db")}));
+    }
+}
+
+// Every file and folder under a folder, with each file's contents.
+std::map<QString, QByteArray> contentsOf(const QString& folder) {
+    std::map<QString, QByteArray> found;
+    QDirIterator it(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        QFile file(path);
+        found[path] = it.fileInfo().isFile() && file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<dir>");
+    }
+    return found;
+}
+
+// A place the demo cannot be built in is refused, with the reason, before
+// anything is touched or made.
+TEST_F(DemoDatabaseTest, ARefusalSaysWhyAndTouchesNothing) {
+    const struct {
+        const char* name;
+        const char* folder;    // made before the attempt; nullptr for none
+        const char* file;      // made before the attempt, holding "en uso"
+        const char* argument;  // under the test's folder
+        const char* reason;    // after "No se puede crear la base de datos "<path>": "
+    } kCases[] = {
+        {"the database's name is a folder's", "DEMO.db", nullptr, "",
+         "\"{dir}/DEMO.db\" es una carpeta, no un archivo"},
+        {"the statistics' name is a folder's", "QZ_ESTADISTICAS.db", "DEMO.db", "",
+         "\"{dir}/QZ_ESTADISTICAS.db\" es una carpeta, no un archivo"},
+        {"a file where the folder goes", nullptr, "datos", "datos/nueva/DEMO.db", "\"{dir}/datos\" no es una carpeta"},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        if (c.folder) {
+            ASSERT_TRUE(QDir(dir.path()).mkdir(QString::fromUtf8(c.folder)));
+        }
+        if (c.file) {
+            QFile existing(dir.filePath(QString::fromUtf8(c.file)));
+            ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
+            existing.write("en uso");
+        }
+        const auto before = contentsOf(dir.path());
+        const QString path = DemoPathFor(dir.filePath(QString::fromUtf8(c.argument)));
+        try {
+            CreateDemoDatabase(path, kToday, [](const QString& p) {
+                ADD_FAILURE() << "the passwords were scrambled";  // the key is made then
+                return p;
+            });
+            ADD_FAILURE() << "built at " << path.toStdString();
+        } catch (const VbError& e) {
+            const QString reason = QString::fromUtf8(c.reason).replace(QStringLiteral("{dir}"), dir.path());
+            EXPECT_EQ(e.description, QStringLiteral("No se puede crear la base de datos \"%1\": %2.").arg(path, reason));
+        }
+        EXPECT_EQ(contentsOf(dir.path()), before);
+    }
 }
 
 }  // namespace
