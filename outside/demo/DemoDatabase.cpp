@@ -1,6 +1,7 @@
 #include "outside/demo/DemoDatabase.h"
 
 #include "base/ProgramFolder.h"
+#include "base/SystemError.h"
 #include "base/VbError.h"
 #include "outside/components/FuncionesGenerales.h"
 #include "outside/data/ado/Connection.h"

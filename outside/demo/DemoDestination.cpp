@@ -1,5 +1,8 @@
 #include "outside/demo/DemoDestination.h"
 
+#include "base/SystemError.h"
+#include "outside/data/sqlite/FileSystemOfFile.h"
+#include "outside/data/sqlite/WriteAheadLog.h"
 #include "outside/demo/DemoDatabase.h"
 
 #include <QDir>
@@ -36,6 +39,25 @@ std::optional<QString> whyFolderCannotBeWritten(const QString& folder) {
     return QStringLiteral("no se puede escribir en la carpeta %1: %2").arg(quoted(existing), SystemErrorCause(errno));
 }
 
+// A database replaced under a write-ahead log that holds changes (a program
+// uses it, or one was killed) would be read with the old file's log.
+std::optional<QString> whyItsLogStandsInTheWay(const QString& file) {
+    const QString log = ado::LogPathOf(file);
+    if (QFileInfo(log).size() == 0) return std::nullopt;
+    return QStringLiteral("junto a %1 está su registro de cambios %2, que puede guardar cambios que no están en el "
+                          "archivo: cierre los programas que la usan (si uno se cerró sin terminar, inícielo una vez "
+                          "con esa base de datos y ciérrelo) y vuelva a intentarlo")
+        .arg(quoted(file), quoted(log));
+}
+
+std::optional<QString> whyNotOfThisMachine(const QString& folder) {
+    const std::optional<ado::FileSystemOfFile> fileSystem = ado::FileSystemOf(nearestExisting(folder));
+    if (!fileSystem || fileSystem->ofThisMachine) return std::nullopt;
+    return QStringLiteral("la carpeta %1 está en una carpeta de red o compartida por varias computadoras (sistema de "
+                          "archivos \"%2\"), y el programa sólo usa bases de datos en un disco de esta computadora")
+        .arg(quoted(folder), fileSystem->type);
+}
+
 }  // namespace
 
 QString DemoPathFor(const QString& argument) {
@@ -46,24 +68,12 @@ QString DemoPathFor(const QString& argument) {
 
 std::optional<QString> WhyCannotBuildAt(const QString& databasePath) {
     const QFileInfo database(databasePath);
-    for (const QString& file : {database.absoluteFilePath(), StatisticsPathFor(databasePath)})
+    for (const QString& file : {database.absoluteFilePath(), StatisticsPathFor(databasePath)}) {
         if (QFileInfo(file).isDir()) return QStringLiteral("%1 es una carpeta, no un archivo").arg(quoted(file));
-    return whyFolderCannotBeWritten(database.absolutePath());
-}
-
-QString SystemErrorCause(int error) {
-    switch (error) {
-    case EACCES:
-    case EPERM: return QStringLiteral("no tiene permiso");
-    case EROFS: return QStringLiteral("el disco es de sólo lectura");
-    case ENOSPC:
-    case EDQUOT: return QStringLiteral("no queda espacio en el disco");
-    case EISDIR: return QStringLiteral("es una carpeta");
-    case ENOTDIR: return QStringLiteral("una parte de la ruta no es una carpeta");
-    case ENOENT: return QStringLiteral("no existe");
-    case ENAMETOOLONG: return QStringLiteral("el nombre es demasiado largo");
-    default: return QStringLiteral("error %1 del sistema").arg(error);
+        if (const auto why = whyItsLogStandsInTheWay(file)) return why;
     }
+    if (const auto why = whyNotOfThisMachine(database.absolutePath())) return why;
+    return whyFolderCannotBeWritten(database.absolutePath());
 }
 
 }  // namespace qz::demo

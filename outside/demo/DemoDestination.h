@@ -17,7 +17,4 @@ QString DemoPathFor(const QString& argument);
 // stands in the way. A folder still missing is fine: it is created.
 std::optional<QString> WhyCannotBuildAt(const QString& databasePath);
 
-// What a system error number means for a file, in Spanish.
-QString SystemErrorCause(int error);
-
 }  // namespace qz::demo

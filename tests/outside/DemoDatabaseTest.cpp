@@ -304,6 +304,10 @@ TEST_F(DemoDatabaseTest, ARefusalSaysWhyAndTouchesNothing) {
         {"the statistics' name is a folder's", "QZ_ESTADISTICAS.db", "DEMO.db", "",
          "\"{dir}/QZ_ESTADISTICAS.db\" es una carpeta, no un archivo"},
         {"a file where the folder goes", nullptr, "datos", "datos/nueva/DEMO.db", "\"{dir}/datos\" no es una carpeta"},
+        {"a log that may hold changes beside the database", nullptr, "DEMO.db-wal", "",
+         "junto a \"{dir}/DEMO.db\" está su registro de cambios \"{dir}/DEMO.db-wal\", que puede guardar cambios "
+         "que no están en el archivo: cierre los programas que la usan (si uno se cerró sin terminar, inícielo una vez "
+         "con esa base de datos y ciérrelo) y vuelva a intentarlo"},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.name);

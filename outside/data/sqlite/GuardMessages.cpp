@@ -1,6 +1,7 @@
 #include "outside/data/sqlite/GuardMessages.h"
 
-#include <cerrno>
+#include "base/SystemError.h"
+
 
 namespace qz::ado {
 
@@ -69,15 +70,6 @@ QString anotherFilesLog(const QString& path, const QString& why) {
         .arg(path, LogPathOf(path), why, IndexPathOf(path));
 }
 
-// Why the log could not be opened to take the opening's turn at it.
-QString whyNoTurn(int systemError) {
-    switch (systemError) {
-    case EACCES:
-    case EPERM: return QStringLiteral("no tiene permiso para leerlo");
-    default: return QStringLiteral("error %1 del sistema").arg(systemError);
-    }
-}
-
 QString noTurn(const QString& path, int systemError) {
     if (systemError == 0)
         return QStringLiteral("La base de datos \"%1\" no se abrió: otro programa que se está iniciando con ella revisa "
@@ -86,7 +78,7 @@ QString noTurn(const QString& path, int systemError) {
             .arg(path, LogPathOf(path));
     return QStringLiteral("La base de datos \"%1\" no se abrió: no se pudo abrir su registro de cambios \"%2\" para "
                           "revisarlo (%3), y el programa no lo lee sin antes tomar su turno. No se escribió nada.")
-        .arg(path, LogPathOf(path), whyNoTurn(systemError));
+        .arg(path, LogPathOf(path), SystemErrorCause(systemError));
 }
 
 }  // namespace
