@@ -2,7 +2,6 @@
 
 #include "base/SystemError.h"
 
-
 namespace qz::ado {
 
 namespace {

@@ -793,6 +793,14 @@ QStringList SqliteEngine::keyColumns(const QString& table) {
     failOpen(QStringLiteral("No se puede abrir la base de datos \"%1\" (%2).").arg(path, why));
 }
 
+// Why a database may not be opened or created at `path`: the file system
+// that holds it is reached by other computers too.
+std::optional<QString> networkFolderRefusal(const QString& path) {
+    const std::optional<FileSystemOfFile> fileSystem = FileSystemOf(path);
+    if (!fileSystem || fileSystem->ofThisMachine) return std::nullopt;
+    return NetworkFolderText(path, fileSystem->type);
+}
+
 }  // namespace
 
 // Only a file that already is a SQLite database is handed to the engine:
@@ -812,8 +820,7 @@ void RequireDatabaseFile(const QString& path) {
 
 void RequireFileOfThisMachine(const QString& path) {
     if (path.isEmpty() || path == u":memory:") return;
-    const std::optional<FileSystemOfFile> fileSystem = FileSystemOf(path);
-    if (fileSystem && !fileSystem->ofThisMachine) failOpen(NetworkFolderText(path, fileSystem->type));
+    if (const std::optional<QString> refusal = networkFolderRefusal(path)) failOpen(*refusal);
 }
 
 std::unique_ptr<DataEngine> OpenSqliteEngine(const QString& path, const QString& catalogName, int commandTimeoutSeconds) {
@@ -866,8 +873,7 @@ void CreateEmbeddedDatabaseFile(const QString& path) {
     if (QFileInfo::exists(path))
         throw VbError(kErrUnspecified, QStringLiteral("Ya existe un archivo en \"%1\": no se crea la base de datos.").arg(path),
                       kSource);
-    if (const std::optional<FileSystemOfFile> fileSystem = FileSystemOf(path); fileSystem && !fileSystem->ofThisMachine)
-        throw VbError(kErrUnspecified, NetworkFolderText(path, fileSystem->type), kSource);
+    if (const std::optional<QString> refusal = networkFolderRefusal(path)) throw VbError(kErrUnspecified, *refusal, kSource);
     sqlite3* db = nullptr;
     const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db,
                                    SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
