@@ -99,6 +99,10 @@ public:
     // what was read from the old file, a proposed voucher number, is to be
     // read again.
     quint32 ArchivoEnUso() const { return archivoEnUso_; }
+    // A mark of the database's content as the connection last saw it: equal
+    // marks, nothing written since by anyone (ado::Connection::ChangeMark).
+    // None when the engine cannot tell, or with no connection.
+    std::optional<quint64> MarcaDeCambios() const;
     // Why the last ReintentaConectar failed (the opening's message); empty after one that succeeded.
     const QString& MotivoReapertura() const { return motivoReapertura_; }
     // What a connection opened on this object's connection text is handed:

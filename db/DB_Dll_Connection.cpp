@@ -71,6 +71,8 @@ QString DB_Dll::TextToOpen(const QString& text) const {
     return text;
 }
 
+std::optional<quint64> DB_Dll::MarcaDeCambios() const { return gCnn ? gCnn->ChangeMark() : std::nullopt; }
+
 void DB_Dll::OpenConnection(const QString& text) { gCnn->Open(TextToOpen(text), QString(), QString(), -1); }
 
 void DB_Dll::LoginSubroutine() {

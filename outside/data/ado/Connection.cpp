@@ -174,6 +174,8 @@ void Connection::openEngine(const QString& text, const QString& userId, const QS
             engine_ = OpenOdbcEngine(request);
         }
     });
+    static quint32 sessions = 0;
+    session_ = ++sessions;
     engine_->setIsolationLevel(isolationLevel_);
     if (!pendingDatabase_.isEmpty()) {
         const QString name = pendingDatabase_;
@@ -184,6 +186,12 @@ void Connection::openEngine(const QString& text, const QString& userId, const QS
 
 std::optional<QString> Connection::ChangedFile() const {
     return engine_ ? engine_->changedFile() : std::nullopt;
+}
+
+std::optional<quint64> Connection::ChangeMark() const {
+    const std::optional<quint32> version = engine_ ? engine_->dataVersion() : std::nullopt;
+    if (!version) return std::nullopt;
+    return (static_cast<quint64>(session_) << 32) | *version;
 }
 
 void Connection::Close() {

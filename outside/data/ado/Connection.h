@@ -43,6 +43,11 @@ public:
     // The database file the open session was refused a commit into because it
     // changed under it (see DataEngine::changedFile); none otherwise.
     std::optional<QString> ChangedFile() const;
+    // A mark of the database's content as this session last saw it: equal
+    // marks mean nothing was written since, by anyone. Marks of two sessions
+    // (a connection opened again) never match. None when the engine cannot
+    // tell (a server's).
+    std::optional<quint64> ChangeMark() const;
 
     const QString& ConnectionString() const { return connectionString_; }
     void setConnectionString(const QString& text);
@@ -85,6 +90,7 @@ private:
     ConnectionTarget readTarget(const QString& connectionString);
 
     std::unique_ptr<DataEngine> engine_;
+    quint32 session_ = 0;  // this connection's count of sessions opened in the program
     ado::Errors errors_;
     QString connectionString_;
     QString pendingDatabase_;

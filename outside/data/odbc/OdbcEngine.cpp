@@ -13,6 +13,7 @@
 #include "outside/data/sqlite/LogBesideFile.h"
 #include "outside/data/sqlite/SchemaLayout.h"
 #include "outside/data/sqlite/SqliteAggregateTypes.h"
+#include "outside/data/sqlite/DataVersion.h"
 #include "outside/data/sqlite/SqliteBatchRunner.h"
 #include "outside/data/sqlite/SqliteEngine.h"
 #include "outside/data/sqlite/SqliteOpenings.h"
@@ -200,6 +201,9 @@ public:
     void setCommandTimeout(int seconds) override { commandTimeout_ = seconds; }
     void setIsolationLevel(int adoLevel) override;
     bool speaksSqlite() const override { return sqliteDialect(); }
+    std::optional<quint32> dataVersion() const override {
+        return driverDb_ ? DataVersionOf(driverDb_) : std::nullopt;
+    }
     std::optional<QString> changedFile() const override { return guard_ ? guard_->changedFile() : std::nullopt; }
     void close() override;
 

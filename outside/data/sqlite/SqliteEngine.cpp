@@ -15,6 +15,7 @@
 #include "outside/data/sqlite/LogBesideFile.h"
 #include "outside/data/sqlite/SchemaLayout.h"
 #include "outside/data/sqlite/SqliteAggregateTypes.h"
+#include "outside/data/sqlite/DataVersion.h"
 #include "outside/data/sqlite/SqliteBatchRunner.h"
 #include "outside/data/sqlite/SqliteStoredRows.h"
 
@@ -328,6 +329,7 @@ public:
     }
     void setIsolationLevel(int) override {}
     bool speaksSqlite() const override { return true; }
+    std::optional<quint32> dataVersion() const override { return DataVersionOf(db_); }
     bool hasTheFileChecked(const FileIdentity& checked) { return !guard_ || guard_->hasTheFileChecked(checked); }
     std::optional<QString> changedFile() const override { return guard_ ? guard_->changedFile() : std::nullopt; }
     void close() override {
