@@ -74,18 +74,22 @@ std::optional<Wide> TenThousandthsOfText(std::string_view text) {
 // 2^37 the shortest text that reads back as the same double tells which
 // decimals were written.
 std::optional<Wide> TenThousandthsOfReal(double value) {
+    if (std::fabs(value) < kDirectlyScaled) {
+        // Within a third of a unit of a whole number: no tie to break.
+        const double scaled = value * static_cast<double>(kScale);
+        return static_cast<Wide>(static_cast<int64_t>(scaled + (scaled < 0 ? -0.5 : 0.5)));
+    }
     if (!std::isfinite(value) || std::fabs(value) >= kMoneyBeyond) return std::nullopt;
-    if (std::fabs(value) < kDirectlyScaled) return static_cast<Wide>(std::nearbyint(value * static_cast<double>(kScale)));
     char text[64];
     const auto written = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed);
     if (written.ec != std::errc()) return std::nullopt;
     return TenThousandthsOfText(std::string_view(text, static_cast<size_t>(written.ptr - text)));
 }
 
-std::optional<Wide> TenThousandthsOf(sqlite3_value* value) {
-    switch (sqlite3_value_type(value)) {
-    case SQLITE_INTEGER: return static_cast<Wide>(sqlite3_value_int64(value)) * kScale;
+std::optional<Wide> TenThousandthsOf(sqlite3_value* value, int type) {
+    switch (type) {
     case SQLITE_FLOAT: return TenThousandthsOfReal(sqlite3_value_double(value));
+    case SQLITE_INTEGER: return static_cast<Wide>(sqlite3_value_int64(value)) * kScale;
     default: {
         // A text or blob: its digits as written, or what SQLite reads of it.
         const auto* bytes = reinterpret_cast<const char*>(sqlite3_value_text(value));
@@ -103,14 +107,15 @@ struct MoneySum {
 };
 
 void MoneySumStep(sqlite3_context* context, int, sqlite3_value** argv) {
-    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) return;
+    const int type = sqlite3_value_type(argv[0]);
+    if (type == SQLITE_NULL) return;
     auto* sum = static_cast<MoneySum*>(sqlite3_aggregate_context(context, sizeof(MoneySum)));
     if (!sum) {
         sqlite3_result_error_nomem(context);
         return;
     }
     sum->anyAmount = true;
-    const std::optional<Wide> raw = TenThousandthsOf(argv[0]);
+    const std::optional<Wide> raw = TenThousandthsOf(argv[0], type);
     if (!raw) sum->beyondMoney = true;
     else sum->total += *raw;
 }
