@@ -6,6 +6,7 @@
 #include "outside/data/ado/DataEngine.h"
 #include "outside/data/ado/Recordset.h"
 #include "outside/data/odbc/OdbcEngine.h"
+#include "outside/data/sqlite/OpenedDatabaseFile.h"
 #include "outside/data/sqlite/SqliteEngine.h"
 
 #include <mutex>
@@ -160,7 +161,10 @@ void Connection::openEngine(const QString& text, const QString& userId, const QS
             // The SQLite driver says only "connect failed" of a file that is
             // not there, and would take an empty one for a database: the file
             // is checked first, as the embedded engine checks it.
-            if (SpeaksSqlite(target) && !target.file.isEmpty()) RequireDatabaseFile(target.file);
+            if (SpeaksSqlite(target) && !target.file.isEmpty()) {
+                target.file = PathSqliteOpens(target.file);
+                RequireDatabaseFile(target.file);
+            }
             OdbcOpenRequest request;
             request.connectionString = OdbcConnectionString(target);
             request.driverName = OdbcDriverName(target);
