@@ -152,5 +152,37 @@ TEST(Reliability, ADatabaseNamedThroughAProcessFolderThatAMountCoversIsRefusedOn
     }
 }
 
+// The statistics database beside a local database is a link into a network
+// folder: the start is refused as it would be for the database itself,
+// naming it, on both roads, and nothing is written in the served folder.
+TEST(Reliability, AStatisticsDatabaseInANetworkFolderIsRefusedOnBothRoads) {
+    const CarpetaDemo carpeta;
+    const CarpetaDeRed red;
+    if (!red.faltante().isEmpty()) GTEST_SKIP() << red.faltante().toStdString();
+    const QString servida = QDir(red.servida()).filePath(QStringLiteral("QZ_ESTADISTICAS.db"));
+    ASSERT_TRUE(QFile::rename(carpeta.estadisticas(), servida));
+    ASSERT_TRUE(QFile::link(QDir(red.montaje(0)).filePath(QStringLiteral("QZ_ESTADISTICAS.db")), carpeta.estadisticas()));
+    const QString falla = PreparaCaminoSqliteOdbc(carpeta.ruta());
+    ASSERT_TRUE(falla.isEmpty()) << falla.toStdString();
+    const std::map<QString, QByteArray> antes = Contenido(red.servida());
+
+    for (const bool porOdbc : {false, true}) {
+        SCOPED_TRACE(porOdbc ? "over ODBC" : "embedded");
+        Grabador puesto(carpeta, {},
+                        ParametrosConLaBase(porOdbc ? QStringLiteral("QZODBC") : QStringLiteral("SQLITE"),
+                                            carpeta.base()));
+        puesto.inicia();
+        ASSERT_TRUE(puesto.terminaSolo(120000)) << puesto.salida().toStdString();
+        EXPECT_NE(puesto.proceso().exitCode(), 0) << puesto.salida().toStdString();
+        EXPECT_EQ(puesto.cuenta(QStringLiteral("LISTO")), 0) << puesto.salida().toStdString();
+        const QStringList mensajes = puesto.lineas().filter(QStringLiteral("MENSAJE"));
+        ASSERT_EQ(mensajes.size(), 1) << puesto.salida().toStdString();
+        for (const char* dice : {"base de datos de estadísticas", "QZ_ESTADISTICAS.db", "carpeta de red", "fuse.sshfs",
+                                 "Desea Intentarlo Nuevamente"})
+            EXPECT_TRUE(mensajes.first().contains(QString::fromUtf8(dice))) << dice << "\n" << puesto.salida().toStdString();
+        EXPECT_EQ(Contenido(red.servida()), antes);
+    }
+}
+
 }  // namespace
 }  // namespace qz::test

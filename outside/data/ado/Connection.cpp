@@ -118,6 +118,18 @@ void Connection::setIsolationLevel(int level) {
 
 QString Connection::DefaultDatabase() const { return engine_ ? engine_->catalogName() : pendingDatabase_; }
 
+std::optional<QString> NetworkFolderRefusalFor(const QString& connectionString) {
+    ConnectionTarget target;
+    try {
+        target = ParseConnectionString(connectionString);
+    } catch (const VbError&) {
+        return std::nullopt;
+    }
+    const QString file = target.file.isEmpty() ? target.database : target.file;
+    if (!SpeaksSqlite(target) || file.isEmpty() || file == u":memory:") return std::nullopt;
+    return NetworkFolderRefusal(PathSqliteOpens(file));
+}
+
 void Connection::setDefaultDatabase(const QString& name) {
     if (!engine_) {
         pendingDatabase_ = name;
