@@ -201,7 +201,7 @@ std::optional<int16_t> TimeOutDeTexto(const QString& texto) {
     return valor < 0 ? int16_t{0} : static_cast<int16_t>(valor);
 }
 
-void ConectaEstadisticas() {
+std::optional<QString> ConectaEstadisticas() {
     DB_Dll& est = gDBEstadisticas();
     bool abierta = false;
     RunStepsGoingOn({
@@ -221,7 +221,7 @@ void ConectaEstadisticas() {
             abierta = est.gOpenFlag && est.gCnn->State() == ado::adStateOpen;
         },
     });
-    if (!abierta) return;
+    if (!abierta) return ado::NetworkFolderRefusalFor(est.gConnString);
     RunStepsGoingOn({
         [&] { est.gCnn->setDefaultDatabase(kBaseEstadisticas); },
         [&] {
@@ -235,6 +235,7 @@ void ConectaEstadisticas() {
                        true);
         },
     });
+    return std::nullopt;
 }
 
 }  // namespace qz

@@ -6,6 +6,7 @@
 #include "outside/data/ado/DataEngine.h"
 #include "outside/data/ado/Recordset.h"
 #include "outside/data/odbc/OdbcEngine.h"
+#include "outside/data/sqlite/OpenedDatabaseFile.h"
 #include "outside/data/sqlite/SqliteEngine.h"
 
 #include <mutex>
@@ -117,6 +118,18 @@ void Connection::setIsolationLevel(int level) {
 
 QString Connection::DefaultDatabase() const { return engine_ ? engine_->catalogName() : pendingDatabase_; }
 
+std::optional<QString> NetworkFolderRefusalFor(const QString& connectionString) {
+    ConnectionTarget target;
+    try {
+        target = ParseConnectionString(connectionString);
+    } catch (const VbError&) {
+        return std::nullopt;
+    }
+    const QString file = target.file.isEmpty() ? target.database : target.file;
+    if (!SpeaksSqlite(target) || file.isEmpty() || file == u":memory:") return std::nullopt;
+    return NetworkFolderRefusal(PathSqliteOpens(file));
+}
+
 void Connection::setDefaultDatabase(const QString& name) {
     if (!engine_) {
         pendingDatabase_ = name;
@@ -160,7 +173,10 @@ void Connection::openEngine(const QString& text, const QString& userId, const QS
             // The SQLite driver says only "connect failed" of a file that is
             // not there, and would take an empty one for a database: the file
             // is checked first, as the embedded engine checks it.
-            if (SpeaksSqlite(target) && !target.file.isEmpty()) RequireDatabaseFile(target.file);
+            if (SpeaksSqlite(target) && !target.file.isEmpty()) {
+                target.file = PathSqliteOpens(target.file);
+                RequireDatabaseFile(target.file);
+            }
             OdbcOpenRequest request;
             request.connectionString = OdbcConnectionString(target);
             request.driverName = OdbcDriverName(target);

@@ -22,6 +22,12 @@ struct ExecOutcome;
 using StatementObserver = void (*)(const QString& text);
 void SetStatementObserver(StatementObserver observer);
 
+// Why the database a connection string names may not be opened on this
+// machine: a SQLite file, on either road, in a network folder (the words the
+// opening refuses it with). None for a server's database, for a string that
+// cannot be read, and for a file of this machine.
+std::optional<QString> NetworkFolderRefusalFor(const QString& connectionString);
+
 // ADO's Connection over the embedded engine or ODBC (see ParseConnectionString
 // for how the legacy connection string chooses). Create it with
 // std::make_shared: recordsets keep their connection alive.
