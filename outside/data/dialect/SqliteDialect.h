@@ -70,7 +70,8 @@ enum class TxKind { None, Begin, BeginImmediate, Commit, Rollback };
 TxKind TransactionKind(const QString& statement);
 
 // A batch made ready for SQLite: split, each statement translated. When the
-// batch writes (INSERT, UPDATE, DELETE, DDL, EXEC), its BEGIN TRAN becomes
+// batch writes (INSERT, UPDATE, DELETE, DDL, EXEC), or is a BEGIN TRAN alone
+// (whose transaction the texts that follow write in), its BEGIN TRAN becomes
 // "BEGIN IMMEDIATE TRANSACTION": a transaction that reads and then writes must
 // hold the write lock from its start, or another process's write fails it
 // with "busy" whatever the busy timeout says.
