@@ -82,7 +82,8 @@ private:
     template <class Work>
     auto guarded(Work&& work);
     void openEngine(const QString& connectionString, const QString& userId, const QString& password);
-    ConnectionTarget readTarget(const QString& connectionString);
+    template <class Work>
+    auto listed(Work&& work);
 
     std::unique_ptr<DataEngine> engine_;
     ado::Errors errors_;
