@@ -37,7 +37,8 @@ std::optional<QString> whyALinkLeadsNowhere(const QString& folder) {
         const QFileInfo info(part);
         if (info.exists()) return std::nullopt;  // what the path leads to from here up is there
         if (info.isSymLink())
-            return QStringLiteral("%1 es un enlace a %2, que no existe").arg(quoted(part), quoted(info.symLinkTarget()));
+            return QStringLiteral("%1 es un enlace a %2, que no existe: cree esa carpeta o indique otra ruta")
+                .arg(quoted(part), quoted(info.symLinkTarget()));
     }
     return std::nullopt;
 }

@@ -306,9 +306,11 @@ TEST_F(DemoDatabaseTest, ARefusalSaysWhyAndTouchesNothing) {
          "\"{dir}/QZ_ESTADISTICAS.db\" es una carpeta, no un archivo"},
         {"a file where the folder goes", nullptr, "datos", "datos/nueva/DEMO.db", "\"{dir}/datos\" no es una carpeta"},
         {"a link to nothing where the folder goes", nullptr, nullptr, "datos/nueva/",
-         "\"{dir}/datos\" es un enlace a \"{dir}/falta\", que no existe", "datos"},
+         "\"{dir}/datos\" es un enlace a \"{dir}/falta\", que no existe: cree esa carpeta o indique otra ruta",
+         "datos"},
         {"the folder given is a link to nothing", nullptr, nullptr, "datos/",
-         "\"{dir}/datos\" es un enlace a \"{dir}/falta\", que no existe", "datos"},
+         "\"{dir}/datos\" es un enlace a \"{dir}/falta\", que no existe: cree esa carpeta o indique otra ruta",
+         "datos"},
         {"a log that may hold changes beside the database", nullptr, "DEMO.db-wal", "",
          "junto a \"{dir}/DEMO.db\" está su registro de cambios \"{dir}/DEMO.db-wal\", que puede guardar cambios "
          "que no están en el archivo: cierre los programas que la usan (si uno se cerró sin terminar, inícielo una vez "
