@@ -233,7 +233,9 @@ private:
         bool cancelado = false;
         {
             const LoginObservado observado(cancelado);
-            gDB().OpenServerADODB(pide, cursor_, connString_, true, true);
+            // The command line's Oracle text names its own database: a return
+            // opens the one the dialog chose.
+            gDB().OpenServerADODB(pide, cursor_, vuelta ? QString() : connString_, true, true);
         }
         // The database object has told the user why; nothing more may run
         // over a connection that did not open.
@@ -353,20 +355,20 @@ private:
 
     Login IntentosLogin() {
         for (int intento = 1; intento <= kIntentosLogin; ++intento) {
-            const auto respuesta = CurrentConnectionHooks().loginDialog(
-                LoginRequest{gDB().gDBName, gDB().gServidor, gUsuarioLogeado, gClaveUsuario});
+            const LoginRequest pedido = gDB().PedidoDeLogin();
+            const auto respuesta = CurrentConnectionHooks().loginDialog(pedido);
             if (!respuesta) TerminaPrograma(kSalidaLoginCancelado);
             bool valido = false;
             Paso([&] { valido = ValidaUsuario(gUsuarioLogeado, gClaveUsuario); });
             if (valido) {
-                if (EqualsText(respuesta->dbName, gDB().gDBName) && EqualsText(respuesta->servidor, gDB().gServidor)) {
+                if (EqualsText(respuesta->dbName, pedido.dbName) &&
+                    EqualsText(respuesta->ServidorDelCamino(), pedido.servidor)) {
                     // Another user on the same database gets that user's own settings.
                     if (!EqualsText(VbTrim(gUsuarioLogeado), VbTrim(usuarioConfigurado_)))
                         Paso([&] { CargaConfiguracionDelUsuario(); });
                     return Login::Valido;
                 }
-                gDB().gDBName = respuesta->dbName;
-                gDB().gServidor = respuesta->servidor;
+                gDB().TomaDatosDeLogin(*respuesta);
                 return Login::OtraBase;
             }
             const QString ilegible = MotivoClaveIlegible();

@@ -86,6 +86,14 @@ public:
     // driver or the program's extension cannot be found or loaded, or the
     // database is a file, which has no login. Empty otherwise.
     QString CausaAjenaAlLogin() const;
+    // What the login dialog starts with: the connection in use and the
+    // application user, the server written as it is typed for its road ('#'
+    // before an Oracle server, whatever named the road), so that "Conectar"
+    // keeps it.
+    LoginRequest PedidoDeLogin() const;
+    // The dialog's database and server, and its road: Oracle when its
+    // platform is Oracle or its server is written with '#' (kept with it).
+    void TomaDatosDeLogin(const LoginAnswer& answer);
     // There is no Jet here: the local database file opens on the embedded engine.
     void OpenLocalADODB(const QString& ConnString = {}, const QString& CadenaID = QStringLiteral("User Id"),
                         const QString& CadenaPWD = QStringLiteral("Password"));

@@ -147,11 +147,13 @@ void Connection::Open(const QString& connectionString, const QString& userId, co
     connectionString_ = text;
 }
 
-// A connection text that cannot be read is reported like any provider
-// failure, in the error list, so that the callers' retry roads apply.
-ConnectionTarget Connection::readTarget(const QString& text) {
+// A connection text that cannot be read, or that its driver cannot be
+// handed, is reported like any provider failure, in the error list, so that
+// the callers' retry roads apply.
+template <class Work>
+auto Connection::listed(Work&& work) {
     try {
-        return ParseConnectionString(text);
+        return work();
     } catch (const VbError& e) {
         const QString state = e.number == adErrProviderNotFound ? QStringLiteral("IM002") : QStringLiteral("01S00");
         errors_.Assign({Error(e.number, e.description, e.source, state, 0)});
@@ -160,7 +162,7 @@ ConnectionTarget Connection::readTarget(const QString& text) {
 }
 
 void Connection::openEngine(const QString& text, const QString& userId, const QString& password) {
-    ConnectionTarget target = readTarget(text);
+    ConnectionTarget target = listed([&] { return ParseConnectionString(text); });
     if (!userId.isEmpty()) target.user = userId;
     if (!password.isEmpty()) target.password = password;
     // A connection must never wait for ever on a server that does not answer.
@@ -178,7 +180,7 @@ void Connection::openEngine(const QString& text, const QString& userId, const QS
                 RequireDatabaseFile(target.file);
             }
             OdbcOpenRequest request;
-            request.connectionString = OdbcConnectionString(target);
+            request.connectionString = listed([&] { return OdbcConnectionString(target); });
             request.driverName = OdbcDriverName(target);
             request.dialect = dialectOf(target);
             request.sqliteExtension = target.sqliteExtension;

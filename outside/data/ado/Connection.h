@@ -93,7 +93,8 @@ private:
     template <class Work>
     auto guarded(Work&& work);
     void openEngine(const QString& connectionString, const QString& userId, const QString& password);
-    ConnectionTarget readTarget(const QString& connectionString);
+    template <class Work>
+    auto listed(Work&& work);
 
     std::unique_ptr<DataEngine> engine_;
     quint32 session_ = 0;  // this connection's count of sessions opened in the program
