@@ -186,6 +186,8 @@ std::optional<QString> Connection::ChangedFile() const {
     return engine_ ? engine_->changedFile() : std::nullopt;
 }
 
+QString Connection::ChangedFileAccount() const { return engine_ ? engine_->changedFileAccount() : QString(); }
+
 void Connection::Close() {
     if (!engine_) RaiseAdoError(adErrObjectClosed);
     std::unique_ptr<DataEngine> closing = std::move(engine_);

@@ -43,6 +43,8 @@ public:
     // The database file the open session was refused a commit into because it
     // changed under it (see DataEngine::changedFile); none otherwise.
     std::optional<QString> ChangedFile() const;
+    // What happened to that file, in the user's words; empty when none changed.
+    QString ChangedFileAccount() const;
 
     const QString& ConnectionString() const { return connectionString_; }
     void setConnectionString(const QString& text);

@@ -86,6 +86,9 @@ public:
     // otherwise. Reopening the session by the same path may reach another
     // file.
     virtual std::optional<QString> changedFile() const { return std::nullopt; }
+    // What happened to that file and what was done with it, in the user's
+    // words; empty when none changed.
+    virtual QString changedFileAccount() const { return {}; }
 };
 
 }  // namespace qz::ado

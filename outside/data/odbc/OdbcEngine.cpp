@@ -8,6 +8,7 @@
 #include "outside/data/odbc/OdbcDriverRegistry.h"
 #include "outside/data/sqlite/DatabaseFileChange.h"
 #include "outside/data/sqlite/EngineErrors.h"
+#include "outside/data/sqlite/EngineFile.h"
 #include "outside/data/sqlite/FileGuard.h"
 #include "outside/data/sqlite/GuardMessages.h"
 #include "outside/data/sqlite/LogBesideFile.h"
@@ -201,6 +202,7 @@ public:
     void setIsolationLevel(int adoLevel) override;
     bool speaksSqlite() const override { return sqliteDialect(); }
     std::optional<QString> changedFile() const override { return guard_ ? guard_->changedFile() : std::nullopt; }
+    QString changedFileAccount() const override { return guard_ ? guard_->changedFileAccount() : QString(); }
     void close() override;
 
 private:
@@ -234,7 +236,8 @@ private:
                                 const QString& statement = {}) const;
     bool waitedForAnotherProgram(const EngineFailure& failure) const;
     void refuseLoadingLibraries(const QString& statement) const;
-    [[noreturn]] void fail(SQLSMALLINT handleType, SQLHANDLE handle, bool connecting = false) const;
+    [[noreturn]] void fail(SQLSMALLINT handleType, SQLHANDLE handle, bool connecting = false);
+    void failIfTheFileChanged();
     std::unique_ptr<Handle> newStatement();
     void bindParameters(SQLHSTMT st, std::vector<BoundValue>& values);
     ExecOutcome runDirect(const QString& text, const std::vector<Variant>& parameters);
@@ -284,8 +287,16 @@ std::vector<Error> OdbcEngine::errorsOf(const std::vector<DiagRecord>& records, 
     return errors;
 }
 
-void OdbcEngine::fail(SQLSMALLINT handleType, SQLHANDLE handle, bool connecting) const {
-    throw EngineFailure{errorsOf(readDiagnostics(handleType, handle), connecting)};
+void OdbcEngine::fail(SQLSMALLINT handleType, SQLHANDLE handle, bool connecting) {
+    EngineFailure failure{errorsOf(readDiagnostics(handleType, handle), connecting)};
+    failIfTheFileChanged();
+    throw failure;
+}
+
+// A statement that meets the file changed under the driver's connection, a
+// read as much as a commit, is told what the guard found of the file.
+void OdbcEngine::failIfTheFileChanged() {
+    if (guard_ && MayMeanTheFileChanged(failedSqliteCode_) && guard_->findsTheFileChanged()) failChangedFile();
 }
 
 void OdbcEngine::requireOpen() const {
@@ -336,6 +347,11 @@ void OdbcEngine::connect() {
         guard_->closing(commandTimeout_);
         disconnect();
         throw openingRefused(ChangedAsItOpenedText(request_.sqliteFile));
+    }
+    if (const std::optional<FileChange> cut = guard_ ? guard_->cutShort() : std::nullopt) {
+        guard_->closing(commandTimeout_);
+        disconnect();
+        throw openingRefused(CutAtOpeningText(request_.sqliteFile, *cut));
     }
     for (const QString& statement : OdbcSessionStatements(request_.dialect)) runDirect(statement, {});
     if (sqliteDialect() && !request_.sqliteExtension.isEmpty()) requireCollation();
@@ -395,6 +411,8 @@ void OdbcEngine::refuseALogToBlame() {
     if (connected_) disconnect();
     if (const std::optional<LogRefusal> refusal = LogToBlame(request_.sqliteFile))
         throw openingRefused(LogRefusalText(request_.sqliteFile, *refusal));
+    if (const std::optional<FileChange> cut = CutShortAt(request_.sqliteFile))
+        throw openingRefused(CutAtOpeningText(request_.sqliteFile, *cut));
 }
 
 // An opening of the database file refused, with SQL Server's number for a
@@ -761,6 +779,7 @@ StatementOutcome OdbcEngine::runStatement(const QString& statement, const std::v
             return runStatementOnce(statement, parameters, nextParameter, wantRows);
         } catch (const EngineFailure& failure) {
             if (guard_ && guard_->refusedTheCommit()) failChangedFile();
+            failIfTheFileChanged();
             if (!waitedForAnotherProgram(failure) || (limitMs >= 0 && waiting.elapsed() >= limitMs)) throw;
             if (thisTry.elapsed() < kSqliteDriverLockWaitMs) {
                 qint64 pause = LockWaitPauseMs(tries);
