@@ -282,7 +282,7 @@ std::vector<Error> OdbcEngine::errorsOf(const std::vector<DiagRecord>& records, 
         }
     }
     if (errors.empty())
-        errors.emplace_back(kErrCommandText, QStringLiteral("The ODBC driver reported a failure without a description."),
+        errors.emplace_back(kErrCommandText, QStringLiteral("El controlador ODBC informó una falla sin describirla."),
                             request_.sourceName, QStringLiteral("HY000"), 0);
     return errors;
 }
@@ -308,7 +308,8 @@ void OdbcEngine::requireOpen() const {
 
 void OdbcEngine::connect() {
     if (!succeeded(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env_.handle)))
-        throw EngineFailure{{Error(kErrUnspecified, QStringLiteral("The ODBC driver manager could not start."),
+        throw EngineFailure{{Error(kErrUnspecified,
+                                   QStringLiteral("No se pudo iniciar el administrador de controladores ODBC."),
                                    request_.sourceName, QStringLiteral("HY001"), 0)}};
     SQLSetEnvAttr(env_.handle, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
     if (!succeeded(SQLAllocHandle(SQL_HANDLE_DBC, env_.handle, &dbc_.handle))) fail(SQL_HANDLE_ENV, env_.handle, true);
