@@ -318,8 +318,12 @@ void GActualizarDatoScript(const ListaSentencias& Sentencias, bool& HuboError, i
                 if (!rechazado) RegistraFalla(db, lote, resultado);
             },
             [&] {
-                if (HuboError && Mostrar && !VbTrim(resultado.lista).isEmpty())
-                    MsgBox(resultado.lista, vbCritical | vbOKOnly, QStringLiteral("Aviso al Operador!"));
+                if (!HuboError || !Mostrar || VbTrim(resultado.lista).isEmpty()) return;
+                // A database file changed under the program: the offer to go on tells what happened.
+                if (resultado.nativo == ado::kNativeLostConnection &&
+                    db.OfreceArchivoActual(QStringLiteral("GActualizarDatoScript")))
+                    return;
+                MsgBox(resultado.lista, vbCritical | vbOKOnly, QStringLiteral("Aviso al Operador!"));
             },
             [&] {
                 if (enviado) NativeError = resultado.nativo;

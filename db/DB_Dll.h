@@ -102,6 +102,12 @@ public:
     QString pSQLOLEDB() const { return kProviderSqlServer; }
     bool AsegurarConexion();
     bool ReintentaConectar();
+    // The connection's database file changed under it (a statement or a
+    // commit found it so, and its error told what happened): the user is
+    // offered at once to go on with the file now at the path, by the road of
+    // a lost connection; No ends the program. False when no file changed,
+    // or nothing was offered.
+    bool OfreceArchivoActual(const QString& rutina);
     // Changes each time the connection goes over to the file now at its path
     // after its own database file changed under it (a save into it refused):
     // what was read from the old file, a proposed voucher number, is to be

@@ -291,6 +291,16 @@ bool DB_Dll::AsegurarConexion() {
     return result;
 }
 
+bool DB_Dll::OfreceArchivoActual(const QString& rutina) {
+    if (!gCnn->ChangedFile()) return false;
+    int16_t contador = 0;
+    switch (CurrentConnectionHooks().roadB(*this, ado::kErrUnspecified, contador, rutina)) {
+    case 1: return true;
+    case 2: EndProgram();
+    default: return false;
+    }
+}
+
 bool DB_Dll::ReintentaConectar() {
     gOpenFlag = false;
     motivoReapertura_.clear();

@@ -64,6 +64,8 @@ bool ObjetoRecuperable::OpenFlag() const { return db_.gOpenFlag; }
 
 std::optional<QString> ObjetoRecuperable::ArchivoCambiado() const { return db_.gCnn->ChangedFile(); }
 
+QString ObjetoRecuperable::RelatoDelCambio() const { return db_.gCnn->ChangedFileAccount(); }
+
 QString ObjetoRecuperable::MotivoUltimoIntento() const { return db_.MotivoReapertura(); }
 
 NombresConexion ConexionPrincipal() { return {gDB().gServidor, gDB().gDBName}; }

@@ -16,6 +16,7 @@ public:
     bool ReintentaConectar() override;
     bool OpenFlag() const override;
     std::optional<QString> ArchivoCambiado() const override;
+    QString RelatoDelCambio() const override;
     QString MotivoUltimoIntento() const override;
 
 private:

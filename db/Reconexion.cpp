@@ -74,7 +74,7 @@ SalidaPerdida cuentaReconexion(int16_t& contador) {
 // the connection goes over to that file.
 bool ConsienteArchivoActual(const ConexionRecuperable& conexion) {
     const std::optional<QString> archivo = conexion.ArchivoCambiado();
-    if (archivo && !PreguntaUsarArchivoActual(*archivo)) EndProgram();
+    if (archivo && !PreguntaUsarArchivoActual(*archivo, conexion.RelatoDelCambio())) EndProgram();
     return archivo.has_value();
 }
 
@@ -84,13 +84,25 @@ QString MotivoParaOtroArchivo(const ConexionRecuperable& conexion, bool otroArch
     return otroArchivo ? conexion.MotivoUltimoIntento() : QString();
 }
 
+// The connection goes over to the file now at its path. One that does not
+// open (damaged, missing, another file's log beside it) is told why: trying
+// again changes nothing until that is mended, so each try is the user's.
+// False when the user chose to close the application.
+bool ReabreArchivoActual(ConexionRecuperable& conexion, const NombresConexion& principal) {
+    while (!conexion.ReintentaConectar())
+        if (!PreguntaReintentarConexion(principal, conexion.MotivoUltimoIntento())) return false;
+    return true;
+}
+
 } // namespace
 
-bool PreguntaUsarArchivoActual(const QString& archivo) {
-    const QString texto = QStringLiteral("El archivo de la base de datos \"") + archivo +
-                          QStringLiteral("\" cambió mientras el programa lo tenía abierto (fue borrado, reemplazado por "
-                                         "otro archivo o dañado) y no se grabó nada en él.") +
-                          kCrLf + kCrLf +
+bool PreguntaUsarArchivoActual(const QString& archivo, const QString& relato) {
+    const QString queOcurrio = !relato.isEmpty()
+                                   ? relato
+                                   : QStringLiteral("El archivo de la base de datos \"") + archivo +
+                                         QStringLiteral("\" cambió mientras el programa lo tenía abierto (fue borrado, "
+                                                        "reemplazado por otro archivo o dañado) y no se grabó nada en él.");
+    const QString texto = queOcurrio + kCrLf + kCrLf +
                           QStringLiteral("¿Querés que el programa siga con el archivo que esté ahora en \"") + archivo +
                           QStringLiteral("\" (Sí) o cerrar la aplicación (No)?") + kCrLf + kCrLf +
                           QStringLiteral("Si seguís, el número de comprobante se propone de nuevo desde ese archivo.");
@@ -136,13 +148,11 @@ DecisionPerdida RecuperacionConexion::EvaluaPerdidaConexion(int32_t numero, int1
     if (const std::optional<QString> archivo = conexion_.ArchivoCambiado()) {
         if (preguntando_) return kNoEsPerdida;
         preguntando_ = true;
-        const bool seguir = PreguntaUsarArchivoActual(*archivo);
+        const bool seguir = PreguntaUsarArchivoActual(*archivo, conexion_.RelatoDelCambio()) &&
+                            ReabreArchivoActual(conexion_, principal);
         preguntando_ = false;
-        if (!seguir) return kAbandonar;
         contador = 0;
-        if (conexion_.ReintentaConectar()) return kConexionRecuperada;
-        const auto vista = fabrica_();
-        return IntentaReconexion(conexion_, *vista, kIntentosPorTanda, rutina, pausa_) ? kConexionRecuperada : kAbandonar;
+        return seguir ? kConexionRecuperada : kAbandonar;
     }
     if (contador < kReintentosSilenciosos) {
         ++contador;

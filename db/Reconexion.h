@@ -21,6 +21,9 @@ public:
     // program (deleted, replaced, emptied, cut short); none otherwise.
     // Reopening by its path may reach another file: never without asking.
     virtual std::optional<QString> ArchivoCambiado() const { return std::nullopt; }
+    // What happened to that file and what the program did with it, in the
+    // user's words; empty when nothing says.
+    virtual QString RelatoDelCambio() const { return {}; }
     // Why the last reopen failed, in the user's words; empty when it did not
     // fail or nothing says why.
     virtual QString MotivoUltimoIntento() const { return {}; }
@@ -59,9 +62,10 @@ bool IntentaReconexion(ConexionRecuperable& conexion, VistaReconexion& vista, in
                        const QString& rutina, const PausaConEventos& pausa = EsperaConEventos);
 
 // The question a connection whose file changed under it asks before it
-// reconnects by the file's path: which file it would use now, and that the
-// voucher number is proposed again from it. True when the user chose to go on.
-bool PreguntaUsarArchivoActual(const QString& archivo);
+// reconnects by the file's path: what happened to the file (`relato`, when
+// known), which file it would use now, and that the voucher number is
+// proposed again from it. True when the user chose to go on.
+bool PreguntaUsarArchivoActual(const QString& archivo, const QString& relato = {});
 
 // Decision of the lost-connection check.
 enum DecisionPerdida : int32_t {
@@ -72,8 +76,9 @@ enum DecisionPerdida : int32_t {
 
 // The recovery of the recordset opener and the connection check: one quiet
 // reopen, then one question and, on yes, the reconnect dialog. A connection
-// whose file changed under it skips the quiet reopen: the question names the
-// file it would now use. The flag that
+// whose file changed under it skips the quiet reopen: the question tells
+// what happened to the file and names the one it would now use, and a file
+// there that does not open is told why, with the retry question. The flag that
 // a question is on screen belongs to the database object, as its counters do.
 class RecuperacionConexion {
 public:

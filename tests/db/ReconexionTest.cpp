@@ -31,10 +31,12 @@ public:
     }
     bool OpenFlag() const override { return abierta; }
     std::optional<QString> ArchivoCambiado() const override { return archivo; }
+    QString RelatoDelCambio() const override { return relato; }
     QString MotivoUltimoIntento() const override { return abierta ? QString() : motivo; }
 
     int intentos = 0;
     std::optional<QString> archivo;  // the file a save was refused into
+    QString relato;                  // what happened to it
     QString motivo;                  // why a reopen fails
     int sanaDesdeIntento = 0;  // 0: never heals
     bool abierta = false;
@@ -357,22 +359,39 @@ TEST(RecuperaEnSentencia, ThirdHealedLossEndsSilently) {
 }
 
 // The user agreed to the file now at the path, and it does not open (a log
-// beside it is another file's): the retry question says why, on both
-// roads, for retrying changes nothing until that is mended.
+// beside it is another file's): the retry question says why, on every road
+// (the lookups', the statement runner's and the recordset opener's), for
+// retrying changes nothing until that is mended. The first question tells
+// what happened to the file.
 TEST(RecuperaEnSentencia, TheFileNowAtThePathThatDoesNotOpenIsToldWhy) {
-    using Recupera = SalidaPerdida (*)(ConexionRecuperable&, int16_t&, const NombresConexion&);
-    for (const Recupera recupera : {&RecuperaEnBusqueda, &RecuperaEnSentencia}) {
-        ConexionFalsa conexion;
+    enum class Via { Busqueda, Sentencia, Recordset };
+    for (const Via via : {Via::Busqueda, Via::Sentencia, Via::Recordset}) {
+        SCOPED_TRACE(static_cast<int>(via));
+        Camino c;
+        ConexionFalsa& conexion = c.conexion;
         conexion.archivo = QStringLiteral("/datos/EMPRESA.db");
+        conexion.relato = QStringLiteral("El archivo de la base de datos \"/datos/EMPRESA.db\" fue recortado (tiene 4096 "
+                                         "bytes y la base de datos ocupaba 8192) mientras el programa lo tenía abierto: "
+                                         "no se grabó nada.");
         conexion.motivo = QStringLiteral("La base de datos \"/datos/EMPRESA.db\" no se abrió: el registro de cambios no "
                                          "corresponde a este archivo.");
         ScriptedDialogs dialogos;
         dialogos.answer(vbYes).answer(vbNo);
         ThrowOnEndProgram fin;
         int16_t contador = 0;
-        EXPECT_THROW(recupera(conexion, contador, kPrincipal), ProgramEnded);
+        switch (via) {
+        case Via::Busqueda: EXPECT_THROW(RecuperaEnBusqueda(conexion, contador, kPrincipal), ProgramEnded); break;
+        case Via::Sentencia: EXPECT_THROW(RecuperaEnSentencia(conexion, contador, kPrincipal), ProgramEnded); break;
+        case Via::Recordset:
+            EXPECT_EQ(c.recuperacion.EvaluaPerdidaConexion(-2147467259, contador, "AbrirRecordset", kPrincipal),
+                      kAbandonar);
+            EXPECT_EQ(c.vistasCreadas, 0);
+            break;
+        }
         ASSERT_EQ(dialogos.count(), 2);
-        EXPECT_TRUE(dialogos.shown()[0].prompt.contains(QStringLiteral("/datos/EMPRESA.db")));
+        EXPECT_TRUE(dialogos.shown()[0].prompt.startsWith(
+            conexion.relato + "\r\n\r\n¿Querés que el programa siga con el archivo que esté ahora en \"/datos/EMPRESA.db\""))
+            << dialogos.shown()[0].prompt.toStdString();
         EXPECT_EQ(dialogos.shown()[1].prompt,
                   "\r\n\r\n\r\nSe perdio la conexion con la base de datos EMPRESA\r\n Servidor SRV01\r\n\r\n" +
                       conexion.motivo + "\r\n\r\nElija SI para reintentar conectarse\r\nElija NO para cerrar la "

@@ -6,6 +6,7 @@
 #include <sqlite3.h>
 
 #include <chrono>
+#include <functional>
 #include <thread>
 
 #include <sys/wait.h>
@@ -57,6 +58,40 @@ TEST(AdoErrors, RefusedRowsCarrySqlServerNumbers) {
     EXPECT_EQ(cn->Errors().Item(0).Number(), kErrNoSuchTable);
     cn->Errors().Clear();
     EXPECT_EQ(cn->Errors().Count(), 0);
+}
+
+// The data components' own errors reach the cashier's error boxes: they
+// read in Spanish, as the suite's Spanish workstations show them.
+TEST(AdoErrors, TheComponentsOwnErrorsReadInSpanish) {
+    constexpr int kErrBadInitString = -2147217805;
+    AdoTestDatabase db;
+    auto cn = db.open();
+    auto cerrada = std::make_shared<Connection>();
+    auto rs = std::make_shared<Recordset>();
+    struct Case {
+        const char* name;
+        int number;
+        std::function<void()> action;
+    };
+    const Case cases[] = {
+        {"a closed recordset read", adErrObjectClosed, [&] { rs->Fields(0).Value(); }},
+        {"a closed connection used", adErrInvalidConnection, [&] { cerrada->Execute(QStringLiteral("SELECT 1")); }},
+        {"an open connection opened", adErrObjectOpen, [&] { cn->Open(cn->ConnectionString()); }},
+        {"a commit without a transaction", kErrNoTransaction, [&] { cn->CommitTrans(); }},
+        {"an error past the list", adErrItemNotFound, [&] { cn->Errors().Item(7); }},
+        {"a connection string without a server", kErrBadInitString, [&] { cerrada->Open(QStringLiteral("PROVIDER=SQLOLEDB;")); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        try {
+            c.action();
+            ADD_FAILURE() << "went through";
+        } catch (const VbError& e) {
+            EXPECT_EQ(e.number, c.number);
+            for (const char* english : {"Operation", "not allowed", "closed", "cannot", "string", "transaction", "Item"})
+                EXPECT_FALSE(e.description.contains(QLatin1String(english))) << e.description.toStdString();
+        }
+    }
 }
 
 TEST(AdoTransactions, RolledBackBatchLeavesNothing) {

@@ -128,7 +128,6 @@ TEST(FileChangedUnderTheConnection, NothingIsCommittedIntoItOnEitherRoad) {
         const char* nombre;
         std::function<void(const QString& archivo, const QString& otra)> cambia;
         const char* como;
-        bool tambienSola = true;  // also tried on a write outside a transaction
     };
     const Caso casos[] = {
         {"deleted", [](const QString& a, const QString&) { ASSERT_TRUE(QFile::remove(a)); }, "fue borrado"},
@@ -140,15 +139,14 @@ TEST(FileChangedUnderTheConnection, NothingIsCommittedIntoItOnEitherRoad) {
         {"emptied", [](const QString& a, const QString&) { Corta(a, 0); }, "fue vaciado o sobrescrito"},
         {"overwritten with no database", [](const QString& a, const QString&) { WriteFile(a, RandomBytes(8192, 3)); },
          "fue vaciado o sobrescrito"},
-        {"cut to half", [](const QString& a, const QString&) { Corta(a, QFileInfo(a).size() / 2); }, "fue recortado", false},
-        {"cut to one page", [](const QString& a, const QString&) { Corta(a, kPagina); }, "fue recortado", false},
+        {"cut to half", [](const QString& a, const QString&) { Corta(a, QFileInfo(a).size() / 2); }, "fue recortado"},
+        {"cut to one page", [](const QString& a, const QString&) { Corta(a, kPagina); }, "fue recortado"},
         {"cut by its last ten pages",
-         [](const QString& a, const QString&) { Corta(a, QFileInfo(a).size() - 10 * kPagina); }, "fue recortado", false},
+         [](const QString& a, const QString&) { Corta(a, QFileInfo(a).size() - 10 * kPagina); }, "fue recortado"},
     };
     for (const Camino& camino : kCaminos) {
         for (const bool enTransaccion : {true, false}) {
             for (const Caso& c : casos) {
-                if (!enTransaccion && !c.tambienSola) continue;
                 SCOPED_TRACE(std::string(camino.nombre) + ", " + c.nombre + (enTransaccion ? ", in a transaction" : ", alone"));
                 const Bases bases;
                 const QString& archivo = bases.archivo;
@@ -186,6 +184,64 @@ TEST(FileChangedUnderTheConnection, NothingIsCommittedIntoItOnEitherRoad) {
                     EXPECT_EQ(ahora.notas("otra"), QStringLiteral("1"));
                 }
             }
+        }
+    }
+}
+
+// Emptied, overwritten or cut short while a connection has it open, the file
+// is first met by a read (of pages the connection never read): the read
+// fails with the account of what happened to which file, on either road, as
+// a lost connection whose file changed, and nothing is written into the
+// file or its log thereafter. Opened again, a file cut short is refused
+// with the same account, whether or not SQLite can read its schema.
+TEST(FileChangedUnderTheConnection, AReadThatMeetsItDamagedTellsWhatHappened) {
+    struct Caso {
+        const char* nombre;
+        qint64 (*largo)(qint64 tamano);  // the cut; none: overwritten
+        const char* como;
+    };
+    const Caso casos[] = {
+        {"emptied", [](qint64) { return qint64{0}; }, "fue vaciado o sobrescrito"},
+        {"overwritten with no database", nullptr, "fue vaciado o sobrescrito"},
+        {"cut to half", [](qint64 tamano) { return tamano / 2; }, "fue recortado (tiene %1 bytes y la base de datos ocupaba"},
+        {"cut to one page", [](qint64) { return qint64{kPagina}; }, "fue recortado (tiene %1 bytes y la base de datos ocupaba"},
+    };
+    for (const Camino& camino : kCaminos) {
+        for (const Caso& c : casos) {
+            SCOPED_TRACE(std::string(camino.nombre) + ", " + c.nombre);
+            const Bases bases;
+            const QString& archivo = bases.archivo;
+            auto cn = Abre(camino, archivo);
+            cn->Execute(QStringLiteral("INSERT INTO NOTAS (Texto, Orden) VALUES ('antes', 1)"));
+            const qint64 largo = c.largo ? c.largo(QFileInfo(archivo).size()) : 0;
+            if (c.largo) Corta(archivo, largo);
+            else WriteFile(archivo, RandomBytes(8192, 5));
+            const QByteArray danado = LeePorElMotor(archivo);
+            const QByteArray registro = ReadFile(archivo + QStringLiteral("-wal"));
+
+            const QString motivo = Rechazo([&] { cn->Execute(QStringLiteral("SELECT COUNT(*), MAX(b) FROM T40")); });
+            QString como = QString::fromUtf8(c.como);
+            if (como.contains(QStringLiteral("%1"))) como = como.arg(largo);
+            EXPECT_TRUE(motivo.startsWith(QStringLiteral("El archivo de la base de datos \"%1\" %2").arg(archivo, como)))
+                << motivo.toStdString();
+            EXPECT_TRUE(motivo.contains(QStringLiteral("no se grabó nada"))) << motivo.toStdString();
+            ASSERT_GT(cn->Errors().Count(), 0);
+            EXPECT_EQ(cn->Errors().Item(0).NativeError(), 11);
+            EXPECT_EQ(cn->ChangedFile(), std::optional<QString>(archivo));
+            EXPECT_EQ(cn->ChangedFileAccount(), motivo);
+            // A save afterwards is refused as well, with the same account.
+            EXPECT_EQ(Rechazo([&] { cn->Execute(QStringLiteral("INSERT INTO NOTAS (Texto, Orden) VALUES ('perdida', 2)")); }),
+                      motivo);
+            cn->Close();
+            EXPECT_EQ(ReadFile(archivo), danado);
+            EXPECT_EQ(ReadFile(archivo + QStringLiteral("-wal")), registro);
+            if (!c.largo || largo == 0) continue;
+
+            const QString alAbrir = Rechazo([&] { Abre(camino, archivo); });
+            EXPECT_TRUE(alAbrir.startsWith(QStringLiteral("La base de datos \"%1\" no se abrió: el archivo %2").arg(archivo, como)))
+                << alAbrir.toStdString();
+            EXPECT_EQ(ReadFile(archivo), danado);
+            EXPECT_EQ(ReadFile(archivo + QStringLiteral("-wal")), registro);
         }
     }
 }

@@ -1,9 +1,10 @@
 // The database file deleted, replaced, emptied, overwritten or cut short
 // while the program runs, on the embedded engine and over the SQLite ODBC
 // driver: the next save is not reported done (no witness offered), the
-// cashier is told which file, and the entry is in no file. A file deleted or
-// replaced leaves no log behind to be read as the log of the file put at its
-// path: that file holds neither save.
+// cashier is told what happened to which file and offered at once to go on
+// with the file now at the path, and the entry is in no file. A file deleted
+// or replaced leaves no log behind to be read as the log of the file put at
+// its path: that file holds neither save.
 
 #include "tests/reliability/BaseCruda.h"
 #include "tests/reliability/Grabador.h"
@@ -25,7 +26,18 @@ namespace {
 struct Cambio {
     const char* nombre;
     std::function<void(const QString& base, const QString& otra)> hace;
+    const char* relato;  // what the message says happened to the file
 };
+
+const QString kOferta = QStringLiteral("MENSAJE Conexión a la base de datos|");
+
+// Words of the engine or of the data components that would reach a box untranslated.
+bool TieneIngles(const QString& texto) {
+    for (const char* palabra : {"malformed", "database", "disk image", "Operation", "not allowed", "object is",
+                                "cannot", "failed", "Unspecified", "error"})
+        if (texto.contains(QLatin1String(palabra))) return true;
+    return false;
+}
 
 void Corta(const QString& base, qint64 largo) { ASSERT_EQ(::truncate(QFile::encodeName(base).constData(), largo), 0); }
 
@@ -40,22 +52,27 @@ QString AsientosDe(const QString& base, const QString& clave) {
 TEST(Reliability, ASaveIntoADatabaseFileChangedUnderTheProgramIsNotReportedDone) {
     constexpr int kPagina = 4096;
     const Cambio cambios[] = {
-        {"deleted", [](const QString& base, const QString&) { ASSERT_TRUE(QFile::remove(base)); }},
+        {"deleted", [](const QString& base, const QString&) { ASSERT_TRUE(QFile::remove(base)); }, "fue borrado"},
         {"replaced by another file",
          [](const QString& base, const QString& otra) {
              ASSERT_EQ(::rename(QFile::encodeName(otra).constData(), QFile::encodeName(base).constData()), 0);
-         }},
-        {"emptied", [](const QString& base, const QString&) { Corta(base, 0); }},
+         },
+         "fue reemplazado por otro archivo"},
+        {"emptied", [](const QString& base, const QString&) { Corta(base, 0); }, "fue vaciado o sobrescrito"},
         {"overwritten with no database",
          [](const QString& base, const QString&) {
              QFile f(base);
              ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
              f.write(QByteArray(65536, 'x'));
-         }},
-        {"cut to half", [](const QString& base, const QString&) { Corta(base, QFileInfo(base).size() / 2); }},
-        {"cut to one page", [](const QString& base, const QString&) { Corta(base, kPagina); }},
+         },
+         "fue vaciado o sobrescrito"},
+        {"cut to half", [](const QString& base, const QString&) { Corta(base, QFileInfo(base).size() / 2); },
+         "fue recortado (tiene "},
+        {"cut to one page", [](const QString& base, const QString&) { Corta(base, kPagina); },
+         "fue recortado (tiene 4096 bytes"},
         {"cut by its last ten pages",
-         [](const QString& base, const QString&) { Corta(base, QFileInfo(base).size() - 10 * kPagina); }},
+         [](const QString& base, const QString&) { Corta(base, QFileInfo(base).size() - 10 * kPagina); },
+         "fue recortado (tiene "},
     };
     const CarpetaDemo plantilla;
     for (const bool porOdbc : {false, true}) {
@@ -78,20 +95,26 @@ TEST(Reliability, ASaveIntoADatabaseFileChangedUnderTheProgramIsNotReportedDone)
 
             cambio.hace(carpeta.base(), otra);
             grabador.ordena("GRABAR");
-            ASSERT_TRUE(grabador.espera(60000, QStringLiteral("NO GRABADA"))) << grabador.salida().toStdString();
-            grabador.ordena("FIN");
-            grabador.terminaSolo(30000);
+            // The helper's No to the offer ends the program.
+            ASSERT_TRUE(grabador.terminaSolo(60000)) << grabador.salida().toStdString();
 
             const QStringList despues = grabador.lineas().mid(antes);
             QString clave;  // the voucher of the refused save
-            QString mensaje;
+            QStringList mensajes;
             for (const QString& l : despues) {
                 EXPECT_FALSE(l.startsWith(QStringLiteral("GRABADA"))) << l.toStdString();
                 if (l.startsWith(QStringLiteral("GRABANDO"))) clave = l.section(u' ', 1, 4);
-                if (mensaje.isEmpty() && l.startsWith(QStringLiteral("MENSAJE")) && l.contains(carpeta.base())) mensaje = l;
+                if (l.startsWith(QStringLiteral("MENSAJE"))) mensajes << l;
             }
-            EXPECT_FALSE(mensaje.isEmpty()) << "no message named the file:\n" << grabador.salida().toStdString();
             ASSERT_FALSE(clave.isEmpty());
+            // One box: what happened to which file, and the offer to go on with the file now there.
+            ASSERT_EQ(mensajes.size(), 1) << grabador.salida().toStdString();
+            const QString& mensaje = mensajes.front();
+            EXPECT_TRUE(mensaje.startsWith(kOferta + QStringLiteral("El archivo de la base de datos \"%1\" %2")
+                                                        .arg(carpeta.base(), QString::fromUtf8(cambio.relato))))
+                << mensaje.toStdString();
+            EXPECT_TRUE(mensaje.contains(QStringLiteral("no se grabó nada"))) << mensaje.toStdString();
+            EXPECT_FALSE(TieneIngles(mensaje)) << mensaje.toStdString();
 
             const QString como = QString::fromLatin1(cambio.nombre);
             if (como == QLatin1String("deleted") || como == QLatin1String("replaced by another file")) {
@@ -171,12 +194,14 @@ TEST(Reliability, AfterASaveRefusedForAChangedFileNothingIsSavedUntilTheUserAgre
         {"replaced by another file",
          [](const QString& base, const QString& otra) {
              ASSERT_EQ(::rename(QFile::encodeName(otra).constData(), QFile::encodeName(base).constData()), 0);
-         }},
+         },
+         "fue reemplazado por otro archivo"},
         {"deleted, another put there at once",
          [](const QString& base, const QString& otra) {
              ASSERT_TRUE(QFile::remove(base));
              ASSERT_TRUE(QFile::copy(otra, base));
-         }},
+         },
+         "fue reemplazado por otro archivo"},
     };
     const CarpetaDemo plantilla;
     for (const bool porOdbc : {false, true}) {
@@ -196,27 +221,29 @@ TEST(Reliability, AfterASaveRefusedForAChangedFileNothingIsSavedUntilTheUserAgre
                 const QString enLaOtra = BaseCruda(otra).valor(QStringLiteral("SELECT COUNT(*) FROM MV_ASIENTOS"));
 
                 cambio.hace(carpeta.base(), otra);
-                EXPECT_TRUE(Ordena(grabador, "GRABAR").startsWith(QStringLiteral("NO GRABADA"))) << grabador.salida().toStdString();
-                // The next "Grabar" asks first, naming the file.
+                // The refused save asks at once, telling what happened to the file.
                 const qsizetype desde = grabador.lineas().size();
-                const QString siguiente = Ordena(grabador, "GRABAR");
+                const QString refusada = Ordena(grabador, "GRABAR");
                 const QStringList mensajes = Mensajes(grabador, desde);
                 ASSERT_FALSE(mensajes.isEmpty()) << grabador.salida().toStdString();
-                EXPECT_TRUE(mensajes.front().startsWith(QStringLiteral("MENSAJE Conexión a la base de datos|")) &&
-                            mensajes.front().contains(u'"' + carpeta.base() + u'"'))
+                EXPECT_TRUE(mensajes.front().startsWith(kOferta + QStringLiteral("El archivo de la base de datos \"%1\" %2")
+                                                                      .arg(carpeta.base(), QString::fromUtf8(cambio.relato))))
                     << mensajes.front().toStdString();
                 if (!sigue) {
-                    EXPECT_TRUE(siguiente.isEmpty()) << siguiente.toStdString();
+                    EXPECT_TRUE(refusada.isEmpty()) << refusada.toStdString();
                     grabador.terminaSolo(30000);
                     EXPECT_EQ(grabador.proceso().state(), QProcess::NotRunning);
                     EXPECT_EQ(grabador.cuenta(QStringLiteral("GRABADA")), 1) << grabador.salida().toStdString();
                     EXPECT_EQ(BaseCruda(carpeta.base()).valor(QStringLiteral("SELECT COUNT(*) FROM MV_ASIENTOS")), enLaOtra);
                     continue;
                 }
-                // The number proposed anew, from the file now there, and told.
-                EXPECT_TRUE(siguiente.startsWith(QStringLiteral("NO GRABADA"))) << grabador.salida().toStdString();
-                EXPECT_TRUE(mensajes.join(u'\n').contains(QStringLiteral("se propuso desde él el número")))
-                    << mensajes.join(u'\n').toStdString();
+                EXPECT_TRUE(refusada.startsWith(QStringLiteral("NO GRABADA"))) << grabador.salida().toStdString();
+                // The next "Grabar" proposes the number anew, from the file now there, and tells it.
+                const qsizetype luego = grabador.lineas().size();
+                EXPECT_TRUE(Ordena(grabador, "GRABAR").startsWith(QStringLiteral("NO GRABADA"))) << grabador.salida().toStdString();
+                const QString propuesta = Mensajes(grabador, luego).join(u'\n');
+                EXPECT_TRUE(propuesta.contains(QStringLiteral("se propuso desde él el número"))) << propuesta.toStdString();
+                EXPECT_FALSE(propuesta.contains(kOferta)) << propuesta.toStdString();
                 const qsizetype antes = grabador.grabadas().size();
                 EXPECT_TRUE(Ordena(grabador, "GRABAR").startsWith(QStringLiteral("GRABADA"))) << grabador.salida().toStdString();
                 grabador.ordena("FIN");

@@ -14,31 +14,35 @@ const Error& Errors::Item(int index) const {
     return items_[static_cast<size_t>(index)];
 }
 
+// As the Spanish edition of the data components words them: the cashier
+// reads them in the error boxes.
 QString AdoErrorDescription(int32_t number) {
     switch (number) {
     case adErrNoCurrentRecord:
-        return QStringLiteral("Either BOF or EOF is True, or the current record has been deleted. "
-                              "Requested operation requires a current record.");
-    case adErrIllegalOperation: return QStringLiteral("Operation is not allowed in this context.");
+        return QStringLiteral("BOF o EOF es True, o el registro actual se eliminó. La operación solicitada requiere "
+                              "un registro actual.");
+    case adErrIllegalOperation: return QStringLiteral("La operación no se permite en este contexto.");
     case adErrFeatureNotAvailable:
-        return QStringLiteral("Current Recordset does not support updating. This may be a limitation "
-                              "of the provider, or of the selected locktype.");
+        return QStringLiteral("El Recordset actual no admite actualizaciones. Puede deberse a una limitación del "
+                              "proveedor o del tipo de bloqueo seleccionado.");
     case adErrItemNotFound:
-        return QStringLiteral("Item cannot be found in the collection corresponding to the requested "
-                              "name or ordinal.");
-    case adErrObjectClosed: return QStringLiteral("Operation is not allowed when the object is closed.");
-    case adErrObjectOpen: return QStringLiteral("Operation is not allowed when the object is open.");
+        return QStringLiteral("No se encontró el elemento en la colección correspondiente al nombre o al ordinal "
+                              "solicitado.");
+    case adErrObjectClosed: return QStringLiteral("La operación no se permite si el objeto está cerrado.");
+    case adErrObjectOpen: return QStringLiteral("La operación no se permite si el objeto está abierto.");
     case adErrProviderNotFound:
-        return QStringLiteral("Provider cannot be found. It may not be properly installed.");
+        return QStringLiteral("No se encuentra el proveedor. Es posible que no esté instalado correctamente.");
     case adErrInvalidConnection:
-        return QStringLiteral("The connection cannot be used to perform this operation. It is either "
-                              "closed or invalid in this context.");
+        return QStringLiteral("No se puede usar la conexión para realizar esta operación. Está cerrada o no es "
+                              "válida en este contexto.");
     case adErrInvalidArgument:
-        return QStringLiteral("Arguments are of the wrong type, are out of acceptable range, or are in "
-                              "conflict with one another.");
-    case kErrNoTransaction: return QStringLiteral("No transaction is active.");
-    case kErrDeletedRow: return QStringLiteral("Row handle referred to a deleted row or a row marked for deletion.");
-    default: return QStringLiteral("Unspecified error");
+        return QStringLiteral("Los argumentos son del tipo incorrecto, están fuera del intervalo aceptable o están "
+                              "en conflicto entre sí.");
+    case kErrNoTransaction: return QStringLiteral("No hay ninguna transacción activa.");
+    case kErrDeletedRow:
+        return QStringLiteral("El identificador de fila hace referencia a una fila eliminada o marcada para "
+                              "eliminarse.");
+    default: return QStringLiteral("Error no especificado");
     }
 }
 

@@ -70,7 +70,8 @@ std::shared_ptr<Recordset> Command::Execute(long* recordsAffected, const std::ve
             const auto it = emulations().constFind(procedureKey(text_));
             if (it == emulations().constEnd()) {
                 connection_->Errors().Assign({Error(kErrCommandText,
-                                                    QStringLiteral("Could not find stored procedure '%1'.").arg(text_),
+                                                    QStringLiteral("No se encontró el procedimiento almacenado '%1'.")
+                                                        .arg(text_),
                                                     kSource, QStringLiteral("42000"), 2812)});
                 throw VbError(kErrCommandText, connection_->Errors().Item(0).Description(), kSource);
             }

@@ -212,6 +212,8 @@ std::optional<quint64> Connection::ChangeMark() const {
     return (static_cast<quint64>(session_) << 32) | *version;
 }
 
+QString Connection::ChangedFileAccount() const { return engine_ ? engine_->changedFileAccount() : QString(); }
+
 void Connection::Close() {
     if (!engine_) RaiseAdoError(adErrObjectClosed);
     std::unique_ptr<DataEngine> closing = std::move(engine_);

@@ -54,6 +54,8 @@ public:
     // (a connection opened again) never match. None when the engine cannot
     // tell (a server's).
     std::optional<quint64> ChangeMark() const;
+    // What happened to that file, in the user's words; empty when none changed.
+    QString ChangedFileAccount() const;
 
     const QString& ConnectionString() const { return connectionString_; }
     void setConnectionString(const QString& text);

@@ -22,8 +22,8 @@ const QString kSource = QStringLiteral("ADODB.Connection");
 
 [[noreturn]] void raiseMalformed(const QString& why) {
     throw VbError(kErrBadInitString,
-                  QStringLiteral("Format of the initialization string does not conform to the OLE DB "
-                                 "standard: %1")
+                  QStringLiteral("El formato de la cadena de inicialización no se ajusta a la "
+                                 "especificación OLE DB: %1")
                       .arg(why),
                   kSource);
 }
@@ -56,7 +56,7 @@ QStringList splitPairs(const QString& text) {
             current += c;
         }
     }
-    if (!quote.isNull()) raiseMalformed(QStringLiteral("a quoted value has no closing quote"));
+    if (!quote.isNull()) raiseMalformed(QStringLiteral("un valor entre comillas no cierra sus comillas"));
     parts << current;
     return parts;
 }
@@ -74,7 +74,7 @@ std::map<QString, QString> readPairs(const QString& text) {
     for (const QString& part : splitPairs(text)) {
         if (part.trimmed().isEmpty()) continue;
         const int eq = part.indexOf(u'=');
-        if (eq <= 0) raiseMalformed(QStringLiteral("\"%1\" is not a key=value pair").arg(part.trimmed()));
+        if (eq <= 0) raiseMalformed(QStringLiteral("\"%1\" no tiene la forma clave=valor").arg(part.trimmed()));
         const QString key = part.left(eq).simplified().toLower();
         // The first spelling of a key wins, so a value that smuggles in a
         // later "Server=" cannot redirect the connection.
@@ -138,14 +138,15 @@ int readTimeout(const std::map<QString, QString>& pairs) {
     if (text.isEmpty()) return -1;
     bool ok = false;
     const int seconds = text.toInt(&ok);
-    if (!ok || seconds < 0) raiseMalformed(QStringLiteral("the connect time-out \"%1\" is not a number").arg(text));
+    if (!ok || seconds < 0)
+        raiseMalformed(QStringLiteral("el tiempo de espera de conexión \"%1\" no es un número").arg(text));
     return seconds;
 }
 
 }  // namespace
 
 ConnectionTarget ParseConnectionString(const QString& connectionString) {
-    if (connectionString.trimmed().isEmpty()) raiseMalformed(QStringLiteral("the connection string is empty"));
+    if (connectionString.trimmed().isEmpty()) raiseMalformed(QStringLiteral("la cadena de conexión está vacía"));
     const auto pairs = readPairs(connectionString);
     ConnectionTarget t;
     const QString provider = firstOf(pairs, {"provider"});
@@ -157,7 +158,7 @@ ConnectionTarget ParseConnectionString(const QString& connectionString) {
     if (provider.contains(QStringLiteral("oracle"), Qt::CaseInsensitive)) {
         t.engine = ConnectionTarget::Engine::Oracle;
         t.database = firstOf(pairs, {"data source", "database"});
-        if (t.database.isEmpty()) raiseMalformed(QStringLiteral("the Oracle string names no data source"));
+        if (t.database.isEmpty()) raiseMalformed(QStringLiteral("la cadena de Oracle no indica el origen de datos"));
         return t;
     }
     t.server = firstOf(pairs, {"server", "data source", "address", "addr", "network address"}).trimmed();
@@ -176,7 +177,7 @@ ConnectionTarget ParseConnectionString(const QString& connectionString) {
         t.file = embeddedPath(t.database);
         return t;
     }
-    if (t.server.isEmpty()) raiseMalformed(QStringLiteral("the connection string names no server"));
+    if (t.server.isEmpty()) raiseMalformed(QStringLiteral("la cadena de conexión no indica el servidor"));
     const QString driver = CurrentDataAccessSettings().sqlServerDriver;
     if (IsSqliteOdbcDriver(driver)) return sqliteOverOdbc(std::move(t), driver);
     t.engine = ConnectionTarget::Engine::SqlServer;

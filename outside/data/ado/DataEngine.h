@@ -90,6 +90,9 @@ public:
     // session's commits or another's (see DataVersionOf); none when the
     // engine cannot tell, as a server's cannot.
     virtual std::optional<quint32> dataVersion() const { return std::nullopt; }
+    // What happened to that file and what was done with it, in the user's
+    // words; empty when none changed.
+    virtual QString changedFileAccount() const { return {}; }
 };
 
 }  // namespace qz::ado

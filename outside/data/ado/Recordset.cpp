@@ -275,8 +275,8 @@ QString Recordset::editTable() {
         editTable_ = table;
     }
     if (editTable_->isEmpty())
-        raise(adErrFeatureNotAvailable, QStringLiteral("The recordset does not read one table, so its rows cannot "
-                                                       "be changed: %1")
+        raise(adErrFeatureNotAvailable, QStringLiteral("El Recordset no lee una sola tabla, y sus filas no se "
+                                                       "pueden modificar: %1")
                                             .arg(source_));
     return *editTable_;
 }
@@ -316,7 +316,8 @@ RowCriteria Recordset::rowCriteria(const std::vector<Variant>& originals) {
     const ExecOutcome outcome = connection_->run(count.text, count.parameters);
     const long matching = outcome.rows && outcome.rows->rowCount() > 0 ? CLng(outcome.rows->value(0, 0)) : 0;
     if (matching != 1)
-        raise(kErrRowNotFound, QStringLiteral("Row cannot be located for updating: %1 rows of %2 hold these values.")
+        raise(kErrRowNotFound, QStringLiteral("No se encuentra la fila que se quiere actualizar: %1 filas de %2 tienen "
+                                              "esos valores.")
                                    .arg(matching)
                                    .arg(table));
     return criteria;
@@ -350,8 +351,8 @@ void Recordset::saveChangedRow() {
     const EditStatement update = UpdateStatement(editTable(), columns, values, where);
     const ExecOutcome outcome = connection_->run(update.text, update.parameters);
     if (outcome.recordsAffected < 1)
-        raise(kErrRowNotFound, QStringLiteral("Row cannot be located for updating. Some values may have been "
-                                              "changed since it was last read."));
+        raise(kErrRowNotFound, QStringLiteral("No se encuentra la fila que se quiere actualizar. Algunos valores pueden "
+                                              "haber cambiado desde la última lectura."));
     row = editValues_;
 }
 
@@ -365,8 +366,8 @@ void Recordset::Delete() {
     const EditStatement del = DeleteStatement(editTable(), where);
     const ExecOutcome outcome = connection_->run(del.text, del.parameters);
     if (outcome.recordsAffected < 1)
-        raise(kErrRowNotFound, QStringLiteral("Row cannot be located for deletion. Some values may have been "
-                                              "changed since it was last read."));
+        raise(kErrRowNotFound, QStringLiteral("No se encuentra la fila que se quiere eliminar. Algunos valores pueden "
+                                              "haber cambiado desde la última lectura."));
     deleted_.resize(rows_.size());
     deleted_[static_cast<size_t>(position_)] = true;
     ++deletedCount_;

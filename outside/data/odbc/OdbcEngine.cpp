@@ -8,6 +8,7 @@
 #include "outside/data/odbc/OdbcDriverRegistry.h"
 #include "outside/data/sqlite/DatabaseFileChange.h"
 #include "outside/data/sqlite/EngineErrors.h"
+#include "outside/data/sqlite/EngineFile.h"
 #include "outside/data/sqlite/FileGuard.h"
 #include "outside/data/sqlite/GuardMessages.h"
 #include "outside/data/sqlite/LogBesideFile.h"
@@ -206,6 +207,7 @@ public:
         return driverDb_ ? DataVersionOf(driverDb_) : std::nullopt;
     }
     std::optional<QString> changedFile() const override { return guard_ ? guard_->changedFile() : std::nullopt; }
+    QString changedFileAccount() const override { return guard_ ? guard_->changedFileAccount() : QString(); }
     void close() override;
 
 private:
@@ -239,7 +241,8 @@ private:
                                 const QString& statement = {}) const;
     bool waitedForAnotherProgram(const EngineFailure& failure) const;
     void refuseLoadingLibraries(const QString& statement) const;
-    [[noreturn]] void fail(SQLSMALLINT handleType, SQLHANDLE handle, bool connecting = false) const;
+    [[noreturn]] void fail(SQLSMALLINT handleType, SQLHANDLE handle, bool connecting = false);
+    void failIfTheFileChanged();
     std::unique_ptr<Handle> newStatement();
     void bindParameters(SQLHSTMT st, std::vector<BoundValue>& values);
     ExecOutcome runDirect(const QString& text, const std::vector<Variant>& parameters);
@@ -284,13 +287,21 @@ std::vector<Error> OdbcEngine::errorsOf(const std::vector<DiagRecord>& records, 
         }
     }
     if (errors.empty())
-        errors.emplace_back(kErrCommandText, QStringLiteral("The ODBC driver reported a failure without a description."),
+        errors.emplace_back(kErrCommandText, QStringLiteral("El controlador ODBC informó una falla sin describirla."),
                             request_.sourceName, QStringLiteral("HY000"), 0);
     return errors;
 }
 
-void OdbcEngine::fail(SQLSMALLINT handleType, SQLHANDLE handle, bool connecting) const {
-    throw EngineFailure{errorsOf(readDiagnostics(handleType, handle), connecting)};
+void OdbcEngine::fail(SQLSMALLINT handleType, SQLHANDLE handle, bool connecting) {
+    EngineFailure failure{errorsOf(readDiagnostics(handleType, handle), connecting)};
+    failIfTheFileChanged();
+    throw failure;
+}
+
+// A statement that meets the file changed under the driver's connection, a
+// read as much as a commit, is told what the guard found of the file.
+void OdbcEngine::failIfTheFileChanged() {
+    if (guard_ && MayMeanTheFileChanged(failedSqliteCode_) && guard_->findsTheFileChanged()) failChangedFile();
 }
 
 void OdbcEngine::requireOpen() const {
@@ -302,7 +313,8 @@ void OdbcEngine::requireOpen() const {
 
 void OdbcEngine::connect() {
     if (!succeeded(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env_.handle)))
-        throw EngineFailure{{Error(kErrUnspecified, QStringLiteral("The ODBC driver manager could not start."),
+        throw EngineFailure{{Error(kErrUnspecified,
+                                   QStringLiteral("No se pudo iniciar el administrador de controladores ODBC."),
                                    request_.sourceName, QStringLiteral("HY001"), 0)}};
     SQLSetEnvAttr(env_.handle, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
     if (!succeeded(SQLAllocHandle(SQL_HANDLE_DBC, env_.handle, &dbc_.handle))) fail(SQL_HANDLE_ENV, env_.handle, true);
@@ -346,6 +358,11 @@ void OdbcEngine::connect() {
         guard_->closing(commandTimeout_);
         disconnect();
         throw openingRefused(ChangedAsItOpenedText(request_.sqliteFile));
+    }
+    if (const std::optional<FileChange> cut = guard_ ? guard_->cutShort() : std::nullopt) {
+        guard_->closing(commandTimeout_);
+        disconnect();
+        throw openingRefused(CutAtOpeningText(request_.sqliteFile, *cut));
     }
     for (const QString& statement : OdbcSessionStatements(request_.dialect)) runDirect(statement, {});
     if (sqliteDialect() && !request_.sqliteExtension.isEmpty()) requireCollation();
@@ -405,6 +422,8 @@ void OdbcEngine::refuseALogToBlame() {
     if (connected_) disconnect();
     if (const std::optional<LogRefusal> refusal = LogToBlame(request_.sqliteFile))
         throw openingRefused(LogRefusalText(request_.sqliteFile, *refusal));
+    if (const std::optional<FileChange> cut = CutShortAt(request_.sqliteFile))
+        throw openingRefused(CutAtOpeningText(request_.sqliteFile, *cut));
 }
 
 // An opening of the database file refused, with SQL Server's number for a
@@ -771,6 +790,7 @@ StatementOutcome OdbcEngine::runStatement(const QString& statement, const std::v
             return runStatementOnce(statement, parameters, nextParameter, wantRows);
         } catch (const EngineFailure& failure) {
             if (guard_ && guard_->refusedTheCommit()) failChangedFile();
+            failIfTheFileChanged();
             if (!waitedForAnotherProgram(failure) || (limitMs >= 0 && waiting.elapsed() >= limitMs)) throw;
             if (thisTry.elapsed() < kSqliteDriverLockWaitMs) {
                 qint64 pause = LockWaitPauseMs(tries);

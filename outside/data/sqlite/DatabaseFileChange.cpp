@@ -66,7 +66,8 @@ std::optional<FileChange> ChangeInContent(DatabaseImage& image) {
     const std::optional<qint64> size = image.fileSize();
     if (!size) return FileChange{FileChange::Kind::Unreadable};
     QByteArray head(kSqliteHeaderBytes, '\0');
-    if (*size < kSqliteHeaderBytes || !image.readFile(0, head.data(), kSqliteHeaderBytes)) return overwritten();
+    if (*size < kSqliteHeaderBytes) return overwritten();
+    if (!image.readFile(0, head.data(), kSqliteHeaderBytes)) return FileChange{FileChange::Kind::Unreadable};
     const std::optional<DatabaseHeader> header = ReadDatabaseHeader(head);
     if (!header) return overwritten();
     const qint64 pageSize = header->pageSize;

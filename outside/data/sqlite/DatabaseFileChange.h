@@ -63,8 +63,9 @@ public:
 };
 
 // What a database file and its write-ahead log say of it: nothing while
-// together they hold the whole database; emptied or overwritten when the
-// file no longer starts as a database; cut when a page the database uses
+// together they hold the whole database; unreadable when its size or its
+// first bytes cannot be read; emptied or overwritten when the file no longer
+// starts as a database; cut when a page the database uses
 // (of as many as the log's last transaction left, or else as the header
 // records) is neither in the file nor in the log. In WAL mode a file
 // shorter than its header says is no fault while the pages it lacks are in

@@ -80,7 +80,8 @@ Error ClosedConnectionError(const QString& source) {
 }
 
 Error MissingParameterError(const QString& source) {
-    return Error(kErrMissingParameter, QStringLiteral("No value given for one or more required parameters."), source,
+    return Error(kErrMissingParameter,
+                 QStringLiteral("No se han especificado valores para algunos de los parámetros requeridos."), source,
                  QStringLiteral("07002"), 0);
 }
 

@@ -32,6 +32,38 @@ bool EngineFile::read(qint64 offset, char* into, qint64 bytes) {
     return open_ && file_->pMethods->xRead(file_, into, static_cast<int>(bytes), offset) == SQLITE_OK;
 }
 
+namespace {
+
+// The file through the engine's file layer; its log (which SQLite never
+// locks) as any file.
+class ImageAtPath final : public DatabaseImage {
+public:
+    explicit ImageAtPath(const QString& path) : file_(path), log_(LogPathOf(path)) {
+        if (!log_.open(QIODevice::ReadOnly)) log_.setFileName(QString());
+    }
+    std::optional<qint64> fileSize() override { return file_.size(); }
+    bool readFile(qint64 offset, char* into, qint64 bytes) override { return file_.read(offset, into, bytes); }
+    std::optional<qint64> logSize() override {
+        return log_.isOpen() ? std::optional<qint64>(log_.size()) : std::nullopt;
+    }
+    bool readLog(qint64 offset, char* into, qint64 bytes) override {
+        return log_.isOpen() && log_.seek(offset) && log_.read(into, bytes) == bytes;
+    }
+
+private:
+    EngineFile file_;
+    QFile log_;
+};
+
+}  // namespace
+
+std::optional<FileChange> CutShortAt(const QString& path) {
+    ImageAtPath image(path);
+    const std::optional<FileChange> change = ChangeInContent(image);
+    if (!change || change->kind != FileChange::Kind::Cut) return std::nullopt;
+    return change;
+}
+
 std::optional<QByteArray> ReadFileStart(const QString& path, int bytes) {
     EngineFile file(path);
     const std::optional<qint64> size = file.size();

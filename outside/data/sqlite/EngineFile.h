@@ -1,5 +1,7 @@
 #pragma once
 
+#include "outside/data/sqlite/DatabaseFileChange.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -41,5 +43,10 @@ private:
 // The first bytes of a file (fewer when it is shorter); none when it cannot
 // be read.
 std::optional<QByteArray> ReadFileStart(const QString& path, int bytes);
+
+// A database file cut short, as the guard of a commit finds it
+// (ChangeInContent), read by its path with the log beside it: for an
+// opening that read the database damaged. None when pages are not missing.
+std::optional<FileChange> CutShortAt(const QString& path);
 
 }  // namespace qz::ado

@@ -75,6 +75,19 @@ std::vector<quint32> rootPagesOf(sqlite3* db) {
     return pages;
 }
 
+// SQLite's own check of every page of the database.
+bool readsWhole(sqlite3* db) {
+    sqlite3_stmt* st = nullptr;
+    bool whole = false;
+    if (sqlite3_prepare_v2(db, "PRAGMA quick_check(1)", -1, &st, nullptr) == SQLITE_OK &&
+        sqlite3_step(st) == SQLITE_ROW) {
+        const auto* answer = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+        whole = answer && std::strcmp(answer, "ok") == 0;
+    }
+    sqlite3_finalize(st);
+    return whole;
+}
+
 }  // namespace
 
 FileGuard::FileGuard(sqlite3* db, QString path) : db_(db), path_(std::move(path)), rootPages_(rootPagesOf(db_)) {
@@ -82,7 +95,13 @@ FileGuard::FileGuard(sqlite3* db, QString path) : db_(db), path_(std::move(path)
     index_ = IdentityAt(IndexPathOf(path_));
     sqlite3_commit_hook(db_, &FileGuard::beforeCommit, this);
     sqlite3_wal_hook(db_, &FileGuard::afterCommit, this);
-    markTheLog();
+    // A file that may be cut short is not marked: the opening may be refused.
+    ConnectionImage image(db_);
+    if (const std::optional<FileChange> change = image.readable() ? ChangeInContent(image) : std::nullopt;
+        change && change->kind == FileChange::Kind::Cut)
+        shortAtOpening_ = change;
+    else
+        markTheLog();
 }
 
 FileGuard::~FileGuard() { unhook(); }
@@ -99,6 +118,27 @@ std::optional<FileChange> FileGuard::changeOfTheFile() {
     ConnectionImage image(db_);
     if (!image.readable()) return std::nullopt;
     return ChangeInContent(image);
+}
+
+bool MayMeanTheFileChanged(int sqliteCode) {
+    switch (sqliteCode & 0xff) {
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+    case SQLITE_FORMAT:
+    case SQLITE_IOERR:
+    case SQLITE_CANTOPEN:
+    case SQLITE_READONLY: return true;
+    default: return false;
+    }
+}
+
+bool FileGuard::findsTheFileChanged() {
+    if (state_ == State::Closed || state_ == State::LetGo) return false;
+    refusal_ = changeOfTheFile();
+    // A file that cannot be read says nothing of what became of it: the link
+    // to it may have failed, and reconnecting may cure that.
+    if (refusal_ && refusal_->kind == FileChange::Kind::Unreadable) refusal_.reset();
+    return refusal_.has_value();
 }
 
 int FileGuard::beforeCommit(void* self) {
@@ -131,6 +171,23 @@ void FileGuard::markTheLog() {
     if (hasMoved(db_)) return;
     if (const std::optional<LogMark> mark = MarkOfLog(image, rootPages_)) WriteMarkOf(log, *mark);
     else markedSalts_.reset();  // the log started over as it was read: the next commit marks it
+}
+
+// While no write lock is held, another program's checkpoint may leave the
+// file shorter than its header says for a moment, with the pages in a log
+// that starts over as it ends: what the pages show is borne out by SQLite,
+// reading every page of the database in its own snapshot. That costs a read
+// of the whole file, only for a file found short.
+std::optional<FileChange> FileGuard::cutShort() {
+    const std::optional<FileChange> cut = std::exchange(shortAtOpening_, std::nullopt);
+    if (!cut) return std::nullopt;
+    if (readsWhole(db_)) {
+        markTheLog();
+        return std::nullopt;
+    }
+    changed_ = cut;
+    keepTheLog();
+    return cut;
 }
 
 bool FileGuard::hasTheFileChecked(const FileIdentity& checked) {
@@ -172,11 +229,14 @@ bool FileGuard::fileAtThePathInUse() const {
 
 // What the refused commit found, reported as a lost connection.
 Error FileGuard::changedFileError(const QString& source) const {
-    return Error(kErrUnspecified, ChangedFileText(path_, *changed_, logLeft_), source, QStringLiteral("08S01"),
-                 kNativeLostConnection);
+    return Error(kErrUnspecified, changedFileAccount(), source, QStringLiteral("08S01"), kNativeLostConnection);
 }
 
 std::optional<QString> FileGuard::changedFile() const { return changed_ ? std::optional(path_) : std::nullopt; }
+
+QString FileGuard::changedFileAccount() const {
+    return changed_ ? ChangedFileText(path_, *changed_, logLeft_) : QString();
+}
 
 void FileGuard::closing(int commandTimeoutSeconds) {
     if (state_ == State::Closed || state_ == State::LetGo) return;

@@ -13,6 +13,11 @@ struct sqlite3;
 
 namespace qz::ado {
 
+// Whether a statement that failed with this SQLite code (extended, or only
+// the primary one as SQLite's ODBC driver reports it) may have met a file
+// changed under the connection: read damaged, short, moved or unreadable.
+bool MayMeanTheFileChanged(int sqliteCode);
+
 // The guard of the database file one SQLite connection has open, looked at
 // through that connection's own descriptors: the embedded engine's
 // connection, or the one SQLite's ODBC driver opened in this process (it runs
@@ -35,6 +40,12 @@ public:
     FileGuard(const FileGuard&) = delete;
     FileGuard& operator=(const FileGuard&) = delete;
 
+    // Once, as the connection opens: the file cut short, pages the database
+    // uses neither in it nor in its log, and SQLite itself reading it
+    // damaged. The owner refuses the opening; closing, the connection keeps
+    // the log.
+    std::optional<FileChange> cutShort();
+
     // Whether the connection has the file `checked` (the file at the path
     // when its log was looked at, before the connection opened it). A
     // connection that has another (the file was replaced as it opened) will
@@ -45,16 +56,23 @@ public:
     void forgetRefusal() { refusal_.reset(); }
     // SQLite failed the last commit because the guard refused it.
     bool refusedTheCommit() const { return refusal_.has_value(); }
-    // What the refused commit found, acted upon: a file damaged in place is
-    // left as it is, with its log; one deleted or replaced is let go of, and
-    // the owner is then to close its connection (letGoOfItsFile()). The
-    // error to raise, reported as a lost connection.
+    // A statement failed as a file changed under the connection makes it
+    // fail (MayMeanTheFileChanged): whether the file did change. A read
+    // meets a file cut short or overwritten before any commit does; what
+    // it found is then told and acted upon as a refused commit's.
+    bool findsTheFileChanged();
+    // What the refused commit (or the failed statement) found, acted upon:
+    // a file damaged in place is left as it is, with its log; one deleted or
+    // replaced is let go of, and the owner is then to close its connection
+    // (letGoOfItsFile()). The error to raise, reported as a lost connection.
     Error refusedCommitError(int commandTimeoutSeconds, const QString& source);
     bool letGoOfItsFile() const { return state_ == State::LetGo; }
     // The error every use raises once the connection let go of its file.
     std::optional<Error> letGoError(const QString& source) const;
     // The file's path once a commit was refused because the file changed.
     std::optional<QString> changedFile() const;
+    // What happened to it and what the guard did, as the error told it.
+    QString changedFileAccount() const;
 
     // Just before the owner closes the connection: a file deleted or replaced
     // meanwhile is let go of (SQLite, closing, would leave its log at the
@@ -85,8 +103,10 @@ private:
     State state_ = State::Watching;
     std::optional<FileIdentity> file_;   // the connection's file, when it was the one at the path
     std::optional<FileIdentity> index_;  // the log's shared-memory index the connection uses; none without a log
-    std::optional<FileChange> refusal_;  // what the last refused commit found; cleared before each statement
+    // What the last refused commit or failed statement found; cleared before each statement.
+    std::optional<FileChange> refusal_;
     std::optional<FileChange> changed_;  // what the refused commit the owner was told of found
+    std::optional<FileChange> shortAtOpening_;  // the file looked cut short as the connection opened
     std::optional<LogLeft> logLeft_;     // what letting go of the file did with its log
     bool unchecked_ = false;  // the connection has a file whose log was never looked at
     std::optional<std::pair<quint32, quint32>> markedSalts_;  // the generation of the log it last marked

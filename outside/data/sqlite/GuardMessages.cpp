@@ -114,6 +114,14 @@ QString LogRefusalText(const QString& path, const LogRefusal& refusal) {
     return {};
 }
 
+QString CutAtOpeningText(const QString& path, const FileChange& cut) {
+    return QStringLiteral("La base de datos \"%1\" no se abrió: el archivo %2, y su registro de cambios \"%3\" no "
+                          "guarda las páginas que le faltan. No se escribió nada. No borre ni mueva el archivo ni ese "
+                          "registro: guarde una copia de la carpeta completa y consulte a quien administra el sistema "
+                          "antes de volver a usar la base de datos.")
+        .arg(path, whatHappened(cut), LogPathOf(path));
+}
+
 QString ChangedAsItOpenedText(const QString& path) {
     return QStringLiteral("El archivo de la base de datos \"%1\" fue reemplazado mientras se abría: no se abrió. "
                           "Vuelva a intentarlo.")

@@ -22,6 +22,10 @@ QString ChangedFileText(const QString& path, const FileChange& change, std::opti
 // An opening refused because of the log beside the file.
 QString LogRefusalText(const QString& path, const LogRefusal& refusal);
 
+// An opening that read the database damaged because the file was cut short
+// (`cut`): pages it needs are neither in it nor in its log.
+QString CutAtOpeningText(const QString& path, const FileChange& cut);
+
 // A file replaced while a connection opened it: its log was not looked at.
 QString ChangedAsItOpenedText(const QString& path);
 

@@ -332,7 +332,9 @@ public:
     bool speaksSqlite() const override { return true; }
     std::optional<quint32> dataVersion() const override { return DataVersionOf(db_); }
     bool hasTheFileChecked(const FileIdentity& checked) { return !guard_ || guard_->hasTheFileChecked(checked); }
+    std::optional<FileChange> cutShort() { return guard_ ? guard_->cutShort() : std::nullopt; }
     std::optional<QString> changedFile() const override { return guard_ ? guard_->changedFile() : std::nullopt; }
+    QString changedFileAccount() const override { return guard_ ? guard_->changedFileAccount() : QString(); }
     void close() override {
         // A connection that let go of its file waits, closed, for these.
         Forget();
@@ -380,8 +382,9 @@ private:
     static int authorize(void* engine, int action, const char* detail, const char*, const char*, const char*);
     static void afterRollback(void* self) { static_cast<SqliteEngine*>(self)->schemaCheckPending_ = true; }
 
-    // A commit the file's guard refused became a rollback: fail() tells why.
-    // A connection that let go of its file is closed.
+    // A commit the file's guard refused became a rollback, or a statement
+    // met the file changed: fail() tells why. A connection that let go of its
+    // file is closed.
     [[noreturn]] void failChangedFile() {
         const Error error = guard_->refusedCommitError(commandTimeout_, kSource);
         if (guard_->letGoOfItsFile() && db_) closeLetGo();
@@ -389,9 +392,12 @@ private:
     }
     void closeLetGo();
 
+    // A statement that meets a file changed under the connection, a read
+    // as much as a commit, is told what the guard found of the file.
     [[noreturn]] void fail(const QString& statement = {}) {
         const int code = sqlite3_extended_errcode(db_);
         if (code == SQLITE_CONSTRAINT_COMMITHOOK && guard_ && guard_->refusedTheCommit()) failChangedFile();
+        if (MayMeanTheFileChanged(code) && guard_ && guard_->findsTheFileChanged()) failChangedFile();
         const QString message = (code & 0xff) == SQLITE_READONLY ? readOnlyText() : QString::fromUtf8(sqlite3_errmsg(db_));
         throw EngineFailure{ErrorsFromSqlite(code, message, kSource, statement, file_)};
     }
@@ -782,8 +788,10 @@ QStringList SqliteEngine::keyColumns(const QString& table) {
     if (db) sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     if (db) sqlite3_close_v2(db);
     const QString folder = QFileInfo(path).absolutePath();
-    if ((code & 0xff) == SQLITE_NOTADB || (code & 0xff) == SQLITE_CORRUPT)
+    if ((code & 0xff) == SQLITE_NOTADB || (code & 0xff) == SQLITE_CORRUPT) {
         if (const std::optional<LogRefusal> log = LogToBlame(path)) failOpen(LogRefusalText(path, *log));
+        if (const std::optional<FileChange> cut = CutShortAt(path)) failOpen(CutAtOpeningText(path, *cut));
+    }
     switch (code & 0xff) {
     case SQLITE_NOTADB:
         failOpen(QStringLiteral("El archivo \"%1\" no es una base de datos de qzremes.").arg(path));
@@ -877,6 +885,10 @@ std::unique_ptr<DataEngine> OpenSqliteEngine(const QString& named, const QString
     if (checked && !engine->hasTheFileChecked(*checked)) {
         engine.reset();
         failOpen(ChangedAsItOpenedText(path));
+    }
+    if (const std::optional<FileChange> cut = engine->cutShort()) {
+        engine.reset();
+        failOpen(CutAtOpeningText(path, *cut));
     }
     engine->setCommandTimeout(commandTimeoutSeconds);
     return engine;
