@@ -17,6 +17,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <optional>
 #include <string_view>
 
@@ -100,11 +101,19 @@ std::optional<Wide> TenThousandthsOf(sqlite3_value* value, int type) {
     }
 }
 
+// SQLite's aggregate context is only aligned for 8 bytes: the total is kept
+// as bytes and copied in and out.
 struct MoneySum {
-    Wide total;
+    unsigned char total[sizeof(Wide)];
     bool anyAmount;
     bool beyondMoney;  // an amount no money value holds
 };
+
+Wide TotalOf(const MoneySum& sum) {
+    Wide total;
+    std::memcpy(&total, sum.total, sizeof total);
+    return total;
+}
 
 void MoneySumStep(sqlite3_context* context, int, sqlite3_value** argv) {
     const int type = sqlite3_value_type(argv[0]);
@@ -116,8 +125,12 @@ void MoneySumStep(sqlite3_context* context, int, sqlite3_value** argv) {
     }
     sum->anyAmount = true;
     const std::optional<Wide> raw = TenThousandthsOf(argv[0], type);
-    if (!raw) sum->beyondMoney = true;
-    else sum->total += *raw;
+    if (!raw) {
+        sum->beyondMoney = true;
+        return;
+    }
+    const Wide total = TotalOf(*sum) + *raw;
+    std::memcpy(sum->total, &total, sizeof total);
 }
 
 // The total as a value every road hands on whole: a whole amount as an
@@ -151,12 +164,12 @@ void ResultOf(sqlite3_context* context, int64_t raw) {
 void MoneySumFinal(sqlite3_context* context) {
     const auto* sum = static_cast<const MoneySum*>(sqlite3_aggregate_context(context, 0));
     if (!sum || !sum->anyAmount) return;  // as SUM: NULL over no amount
-    if (sum->beyondMoney || !FitsMoney(sum->total)) {
+    if (sum->beyondMoney || !FitsMoney(TotalOf(*sum))) {
         sqlite3_result_error(context, kOverflow, -1);
         sqlite3_result_error_code(context, SQLITE_RANGE);
         return;
     }
-    ResultOf(context, static_cast<int64_t>(sum->total));
+    ResultOf(context, static_cast<int64_t>(TotalOf(*sum)));
 }
 
 }  // namespace
