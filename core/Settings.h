@@ -34,6 +34,13 @@ void GrabaCfgQZ(const QString& Clave, const Variant& Valor, const QString& Valor
 // database) and takes gTimeOut from its "TimeOut" key. Shows nothing.
 void ConectaEstadisticas();
 
+// The command time-out ConectaEstadisticas would take, read before the main
+// database opens (its opening waits for its turn at a SQLite file's log as
+// long as a command may): on a connection of its own to the statistics
+// database, closed at once, that shows and writes nothing. 45 when the
+// database cannot be read or its "TimeOut" gives none.
+int16_t TimeOutConfigurado();
+
 // The statements the store sends. Keys and groups are quoted literals.
 QString CfgSql(const QString& Clave, const QString& Grupo, const QString& Tabla);
 QString GrabaDfgSql(const QString& Clave, const QString& Grupo, const QString& Tabla);

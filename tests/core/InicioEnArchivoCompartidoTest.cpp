@@ -1,11 +1,13 @@
 // Starts on a SQLite file that several workstations of one computer share,
 // on both roads to it (the embedded engine and SQLite's ODBC driver): a user
-// who may only read the file's folder.
+// who may only read the file's folder, and a start that meets another's turn
+// at the file's log.
 #include "tests/core/InicioFixture.h"
 
 #include "outside/demo/DemoDatabase.h"
 #include "tests/support/OdbcDrivers.h"
 #include "tests/support/TestFiles.h"
+#include "tests/support/TurnoTomado.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -65,6 +67,12 @@ protected:
         test::ResetDatabaseObject(gDB());
         gDB().gCnn->setCommandTimeout(30);
         return Inicia(linea);
+    }
+    void FijaTimeOut(const QString& valor) {
+        auto cn = std::make_shared<ado::Connection>();
+        cn->Open(demo::EmbeddedConnectionString(carpeta.filePath(QStringLiteral("QZ_ESTADISTICAS.db"))));
+        cn->Execute(QStringLiteral("UPDATE TA_CONFIGURACION SET VALOR = '%1' WHERE CLAVE = 'TimeOut'").arg(valor));
+        cn->Close();
     }
 };
 
@@ -161,6 +169,38 @@ TEST_F(InicioEnArchivoCompartido, AUserWhoMayOnlyReadTheFolderIsRefusedAlikeOnBo
         }
         EXPECT_EQ(dicho[kCaminos[0].nombre].toStdString(), dicho[kCaminos[1].nombre].toStdString());
     }
+}
+
+// A start that meets another start's turn at the database's log waits for it
+// as long as a command may: the command time-out of the statistics settings,
+// which the start reads before it opens the database, not the connection's
+// default. The refusal says how long it waited, and nothing is written.
+TEST_F(InicioEnArchivoCompartido, AStartWaitsForItsTurnAtTheLogAsLongAsTheConfiguredCommandTimeOut) {
+    FijaTimeOut(QStringLiteral("1"));
+    DejaElRegistroDeUnProgramaInterrumpido(ruta);
+    const QString registro = ruta + QStringLiteral("-wal");
+    const QByteArray base = test::ReadFile(ruta);
+    const QByteArray log = test::ReadFile(registro);
+    for (const Camino& camino : kCaminos) {
+        SCOPED_TRACE(camino.nombre);
+        {
+            test::TurnoTomado turno(registro);
+            ASSERT_TRUE(turno.tomado());
+            dialogos.answer(vbNo);
+            EXPECT_EQ(IniciaDeNuevo(LineaPor(camino, ruta)), kSalidaInicioFallido);
+        }
+        const QString texto = dialogos.lastPrompt();
+        EXPECT_TRUE(texto.contains(QStringLiteral("no terminó dentro del tiempo de espera (1 segundo)")))
+            << texto.toStdString();
+        EXPECT_EQ(test::ReadFile(ruta), base);
+        EXPECT_EQ(test::ReadFile(registro), log);
+    }
+    // The turn free, the start opens the database and its log.
+    const int mostrados = dialogos.count();
+    EXPECT_EQ(IniciaDeNuevo(LineaPor(kCaminos[0], ruta)), std::nullopt);
+    EXPECT_EQ(dialogos.count(), mostrados);
+    EXPECT_EQ(gDB().gCnn->CommandTimeout(), 1);
+    EXPECT_EQ(FilasAcceso(QStringLiteral("Usuario = 'CAJERO' AND Formulario = 'QZREMES'")), 1);
 }
 
 }  // namespace
