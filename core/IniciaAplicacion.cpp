@@ -241,8 +241,9 @@ private:
     }
 
     // Opens the main connection; a return of the login loop keeps the
-    // database and server the dialog chose.
-    void Conecta(bool vuelta) {
+    // database and server the dialog chose. `pideDatos`: the login dialog
+    // first, whatever the parameters named.
+    void Conecta(bool vuelta, bool pideDatos = false) {
         const LoginBaseDatos login = LoginInstalacion();
         gDB().gUsuario = login.usuario;
         gDB().gUserPassWord = login.clave;
@@ -252,12 +253,14 @@ private:
         }
         // The dialog is asked for when the server or the application user is
         // missing; a user named only by @UsuarioLogeado is a user.
-        const bool pide = VbTrim(servidor_).isEmpty() || VbTrim(gUsuarioLogeado).isEmpty();
+        const bool pide = pideDatos || VbTrim(servidor_).isEmpty() || VbTrim(gUsuarioLogeado).isEmpty();
         bool cancelado = false;
         {
             const EsperaConfigurada espera;
             const LoginObservado observado(cancelado);
-            gDB().OpenServerADODB(pide, cursor_, connString_, true, true);
+            // The command line's Oracle text names its own database: a return
+            // opens the one the dialog chose.
+            gDB().OpenServerADODB(pide, cursor_, vuelta ? QString() : connString_, true, true);
         }
         // The database object has told the user why; nothing more may run
         // over a connection that did not open.
@@ -267,9 +270,28 @@ private:
             InicioImposible(QStringLiteral("La base de datos \"") + gDB().gDBName +
                             QStringLiteral("\" no es una base de datos de qzremes: no tiene la tabla de usuarios "
                                            "TA_USUARIOS."));
-        ConectaEstadisticas();
+        if (const std::optional<QString> rechazo = ConectaEstadisticas()) {
+            OfreceOtraBase(rechazo.value());
+            Conecta(true, true);
+            return;
+        }
         gDB().gCnn->setCommandTimeout(gTimeOut);
         gDB().gCnn->setIsolationLevel(kLeerNoConfirmado);
+    }
+
+    // The statistics database is refused as the database itself would be:
+    // the reason, then "Sí" to name another database in the login dialog,
+    // or the end of the start.
+    static void OfreceOtraBase(const QString& rechazo) {
+        const QString texto = QStringLiteral("No se abrió la base de datos de estadísticas de \"") + gDB().gDBName +
+                              QStringLiteral("\". ") + rechazo + QStringLiteral("\r\n\r\n - Desea Intentarlo Nuevamente??? ");
+        const int respuesta = MsgBox(texto, vbYesNo | vbCritical, QStringLiteral(" Error de Conexion a Base de Datos"));
+        AnotaEnLog(texto.simplified(), respuesta);
+        if (respuesta != vbYes) TerminaPrograma(kSalidaInicioFallido);
+        try {
+            gDB().gCnn->Close();
+        } catch (const VbError&) {
+        }
     }
 
     void PreparaBase() {
@@ -358,20 +380,20 @@ private:
 
     Login IntentosLogin() {
         for (int intento = 1; intento <= kIntentosLogin; ++intento) {
-            const auto respuesta = CurrentConnectionHooks().loginDialog(
-                LoginRequest{gDB().gDBName, gDB().gServidor, gUsuarioLogeado, gClaveUsuario});
+            const LoginRequest pedido = gDB().PedidoDeLogin();
+            const auto respuesta = CurrentConnectionHooks().loginDialog(pedido);
             if (!respuesta) TerminaPrograma(kSalidaLoginCancelado);
             bool valido = false;
             Paso([&] { valido = ValidaUsuario(gUsuarioLogeado, gClaveUsuario); });
             if (valido) {
-                if (EqualsText(respuesta->dbName, gDB().gDBName) && EqualsText(respuesta->servidor, gDB().gServidor)) {
+                if (EqualsText(respuesta->dbName, pedido.dbName) &&
+                    EqualsText(respuesta->ServidorDelCamino(), pedido.servidor)) {
                     // Another user on the same database gets that user's own settings.
                     if (!EqualsText(VbTrim(gUsuarioLogeado), VbTrim(usuarioConfigurado_)))
                         Paso([&] { CargaConfiguracionDelUsuario(); });
                     return Login::Valido;
                 }
-                gDB().gDBName = respuesta->dbName;
-                gDB().gServidor = respuesta->servidor;
+                gDB().TomaDatosDeLogin(*respuesta);
                 return Login::OtraBase;
             }
             const QString ilegible = MotivoClaveIlegible();

@@ -232,7 +232,7 @@ int16_t TimeOutConfigurado() {
     return segundos.value_or(0) != 0 ? *segundos : kTimeOutPredeterminado;
 }
 
-void ConectaEstadisticas() {
+std::optional<QString> ConectaEstadisticas() {
     DB_Dll& est = gDBEstadisticas();
     bool abierta = false;
     RunStepsGoingOn({
@@ -250,7 +250,7 @@ void ConectaEstadisticas() {
             abierta = est.gOpenFlag && est.gCnn->State() == ado::adStateOpen;
         },
     });
-    if (!abierta) return;
+    if (!abierta) return ado::NetworkFolderRefusalFor(est.gConnString);
     RunStepsGoingOn({
         [&] { est.gCnn->setDefaultDatabase(kBaseEstadisticas); },
         [&] {
@@ -264,6 +264,7 @@ void ConectaEstadisticas() {
                        QStringLiteral("BaseDeDatos"), true);
         },
     });
+    return std::nullopt;
 }
 
 }  // namespace qz

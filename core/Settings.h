@@ -30,9 +30,12 @@ void GrabaCfgQZ(const QString& Clave, const Variant& Valor, const QString& Valor
                 const QString& Grupo, bool Recortar);
 
 // Opens the statistics database (QZ_ESTADISTICAS on the main connection's
-// server; on the embedded engine the file of that name beside the main
-// database) and takes gTimeOut from its "TimeOut" key. Shows nothing.
-void ConectaEstadisticas();
+// server; on a SQLite file the file of that name beside the main database)
+// and takes gTimeOut from its "TimeOut" key. Shows nothing. A statistics
+// database that is missing or does not open leaves the settings at their
+// defaults, except one in a network folder: it is refused as the main
+// database would be, and the words of the refusal are returned.
+[[nodiscard]] std::optional<QString> ConectaEstadisticas();
 
 // The command time-out ConectaEstadisticas would take, read before the main
 // database opens (its opening waits for its turn at a SQLite file's log as

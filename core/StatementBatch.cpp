@@ -106,9 +106,37 @@ void TomaErrores(ado::Connection& conexion, bool ignora2627, bool ignora547, Res
     errores.Clear();
 }
 
-bool HayAlgoQueEnviar(const ListaSentencias& sentencias) {
-    return std::any_of(sentencias.begin(), sentencias.end(),
-                       [](const QString& sentencia) { return !VbTrim(sentencia).isEmpty(); });
+// Some statement from `desde` on is not blank.
+bool HayAlgoQueEnviar(const ListaSentencias& sentencias, std::size_t desde = 0) {
+    return std::any_of(sentencias.begin() + static_cast<std::ptrdiff_t>(std::min(desde, sentencias.size())),
+                       sentencias.end(), [](const QString& sentencia) { return !VbTrim(sentencia).isEmpty(); });
+}
+
+constexpr QStringView kComienzoLote = u"BEGIN TRANSACTION \r\r";
+
+// `cabeza`, each non-blank statement of [desde, hasta) after a CR, and a
+// final CR; written into a text of its final size.
+QString TextoDeSentencias(QStringView cabeza, const ListaSentencias& sentencias, std::size_t desde, std::size_t hasta) {
+    hasta = std::min(hasta, sentencias.size());
+    desde = std::min(desde, hasta);
+    qsizetype cuerpo = 0;
+    for (std::size_t i = desde; i < hasta; ++i)
+        if (!VbTrimmed(sentencias[i]).isEmpty()) cuerpo += 1 + sentencias[i].size();
+    QString texto(cabeza.size() + cuerpo + 1, Qt::Uninitialized);
+    QChar* out = std::copy(cabeza.begin(), cabeza.end(), texto.data());
+    for (std::size_t i = desde; i < hasta; ++i) {
+        if (VbTrimmed(sentencias[i]).isEmpty()) continue;
+        *out++ = u'\r';
+        out = std::copy(sentencias[i].begin(), sentencias[i].end(), out);
+    }
+    *out = u'\r';
+    return texto;
+}
+
+// The statements a check leaves for after it; empty when there are none.
+QString RestoDelLote(const ListaSentencias& sentencias, std::size_t desde) {
+    if (!HayAlgoQueEnviar(sentencias, desde)) return {};
+    return TextoDeSentencias({}, sentencias, desde, sentencias.size());
 }
 
 // The trace of a refused batch, in AUX_ERR. On a SQLite file a lock
@@ -216,20 +244,8 @@ QString AdaptaSQLOracle(const QString& Sql) {
 
 QString TextoLote(const ListaSentencias& Sentencias) {
     VerificaLargo(Sentencias.size());
-    constexpr QStringView cabeza = u"BEGIN TRANSACTION \r\r";
-    qsizetype cuerpo = 0;
-    for (const QString& sentencia : Sentencias)
-        if (!VbTrimmed(sentencia).isEmpty()) cuerpo += 1 + sentencia.size();
-    if (cuerpo == 0) return {};
-    QString lote(cabeza.size() + cuerpo + 1, Qt::Uninitialized);
-    QChar* out = std::copy(cabeza.begin(), cabeza.end(), lote.data());
-    for (const QString& sentencia : Sentencias) {
-        if (VbTrimmed(sentencia).isEmpty()) continue;
-        *out++ = u'\r';
-        out = std::copy(sentencia.begin(), sentencia.end(), out);
-    }
-    *out = u'\r';
-    return lote;
+    if (!HayAlgoQueEnviar(Sentencias)) return {};
+    return TextoDeSentencias(kComienzoLote, Sentencias, 0, Sentencias.size());
 }
 
 QString TextoListaErrores(const ado::Errors& errores) {
@@ -243,7 +259,8 @@ QString TextoListaErrores(const ado::Errors& errores) {
 }
 
 void GActualizarDatoScript(const ListaSentencias& Sentencias, bool& HuboError, int32_t& NativeError,
-                           bool Ignora2627, bool Ignora547, QString& SqlOut, QString& ErrorOut, bool Mostrar) {
+                           bool Ignora2627, bool Ignora547, QString& SqlOut, QString& ErrorOut, bool Mostrar,
+                           ComprobacionEnLote* comprobacion) {
     HuboError = false;
     QString lote;
     DB_Dll& db = gDB();
@@ -251,6 +268,8 @@ void GActualizarDatoScript(const ListaSentencias& Sentencias, bool& HuboError, i
     // The statement-by-statement road consumes the batch text, so whether the
     // batch went out is kept apart from the text itself.
     bool enviado = false;
+    bool comprobado = comprobacion == nullptr;  // a check never skipped, not even by "Ignorar"
+    bool rechazado = false;
     bool confirmado = false;
     bool revertido = false;
     QString commit = QStringLiteral("COMMIT TRANSACTION");
@@ -260,6 +279,10 @@ void GActualizarDatoScript(const ListaSentencias& Sentencias, bool& HuboError, i
         revertido = true;
         db.gCnn->Errors().Clear();
     };
+    const auto envia = [&](QString texto) {
+        EnviaIgnorandoErrores(db, texto);  // texto keeps the text as the database class sent it
+        TomaErrores(*db.gCnn, Ignora2627, Ignora547, resultado, ErrorOut);
+    };
     RunSteps(
         {
             [&] { lote = TextoLote(Sentencias); },
@@ -267,12 +290,22 @@ void GActualizarDatoScript(const ListaSentencias& Sentencias, bool& HuboError, i
                 if (lote.isEmpty()) return;
                 SqlOut = lote;
                 enviado = true;
-                EnviaIgnorandoErrores(db, lote);  // lote keeps the text as the database class sent it
-                TomaErrores(*db.gCnn, Ignora2627, Ignora547, resultado, ErrorOut);
+                envia(comprobacion ? TextoDeSentencias(kComienzoLote, Sentencias, 0, comprobacion->antesDe) : lote);
+            },
+            [&] {
+                if (comprobado || !enviado || resultado.huboError) return;
+                comprobacion->rechazo = comprobacion->comprueba();
+                rechazado = comprobacion->rechazo.has_value();
+                resultado.huboError = rechazado;
+                comprobado = true;
+            },
+            [&] {
+                if (!comprobacion || !comprobado || !enviado || resultado.huboError) return;
+                if (const QString resto = RestoDelLote(Sentencias, comprobacion->antesDe); !resto.isEmpty()) envia(resto);
             },
             // Only a COMMIT that the server accepted makes the batch done.
             [&] {
-                if (!enviado || resultado.huboError) return;
+                if (!enviado || !comprobado || resultado.huboError) return;
                 db.EjecutaConsultaSQL(commit);
                 TomaErrores(*db.gCnn, Ignora2627, Ignora547, resultado, ErrorOut);
                 confirmado = !resultado.huboError;
@@ -282,7 +315,7 @@ void GActualizarDatoScript(const ListaSentencias& Sentencias, bool& HuboError, i
                 if (!HuboError) return;
                 revierte();
                 // Written after the rollback, so the trace outlives the undone batch.
-                RegistraFalla(db, lote, resultado);
+                if (!rechazado) RegistraFalla(db, lote, resultado);
             },
             [&] {
                 if (HuboError && Mostrar && !VbTrim(resultado.lista).isEmpty())

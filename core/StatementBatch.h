@@ -2,7 +2,10 @@
 
 #include <QString>
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <vector>
 
 namespace qz {
@@ -52,14 +55,28 @@ void ArmaInsertValores(QString& Sql, ListaCampos& Campos, bool Borrar);
 // VbError 5 for a TOP text without "*" after it.
 QString AdaptaSQLOracle(const QString& Sql);
 
+// A check a batch makes inside its transaction, once the statements before
+// `antesDe` ran and before the others: it reads what the transaction holds
+// then, and what it refuses is never written. `comprueba` answers the
+// reason to tell the user, none to go on; the batch keeps its answer.
+struct ComprobacionEnLote {
+    std::size_t antesDe = 0;
+    std::function<std::optional<QString>()> comprueba;
+    std::optional<QString> rechazo;
+};
+
 // Runs every non-blank statement as one batch in one server transaction and
 // commits it. A batch the server refused, one that never reached it, or a
 // COMMIT that failed is rolled back, recorded in AUX_ERR and reported:
 // HuboError true, NativeError the first error's native number, ErrorOut the
 // error list (or, for a tolerated 2627/547, the first description alone, and
 // no box). Only a committed batch leaves HuboError false.
+// With a check, the batch goes in two parts around it; a batch the check
+// refused is rolled back and reported with HuboError true and the refusal
+// in the check, and neither recorded nor shown: the caller tells it.
 void GActualizarDatoScript(const ListaSentencias& Sentencias, bool& HuboError, int32_t& NativeError,
-                           bool Ignora2627, bool Ignora547, QString& SqlOut, QString& ErrorOut, bool Mostrar);
+                           bool Ignora2627, bool Ignora547, QString& SqlOut, QString& ErrorOut, bool Mostrar,
+                           ComprobacionEnLote* comprobacion = nullptr);
 
 // The batch text: "BEGIN TRANSACTION ", CR CR, each non-blank statement after
 // a CR, and a final CR; empty when there is no statement.

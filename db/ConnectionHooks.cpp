@@ -1,5 +1,7 @@
 #include "db/ConnectionHooks.h"
 
+#include "db/ConnectionStrings.h"
+
 namespace qz {
 
 namespace {
@@ -18,6 +20,10 @@ ConnectionHooks& Hooks() {
 }
 
 }  // namespace
+
+QString LoginAnswer::ServidorDelCamino() const {
+    return plataforma > 0 && !IsOracleServer(servidor) ? u'#' + servidor : servidor;
+}
 
 ConnectionHooks SetConnectionHooks(ConnectionHooks hooks) {
     ConnectionHooks previous = Hooks();

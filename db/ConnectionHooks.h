@@ -21,6 +21,9 @@ struct LoginAnswer {
     QString dbName;
     QString servidor;
     int plataforma = 0;  // 0 SQL Server, above 0 Oracle
+
+    // The server as its road is written: '#' in front when Oracle was chosen.
+    QString ServidorDelCamino() const;
 };
 
 // How a lost connection is recovered, and the login dialog. The dialogs

@@ -3,6 +3,8 @@
 #include "outside/data/ado/ConnectionString.h"
 #include "outside/data/ado/DataAccessSettings.h"
 
+#include <QStringList>
+
 namespace qz {
 
 namespace {
@@ -18,6 +20,15 @@ ServerLogin QuotedValues(ServerLogin login) {
 }  // namespace
 
 bool IsOracleServer(const QString& servidor) { return servidor.contains(u'#'); }
+
+bool IsOracleConnString(const QString& text) {
+    for (const QString& par : text.split(u';')) {
+        const qsizetype igual = par.indexOf(u'=');
+        if (igual > 0 && par.left(igual).trimmed().compare(QLatin1String("provider"), Qt::CaseInsensitive) == 0)
+            return par.mid(igual + 1).contains(QLatin1String("oracle"), Qt::CaseInsensitive);
+    }
+    return false;
+}
 
 bool IsEmbeddedServer(const QString& servidor) {
     return servidor.trimmed().compare(QLatin1String("SQLITE"), Qt::CaseInsensitive) == 0;

@@ -17,6 +17,9 @@ inline const QString kProviderSqlServer = QStringLiteral("SQLOLEDB");
 inline const QString kProviderOracle = QStringLiteral("OraOLEDB.Oracle.1");
 
 bool IsOracleServer(const QString& servidor);
+// The connection text names Oracle's provider: the text BuildServerConnString
+// gives a server written with '#', or the one the start-up builds for it.
+bool IsOracleConnString(const QString& text);
 // The server "SQLITE" (any case, blanks around it) names the embedded engine,
 // whose database is a file.
 bool IsEmbeddedServer(const QString& servidor);

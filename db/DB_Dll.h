@@ -86,6 +86,14 @@ public:
     // driver or the program's extension cannot be found or loaded, or the
     // database is a file, which has no login. Empty otherwise.
     QString CausaAjenaAlLogin() const;
+    // What the login dialog starts with: the connection in use and the
+    // application user, the server written as it is typed for its road ('#'
+    // before an Oracle server, whatever named the road), so that "Conectar"
+    // keeps it.
+    LoginRequest PedidoDeLogin() const;
+    // The dialog's database and server, and its road: Oracle when its
+    // platform is Oracle or its server is written with '#' (kept with it).
+    void TomaDatosDeLogin(const LoginAnswer& answer);
     // There is no Jet here: the local database file opens on the embedded engine.
     void OpenLocalADODB(const QString& ConnString = {}, const QString& CadenaID = QStringLiteral("User Id"),
                         const QString& CadenaPWD = QStringLiteral("Password"));
@@ -99,6 +107,10 @@ public:
     // what was read from the old file, a proposed voucher number, is to be
     // read again.
     quint32 ArchivoEnUso() const { return archivoEnUso_; }
+    // A mark of the database's content as the connection last saw it: equal
+    // marks, nothing written since by anyone (ado::Connection::ChangeMark).
+    // None when the engine cannot tell, or with no connection.
+    std::optional<quint64> MarcaDeCambios() const;
     // Why the last ReintentaConectar failed (the opening's message); empty after one that succeeded.
     const QString& MotivoReapertura() const { return motivoReapertura_; }
     // What a connection opened on this object's connection text is handed:

@@ -87,24 +87,32 @@ QString DB_Dll::TextToOpen(const QString& text) const {
     return text;
 }
 
+std::optional<quint64> DB_Dll::MarcaDeCambios() const { return gCnn ? gCnn->ChangeMark() : std::nullopt; }
+
 void DB_Dll::OpenConnection(const QString& text) { gCnn->Open(TextToOpen(text), QString(), QString(), -1); }
 
+// The start-up takes the '#' off a server it hands over with an Oracle text:
+// the text tells the road then.
+LoginRequest DB_Dll::PedidoDeLogin() const {
+    QString servidor = gServidor;
+    if (!IsOracleServer(servidor) && IsOracleConnString(gConnString)) servidor.prepend(u'#');
+    return LoginRequest{gDBName, servidor, gUsuarioLogeado, gClaveUsuario};
+}
+
+void DB_Dll::TomaDatosDeLogin(const LoginAnswer& answer) {
+    gDBName = answer.dbName;
+    gServidor = answer.ServidorDelCamino();
+    gProveedor = IsOracleServer(gServidor) ? kProviderOracle : kProviderSqlServer;
+}
+
 void DB_Dll::LoginSubroutine() {
-    const auto answer =
-        CurrentConnectionHooks().loginDialog(LoginRequest{gDBName, gServidor, gUsuarioLogeado, gClaveUsuario});
+    const auto answer = CurrentConnectionHooks().loginDialog(PedidoDeLogin());
     if (!answer) {
         gOpenFlag = false;
         return;
     }
     gOpenFlag = true;
-    gDBName = answer->dbName;
-    gServidor = answer->servidor;
-    if (answer->plataforma > 0) {
-        gProveedor = kProviderOracle;
-        if (!gServidor.contains(u'#')) gServidor = u'#' + gServidor;
-    } else {
-        gProveedor = kProviderSqlServer;
-    }
+    TomaDatosDeLogin(*answer);
 }
 
 // Only a user whose password the validation accepted can be an administrator;

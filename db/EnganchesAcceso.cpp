@@ -96,8 +96,7 @@ std::optional<LoginAnswer> muestraLogin(const LoginRequest& pedido) {
     dialogo.CboPlataformaDB->setCurrentIndex(0);
     dialogo.exec();
     if (!dialogo.Aceptar) return std::nullopt;
-    return LoginAnswer{dialogo.TxtDbName->text(), dialogo.TxtServidor->text(),
-                       dialogo.CboPlataformaDB->currentIndex()};
+    return dialogo.Eleccion();
 }
 
 int32_t caminoB(DB_Dll& db, int32_t numero, int16_t& contador, const QString& rutina) {

@@ -113,8 +113,9 @@ private:
 
     bool pruebaConLoginInstalacion() {
         login_ = c_.loginInstalacion ? c_.loginInstalacion() : LoginBaseDatos{};
+        const QString proveedor = IsOracleServer(t_.servidor) ? kProviderOracle : kProviderSqlServer;
         if (!c_.conexion->ExisteBaseDeDatos(t_.servidor, t_.baseDatos.toUpper(), login_.usuario,
-                                            login_.clave, kProviderSqlServer))
+                                            login_.clave, proveedor))
             return true;
         resultado_ = ResultadoRegistro::Registrada;
         agrega();

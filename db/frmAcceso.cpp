@@ -29,6 +29,8 @@
 namespace qz {
 namespace {
 
+const QString kOracle = QStringLiteral("ORACLE");
+
 QLabel* etiqueta(QWidget* padre, const char* nombre, const QString& texto, QRect lugar) {
     auto* l = new QLabel(texto, padre);
     l->setObjectName(QLatin1String(nombre));
@@ -172,7 +174,7 @@ void frmAcceso::creaCajas() {
     Label6 = etiqueta(f, "Label6", QStringLiteral("Plataforma"), PxRect(240, 1920, 1150, 285));
     CboPlataformaDB = new QComboBox(f);
     CboPlataformaDB->setObjectName(QStringLiteral("CboPlataformaDB"));
-    CboPlataformaDB->addItems({QStringLiteral("SQL Server"), QStringLiteral("ORACLE")});
+    CboPlataformaDB->addItems({QStringLiteral("SQL Server"), kOracle});
     CboPlataformaDB->setGeometry(PxRect(1425, 1890, 2190, 315));
     // The port follows the server box: it says where the connection goes.
     TxtPuerto = caja(f, "TxtPuerto", QString(), PxRect(3840, 1920, 735, 285));
@@ -211,15 +213,22 @@ void frmAcceso::Form_Load() {
     MuestraPlataforma();
 }
 
+LoginAnswer frmAcceso::Eleccion() const {
+    const bool oracle = CboPlataformaDB->currentText() == kOracle;
+    return LoginAnswer{TxtDbName->text(), TxtServidor->text(), oracle ? 1 : 0};
+}
+
 // What the typed server and database open: SQL Server (or Oracle) at a port,
 // or a SQLite database file, the embedded engine's ("SQLITE") or one shared
-// through SQLite's ODBC driver (the installation's SQL Server driver). A
-// file's road is the list's only item, and the file takes the port's place.
+// through SQLite's ODBC driver (the installation's SQL Server driver). When
+// the server decides the road (a file, or '#' before it for Oracle), that
+// road is the list's only item; a file takes the port's place.
 void frmAcceso::MuestraPlataforma() {
     if (lugarPlataforma_.isNull()) return;  // until the load has laid the boxes out
     const QString servidor = TxtServidor->text();
     const bool archivo = IsFileDatabaseServer(servidor);
-    QStringList plataformas{QStringLiteral("SQL Server"), QStringLiteral("ORACLE")};
+    QStringList plataformas{QStringLiteral("SQL Server"), kOracle};
+    if (IsOracleServer(servidor)) plataformas = {kOracle};
     if (archivo) plataformas = {IsEmbeddedServer(servidor) ? QStringLiteral("SQLite") : QStringLiteral("SQLite por ODBC")};
     QStringList actuales;
     for (int i = 0; i < CboPlataformaDB->count(); ++i) actuales << CboPlataformaDB->itemText(i);
@@ -252,7 +261,7 @@ void frmAcceso::MuestraPuerto() {
     QString puerto;
     QString ayuda;
     bool instancia = false;
-    if (CboPlataformaDB->currentText() == QStringLiteral("ORACLE") || IsOracleServer(servidor)) {
+    if (CboPlataformaDB->currentText() == kOracle || IsOracleServer(servidor)) {
         ayuda = QStringLiteral("El puerto de ORACLE lo indica su origen de datos.");
     } else {
         try {
@@ -369,7 +378,7 @@ void frmAcceso::Registrar() {
     ContextoAcceso efectivo = contexto;
     if (!efectivo.conexion) efectivo.conexion = &sinConexion;
 
-    DatosTecleados t{TxtServidor->text(), TxtUserId->text(), TxtUserPassword->text(), TxtDbName->text(),
+    DatosTecleados t{Eleccion().ServidorDelCamino(), TxtUserId->text(), TxtUserPassword->text(), TxtDbName->text(),
                      TxtPuerto->text()};
     servidorElegido_.clear();
     Currency puerto;
@@ -387,7 +396,8 @@ void frmAcceso::CmdLineaComando_Click() {
     const QString titulo =
         TituloAccesoDirecto(QGuiApplication::applicationDisplayName(), QFileInfo(programa).completeBaseName());
     CrearAccesoDirecto(QStandardPaths::writableLocation(QStandardPaths::DesktopLocation), titulo, programa,
-                       TxtServidor->text(), TxtDbName->text(), TxtUserId->text(), CarpetaProgramaDelEntorno());
+                       Eleccion().ServidorDelCamino(), TxtDbName->text(), TxtUserId->text(),
+                       CarpetaProgramaDelEntorno());
 }
 
 void frmAcceso::lstBases_DblClick() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/Currency.h"
+#include "db/ConnectionHooks.h"
 
 #include <QDialog>
 
@@ -53,6 +54,10 @@ public:
 
     // The maker's web page, shown by Label8.
     static QString DireccionWeb();
+
+    // The database, the server and the road the boxes and the platform row
+    // name: what "Conectar" hands back.
+    LoginAnswer Eleccion() const;
 
     void llenarlist();
     void AsignarDatosBase();

@@ -9,7 +9,19 @@ if [[ $# -gt 0 && -n "$1" && "$1" != /* ]]; then
   set -- "$PWD/$1" "${@:2}"
 fi
 cd "$(dirname "$0")/.."
-if [[ -f build-run/build.ninja ]]; then
+# A build keeps its log, and re-checks its source lists, inside its folder:
+# only a user who may write there can bring it up to date.
+can_build_in() {
+  [[ -w "$1" && ( ! -e "$1/.ninja_log" || -w "$1/.ninja_log" ) ]]
+}
+if [[ -d build-run ]] && ! can_build_in build-run; then
+  # Another user's build: what it built is used as it is.
+  if [[ ! -x build-run/app/qzdemo ]]; then
+    echo "recreate-demo.sh: build-run/ belongs to $(stat -c %U build-run) and holds no built qzdemo;" \
+      "build it as that user (scripts/run.sh) or from a copy of the sources of your own." >&2
+    exit 1
+  fi
+elif [[ -f build-run/build.ninja ]]; then
   cmake --build build-run --target qzdemo >/dev/null
 else
   QZ_BUILD_DIR=build-run scripts/build.sh -DQZ_BUILD_TESTS=OFF -DQZ_BUILD_BENCH=OFF

@@ -3,6 +3,8 @@
 #include "base/Currency.h"
 #include "db/DB_Dll.h"
 #include "transfer/LaunchMarkers.h"
+#include "transfer/LecturaSaldos.h"
+#include "transfer/SaldosAlGrabar.h"
 #include "transfer/ReglaImporte.h"
 
 #include <QDate>
@@ -223,9 +225,19 @@ private:
     };
     SaldosCargados saldosEnPantalla() const;
     QString saldosDeOtraFecha() const;
+    // How the grid's balances were read: the save reads them again, inside
+    // its transaction, when the database changed since (`marca`, taken
+    // before the load's first read; none where the engine cannot tell).
+    struct LecturaCargada {
+        ConsultaDeSaldos consulta;
+        std::optional<quint64> marca;
+    };
+    std::optional<LecturaCargada> lecturaCargada_;  // none while the grid holds no load
 
     // Saving.
     bool grabaConReintentos();
+    std::vector<LineaAlGrabar> lineasAlGrabar() const;
+    std::optional<QString> saldosAlGrabar(const std::vector<LineaAlGrabar>& lineas) const;
     bool imprimeTestigo(const QString& mes, const QString& numeroAsiento, const QString& periodo);
     void terminaLanzado(int codigoSalida);
 

@@ -14,6 +14,7 @@
 #include "transfer/ColumnasGrilla.h"
 #include "transfer/ConsultasSaldos.h"
 #include "transfer/FormatoCampos.h"
+#include "transfer/LecturaSaldos.h"
 #include "transfer/ReglaImporte.h"
 #include "transfer/SaldosCaja.h"
 
@@ -25,31 +26,6 @@ namespace {
 
 const QColor kAzul(0, 0, 255);
 const QColor kRojo(255, 0, 0);
-
-// The groups of a totals query, in the order the server returns them.
-std::vector<GrupoSaldo> LeeGrupos(const RecordsetPtr& rs, const QString& suma) {
-    const FuncionesGenerales& f = gFuncionesGenerales();
-    std::vector<GrupoSaldo> grupos;
-    for (; rs->State() != 0 && !rs->EOF_(); rs->MoveNext()) {
-        grupos.push_back({CStr(f.ValorSinNulo(rs->Fields(QStringLiteral("Codigo")).Value())),
-                          CStr(f.ValorSinNulo(rs->Fields(QStringLiteral("Descripcion")).Value())),
-                          CStr(f.ValorSinNulo(rs->Fields(QStringLiteral("MedioDePago")).Value())),
-                          ReadStoredAmount(rs->Fields(suma).Value()), rs->Fields(QStringLiteral("Moneda")).Value(),
-                          rs->Fields(QStringLiteral("Cotizacion")).Value()});
-    }
-    return grupos;
-}
-
-// The sum of one column over every row of a query, Null read as 0.
-Currency SumaConsulta(const QString& sql, const QString& columna) {
-    auto rs = std::make_shared<ado::Recordset>();
-    gDB().AbrirRecordset(sql, rs);
-    Currency suma;
-    for (; rs->State() != 0 && !rs->EOF_(); rs->MoveNext())
-        suma += ReadStoredAmount(rs->Fields(columna).Value());
-    gDB().CierraRecordset(rs);
-    return suma;
-}
 
 QColor ColorDe(const QString& dh) { return EqualsText(dh, QStringLiteral("D")) ? kAzul : kRojo; }
 
@@ -89,18 +65,26 @@ void FrmMvPagos::CargaCaja() {
     SaldosCargados cargados = saldosEnPantalla();
     const QString& caja = cargados.caja;
     const int opcion = opcionSeleccionada();
-    QString filtroProforma;
-    QString filtroCptes;
-    std::vector<GrupoSaldo> debe;
-    std::vector<GrupoSaldo> haber;
+    ConsultaDeSaldos consulta;
+    // Taken before the first read: any save since, whichever read it came
+    // before, makes the save read the balances again.
+    const std::optional<quint64> marca = gDB().MarcaDeCambios();
+    std::optional<std::vector<GrupoSaldo>> debe;
+    std::optional<std::vector<GrupoSaldo>> haber;
     std::vector<LineaSaldo> lineas;
+    bool leida = true;  // every read answered: a failed one was told, and the grid keeps what it held
+    const auto leyendo = [&](Step paso) -> Step {
+        return [&, paso] {
+            if (leida) paso();
+        };
+    };
     bool reloj = false;
     const auto quitaReloj = [&] {
         if (reloj) QApplication::restoreOverrideCursor();
         reloj = false;
     };
     RunSteps(
-        {[&] { filtroProforma = FiltroProforma(opcion); },
+        {[&] { consulta.filtroProforma = FiltroProforma(opcion); },
          [&] {
              if (!VbTrim(cargados.desde).isEmpty()) return;
              QString inicio, fin;
@@ -108,6 +92,7 @@ void FrmMvPagos::CargaCaja() {
              Campo(QStringLiteral("FechaDesde"))->setText(inicio);
              cargados.desde = fechaEnTexto(QStringLiteral("FechaDesde"));
          },
+         [&] { consulta = {caja, cargados.desde, cargados.hasta, cargados.fecha, consulta.filtroProforma, {}}; },
          [&] {
              QApplication::setOverrideCursor(Qt::WaitCursor);
              reloj = true;
@@ -115,32 +100,33 @@ void FrmMvPagos::CargaCaja() {
          [&] {
              if (VbTrim(CptesPDV).isEmpty()) return;
              SqlMarcaCierre.clear();
-             filtroCptes = FiltroComprobantes(CptesPDV);
+             consulta.filtroComprobantes = FiltroComprobantes(CptesPDV);
              if (!RsSaldos) RsSaldos = std::make_shared<ado::Recordset>();
              gDB().AbrirRecordset(ConsultaCierreCaja(caja, cargados.hasta), RsSaldos);
              QString cierre = QStringLiteral("-");
              if (RsSaldos->State() != 0 && !RsSaldos->EOF_())
                  cierre = VbTrim(CStr(gFuncionesGenerales().ValorSinNulo(RsSaldos->Fields(QStringLiteral("IdCierre")).Value())));
-             SqlMarcaCierre = SentenciaMarcaCierre(caja, cierre, filtroCptes);
+             SqlMarcaCierre = SentenciaMarcaCierre(caja, cierre, consulta.filtroComprobantes);
          },
-         [&] {
+         leyendo([&] {
              if (!RsSaldos) RsSaldos = std::make_shared<ado::Recordset>();
-             gDB().AbrirRecordset(ConsultaTotalesCaja(filtroProforma, caja, cargados.desde, cargados.hasta, filtroCptes, 'D'), RsSaldos);
-             debe = LeeGrupos(RsSaldos, QStringLiteral("ImporteD"));
-         },
-         [&] {
-             gDB().AbrirRecordset(ConsultaTotalesCaja(filtroProforma, caja, cargados.desde, cargados.hasta, filtroCptes, 'H'), RsSaldos);
-             haber = LeeGrupos(RsSaldos, QStringLiteral("ImporteH"));
-         },
-         [&] { lineas = CombinaSaldos(debe, haber); },
-         [&] {
+             debe = LeeGruposSaldo(consulta, 'D', RsSaldos);
+             leida = debe.has_value();
+         }),
+         leyendo([&] {
+             haber = LeeGruposSaldo(consulta, 'H', RsSaldos);
+             leida = haber.has_value();
+         }),
+         leyendo([&] {
+             leida = debe && haber;  // a read the error dialog went past
+             if (leida) lineas = CombinaSaldos(*debe, *haber);
+         }),
+         leyendo([&] {
              if (!DesdePDV) {
                  AsignaSaldosActuales(lineas, [&](const QString& cuenta) {
-                     const Currency d = SumaConsulta(ConsultaSaldoActual(filtroProforma, caja, cuenta, cargados.fecha, 'D'),
-                                                     QStringLiteral("ImporteD"));
-                     const Currency h = SumaConsulta(ConsultaSaldoActual(filtroProforma, caja, cuenta, cargados.fecha, 'H'),
-                                                     QStringLiteral("ImporteH"));
-                     return d - h;
+                     const std::optional<Currency> saldo = leida ? LeeSaldoActual(consulta, cuenta) : std::nullopt;
+                     leida = saldo.has_value();
+                     return saldo.value_or(Currency());
                  });
                  return;
              }
@@ -149,8 +135,8 @@ void FrmMvPagos::CargaCaja() {
                  if ((BlanqueaEfectivo || CierreCiego) && EqualsText(VbTrim(linea.medioDePago), QStringLiteral("EF")))
                      linea.importe = Currency();
              }
-         },
-         [&] {
+         }),
+         leyendo([&] {
              InicializaGrids();
              MSFlexGrid2->setRows(static_cast<int>(lineas.size()) + 1);
              for (int i = 0; i < static_cast<int>(lineas.size()); ++i) {
@@ -170,13 +156,14 @@ void FrmMvPagos::CargaCaja() {
                  for (int c = 0; c < kColumnasGrilla; ++c) MSFlexGrid2->setForeColorMatrix(fila, c, ColorDe(l.dh));
                  MSFlexGrid2->setForeColorMatrix(fila, kColSaldoActual, l.saldoActual > Currency() ? kAzul : kRojo);
              }
-         },
-         [&] {
-             // What the lines are the balances of; and the total follows
-             // them, whichever way they were loaded.
+         }),
+         leyendo([&] {
+             // What the lines are the balances of, and how to read them
+             // again; and the total follows them, whichever way they were loaded.
              saldosCargados_ = cargados;
+             lecturaCargada_ = LecturaCargada{consulta, marca};
              ObtieneTotales();
-         },
+         }),
          [&] { quitaReloj(); }},
         [&](const VbError& e) {
             quitaReloj();

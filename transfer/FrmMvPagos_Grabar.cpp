@@ -6,6 +6,7 @@
 #include "base/Program.h"
 #include "base/Text.h"
 #include "core/Globals.h"
+#include "core/Helpers.h"
 #include "core/Periodos.h"
 #include "core/Settings.h"
 #include "core/StatementBatch.h"
@@ -21,6 +22,8 @@
 #include "transfer/AsientoRemesa.h"
 #include "transfer/ColumnasGrilla.h"
 #include "transfer/FormatoCampos.h"
+#include "transfer/LecturaSaldos.h"
+#include "transfer/SaldosAlGrabar.h"
 
 #include <QLabel>
 #include <QRadioButton>
@@ -32,6 +35,9 @@ namespace {
 // Exit status of a launched run whose "Grabar" did not save.
 constexpr int kSalidaSinGrabar = 2;
 
+const QString kPresioneCargar =
+    QStringLiteral("Presione \"Cargar\" para cargar los saldos actuales de la caja y vuelva a grabar.");
+
 }  // namespace
 
 QString FrmMvPagos::ObtieneTipoRegCont() { return VbTrim(Cfg(QStringLiteral("TIPOREGFACTURACION"))); }
@@ -41,6 +47,7 @@ void FrmMvPagos::ActualizarDatos() {
     RenglonesConocidos renglones;  // the entry rows as the save builds them, for the lock
     CabeceraAsiento cabecera;
     std::vector<LineaAsiento> lineas;
+    ComprobacionEnLote saldos;  // the amounts against what the box holds as the entry is written
     auto una = std::make_shared<ado::Recordset>();
     bool parar = false;
     const auto para = [&] {
@@ -125,6 +132,8 @@ void FrmMvPagos::ActualizarDatos() {
                  lineas.push_back({MSFlexGrid2->TextMatrix(fila, kColCuenta), ImporteCelda(MSFlexGrid2, fila, kColImporte),
                                    MSFlexGrid2->TextMatrix(fila, kColMoneda), MSFlexGrid2->TextMatrix(fila, kColCotizacion)});
              TotalImporte = TotalAsiento(lineas);
+             saldos.antesDe = lote.size();
+             saldos.comprueba = [this, alGrabar = lineasAlGrabar()] { return saldosAlGrabar(alGrabar); };
              renglones.clear();
              // The counter's advance and its control row go with an entry.
              // A launch from a point of sale alone uses a voucher to close
@@ -149,9 +158,10 @@ void FrmMvPagos::ActualizarDatos() {
              int32_t nativo = 0;
              QString sqlOut;
              QString errorOut;
-             GActualizarDatoScript(lote, HuboError, nativo, true, false, sqlOut, errorOut, true);
+             GActualizarDatoScript(lote, HuboError, nativo, true, false, sqlOut, errorOut, true, &saldos);
+             if (saldos.rechazo) MsgBox(*saldos.rechazo, vbOKOnly | vbExclamation, kTituloAviso);
              if (HuboError) {
-                 if (nativo == 2627) CpteDuplicado = true;
+                 if (nativo == 2627 && !saldos.rechazo) CpteDuplicado = true;
                  parar = true;
                  return;
              }
@@ -166,6 +176,51 @@ void FrmMvPagos::ActualizarDatos() {
          })},
         [](const VbError& e) { return gFuncionesGenerales().DialogoError(e, QStringLiteral("ACTUALIZAR DATOS")); });
     if (!terminado) HuboError = true;
+}
+
+// The grid's lines as the bound at the moment of saving weighs them.
+std::vector<LineaAlGrabar> FrmMvPagos::lineasAlGrabar() const {
+    std::vector<LineaAlGrabar> lineas;
+    for (int fila = 1; fila < MSFlexGrid2->Rows(); ++fila)
+        lineas.push_back({{MSFlexGrid2->TextMatrix(fila, kColCuenta), ImporteCelda(MSFlexGrid2, fila, kColImporteOriginal),
+                           Currency(), MSFlexGrid2->TextMatrix(fila, kColMoneda),
+                           MSFlexGrid2->TextMatrix(fila, kColCotizacion)},
+                          ImporteCelda(MSFlexGrid2, fila, kColImporte)});
+    return lineas;
+}
+
+// Inside the save's transaction, before the entry is written. When nothing
+// was written to the database since the box was loaded, it holds what the
+// grid was checked against; otherwise the balances the amounts moved are
+// read again, as the load read them. The reason not to save; none to save.
+std::optional<QString> FrmMvPagos::saldosAlGrabar(const std::vector<LineaAlGrabar>& lineas) const {
+    // Lines the program did not load carry no balances to read again.
+    if (!lecturaCargada_) return std::nullopt;
+    if (lecturaCargada_->marca && gDB().MarcaDeCambios() == lecturaCargada_->marca) return std::nullopt;
+    const ConsultaDeSaldos& consulta = lecturaCargada_->consulta;
+    std::optional<std::vector<LineaSaldo>> netos;  // a launch's own nets, read once
+    const SaldoAhora ahora = [&](const LineaImporte& linea) -> std::optional<Currency> {
+        if (!DesdePDV) return LeeSaldoActual(consulta, linea.cuenta);
+        if (!netos) netos = LeeLineasSaldo(consulta);
+        if (!netos) return std::nullopt;
+        return NetoDeLinea(*netos, linea);
+    };
+    const std::optional<SaldoInsuficiente> falta = PrimerSaldoInsuficiente(lineas, DesdePDV, ahora);
+    if (!falta) return std::nullopt;
+    const QString caja = VbTrim(consulta.caja);
+    if (!falta->saldo)
+        return QStringLiteral("No se grabó la remesa: no se pudo leer lo que la caja %1 tiene ahora en la cuenta %2 "
+                              "para comprobar los importes. Intente grabar nuevamente.")
+            .arg(caja, falta->cuenta);
+    const QString saldo = FmtMoneda(*falta->saldo, -1, true);
+    if (DesdePDV)
+        return QStringLiteral("No se grabó la remesa: en los comprobantes del punto de venta, la cuenta %1 de la caja "
+                              "%2 tiene ahora un neto de %3, y los importes de la remesa en esa cuenta lo superan. %4")
+            .arg(falta->cuenta, caja, saldo, kPresioneCargar);
+    return QStringLiteral("No se grabó la remesa: la cuenta %1 de la caja %2 tiene ahora un saldo de %3 a la Fecha "
+                          "contable %4, y los importes de la remesa en esa cuenta lo superan: otra operación movió la "
+                          "caja después de que se cargaron sus saldos. %5")
+        .arg(falta->cuenta, caja, saldo, consulta.fecha, kPresioneCargar);
 }
 
 // The saved entry on the receipt printer. The transfer is saved whatever

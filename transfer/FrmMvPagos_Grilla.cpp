@@ -51,6 +51,7 @@ void FrmMvPagos::InicializaGrids() {
     // written into the line that takes its place.
     ocultaEditor();
     saldosCargados_.reset();
+    lecturaCargada_.reset();
     RunSteps({[&] { MSFlexGrid2->Clear(); },
               [&] {
                   MSFlexGrid2->setRows(2);

@@ -138,6 +138,11 @@ ResultadoImporte ValidaImporte(const QString& valor, const LineaImporte& linea, 
     } catch (const VbError&) {
         return Rechazo(QStringLiteral("Campo Importe: el importe ingresado es demasiado grande"));
     }
+    return ValidaMonto(importe, linea, cuenta, otrasLineas);
+}
+
+ResultadoImporte ValidaMonto(Currency importe, const LineaImporte& linea, const CuentaImporte& cuenta,
+                             SumaImportes otrasLineas) {
     if (DesbordaTotal(importe, otrasLineas))
         return Rechazo(QStringLiteral("Campo Importe: con este importe el total de la remesa es demasiado grande"));
     const Currency cero;

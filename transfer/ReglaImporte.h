@@ -94,5 +94,8 @@ QString TextoNumeroSimple(Currency importe);
 // hold, either way: the save moves the total and its opposite.
 ResultadoImporte ValidaImporte(const QString& valor, const LineaImporte& linea, const CuentaImporte& cuenta,
                                SumaImportes otrasLineas = 0);
+// The same rule for an amount already read.
+ResultadoImporte ValidaMonto(Currency importe, const LineaImporte& linea, const CuentaImporte& cuenta,
+                             SumaImportes otrasLineas = 0);
 
 }  // namespace qz

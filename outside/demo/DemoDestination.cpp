@@ -30,6 +30,19 @@ QString nearestExisting(const QString& folder) {
     return existing;
 }
 
+// A folder to make under a link that leads nowhere cannot be made: the
+// link's name is taken, and it is no folder.
+std::optional<QString> whyALinkLeadsNowhere(const QString& folder) {
+    for (QString part = QDir::cleanPath(folder); part != QDir::rootPath(); part = QFileInfo(part).absolutePath()) {
+        const QFileInfo info(part);
+        if (info.exists()) return std::nullopt;  // what the path leads to from here up is there
+        if (info.isSymLink())
+            return QStringLiteral("%1 es un enlace a %2, que no existe: cree esa carpeta o indique otra ruta")
+                .arg(quoted(part), quoted(info.symLinkTarget()));
+    }
+    return std::nullopt;
+}
+
 std::optional<QString> whyFolderCannotBeWritten(const QString& folder) {
     const QString existing = nearestExisting(folder);
     if (!QFileInfo(existing).isDir()) return QStringLiteral("%1 no es una carpeta").arg(quoted(existing));
@@ -72,6 +85,7 @@ std::optional<QString> WhyCannotBuildAt(const QString& databasePath) {
         if (QFileInfo(file).isDir()) return QStringLiteral("%1 es una carpeta, no un archivo").arg(quoted(file));
         if (const auto why = whyItsLogStandsInTheWay(file)) return why;
     }
+    if (const auto why = whyALinkLeadsNowhere(database.absolutePath())) return why;
     if (const auto why = whyNotOfThisMachine(database.absolutePath())) return why;
     return whyFolderCannotBeWritten(database.absolutePath());
 }

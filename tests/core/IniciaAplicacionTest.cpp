@@ -5,11 +5,20 @@
 #include "core/Configuracion.h"
 #include "core/Display.h"
 #include "db/ConnectionHooks.h"
+#include "db/EnganchesAcceso.h"
+#include "db/RegistroConexion.h"
+#include "db/frmAcceso.h"
 #include "outside/components/ArchivoIni.h"
 #include "outside/components/DatosEquipo.h"
+#include "tests/support/TestFiles.h"
 
+#include <QApplication>
+#include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
+#include <QTimer>
 
 #include <QDir>
 #include <QFile>
@@ -104,6 +113,44 @@ TEST_F(IniciaAplicacionTest, OracleServerBuildsTheOracleConnectionText) {
     EXPECT_EQ(gDB().gDBName, QStringLiteral("XE"));
     EXPECT_EQ(gDisplay().ventana(), nullptr);
     NadieVioLaClave(QStringLiteral("ti=ger"));
+}
+
+// No Oracle driver here: "Sí" to the refusal opens the login dialog on the
+// Oracle road it was given (the server written with '#', the row naming
+// Oracle alone), and "Conectar" tries Oracle again, never the SQL Server
+// driver.
+TEST_F(IniciaAplicacionTest, TheRetryOfAnOracleServerKeepsItsRoad) {
+    test::WriteFile(carpeta.filePath(QStringLiteral("BASES.TXT")), "DEMO / SQLITE,DEMO,u,p,SQLITE\r\n");
+    const ConnectionHooks anteriores = CurrentConnectionHooks();
+    const ContextoAcceso contexto = ContextoAccesoActual();
+    InstalaAccesoYReconexion();
+    QStringList vistos;
+    QTimer conectar;
+    QObject::connect(&conectar, &QTimer::timeout, [&] {
+        auto* f = qobject_cast<frmAcceso*>(QApplication::activeModalWidget());
+        if (!f || !f->isVisible()) return;
+        vistos << f->TxtServidor->text() + u'|' + f->TxtDbName->text() + u'|' + f->CboPlataformaDB->currentText() +
+                      u'|' + QString::number(f->CboPlataformaDB->count());
+        QTest::mouseClick(f->bcAceptar, Qt::LeftButton);
+    });
+    conectar.start(1);
+    dialogos.answer(vbYes).answer(vbNo);  // "Desea Intentarlo Nuevamente???"
+    const std::optional<int> salida =
+        Inicia(QStringLiteral("@Server=#ORA1; @DbName=XE; @Usuario=CAJERO; @Password=cajero; @Caja=2;"));
+    conectar.stop();
+    SetConnectionHooks(anteriores);
+    ContextoAccesoActual() = contexto;
+    EXPECT_EQ(salida, kSalidaInicioFallido);
+    EXPECT_EQ(vistos, QStringList{QStringLiteral("#ORA1|XE|ORACLE|1")});
+    ASSERT_EQ(dialogos.count(), 2);
+    for (const ShownDialog& d : dialogos.shown()) {
+        EXPECT_EQ(d.buttons, vbYesNo | vbCritical);
+        EXPECT_TRUE(d.prompt.contains(QStringLiteral("DriverOracle"))) << d.prompt.toStdString();
+        EXPECT_FALSE(d.prompt.contains(QStringLiteral("DriverSqlServer"))) << d.prompt.toStdString();
+    }
+    EXPECT_EQ(gDB().gServidor, QStringLiteral("#ORA1"));
+    EXPECT_TRUE(gDB().gConnString.startsWith(QStringLiteral("Provider=OraOLEDB.Oracle.1;Data Source=XE;")));
+    NadieVioLaClave(QStringLiteral("cajero"));
 }
 
 TEST_F(IniciaAplicacionTest, NoticeStaysOpenWithItsLinesWhileTheLoginDialogIsShown) {

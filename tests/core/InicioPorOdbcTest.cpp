@@ -70,7 +70,7 @@ const CarpetaIncompleta kCarpetas[] = {
 
 void PrintTo(const CarpetaIncompleta& c, std::ostream* salida) { *salida << c.nombre; }
 
-class InicioPorOdbc : public IniciaAplicacionTest, public ::testing::WithParamInterface<CarpetaIncompleta> {
+class CaminoOdbc : public IniciaAplicacionTest {
 protected:
     void SetUp() override {
         IniciaAplicacionTest::SetUp();
@@ -87,6 +87,8 @@ protected:
                QStringLiteral("; @Usuario=CAJERO; @Password=cajero; @Caja=2;");
     }
 };
+
+class InicioPorOdbc : public CaminoOdbc, public ::testing::WithParamInterface<CarpetaIncompleta> {};
 
 TEST_P(InicioPorOdbc, OneMessageNamesWhatIsMissingAndNeverBlamesTheLogin) {
     const QDir dir(carpeta.path());
@@ -108,6 +110,28 @@ TEST_P(InicioPorOdbc, OneMessageNamesWhatIsMissingAndNeverBlamesTheLogin) {
 
 INSTANTIATE_TEST_SUITE_P(Carpetas, InicioPorOdbc, ::testing::ValuesIn(kCarpetas),
                          [](const auto& caso) { return std::string(caso.param.nombre); });
+
+// The driver cannot be handed a path holding ";": the refusal says so and,
+// as every refusal of a database, offers the retry, whose login dialog may
+// name a usable one.
+TEST_F(CaminoOdbc, APathTheDriverCannotTakeIsRefusedWithTheRetry) {
+    const QDir dir(carpeta.path());
+    ASSERT_TRUE(dir.mkdir(QStringLiteral("con;punto")));
+    const QString conPunto = dir.filePath(QStringLiteral("con;punto/DEMO.db"));
+    ASSERT_TRUE(QFile::copy(ruta, conPunto));
+    intentos.push_back(Intento{QStringLiteral("CAJERO"), QStringLiteral("cajero"), conPunto});
+    intentos.push_back(Intento{QStringLiteral("CAJERO"), QStringLiteral("cajero"), ruta});
+    dialogos.answer(vbYes).answer(vbYes);  // "Desea Intentarlo Nuevamente???"
+    EXPECT_EQ(Inicia(Linea(QStringLiteral("NOEXISTE.db"))), std::nullopt);
+    ASSERT_EQ(dialogos.count(), 2);
+    const ShownDialog& rechazo = dialogos.shown()[1];
+    EXPECT_EQ(rechazo.buttons, vbYesNo | vbCritical);
+    EXPECT_TRUE(rechazo.prompt.contains(QStringLiteral("no admite \";\" en \"%1\"").arg(conPunto)))
+        << rechazo.prompt.toStdString();
+    EXPECT_EQ(pedidos.size(), 2u);
+    EXPECT_EQ(gDB().gDBName, ruta);
+    EXPECT_TRUE(gDB().gOpenFlag);
+}
 
 }  // namespace
 }  // namespace qz

@@ -3,6 +3,7 @@
 #include "base/Cp1252.h"
 #include "core/Display.h"
 #include "core/MascarasConsultas.h"
+#include "tests/support/CarpetaDeRed.h"
 #include "tests/support/TestFiles.h"
 
 #include <QCryptographicHash>
@@ -108,6 +109,38 @@ TEST_F(InicioSinBaseUtilizable, ALoginRefusedOverTheOpenDialogIsNoCancel) {
     EXPECT_EQ(pedidos.size(), 2u);
     EXPECT_EQ(dialogos.count(), 3);
     for (const ShownDialog& d : dialogos.shown()) EXPECT_TRUE(d.prompt.contains(QStringLiteral("está vacío")));
+}
+
+// The statistics database beside the database is a link into a network
+// folder: refused as the database itself would be, naming it, and "Sí" opens
+// the login dialog, where a database whose statistics are on this computer
+// can be named.
+TEST_F(InicioSinBaseUtilizable, AStatisticsDatabaseInANetworkFolderIsRefusedAndTheLoginDialogOffered) {
+    const test::CarpetaDeRed red;
+    if (!red.faltante().isEmpty()) GTEST_SKIP() << red.faltante().toStdString();
+    const QString estadisticas = carpeta.filePath(QStringLiteral("QZ_ESTADISTICAS.db"));
+    const QDir otra(carpeta.filePath(QStringLiteral("otra")));
+    ASSERT_TRUE(otra.mkpath(QStringLiteral(".")));
+    for (const QString& archivo : {ruta, estadisticas})
+        ASSERT_TRUE(QFile::copy(archivo, otra.filePath(QFileInfo(archivo).fileName())));
+    const QString servida = QDir(red.servida()).filePath(QStringLiteral("QZ_ESTADISTICAS.db"));
+    ASSERT_TRUE(QFile::rename(estadisticas, servida));
+    ASSERT_TRUE(QFile::link(QDir(red.montaje(0)).filePath(QStringLiteral("QZ_ESTADISTICAS.db")), estadisticas));
+    const QByteArray antes = Huella(servida);
+
+    dialogos.answer(vbYes);
+    intentos.push_back(Intento{QStringLiteral("CAJERO"), QStringLiteral("cajero"), otra.filePath(QStringLiteral("DEMO.db"))});
+    EXPECT_EQ(Inicia(LineaCon(ruta)), std::nullopt);
+    ASSERT_EQ(dialogos.count(), 1);
+    for (const char* dice : {"base de datos de estadísticas", "QZ_ESTADISTICAS.db", "carpeta de red", "fuse.sshfs",
+                             "Desea Intentarlo Nuevamente"})
+        EXPECT_TRUE(dialogos.lastPrompt().contains(QString::fromUtf8(dice))) << dice << "\n" << dialogos.lastPrompt().toStdString();
+    EXPECT_TRUE(FromCp1252(Log()).contains(QStringLiteral("carpeta de red"))) << Log().constData();
+    EXPECT_EQ(pedidos.size(), 1u);
+    EXPECT_EQ(gDB().gDBName, otra.filePath(QStringLiteral("DEMO.db")));
+    EXPECT_TRUE(gDBEstadisticas().gOpenFlag);
+    EXPECT_EQ(Huella(servida), antes);
+    EXPECT_EQ(QDir(red.servida()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("QZ_ESTADISTICAS.db")});
 }
 
 TEST_F(InicioSinBaseUtilizable, ANameWithFolderPartsIsRefusedWithoutFurtherBoxes) {

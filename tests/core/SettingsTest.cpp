@@ -184,7 +184,7 @@ TEST_F(EstadisticasTest, TimeOutFromTheStatisticsDatabase) {
         SCOPED_TRACE(c.name);
         FijaTimeOut(QString::fromLatin1(c.guardado));
         gTimeOut = 0;
-        ConectaEstadisticas();
+        EXPECT_EQ(ConectaEstadisticas(), std::nullopt);
         EXPECT_EQ(gTimeOut, c.timeOut);
         EXPECT_TRUE(gDBEstadisticas().gOpenFlag);
         EXPECT_EQ(TimeOutGuardado(), QString::fromLatin1(c.queda));
@@ -213,7 +213,7 @@ TEST_F(EstadisticasTest, OverTheSqliteOdbcDriverTheStatisticsAreTheFileBesideThe
     gDB().OpenServerADODB(false, 3, QString(), false, false);
     ASSERT_TRUE(gDB().gOpenFlag);
     gTimeOut = 0;
-    ConectaEstadisticas();
+    EXPECT_EQ(ConectaEstadisticas(), std::nullopt);
     EXPECT_TRUE(gDBEstadisticas().gOpenFlag);
     EXPECT_EQ(gTimeOut, 33);
     EXPECT_EQ(dialogos.count(), 0);
@@ -222,7 +222,7 @@ TEST_F(EstadisticasTest, OverTheSqliteOdbcDriverTheStatisticsAreTheFileBesideThe
 TEST_F(EstadisticasTest, MissingStatisticsDatabaseLeaves45WithoutAMessage) {
     ASSERT_TRUE(QFile::remove(carpeta.filePath(QStringLiteral("QZ_ESTADISTICAS.db"))));
     gTimeOut = 0;
-    ConectaEstadisticas();
+    EXPECT_EQ(ConectaEstadisticas(), std::nullopt);
     EXPECT_EQ(gTimeOut, 45);
     EXPECT_FALSE(gDBEstadisticas().gOpenFlag);
     EXPECT_EQ(dialogos.count(), 0);

@@ -184,7 +184,8 @@ TEST_F(LoginDialog, ShowsEveryCaptionWholeAndReadable) {
 }
 
 // The platform row says what the typed server and database open: SQL Server
-// at its port on the server road; on the embedded engine ("SQLITE"), or a
+// at its port on the server road (Oracle a choice beside it); Oracle alone
+// for a server written with '#'; on the embedded engine ("SQLITE"), or a
 // server reached through SQLite's ODBC driver, SQLite and the database file
 // in the port's place, whole in the program's faces. It follows what is typed.
 TEST_F(LoginDialog, ShowsThePlatformTheConnectionRunsOn) {
@@ -195,12 +196,16 @@ TEST_F(LoginDialog, ShowsThePlatformTheConnectionRunsOn) {
         const char* servidor;
         const char* plataforma;
         bool archivo;
+        int opciones;        // the items of the list
+        const char* puerto;  // shown on the server road
     };
     const Caso casos[] = {
-        {"embedded engine", "FreeTDS", "SQLITE", "SQLite", true},
-        {"embedded engine, any case", "FreeTDS", " sqlite ", "SQLite", true},
-        {"SQL Server", "FreeTDS", "SRV01", "SQL Server", false},
-        {"a shared SQLite file through ODBC", "SQLite3", "QZODBC", "SQLite por ODBC", true},
+        {"embedded engine", "FreeTDS", "SQLITE", "SQLite", true, 1, ""},
+        {"embedded engine, any case", "FreeTDS", " sqlite ", "SQLite", true, 1, ""},
+        {"SQL Server", "FreeTDS", "SRV01", "SQL Server", false, 2, "1433"},
+        {"a shared SQLite file through ODBC", "SQLite3", "QZODBC", "SQLite por ODBC", true, 1, ""},
+        {"Oracle", "FreeTDS", "#ORA1", "ORACLE", false, 1, ""},
+        {"Oracle where the server road reaches SQLite files", "SQLite3", "#ORA1", "ORACLE", false, 1, ""},
     };
     const QString archivo = QDir::toNativeSeparators(QDir(ado::EmbeddedDatabaseFolder()).filePath(QStringLiteral("DEMO.db")));
     for (const Caso& c : casos) {
@@ -213,14 +218,15 @@ TEST_F(LoginDialog, ShowsThePlatformTheConnectionRunsOn) {
         f.TxtServidor->setText(QString::fromLatin1(c.servidor));
         f.show();
         EXPECT_EQ(f.CboPlataformaDB->currentText(), QString::fromLatin1(c.plataforma));
-        EXPECT_EQ(f.CboPlataformaDB->count(), c.archivo ? 1 : 2);
+        EXPECT_EQ(f.CboPlataformaDB->count(), c.opciones);
+        EXPECT_EQ(f.Eleccion().plataforma > 0, QString::fromLatin1(c.plataforma) == QStringLiteral("ORACLE"));
         EXPECT_EQ(f.TxtPuerto->isVisible(), !c.archivo);
         EXPECT_EQ(f.LblArchivo->isVisible(), c.archivo);
         if (c.archivo) {
             EXPECT_EQ(f.LblArchivo->toolTip(), archivo);
             EXPECT_TRUE(f.LblArchivo->text().endsWith(QStringLiteral("DEMO.db"))) << f.LblArchivo->text().toStdString();
         } else {
-            EXPECT_EQ(f.TxtPuerto->text(), QStringLiteral("1433"));
+            EXPECT_EQ(f.TxtPuerto->text(), QString::fromLatin1(c.puerto));
         }
         EXPECT_EQ(test::Defectos(f), "");
         // Typed over: the row follows the server.
@@ -232,6 +238,68 @@ TEST_F(LoginDialog, ShowsThePlatformTheConnectionRunsOn) {
         }
     }
     ado::ResetDataAccessSettings();
+}
+
+// A connection the registry brings at the load is named by its road at once,
+// before anything is typed: with the installation's driver as it is.
+TEST_F(LoginDialog, ARegisteredConnectionIsNamedByItsRoadFromTheStart) {
+    struct Caso {
+        const char* nombre;
+        const char* driver;
+        const char* registro;
+        const char* plataforma;
+    };
+    const Caso casos[] = {
+        {"a shared SQLite file through ODBC", "SQLite3", "DEMO / QZODBC,DEMO,u,p,QZODBC\r\n", "SQLite por ODBC"},
+        {"the embedded engine", "SQLite3", "DEMO / SQLITE,DEMO,u,p,SQLITE\r\n", "SQLite"},
+        {"Oracle", "SQLite3", "XE / #ORA1,XE,u,p,#ORA1\r\n", "ORACLE"},
+        {"SQL Server", "FreeTDS", "VENTAS / SRV01,VENTAS,u,p,SRV01\r\n", "SQL Server"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        ado::DataAccessSettings ajustes;
+        ajustes.sqlServerDriver = QString::fromLatin1(c.driver);
+        ado::SetDataAccessSettings(ajustes);
+        escribeBases(c.registro);
+        frmAcceso f;
+        EXPECT_EQ(f.CboPlataformaDB->currentText(), QString::fromLatin1(c.plataforma));
+        f.show();
+        EXPECT_EQ(f.CboPlataformaDB->currentText(), QString::fromLatin1(c.plataforma));
+        EXPECT_EQ(f.LblArchivo->isVisible(), QString::fromLatin1(c.plataforma).startsWith(QStringLiteral("SQLite")));
+    }
+    ado::ResetDataAccessSettings();
+}
+
+// "Conectar", a registration and a shortcut keep the road the row names: an
+// Oracle server is handed on written with '#', however Oracle was chosen.
+TEST_F(LoginDialog, OracleChosenTravelsWithTheServer) {
+    struct Caso {
+        const char* nombre;
+        const char* servidor;
+        int elegido;  // the list's item picked after typing
+    };
+    const Caso casos[] = {
+        {"written with '#'", "#ora1", 0},
+        {"picked in the list", "ora1", 1},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        QFile::remove(bases());
+        conexion.pruebas.clear();
+        conexion.pruebaConecta = true;
+        frmAcceso f;
+        teclea(f.TxtDbName, "XE");
+        teclea(f.TxtServidor, QString::fromUtf8(c.servidor));
+        f.CboPlataformaDB->setCurrentIndex(c.elegido);
+        const LoginAnswer eleccion = f.Eleccion();
+        EXPECT_EQ(eleccion.plataforma, 1);
+        EXPECT_EQ(eleccion.ServidorDelCamino(), "#ora1");
+        QTest::mouseClick(f.CmdRegistrar, Qt::LeftButton);
+        ASSERT_EQ(conexion.pruebas.size(), 1);
+        EXPECT_EQ(conexion.pruebas[0], (QStringList{"#ora1", "XE", "sa_inst", "clave_inst", "OraOLEDB.Oracle.1"}));
+        EXPECT_TRUE(leeBases().endsWith(",#ora1\r\n")) << leeBases().constData();
+        EXPECT_EQ(f.CboPlataformaDB->currentText(), "ORACLE");
+    }
 }
 
 TEST_F(LoginDialog, EnterMovesTheFocusDownToConnectWithoutPressingIt) {
@@ -441,6 +509,7 @@ TEST_F(LoginDialog, ThePortBoxSaysThePortTheConnectionUses) {
         {"an instance at a port", "SQLSRV01\\ZELOTEK,1500", 0, "1500", "servidor,puerto"},
         {"a port that is no port", "SQLSRV01,abc", 0, "", "no es un número de puerto"},
         {"Oracle", "ORCL", 1, "", "origen de datos"},
+        {"Oracle written with '#'", "#ORCL", 0, "", "origen de datos"},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);

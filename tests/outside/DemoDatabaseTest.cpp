@@ -298,12 +298,19 @@ TEST_F(DemoDatabaseTest, ARefusalSaysWhyAndTouchesNothing) {
         const char* file;      // made before the attempt, holding "en uso"
         const char* argument;  // under the test's folder
         const char* reason;    // after "No se puede crear la base de datos "<path>": "
+        const char* link = nullptr;  // made before the attempt: a link to "{dir}/falta", which is not there
     } kCases[] = {
         {"the database's name is a folder's", "DEMO.db", nullptr, "",
          "\"{dir}/DEMO.db\" es una carpeta, no un archivo"},
         {"the statistics' name is a folder's", "QZ_ESTADISTICAS.db", "DEMO.db", "",
          "\"{dir}/QZ_ESTADISTICAS.db\" es una carpeta, no un archivo"},
         {"a file where the folder goes", nullptr, "datos", "datos/nueva/DEMO.db", "\"{dir}/datos\" no es una carpeta"},
+        {"a link to nothing where the folder goes", nullptr, nullptr, "datos/nueva/",
+         "\"{dir}/datos\" es un enlace a \"{dir}/falta\", que no existe: cree esa carpeta o indique otra ruta",
+         "datos"},
+        {"the folder given is a link to nothing", nullptr, nullptr, "datos/",
+         "\"{dir}/datos\" es un enlace a \"{dir}/falta\", que no existe: cree esa carpeta o indique otra ruta",
+         "datos"},
         {"a log that may hold changes beside the database", nullptr, "DEMO.db-wal", "",
          "junto a \"{dir}/DEMO.db\" está su registro de cambios \"{dir}/DEMO.db-wal\", que puede guardar cambios "
          "que no están en el archivo: cierre los programas que la usan (si uno se cerró sin terminar, inícielo una vez "
@@ -319,6 +326,9 @@ TEST_F(DemoDatabaseTest, ARefusalSaysWhyAndTouchesNothing) {
             QFile existing(dir.filePath(QString::fromUtf8(c.file)));
             ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
             existing.write("en uso");
+        }
+        if (c.link) {
+            ASSERT_TRUE(QFile::link(dir.filePath(QStringLiteral("falta")), dir.filePath(QString::fromUtf8(c.link))));
         }
         const auto before = contentsOf(dir.path());
         const QString path = DemoPathFor(dir.filePath(QString::fromUtf8(c.argument)));

@@ -1,5 +1,6 @@
 #include "outside/components/LocaleDelPuesto.h"
 
+#include "base/DateText.h"
 #include "outside/components/FuncionesGenerales.h"
 
 #include <gtest/gtest.h>
@@ -49,6 +50,21 @@ TEST(LocaleDelPuesto, NumbersAreReadAndWrittenInTheLocaleDecided) {
         AplicaLocaleDelPuesto(c.sistema);
         EXPECT_EQ(gFuncionesGenerales().ConvierteMoneda(QString::fromLatin1(c.tipeado)), Currency::fromRaw(15002500));
         EXPECT_EQ(QLocale().toString(1500.25, 'f', 2), QString::fromLatin1(c.mostrado));
+    }
+    QLocale::setDefault(previo);
+    gFuncionesGenerales().setLocale(previo);
+}
+
+// Dates do not follow the setting: shown and read day first on every machine.
+TEST(LocaleDelPuesto, DatesStayDayFirstWhateverTheLocale) {
+    const QLocale previo;
+    const QDate fecha(2026, 12, 16);
+    for (const QLocale& sistema : {QLocale::c(), QLocale(QLocale::English, QLocale::UnitedStates)}) {
+        SCOPED_TRACE(sistema.name().toStdString());
+        AplicaLocaleDelPuesto(sistema);
+        EXPECT_EQ(FormatDmy(fecha), QStringLiteral("16/12/2026"));
+        EXPECT_EQ(ParseDmy(QStringLiteral("16/12/2026")), fecha);
+        EXPECT_EQ(ParseDmy(QStringLiteral("12/16/2026")), std::nullopt);
     }
     QLocale::setDefault(previo);
     gFuncionesGenerales().setLocale(previo);

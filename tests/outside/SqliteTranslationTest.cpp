@@ -133,6 +133,9 @@ TEST(SqliteDialect, BatchThatWritesBeginsImmediate) {
               QStringList({"BEGIN IMMEDIATE TRANSACTION", "INSERT INTO MV_ASIENTOS (Fecha) VALUES ('2024-02-01')",
                            "UPDATE V_TA_CPTE SET X_ULTIMO_NRO =  124 WHERE CODIGO = 'PGFP' AND TALONARIO=2"}));
 
+    // A transaction opened on its own is written in by the texts that follow.
+    EXPECT_EQ(TranslateBatch("BEGIN TRANSACTION \r\r\r").statements, QStringList({"BEGIN IMMEDIATE TRANSACTION"}));
+
     const TranslatedBatch read = TranslateBatch("SET NOCOUNT ON BEGIN TRAN SELECT TOP 1 * FROM T COMMIT TRAN");
     EXPECT_FALSE(read.writes);
     EXPECT_EQ(read.statements, QStringList({"BEGIN TRANSACTION", "SELECT * FROM T LIMIT 1", "COMMIT TRANSACTION"}));

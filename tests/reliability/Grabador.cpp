@@ -103,15 +103,20 @@ void Grabador::lee() {
 }
 
 bool Grabador::espera(int ms, const QString& hasta) {
+    return espera(ms, hasta.isEmpty() ? QStringList() : QStringList{hasta}).has_value();
+}
+
+std::optional<QString> Grabador::espera(int ms, const QStringList& alguna) {
     QElapsedTimer reloj;
     reloj.start();
     qsizetype vistas = lineas_.size();
     for (;;) {
         lee();
         for (; vistas < lineas_.size(); ++vistas)
-            if (!hasta.isEmpty() && lineas_[vistas].startsWith(hasta)) return true;
+            for (const QString& hasta : alguna)
+                if (lineas_[vistas].startsWith(hasta)) return lineas_[vistas];
         const qint64 quedan = ms - reloj.elapsed();
-        if (quedan <= 0 || proceso_.state() == QProcess::NotRunning) return false;
+        if (quedan <= 0 || proceso_.state() == QProcess::NotRunning) return std::nullopt;
         proceso_.waitForReadyRead(static_cast<int>(quedan));
     }
 }

@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <optional>
 #include <vector>
 
 namespace qz::test {
@@ -73,6 +74,8 @@ public:
     // line beginning with `hasta` arrives (none: waits the whole time).
     // True when that line came.
     bool espera(int ms, const QString& hasta = {});
+    // The same, for the first line that begins with any of `alguna`: that line.
+    std::optional<QString> espera(int ms, const QStringList& alguna);
     void mata();  // SIGKILL, then waits for the end
     bool terminaSolo(int ms);  // waits for the helper to end by itself
     void ordena(const QByteArray& orden);  // a line on its standard input

@@ -64,6 +64,10 @@ QString CarpetaDeRed::montaje(int computadora) const {
     return dir_.filePath(QStringLiteral("computadora%1").arg(computadora));
 }
 
+QString CarpetaDeRed::montaTambienEn(const QString& donde) {
+    return faltante_.isEmpty() ? monta(donde) : faltante_;
+}
+
 QString CarpetaDeRed::prepara() {
     if (::geteuid() != 0) return QStringLiteral("montar una carpeta con sshfs necesita root");
     if (::access("/dev/fuse", R_OK | W_OK) != 0) return QStringLiteral("no hay /dev/fuse");

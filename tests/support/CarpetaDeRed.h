@@ -27,6 +27,10 @@ public:
     QString servida() const { return dir_.filePath(QStringLiteral("servida")); }
     // The folder as computer 0 or 1 reaches it.
     QString montaje(int computadora) const;
+    // Mounts the served folder once more, over the folder `donde` (which
+    // must exist): what it held stays there, covered. Empty when it was
+    // mounted, else what went wrong.
+    QString montaTambienEn(const QString& donde);
 
 private:
     QString prepara();

@@ -276,9 +276,13 @@ QStringList Grabacion() {
       << Demo("SELECT [NUMERO ASIENTO] FROM MV_ASIENTOSCCOSTO WITH(NOLOCK) WHERE MES_OPERATIVO = {mes} AND TIPO_REG = 'AS' "
               "AND PERIODO = {periodo} AND [NUMERO ASIENTO] = {asiento}")
       << Demo("SELECT * FROM VT_CUENTAS_CONC with(nolock) WHERE CUENTA = '11101' AND FECHAD <= '{hoy}' AND FECHAH >= '{hoy}'")
+      // The counter's advance, which holds every other save of the voucher
+      // type until the commit; the balance of each account moved, as the
+      // server holds it then; the entry.
       << Demo("BEGIN TRANSACTION \r\r\r UPDATE V_TA_CPTE SET X_ULTIMO_NRO =  {ultimo} WHERE CODIGO = 'RMCJ' AND TALONARIO=1\r\n"
-              " INSERT INTO V_MV_CTROL_CPTE (TC,SUCURSAL,NUMERO,LETRA) VALUES ('RMCJ','0001','{numero}','X')\r\n\r" +
-              FilaAsiento(1, "D", "   4") + u'\r' + FilaAsiento(2, "H", "   2") + u'\r')
+              " INSERT INTO V_MV_CTROL_CPTE (TC,SUCURSAL,NUMERO,LETRA) VALUES ('RMCJ','0001','{numero}','X')\r\n\r")
+      << Demo(SaldoCuenta("ImporteD", "D", "11101")) << Demo(SaldoCuenta("ImporteH", "H", "11101"))
+      << Demo(u'\r' + FilaAsiento(1, "D", "   4") + u'\r' + FilaAsiento(2, "H", "   2") + u'\r')
       << Demo("COMMIT TRANSACTION")
       << Demo(Cfg("EQU_VTX_Remesas")) << Demo(Cfg("TPV_CAJADESTINO")) << Demo(Cfg("TPV_CAJADESTINO"))
       << Demo(ExisteEnTabla("SS_V_TA_CAJAS", "IdCajas", "4")) << Demo(DatosTabla("v_ta_unidadnegocio", "Codigo", "1"));
@@ -407,12 +411,13 @@ TEST_F(SentenciasAlServidor, AStartALoadAndASaveSendTheStatementsTheyAreMadeOf) 
         SCOPED_TRACE("save");
         Compara(grabadas, Con(Grabacion(), valores));
     }
-    // Every write of the save went in the one batch, which the next call committed.
+    // Every write of the save went in the one transaction, which the call
+    // after the entry committed.
     const auto lote = std::find_if(grabadas.begin(), grabadas.end(), [](const QString& l) {
                           return l.startsWith(QStringLiteral("DEMO: BEGIN TRANSACTION"));
                       }) - grabadas.begin();
     ASSERT_LT(lote, grabadas.size());
-    EXPECT_EQ(grabadas.value(lote + 1), QStringLiteral("DEMO: COMMIT TRANSACTION"));
+    EXPECT_EQ(grabadas.value(lote + 4), QStringLiteral("DEMO: COMMIT TRANSACTION"));
     static const QRegularExpression escribe(QStringLiteral("^DEMO: (INSERT|UPDATE|DELETE|BEGIN)"),
                                             QRegularExpression::CaseInsensitiveOption);
     for (qsizetype i = 0; i < lote; ++i) EXPECT_FALSE(escribe.match(grabadas[i]).hasMatch()) << grabadas[i].toStdString();

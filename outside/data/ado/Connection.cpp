@@ -6,6 +6,7 @@
 #include "outside/data/ado/DataEngine.h"
 #include "outside/data/ado/Recordset.h"
 #include "outside/data/odbc/OdbcEngine.h"
+#include "outside/data/sqlite/OpenedDatabaseFile.h"
 #include "outside/data/sqlite/ReadOnlyDatabase.h"
 #include "outside/data/sqlite/SqliteEngine.h"
 
@@ -118,6 +119,18 @@ void Connection::setIsolationLevel(int level) {
 
 QString Connection::DefaultDatabase() const { return engine_ ? engine_->catalogName() : pendingDatabase_; }
 
+std::optional<QString> NetworkFolderRefusalFor(const QString& connectionString) {
+    ConnectionTarget target;
+    try {
+        target = ParseConnectionString(connectionString);
+    } catch (const VbError&) {
+        return std::nullopt;
+    }
+    const QString file = target.file.isEmpty() ? target.database : target.file;
+    if (!SpeaksSqlite(target) || file.isEmpty() || file == u":memory:") return std::nullopt;
+    return NetworkFolderRefusal(PathSqliteOpens(file));
+}
+
 void Connection::setDefaultDatabase(const QString& name) {
     if (!engine_) {
         pendingDatabase_ = name;
@@ -135,11 +148,13 @@ void Connection::Open(const QString& connectionString, const QString& userId, co
     connectionString_ = text;
 }
 
-// A connection text that cannot be read is reported like any provider
-// failure, in the error list, so that the callers' retry roads apply.
-ConnectionTarget Connection::readTarget(const QString& text) {
+// A connection text that cannot be read, or that its driver cannot be
+// handed, is reported like any provider failure, in the error list, so that
+// the callers' retry roads apply.
+template <class Work>
+auto Connection::listed(Work&& work) {
     try {
-        return ParseConnectionString(text);
+        return work();
     } catch (const VbError& e) {
         const QString state = e.number == adErrProviderNotFound ? QStringLiteral("IM002") : QStringLiteral("01S00");
         errors_.Assign({Error(e.number, e.description, e.source, state, 0)});
@@ -148,7 +163,7 @@ ConnectionTarget Connection::readTarget(const QString& text) {
 }
 
 void Connection::openEngine(const QString& text, const QString& userId, const QString& password) {
-    ConnectionTarget target = readTarget(text);
+    ConnectionTarget target = listed([&] { return ParseConnectionString(text); });
     if (!userId.isEmpty()) target.user = userId;
     if (!password.isEmpty()) target.password = password;
     // A connection must never wait for ever on a server that does not answer.
@@ -161,9 +176,12 @@ void Connection::openEngine(const QString& text, const QString& userId, const QS
             // The SQLite driver says only "connect failed" of a file that is
             // not there, and would take an empty one for a database: the file
             // is checked first, as the embedded engine checks it.
-            if (SpeaksSqlite(target) && !target.file.isEmpty()) RequireDatabaseFile(target.file);
+            if (SpeaksSqlite(target) && !target.file.isEmpty()) {
+                target.file = PathSqliteOpens(target.file);
+                RequireDatabaseFile(target.file);
+            }
             OdbcOpenRequest request;
-            request.connectionString = OdbcConnectionString(target);
+            request.connectionString = listed([&] { return OdbcConnectionString(target); });
             request.driverName = OdbcDriverName(target);
             request.dialect = dialectOf(target);
             request.sqliteExtension = target.sqliteExtension;
@@ -179,6 +197,8 @@ void Connection::openEngine(const QString& text, const QString& userId, const QS
             engine_ = OpenOdbcEngine(request);
         }
     });
+    static quint32 sessions = 0;
+    session_ = ++sessions;
     engine_->setIsolationLevel(isolationLevel_);
     if (!pendingDatabase_.isEmpty()) {
         const QString name = pendingDatabase_;
@@ -189,6 +209,12 @@ void Connection::openEngine(const QString& text, const QString& userId, const QS
 
 std::optional<QString> Connection::ChangedFile() const {
     return engine_ ? engine_->changedFile() : std::nullopt;
+}
+
+std::optional<quint64> Connection::ChangeMark() const {
+    const std::optional<quint32> version = engine_ ? engine_->dataVersion() : std::nullopt;
+    if (!version) return std::nullopt;
+    return (static_cast<quint64>(session_) << 32) | *version;
 }
 
 void Connection::Close() {

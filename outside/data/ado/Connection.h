@@ -22,6 +22,12 @@ struct ExecOutcome;
 using StatementObserver = void (*)(const QString& text);
 void SetStatementObserver(StatementObserver observer);
 
+// Why the database a connection string names may not be opened on this
+// machine: a SQLite file, on either road, in a network folder (the words the
+// opening refuses it with). None for a server's database, for a string that
+// cannot be read, and for a file of this machine.
+std::optional<QString> NetworkFolderRefusalFor(const QString& connectionString);
+
 // ADO's Connection over the embedded engine or ODBC (see ParseConnectionString
 // for how the legacy connection string chooses). Create it with
 // std::make_shared: recordsets keep their connection alive.
@@ -43,6 +49,11 @@ public:
     // The database file the open session was refused a commit into because it
     // changed under it (see DataEngine::changedFile); none otherwise.
     std::optional<QString> ChangedFile() const;
+    // A mark of the database's content as this session last saw it: equal
+    // marks mean nothing was written since, by anyone. Marks of two sessions
+    // (a connection opened again) never match. None when the engine cannot
+    // tell (a server's).
+    std::optional<quint64> ChangeMark() const;
 
     const QString& ConnectionString() const { return connectionString_; }
     void setConnectionString(const QString& text);
@@ -82,9 +93,11 @@ private:
     template <class Work>
     auto guarded(Work&& work);
     void openEngine(const QString& connectionString, const QString& userId, const QString& password);
-    ConnectionTarget readTarget(const QString& connectionString);
+    template <class Work>
+    auto listed(Work&& work);
 
     std::unique_ptr<DataEngine> engine_;
+    quint32 session_ = 0;  // this connection's count of sessions opened in the program
     ado::Errors errors_;
     QString connectionString_;
     QString pendingDatabase_;

@@ -86,6 +86,10 @@ public:
     // otherwise. Reopening the session by the same path may reach another
     // file.
     virtual std::optional<QString> changedFile() const { return std::nullopt; }
+    // A count that moves whenever the database's content changes, by this
+    // session's commits or another's (see DataVersionOf); none when the
+    // engine cannot tell, as a server's cannot.
+    virtual std::optional<quint32> dataVersion() const { return std::nullopt; }
 };
 
 }  // namespace qz::ado

@@ -47,7 +47,21 @@ bool DateLiteralColumns::convertsAt(qsizetype index) {
     if (!read_) readStatement();
     std::optional<ColumnRef> ref = insertedColumn(index);
     if (!ref) ref = comparedColumn(index);
-    return !ref || holds(*ref) != ColumnHolds::Other;
+    if (!ref) return true;
+    const ColumnHolds h = holds(*ref);
+    return h == ColumnHolds::Unknown || h == ColumnHolds::Dates;
+}
+
+bool DateLiteralColumns::holdsMoney(qsizetype begin, qsizetype end) {
+    if (!columns_) return false;
+    if (!read_) readStatement();
+    const qsizetype first = NextSignificant(t_, begin);
+    if (first >= end || !IsName(TokenAt(t_, first))) return false;
+    qsizetype last = first;
+    while (TokenAt(t_, NextSignificant(t_, last + 1)).isSymbol('.')) last = NextSignificant(t_, NextSignificant(t_, last + 1) + 1);
+    if (last >= end || NextSignificant(t_, last + 1) < end) return false;
+    const std::optional<ColumnRef> ref = columnEndingAt(last);
+    return ref && holds(*ref) == ColumnHolds::Money;
 }
 
 void DateLiteralColumns::readStatement() {
@@ -202,7 +216,8 @@ std::optional<DateLiteralColumns::ColumnRef> DateLiteralColumns::columnStartingA
 }
 
 // Any table that holds dates there wins: a literal is kept as written only
-// when every table that knows the column says it holds something else.
+// when every table that knows the column says it holds something else. A
+// column holds money only when every table that knows it says so.
 ColumnHolds DateLiteralColumns::holds(const ColumnRef& ref) const {
     const QStringList named{ref.qualifier};
     const auto alias = aliases_.constFind(ref.qualifier.toUpper());
@@ -211,7 +226,8 @@ ColumnHolds DateLiteralColumns::holds(const ColumnRef& ref) const {
     for (const QString& table : candidates) {
         const ColumnHolds h = columns_(table, ref.column);
         if (h == ColumnHolds::Dates) return h;
-        if (h == ColumnHolds::Other) answer = h;
+        if (h == ColumnHolds::Unknown) continue;
+        answer = answer == ColumnHolds::Unknown || answer == h ? h : ColumnHolds::Other;
     }
     return answer;
 }

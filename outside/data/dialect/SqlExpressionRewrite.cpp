@@ -217,7 +217,7 @@ private:
                                              "REPLICATE", "STR",    "YEAR",    "MONTH",      "DAY",
                                              "CONVERT", "CAST",     "DATEADD", "DATEDIFF",   "LTRIM",
                                              "RTRIM",   "TRIM",     "UPPER",   "LOWER",      "REPLACE",
-                                             "SUBSTR",  "COALESCE", "IFNULL"};
+                                             "SUBSTR",  "COALESCE", "IFNULL",   "SUM"};
         static const QSet<QString> beforeTableNames{"INTO", "TABLE", "JOIN", "FROM", "UPDATE", "REFERENCES", "ON", "VIEW"};
         return ContainsUpper(rewritten, TokenAt(t_, i).text) &&
                !ContainsUpper(beforeTableNames, TokenAt(t_, PreviousSignificant(t_, i - 1)).text);
@@ -320,7 +320,18 @@ private:
         if (f == "CAST" && n == 1) return cast(c);
         if (f == "DATEADD" && n == 3) return dateAdd(c);
         if (f == "DATEDIFF" && n == 3) return dateDiff(c);
+        if (f == "SUM" && n == 1) return moneySum(c);
         return {};
+    }
+
+    // SUM([ALL|DISTINCT] col) of a money column, added as SQL Server adds money.
+    QString moneySum(const Call& c) {
+        if (!textCollation_) return {};
+        qsizetype first = NextSignificant(t_, c.args[0].first);
+        const bool quantifier = TokenAt(t_, first).isWord("DISTINCT") || TokenAt(t_, first).isWord("ALL");
+        if (quantifier) first = NextSignificant(t_, first + 1);
+        if (!dates_.holdsMoney(first, c.args[0].second)) return {};
+        return QString::fromLatin1(kExactMoneySum) + "(" + range(c.open + 1, c.close) + ")";
     }
 
     // SQL Server's CHARINDEX ignores case (the server's collation); instr does not.

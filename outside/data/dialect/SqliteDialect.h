@@ -13,8 +13,9 @@ struct sqlite3;
 
 namespace qz::sql {
 
-// What a table's column holds, for the date literals that meet it.
-enum class ColumnHolds { Unknown, Dates, Other };
+// What a table's column holds, for the date literals that meet it and the
+// sums that add it up.
+enum class ColumnHolds { Unknown, Dates, Money, Other };
 // The database's answer for a table and a column (names without brackets or
 // owner; any case). Unknown for a table or column it does not know.
 using ColumnTypeLookup = std::function<ColumnHolds(const QString& table, const QString& column)>;
@@ -24,9 +25,10 @@ using ColumnTypeLookup = std::function<ColumnHolds(const QString& table, const Q
 // '2024-01-31'). Transaction texts become SQLite's own (BEGIN TRAN ->
 // BEGIN TRANSACTION). An empty result means there is nothing to run on
 // SQLite (SET NOCOUNT ON, ALTER TABLE ... DISABLE TRIGGER ALL).
-// The output calls only SQLite's built-in functions, so it also serves the
-// SQLite ODBC driver; the collation QZTEXT that table definitions name, and
-// LIKE ignoring case beyond ASCII, need RegisterSqliteExtensions.
+// The output calls only SQLite's built-in functions, but for the exact sums
+// of money below; the collation QZTEXT that table definitions name, LIKE
+// ignoring case beyond ASCII and those sums need RegisterSqliteExtensions
+// (the SQLite ODBC driver loads them as the program's loadable extension).
 // Left as written: '+' between two columns (their types are unknown here:
 // it adds), IF guards other than [NOT] EXISTS before one INSERT, UPDATE,
 // DELETE, CREATE or DROP, TOP n PERCENT below 100, and procedure calls.
@@ -40,8 +42,14 @@ using ColumnTypeLookup = std::function<ColumnHolds(const QString& table, const Q
 //
 // A text function's result compared with something (LTRIM(RTRIM(Nombre)) =
 // 'admin') gets COLLATE QZTEXT, as SQL Server compares it by the database's
-// collation; pass textCollation false for an engine without QZTEXT (the
-// SQLite ODBC driver), which then compares such results bytewise.
+// collation; pass textCollation false for an engine without the program's
+// extension, which then compares such results bytewise.
+//
+// SUM of a column that `columns` knows to hold money (SQL Server's money,
+// smallmoney) adds the amounts exactly, as the server does, rather than in
+// binary floating point: it becomes the program's aggregate
+// qz_suma_importes (RegisterSqliteExtensions), on an engine that has the
+// program's extension (textCollation true).
 //
 // A statement whose parentheses nest deeper than kMaxSqlNesting comes back
 // as written (the engine then refuses it with its own error).
@@ -62,7 +70,8 @@ enum class TxKind { None, Begin, BeginImmediate, Commit, Rollback };
 TxKind TransactionKind(const QString& statement);
 
 // A batch made ready for SQLite: split, each statement translated. When the
-// batch writes (INSERT, UPDATE, DELETE, DDL, EXEC), its BEGIN TRAN becomes
+// batch writes (INSERT, UPDATE, DELETE, DDL, EXEC), or is a BEGIN TRAN alone
+// (whose transaction the texts that follow write in), its BEGIN TRAN becomes
 // "BEGIN IMMEDIATE TRANSACTION": a transaction that reads and then writes must
 // hold the write lock from its start, or another process's write fails it
 // with "busy" whatever the busy timeout says.
@@ -103,6 +112,13 @@ ShapedBatch TranslateShapedBatch(QVector<SqlToken> markedBatchTokens, int litera
 // default), LIKE ignoring case beyond ASCII, and the functions translated
 // statements call. Call once per connection right after opening it.
 void RegisterSqliteExtensions(sqlite3* db);
+
+// The aggregate that sums money exactly (see TranslateToSqlite): the
+// amounts' exact decimal sum, NULL over no amount, an error past what money
+// holds. Its result is an integer when whole, a REAL of at most 15
+// significant digits, or else the plain text of the exact figure.
+inline constexpr char kExactMoneySum[] = "qz_suma_importes";
+void RegisterExactMoneySum(sqlite3* db);
 
 // Whether a SQLite statement names the function load_extension outside its
 // texts and comments, however quoted and in any case: a driver that loads

@@ -260,6 +260,7 @@ void RegisterSqliteExtensions(sqlite3* db) {
     sqlite3_create_function_v2(db, "like", 3, flags, nullptr, Like, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(db, "upper", 1, flags, nullptr, ChangeCase<true>, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(db, "lower", 1, flags, nullptr, ChangeCase<false>, nullptr, nullptr, nullptr);
+    RegisterExactMoneySum(db);
 }
 
 }  // namespace qz::sql

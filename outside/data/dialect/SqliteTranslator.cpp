@@ -177,7 +177,7 @@ QString TranslateStatement(Tokens t, const ColumnTypeLookup& columns, bool textC
     return RewriteExpressions(t, columns, textCollation, lifted).trimmed();
 }
 
-// A BEGIN TRAN of a batch that writes takes the write lock at once (see TranslateBatch).
+// A BEGIN TRAN of a batch that writes, or alone, takes the write lock at once (see TranslateBatch).
 ShapedBatch TranslateTokens(Tokens all, const ColumnTypeLookup& columns, bool textCollation, bool lift) {
     static const QSet<QString> writers{"INSERT", "UPDATE", "DELETE",   "REPLACE", "CREATE", "DROP",
                                        "ALTER",  "EXEC",   "EXECUTE", "MERGE",   "TRUNCATE"};
@@ -193,7 +193,11 @@ ShapedBatch TranslateTokens(Tokens all, const ColumnTypeLookup& columns, bool te
         batch.changesSchema = batch.changesSchema || schemaChanges.contains(verb);
         batch.statements.push_back({translated, std::move(lifted.values)});
     }
-    if (batch.writes) {
+    // A transaction opened by a text of its own is opened to write in, as
+    // the connection's BeginTrans opens one: the statements that follow in
+    // other texts read and then write.
+    const bool onlyBegin = batch.statements.size() == 1 && TransactionKind(batch.statements.front().text) == TxKind::Begin;
+    if (batch.writes || onlyBegin) {
         for (ShapedStatement& s : batch.statements)
             if (s.values.empty() && TransactionKind(s.text) == TxKind::Begin)
                 s.text = CanonicalTransactionText(TxKind::BeginImmediate);

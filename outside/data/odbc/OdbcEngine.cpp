@@ -11,9 +11,11 @@
 #include "outside/data/sqlite/FileGuard.h"
 #include "outside/data/sqlite/GuardMessages.h"
 #include "outside/data/sqlite/LogBesideFile.h"
+#include "outside/data/sqlite/OpenedDatabaseFile.h"
 #include "outside/data/sqlite/ReadOnlyDatabase.h"
 #include "outside/data/sqlite/SchemaLayout.h"
 #include "outside/data/sqlite/SqliteAggregateTypes.h"
+#include "outside/data/sqlite/DataVersion.h"
 #include "outside/data/sqlite/SqliteBatchRunner.h"
 #include "outside/data/sqlite/SqliteEngine.h"
 #include "outside/data/sqlite/SqliteOpenings.h"
@@ -201,6 +203,9 @@ public:
     void setCommandTimeout(int seconds) override { commandTimeout_ = seconds; }
     void setIsolationLevel(int adoLevel) override;
     bool speaksSqlite() const override { return sqliteDialect(); }
+    std::optional<quint32> dataVersion() const override {
+        return driverDb_ ? DataVersionOf(driverDb_) : std::nullopt;
+    }
     std::optional<QString> changedFile() const override { return guard_ ? guard_->changedFile() : std::nullopt; }
     void close() override;
 
@@ -314,15 +319,20 @@ void OdbcEngine::connect() {
     if (sqliteDialect() && !request_.sqliteExtension.isEmpty()) requireLoadableExtension();
     std::optional<FileIdentity> checked;  // the file whose log was looked at
     std::optional<LogBesideFile> logBeside;  // kept until the driver's connection has read the database
+    SqliteOpenings::Vet vet;  // the driver's connection, before the driver's first statement on it
     if (sqliteDialect()) {
+        // Every look at the file and its log goes where the driver's SQLite will open it.
+        request_.sqliteFile = PathSqliteOpens(request_.sqliteFile);
         RequireFileOfThisMachine(request_.sqliteFile);
         checked = IdentityAt(request_.sqliteFile);
         logBeside.emplace(request_.sqliteFile, commandTimeout_);
         if (const std::optional<LogRefusal>& refusal = logBeside->refusal())
             throw openingRefused(LogRefusalText(request_.sqliteFile, *refusal));
+        vet = [this, &checked](sqlite3* db) { return OpenedFileRefusal(db, request_.sqliteFile, checked); };
     }
-    const SqliteOpenings openings;
+    const SqliteOpenings openings(std::move(vet));
     if (!driverConnect(request_.connectionString)) {
+        if (openings.refusal()) throw openingRefused(*openings.refusal());
         std::vector<DiagRecord> records = readDiagnostics(SQL_HANDLE_DBC, dbc_.handle);
         if (driverNotLoaded(records)) records = connectThroughRegisteredLibrary(std::move(records));
         if (!records.empty()) {

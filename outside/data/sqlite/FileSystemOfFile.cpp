@@ -39,6 +39,19 @@ std::optional<QString> mountTypeOf(dev_t device) {
     return MountTypeIn(table.readAll(), device);
 }
 
+FileSystemOfFile fileSystemOf(const struct stat& file, const struct statfs& system) {
+    const auto type = static_cast<quint64>(static_cast<quint32>(system.f_type));
+    const SharedKind* shared = sharedKind(type);
+    if (type != kFuse && !shared) return FileSystemOfFile{QString(), true};
+    const QString mountType = mountTypeOf(file.st_dev).value_or(QString());
+    // FUSE mounts of a block device get its number; the others an anonymous one.
+    const bool blockDevice = major(file.st_dev) != 0;
+    const QString shownType = !mountType.isEmpty() ? mountType
+                              : shared             ? QString::fromLatin1(shared->name)
+                                                   : QStringLiteral("fuse");
+    return FileSystemOfFile{shownType, OfThisMachine(type, mountType, blockDevice)};
+}
+
 }  // namespace
 
 bool OfThisMachine(quint64 statfsType, const QString& mountType, bool blockDevice) {
@@ -70,16 +83,14 @@ std::optional<FileSystemOfFile> FileSystemOf(const QString& path) {
     }
     struct statfs system {};
     if (::statfs(name.constData(), &system) != 0) return std::nullopt;
-    const auto type = static_cast<quint64>(static_cast<quint32>(system.f_type));
-    const SharedKind* shared = sharedKind(type);
-    if (type != kFuse && !shared) return FileSystemOfFile{QString(), true};
-    const QString mountType = mountTypeOf(file.st_dev).value_or(QString());
-    // FUSE mounts of a block device get its number; the others an anonymous one.
-    const bool blockDevice = major(file.st_dev) != 0;
-    const QString shownType = !mountType.isEmpty() ? mountType
-                              : shared             ? QString::fromLatin1(shared->name)
-                                                   : QStringLiteral("fuse");
-    return FileSystemOfFile{shownType, OfThisMachine(type, mountType, blockDevice)};
+    return fileSystemOf(file, system);
+}
+
+std::optional<FileSystemOfFile> FileSystemOfOpenFile(int descriptor) {
+    struct stat file {};
+    struct statfs system {};
+    if (::fstat(descriptor, &file) != 0 || ::fstatfs(descriptor, &system) != 0) return std::nullopt;
+    return fileSystemOf(file, system);
 }
 
 }  // namespace qz::ado

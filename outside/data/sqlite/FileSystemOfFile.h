@@ -41,4 +41,8 @@ std::optional<QString> MountTypeIn(const QByteArray& mountTable, dev_t device);
 // table is read only for FUSE mounts and for a refusal's name.
 std::optional<FileSystemOfFile> FileSystemOf(const QString& path);
 
+// The file system that holds the file open on `descriptor`, whatever its
+// path now names; none when the system cannot say.
+std::optional<FileSystemOfFile> FileSystemOfOpenFile(int descriptor);
+
 }  // namespace qz::ado

@@ -125,8 +125,9 @@ QString NetworkFolderText(const QString& path, const QString& fileSystem) {
     return QStringLiteral("La base de datos \"%1\" está en una carpeta de red o compartida por varias computadoras "
                           "(sistema de archivos \"%2\"), y el programa no la abre ni la crea allí: si otra computadora "
                           "la usara al mismo tiempo, cada una vería sólo sus propias grabaciones y el archivo se "
-                          "dañaría. No se escribió nada en esa carpeta. Ponga la base de datos en un disco de esta "
-                          "computadora; para trabajar desde varias computadoras, use el servidor de la suite.")
+                          "dañaría. No se creó ni se modificó ningún archivo de la base de datos. Ponga la base de "
+                          "datos en un disco de esta computadora; para trabajar desde varias computadoras, use el "
+                          "servidor de la suite.")
         .arg(path, fileSystem);
 }
 

@@ -3,6 +3,7 @@
 #include "outside/data/ado/ColumnTypes.h"
 #include "outside/data/ado/DataEngine.h"
 #include "outside/data/dialect/SqlTokenizer.h"
+#include "outside/data/dialect/SqliteDialect.h"
 
 #include <QSet>
 #include <QVarLengthArray>
@@ -56,7 +57,7 @@ bool SplitQuery(const Tokens& t, std::vector<Range>& items, Range& from) {
 
 // AGG ( [DISTINCT] name[.name] ) [[AS] alias]: the column reference's text.
 QString AggregatedColumn(const Tokens& t, Range item) {
-    static const QSet<QString> aggregates{"SUM", "TOTAL", "MIN", "MAX", "AVG"};
+    static const QSet<QString> aggregates{"SUM", "TOTAL", "MIN", "MAX", "AVG", QString::fromLatin1(sql::kExactMoneySum).toUpper()};
     qsizetype i = sql::NextSignificant(t, item.begin);
     if (i >= item.end || sql::TokenAt(t, i).kind != Kind::Word || !sql::ContainsUpper(aggregates, sql::TokenAt(t, i).text))
         return {};

@@ -37,7 +37,8 @@ bool isRead(const QString& statement) {
 sql::ColumnHolds holdsOfDeclared(const QString& declaredType) {
     const auto type = ColumnTypeFromDeclared(declaredType);
     if (!type) return sql::ColumnHolds::Unknown;
-    return type->kind == ValueKind::Date ? sql::ColumnHolds::Dates : sql::ColumnHolds::Other;
+    if (type->kind == ValueKind::Date) return sql::ColumnHolds::Dates;
+    return type->adoType == adCurrency ? sql::ColumnHolds::Money : sql::ColumnHolds::Other;
 }
 
 QStringView literalText(const QString& text, const sql::LiteralSpan& span) {

@@ -13,9 +13,11 @@
 #include "outside/data/sqlite/FileSystemOfFile.h"
 #include "outside/data/sqlite/GuardMessages.h"
 #include "outside/data/sqlite/LogBesideFile.h"
+#include "outside/data/sqlite/OpenedDatabaseFile.h"
 #include "outside/data/sqlite/ReadOnlyDatabase.h"
 #include "outside/data/sqlite/SchemaLayout.h"
 #include "outside/data/sqlite/SqliteAggregateTypes.h"
+#include "outside/data/sqlite/DataVersion.h"
 #include "outside/data/sqlite/SqliteBatchRunner.h"
 #include "outside/data/sqlite/SqliteStoredRows.h"
 
@@ -306,6 +308,7 @@ public:
     }
     void setIsolationLevel(int) override {}
     bool speaksSqlite() const override { return true; }
+    std::optional<quint32> dataVersion() const override { return DataVersionOf(db_); }
     bool hasTheFileChecked(const FileIdentity& checked) { return !guard_ || guard_->hasTheFileChecked(checked); }
     std::optional<QString> changedFile() const override { return guard_ ? guard_->changedFile() : std::nullopt; }
     void close() override {
@@ -729,6 +732,13 @@ QStringList SqliteEngine::keyColumns(const QString& table) {
     throw EngineFailure{{Error(kErrUnspecified, description, kSource, QStringLiteral("42000"), 4060)}};
 }
 
+// An opening refused before its first statement: nothing was read or written yet.
+[[noreturn]] void failOpen(sqlite3* db, const QString& description) {
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    sqlite3_close_v2(db);
+    failOpen(description);
+}
+
 [[noreturn]] void failOpen(sqlite3* db, const QString& path, int code) {
     const QString why = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(code));
     // Opening writes nothing: closing would copy the log beside the file
@@ -752,15 +762,14 @@ QStringList SqliteEngine::keyColumns(const QString& table) {
     failOpen(QStringLiteral("No se puede abrir la base de datos \"%1\" (%2).").arg(path, why));
 }
 
-// Why a database may not be opened or created at `path`: the file system
-// that holds it is reached by other computers too.
-std::optional<QString> networkFolderRefusal(const QString& path) {
+}  // namespace
+
+// The file system that holds the file is reached by other computers too.
+std::optional<QString> NetworkFolderRefusal(const QString& path) {
     const std::optional<FileSystemOfFile> fileSystem = FileSystemOf(path);
     if (!fileSystem || fileSystem->ofThisMachine) return std::nullopt;
     return NetworkFolderText(path, fileSystem->type);
 }
-
-}  // namespace
 
 // Only a file that already is a SQLite database is handed to the engine:
 // opening anything else would let the engine write its header into it.
@@ -779,11 +788,13 @@ void RequireDatabaseFile(const QString& path) {
 
 void RequireFileOfThisMachine(const QString& path) {
     if (path.isEmpty() || path == u":memory:") return;
-    if (const std::optional<QString> refusal = networkFolderRefusal(path)) failOpen(*refusal);
+    if (const std::optional<QString> refusal = NetworkFolderRefusal(path)) failOpen(*refusal);
 }
 
-std::unique_ptr<DataEngine> OpenSqliteEngine(const QString& path, const QString& catalogName, int commandTimeoutSeconds) {
-    const bool inMemory = path == u":memory:";
+std::unique_ptr<DataEngine> OpenSqliteEngine(const QString& named, const QString& catalogName, int commandTimeoutSeconds) {
+    const bool inMemory = named == u":memory:";
+    // Every look at the file and its log goes where SQLite will open it.
+    const QString path = PathSqliteOpens(named);
     std::optional<FileIdentity> checked;  // the file whose log was looked at
     std::optional<LogBesideFile> logBeside;  // kept until the connection has read the database
     if (!inMemory) {
@@ -804,6 +815,8 @@ std::unique_ptr<DataEngine> OpenSqliteEngine(const QString& path, const QString&
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (inMemory ? SQLITE_OPEN_CREATE : 0);
     const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db, flags, nullptr);
     if (rc != SQLITE_OK) failOpen(db, path, rc);
+    if (!inMemory)
+        if (const std::optional<QString> refusal = OpenedFileRefusal(db, path, checked)) failOpen(db, *refusal);
     sqlite3_extended_result_codes(db, 1);
     // A misspelt column name in double quotes must fail, not read as a text.
     sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
@@ -828,11 +841,12 @@ std::unique_ptr<DataEngine> OpenSqliteEngine(const QString& path, const QString&
     return engine;
 }
 
-void CreateEmbeddedDatabaseFile(const QString& path) {
+void CreateEmbeddedDatabaseFile(const QString& named) {
+    const QString path = PathSqliteOpens(named);
     if (QFileInfo::exists(path))
         throw VbError(kErrUnspecified, QStringLiteral("Ya existe un archivo en \"%1\": no se crea la base de datos.").arg(path),
                       kSource);
-    if (const std::optional<QString> refusal = networkFolderRefusal(path)) throw VbError(kErrUnspecified, *refusal, kSource);
+    if (const std::optional<QString> refusal = NetworkFolderRefusal(path)) throw VbError(kErrUnspecified, *refusal, kSource);
     sqlite3* db = nullptr;
     const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db,
                                    SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);

@@ -4,6 +4,7 @@
 
 #include <map>
 #include <mutex>
+#include <utility>
 
 namespace qz::ado {
 
@@ -54,11 +55,18 @@ void forgetName(void* data) { NamedConnections::instance().forget(nameOf(data));
 
 // SQLite runs its automatic extensions on every connection it opens, in the
 // thread that opens it, once the database file is open.
-int SqliteOpenings::noteOpening(sqlite3* db, char**, const void*) {
+int SqliteOpenings::noteOpening(sqlite3* db, char** error, const void*) {
     if (!tWatching) return SQLITE_OK;
     // Until the program has seen it read the database: closing it then must
     // not copy a log beside the file that made the database read damaged.
     sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    if (tWatching->vet_) {
+        if (std::optional<QString> refusal = tWatching->vet_(db)) {
+            *error = sqlite3_mprintf("%s", refusal->toUtf8().constData());
+            tWatching->refusal_ = std::move(refusal);
+            return SQLITE_ERROR;
+        }
+    }
     const qint64 name = NamedConnections::instance().add(db);
     void* data = reinterpret_cast<void*>(static_cast<quintptr>(name));
     if (sqlite3_create_function_v2(db, "qz_conexion_del_programa", 0, SQLITE_UTF8, data, &tellName, nullptr, nullptr,
@@ -67,7 +75,7 @@ int SqliteOpenings::noteOpening(sqlite3* db, char**, const void*) {
     return SQLITE_OK;
 }
 
-SqliteOpenings::SqliteOpenings() : outer_(tWatching) {
+SqliteOpenings::SqliteOpenings(Vet vet) : outer_(tWatching), vet_(std::move(vet)) {
     static const bool registered = [] {
         return sqlite3_auto_extension(reinterpret_cast<void (*)()>(&SqliteOpenings::noteOpening)) == SQLITE_OK;
     }();

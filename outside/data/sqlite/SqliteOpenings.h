@@ -2,6 +2,9 @@
 
 #include <QString>
 
+#include <functional>
+#include <optional>
+
 struct sqlite3;
 
 namespace qz::ado {
@@ -16,16 +19,25 @@ namespace qz::ado {
 // through that connection, as it does the embedded engine's. Each closes
 // without a checkpoint until its owner, having seen it read the database,
 // turns that off.
+//
+// Each is first shown to `vet`, as soon as its file is open, before the
+// driver runs any statement on it: one it refuses (the reason returned)
+// fails the driver's opening, the driver closes it, and refusal() tells why.
 class SqliteOpenings {
 public:
-    SqliteOpenings();
+    using Vet = std::function<std::optional<QString>(sqlite3* db)>;
+    explicit SqliteOpenings(Vet vet = {});
     ~SqliteOpenings();
     SqliteOpenings(const SqliteOpenings&) = delete;
     SqliteOpenings& operator=(const SqliteOpenings&) = delete;
 
+    const std::optional<QString>& refusal() const { return refusal_; }
+
 private:
     static int noteOpening(sqlite3* db, char** error, const void* api);
     SqliteOpenings* outer_;
+    Vet vet_;
+    std::optional<QString> refusal_;
 };
 
 // The statement that asks a connection its name.

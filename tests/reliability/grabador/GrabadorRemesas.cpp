@@ -5,6 +5,7 @@
 // its standard output what happened, one flushed line per event:
 //
 //   LISTO                                     the form is loaded, saving starts
+//   CARGADA <total>                           the box is loaded and the amounts are on the grid
 //   GRABANDO <tc> <suc> <num> <letra> <total> a save starts
 //   RENUMERADO <suc num letra>                the save took another number after a duplicate
 //   GRABADA <tc> <suc> <num> <letra> <mes> <periodo> <tiporeg> <asiento> <renglones> <total>
@@ -18,7 +19,11 @@
 // Totals are in ten-thousandths of a peso. Environment:
 //   QZ_GRABADOR_SEGUNDOS  stop after that many seconds of saving (0 or unset: never)
 //   QZ_GRABADOR_ORDENES   1: one save for each line "GRABAR" read on the
-//                         standard input; "FIN" or the end of the input ends
+//                         standard input; "CARGAR" loads the box and puts the
+//                         amounts on the grid, and the next "GRABAR" saves them
+//                         as they stand; "FIN" or the end of the input ends
+//   QZ_GRABADOR_TODO      1: every line moves what the load proposes, the whole
+//                         balance (default: small amounts on cash, cards and debits)
 //   QZ_GRABADOR_SEMILLA   seed of the amounts (default: the process id)
 //   QZ_GRABADOR_DESTINO   the destination box (default 4)
 //   QZ_GRABADOR_RECONECTA 1: Yes to the questions that offer to connect again, to the
@@ -53,6 +58,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <utility>
 #include <unistd.h>
 
 namespace {
@@ -163,6 +169,10 @@ private:
 Currency PoneImportes(FrmMvPagos& form, std::mt19937& azar) {
     FlexGrid& grilla = *form.MSFlexGrid2;
     Currency total;
+    if (qEnvironmentVariableIntValue("QZ_GRABADOR_TODO") == 1) {
+        for (int fila = 1; fila < grilla.Rows(); ++fila) total += form.ImporteCelda(&grilla, fila, kColImporte);
+        return total;
+    }
     for (int fila = 1; fila < grilla.Rows(); ++fila) {
         const QString medio = VbTrim(grilla.TextMatrix(fila, kColMedioDePago)).toUpper();
         const bool mueve = medio == QLatin1String("EF") || medio == QLatin1String("TJ") || medio == QLatin1String("DB");
@@ -197,20 +207,31 @@ void InformaGrabada(const Clave& c, Currency total) {
     if (!alguna) Linea(QStringLiteral("GRABADA ") + c.texto() + QStringLiteral(" SIN RENGLONES"));
 }
 
-// One transfer: the destination box accepted, amounts, "Grabar".
-bool GrabaUna(FrmMvPagos& form, Respuestas& respuestas, std::mt19937& azar, const QString& destino) {
+// The destination box accepted (which loads the origin box) and the
+// amounts on the grid: their total, none when the box was not accepted.
+std::optional<Currency> Carga(FrmMvPagos& form, std::mt19937& azar, const QString& destino) {
     CampoTexto* caja = form.Campo(QStringLiteral("CajaDestino"));
     caja->setText(destino);
     form.CampoValida(caja);
-    if (form.HuboError) {
-        Linea(QStringLiteral("NO GRABADA"));
-        return false;
-    }
+    if (form.HuboError) return std::nullopt;
     const Currency total = PoneImportes(form, azar);
     if (total == Currency()) {
         Linea(QStringLiteral("SIN SALDO"));
         std::exit(3);
     }
+    return total;
+}
+
+// One transfer: the box loaded (unless `cargada` holds the total of a
+// load already on the grid), "Grabar".
+bool GrabaUna(FrmMvPagos& form, Respuestas& respuestas, std::mt19937& azar, const QString& destino,
+              std::optional<Currency> cargada) {
+    if (!cargada) cargada = Carga(form, azar, destino);
+    if (!cargada) {
+        Linea(QStringLiteral("NO GRABADA"));
+        return false;
+    }
+    const Currency total = *cargada;
     Linea(QStringLiteral("GRABANDO ") + Respuestas::clave(form).texto() + u' ' + QString::number(total.raw()));
     respuestas.grabada.reset();
     form.UtilKit1_click(QStringLiteral("GRABAR"));
@@ -252,13 +273,20 @@ int main(int argc, char** argv) {
     Linea(QStringLiteral("LISTO"));
 
     int grabadas = 0;
+    std::optional<Currency> cargada;  // a load "CARGAR" left on the grid
     for (;;) {
         if (segundos > 0 && reloj.elapsed() >= segundos * 1000) break;
         if (porOrdenes) {
             std::string orden;
-            if (!std::getline(std::cin, orden) || orden != "GRABAR") break;
+            if (!std::getline(std::cin, orden)) break;
+            if (orden == "CARGAR") {
+                cargada = Carga(form, azar, destino);
+                Linea(cargada ? QStringLiteral("CARGADA ") + QString::number(cargada->raw()) : QStringLiteral("NO CARGADA"));
+                continue;
+            }
+            if (orden != "GRABAR") break;
         }
-        if (GrabaUna(form, respuestas, azar, destino)) ++grabadas;
+        if (GrabaUna(form, respuestas, azar, destino, std::exchange(cargada, std::nullopt))) ++grabadas;
     }
     Linea(QStringLiteral("FIN ") + QString::number(grabadas));
     return 0;

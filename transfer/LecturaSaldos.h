@@ -1,0 +1,37 @@
+#pragma once
+
+#include "base/Currency.h"
+#include "db/DB_Dll.h"
+#include "transfer/SaldosCaja.h"
+
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+namespace qz {
+
+// What a balance load of the origin box reads: the values of its statements.
+struct ConsultaDeSaldos {
+    QString caja;                // as stored ("   2")
+    QString desde;               // the balance range and the accounting date, dd/mm/yyyy
+    QString hasta;
+    QString fecha;
+    QString filtroProforma;      // FiltroProforma of the option selected
+    QString filtroComprobantes;  // FiltroComprobantes of a point of sale's vouchers; empty otherwise
+};
+
+// The box's debit ('D') or credit ('H') groups over the range, read into
+// `rs`; none when the read failed (the user was told).
+std::optional<std::vector<GrupoSaldo>> LeeGruposSaldo(const ConsultaDeSaldos& consulta, char lado,
+                                                      const RecordsetPtr& rs);
+
+// The box's lines over the range, each the net of its account, currency and
+// rate (CombinaSaldos); none when a read failed (the user was told).
+std::optional<std::vector<LineaSaldo>> LeeLineasSaldo(const ConsultaDeSaldos& consulta);
+
+// An account's balance in the box at the accounting date, all its
+// currencies and rates together; none when a read failed (the user was told).
+std::optional<Currency> LeeSaldoActual(const ConsultaDeSaldos& consulta, const QString& cuenta);
+
+}  // namespace qz
