@@ -19,6 +19,7 @@
 #include "db/AccesoDirecto.h"
 #include "db/ClavesGuardadas.h"
 #include "db/ConnectionHooks.h"
+#include "db/ConnectionStrings.h"
 #include "db/DB_Dll.h"
 #include "db/ErrorLog.h"
 #include "db/RegistroConexion.h"
@@ -135,6 +136,29 @@ private:
     bool abierto_ = false;
 };
 
+// The main database's opening waits for its turn at a SQLite file's log as
+// long as a command may; the command time-out is a statistics setting, which
+// ConectaEstadisticas reads only once the main database is open. So the
+// setting is read first, as soon as the file is known (after the login
+// dialog, when there is one), and the opening waits that long.
+class EsperaConfigurada {
+public:
+    EsperaConfigurada() : anteriores_(CurrentConnectionHooks()) {
+        ConnectionHooks hooks = anteriores_;
+        hooks.beforeOpening = [antes = anteriores_.beforeOpening](DB_Dll& db) {
+            antes(db);
+            if (&db == &gDB() && IsFileDatabaseServer(db.gServidor)) db.gCnn->setCommandTimeout(TimeOutConfigurado());
+        };
+        SetConnectionHooks(std::move(hooks));
+    }
+    ~EsperaConfigurada() { SetConnectionHooks(anteriores_); }
+    EsperaConfigurada(const EsperaConfigurada&) = delete;
+    EsperaConfigurada& operator=(const EsperaConfigurada&) = delete;
+
+private:
+    ConnectionHooks anteriores_;
+};
+
 class CaminoInicio {
 public:
     CaminoInicio(bool leerIni, const QString& parametros, QString& connString, int32_t cursor)
@@ -232,6 +256,7 @@ private:
         const bool pide = pideDatos || VbTrim(servidor_).isEmpty() || VbTrim(gUsuarioLogeado).isEmpty();
         bool cancelado = false;
         {
+            const EsperaConfigurada espera;
             const LoginObservado observado(cancelado);
             // The command line's Oracle text names its own database: a return
             // opens the one the dialog chose.

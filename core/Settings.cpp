@@ -201,18 +201,47 @@ std::optional<int16_t> TimeOutDeTexto(const QString& texto) {
     return valor < 0 ? int16_t{0} : static_cast<int16_t>(valor);
 }
 
+namespace {
+
+constexpr int16_t kTimeOutPredeterminado = 45;
+
+// The statistics database of the main connection: its server and its name
+// (on a SQLite file, the file beside it).
+void ApuntaEstadisticas(DB_Dll& est) {
+    est.gProveedor = gDB().pSQLOLEDB();
+    est.gServidor = gDB().gServidor;
+    est.gDBName = NombreBaseEstadisticas();
+}
+
+}  // namespace
+
+int16_t TimeOutConfigurado() {
+    DB_Dll est;  // closed as it goes
+    std::optional<int16_t> segundos;
+    RunStepsGoingOn({
+        [&] { ApuntaEstadisticas(est); },
+        [&] { est.OpenServerADODB(false, 3, QString(), false, false); },
+        [&] {
+            if (!est.gOpenFlag || est.gCnn->State() != ado::adStateOpen) return;
+            est.gCnn->setDefaultDatabase(kBaseEstadisticas);
+            const auto rs = est.gCnn->Execute(est.SS_TSinonimos(CfgQZSql(QStringLiteral("TimeOut"))));
+            if (rs->State() == ado::adStateOpen && !rs->EOF_())
+                segundos = TimeOutDeTexto(TextoCampo(*rs, QStringLiteral("VALOR")));
+        },
+    });
+    return segundos.value_or(0) != 0 ? *segundos : kTimeOutPredeterminado;
+}
+
 std::optional<QString> ConectaEstadisticas() {
     DB_Dll& est = gDBEstadisticas();
     bool abierta = false;
     RunStepsGoingOn({
-        [&] { gTimeOut = 45; },
+        [&] { gTimeOut = kTimeOutPredeterminado; },
         [&] {
             if (est.gOpenFlag) est.gCnn->Close();
         },
         [&] {
-            est.gProveedor = gDB().pSQLOLEDB();
-            est.gServidor = gDB().gServidor;
-            est.gDBName = NombreBaseEstadisticas();
+            ApuntaEstadisticas(est);
             est.gUsuario = UsuarioEstadisticas();
             est.gUserPassWord = ClaveEstadisticas();
         },
@@ -230,9 +259,9 @@ std::optional<QString> ConectaEstadisticas() {
         },
         [&] {
             if (gTimeOut != 0) return;
-            gTimeOut = 45;
-            GrabaCfgQZ(QStringLiteral("TimeOut"), Variant(int32_t{45}), QString(), false, QStringLiteral("BaseDeDatos"),
-                       true);
+            gTimeOut = kTimeOutPredeterminado;
+            GrabaCfgQZ(QStringLiteral("TimeOut"), Variant(int32_t{kTimeOutPredeterminado}), QString(), false,
+                       QStringLiteral("BaseDeDatos"), true);
         },
     });
     return std::nullopt;

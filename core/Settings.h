@@ -37,6 +37,13 @@ void GrabaCfgQZ(const QString& Clave, const Variant& Valor, const QString& Valor
 // database would be, and the words of the refusal are returned.
 [[nodiscard]] std::optional<QString> ConectaEstadisticas();
 
+// The command time-out ConectaEstadisticas would take, read before the main
+// database opens (its opening waits for its turn at a SQLite file's log as
+// long as a command may): on a connection of its own to the statistics
+// database, closed at once, that shows and writes nothing. 45 when the
+// database cannot be read or its "TimeOut" gives none.
+int16_t TimeOutConfigurado();
+
 // The statements the store sends. Keys and groups are quoted literals.
 QString CfgSql(const QString& Clave, const QString& Grupo, const QString& Tabla);
 QString GrabaDfgSql(const QString& Clave, const QString& Grupo, const QString& Tabla);

@@ -10,6 +10,7 @@ ConnectionHooks WithDefaults(ConnectionHooks hooks) {
     if (!hooks.loginDialog) hooks.loginDialog = [](const LoginRequest&) { return std::optional<LoginAnswer>(); };
     if (!hooks.roadB) hooks.roadB = [](DB_Dll&, int32_t, int16_t&, const QString&) { return int32_t{0}; };
     if (!hooks.roadA) hooks.roadA = [](DB_Dll&, RoadAVariant, int16_t&) { return RoadAOutcome::OwnHandling; };
+    if (!hooks.beforeOpening) hooks.beforeOpening = [](DB_Dll&) {};
     return hooks;
 }
 

@@ -42,6 +42,10 @@ struct ConnectionHooks {
     // The lookups' and the statement runner's road, taken when the first
     // entry of the error list carries native error 11. May end the program.
     std::function<RoadAOutcome(DB_Dll& db, RoadAVariant variant, int16_t& counter)> roadA;
+    // Told as OpenServerADODB is about to open the object's connection, its
+    // server and database known (after the login dialog, when it asked for
+    // one). Does nothing by default.
+    std::function<void(DB_Dll& db)> beforeOpening;
 };
 
 // Members left empty keep their default. Returns the hooks it replaces.

@@ -10,6 +10,7 @@
 #include "db/StepTail.h"
 #include "outside/components/DialogoArchivo.h"
 #include "outside/data/ado/Connection.h"
+#include "outside/data/sqlite/ReadOnlyDatabase.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -46,6 +47,21 @@ QString ConnectionFailureText(const ado::Error& first) {
 // hints do not apply.
 QString CauseFailureText(const QString& cause) {
     return cause + kCrLf + kCrLf + QStringLiteral(" - Desea Intentarlo Nuevamente??? ");
+}
+
+// What to do about a database file, or its folder, that this user may not
+// write: workstations of one computer sharing the file need it writable by
+// every user. SQLite creates the log and its index with the database file's
+// permissions, and a folder's setgid bit gives them the folder's group.
+QString QueHacerSinPermisoDeEscritura() {
+    return QStringLiteral("Qué hacer: quien administra esta computadora debe permitir a cada usuario que trabaja con "
+                          "la base de datos escribir en su carpeta y en sus archivos. Si la comparten varios usuarios, "
+                          "póngalos en un grupo y dé a ese grupo permiso de escritura:") +
+           kCrLf + QStringLiteral("    chgrp -R GRUPO CARPETA") + kCrLf + QStringLiteral("    chmod -R g+rwX CARPETA") +
+           kCrLf + QStringLiteral("    chmod g+s CARPETA") + kCrLf +
+           QStringLiteral("CARPETA es la carpeta de la base de datos, una carpeta sólo para ella y no la del programa; "
+                          "con el bit setgid, los archivos que el programa crea en ella son del grupo. Quien fue "
+                          "agregado a un grupo debe volver a iniciar su sesión.");
 }
 
 // Every box that says why the connection failed leaves its line in QZERR.LOG.
@@ -135,6 +151,7 @@ void DB_Dll::OpenServerADODB(bool PideParametrosSQL, int32_t lCursor, const QStr
         [&] {
             gCnn->setConnectionTimeout(3);
             gCnn->setCursorLocation(lCursor);
+            CurrentConnectionHooks().beforeOpening(*this);
             return true;
         },
         [&] {
@@ -206,6 +223,7 @@ void DB_Dll::OpenServerADODB(bool PideParametrosSQL, int32_t lCursor, const QStr
 QString DB_Dll::CausaAjenaAlLogin() const {
     if (gCnn->Errors().Count() == 0) return {};
     const ado::Error& first = gCnn->Errors().Item(0);
+    if (ado::IsReadOnlyRefusal(first)) return first.Description() + kCrLf + kCrLf + QueHacerSinPermisoDeEscritura();
     if (first.Number() == ado::adErrProviderNotFound || IsFileDatabaseServer(gServidor)) return first.Description();
     return {};
 }

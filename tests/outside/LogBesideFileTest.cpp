@@ -11,6 +11,7 @@
 #include "tests/outside/CaminosSqlite.h"
 #include "tests/outside/OtroPuesto.h"
 #include "tests/support/TestFiles.h"
+#include "tests/support/TurnoTomado.h"
 
 #include <QFile>
 #include <QProcess>
@@ -28,6 +29,8 @@
 
 namespace qz::ado {
 namespace {
+
+using test::TurnoTomado;
 
 // A database in WAL mode whose log keeps `filas` rows of a kilobyte another
 // program wrote: it closed without copying the log into the file.
@@ -132,33 +135,6 @@ TEST(LogBesideFile, AStartReadsNothingOfALogAnotherWorkstationKeepsOpen) {
     }
 }
 
-// The turn at a log held as another program starting on the file holds it
-// while it looks at the log.
-class TurnoTomado {
-public:
-    explicit TurnoTomado(const QString& registro)
-        : fd_(::open(QFile::encodeName(registro).constData(), O_RDWR | O_CLOEXEC)) {
-        struct flock lock {};
-        lock.l_type = F_WRLCK;
-        lock.l_whence = SEEK_SET;
-        lock.l_start = 0;
-        lock.l_len = 1;
-        tomado_ = fd_ >= 0 && ::fcntl(fd_, F_OFD_SETLK, &lock) == 0;
-    }
-    ~TurnoTomado() { suelta(); }
-    TurnoTomado(const TurnoTomado&) = delete;
-    TurnoTomado& operator=(const TurnoTomado&) = delete;
-    bool tomado() const { return tomado_; }
-    void suelta() {
-        if (fd_ >= 0) ::close(fd_);
-        fd_ = -1;
-    }
-
-private:
-    int fd_;
-    bool tomado_ = false;
-};
-
 // What the process's lock-wait notice was told, installed while it lives.
 class AvisoContado final : public LockWaitWatcher {
 public:
@@ -199,7 +175,7 @@ TEST(LogBesideFile, AnOpeningWaitsForItsTurnAtTheLogOrIsRefusedWithoutLookingAtI
                 cn.Open(camino.conexion(archivo));
                 ADD_FAILURE() << "opened without its turn";
             } catch (const VbError& e) {
-                EXPECT_TRUE(e.description.contains(QStringLiteral("no terminó dentro del tiempo de espera")))
+                EXPECT_TRUE(e.description.contains(QStringLiteral("no terminó dentro del tiempo de espera (1 segundo)")))
                     << e.description.toStdString();
                 EXPECT_TRUE(e.description.contains(u'"' + registro + u'"')) << e.description.toStdString();
             }

@@ -7,6 +7,7 @@
 #include "outside/data/ado/Recordset.h"
 #include "outside/data/odbc/OdbcEngine.h"
 #include "outside/data/sqlite/OpenedDatabaseFile.h"
+#include "outside/data/sqlite/ReadOnlyDatabase.h"
 #include "outside/data/sqlite/SqliteEngine.h"
 
 #include <mutex>
@@ -189,6 +190,10 @@ void Connection::openEngine(const QString& text, const QString& userId, const QS
             request.catalogName = target.database;
             request.loginTimeoutSeconds = loginTimeout;
             request.commandTimeoutSeconds = commandTimeout_;
+            // The driver would open a file it may not write read-only, and say
+            // nothing until something is written: refused first, as the
+            // embedded engine refuses it.
+            if (SpeaksSqlite(target)) RequireWritableDatabaseFiles(request.sqliteFile, request.sourceName);
             engine_ = OpenOdbcEngine(request);
         }
     });

@@ -13,6 +13,7 @@
 #include "outside/data/sqlite/GuardMessages.h"
 #include "outside/data/sqlite/LogBesideFile.h"
 #include "outside/data/sqlite/OpenedDatabaseFile.h"
+#include "outside/data/sqlite/ReadOnlyDatabase.h"
 #include "outside/data/sqlite/SchemaLayout.h"
 #include "outside/data/sqlite/SqliteAggregateTypes.h"
 #include "outside/data/sqlite/DataVersion.h"
@@ -234,6 +235,7 @@ private:
     void requireLoadableExtension() const;
     void readTheSchema();
     void refuseALogToBlame();
+    void refuseAReadOnlyDatabase();
     EngineFailure openingRefused(const QString& description) const;
     void requireCollation();
     // Also notes the SQLite code of the first record (failedSqliteCode_).
@@ -279,7 +281,10 @@ std::vector<Error> OdbcEngine::errorsOf(const std::vector<DiagRecord>& records, 
         } else if (sqliteDialect()) {
             const int code = SqliteCodeFromMessage(r.native, r.message);
             if (errors.empty()) failedSqliteCode_ = code;
-            for (Error& e : ErrorsFromSqlite(code, r.message, request_.sourceName, statement, request_.catalogName))
+            // The driver's words name neither the file nor why it is read-only.
+            const QString message =
+                (code & 0xff) == SQLITE_READONLY ? ReadOnlyWriteText(request_.sqliteFile) : r.message;
+            for (Error& e : ErrorsFromSqlite(code, message, request_.sourceName, statement, request_.catalogName))
                 errors.push_back(std::move(e));
         } else {
             errors.emplace_back(AdoNumberFor(r.sqlState, r.native), r.message, request_.sourceName, r.sqlState,
@@ -346,6 +351,7 @@ void OdbcEngine::connect() {
             if (driverNotLoaded(records)) throw driverFailure(records.front().message);
             EngineFailure failure{errorsOf(records, true)};
             refuseALogToBlame();
+            refuseAReadOnlyDatabase();
             throw failure;
         }
     }
@@ -407,6 +413,7 @@ void OdbcEngine::readTheSchema() {
         runStatement(QStringLiteral("SELECT count(*) FROM sqlite_schema"), {}, next, true);
     } catch (const EngineFailure&) {
         refuseALogToBlame();
+        refuseAReadOnlyDatabase();
         throw;
     }
 }
@@ -424,6 +431,18 @@ void OdbcEngine::refuseALogToBlame() {
         throw openingRefused(LogRefusalText(request_.sqliteFile, *refusal));
     if (const std::optional<FileChange> cut = CutShortAt(request_.sqliteFile))
         throw openingRefused(CutAtOpeningText(request_.sqliteFile, *cut));
+}
+
+// The driver could not open or read the database for want of permission
+// (its files were checked before it opened them, the folder it creates the
+// log in was not): refused as the embedded engine refuses it.
+void OdbcEngine::refuseAReadOnlyDatabase() {
+    const int code = failedSqliteCode_ & 0xff;
+    if (code != SQLITE_READONLY && code != SQLITE_CANTOPEN && code != SQLITE_PERM) return;
+    if (const std::optional<Error> refusal = ReadOnlyRefusal(request_.sqliteFile, request_.sourceName, true)) {
+        if (connected_) disconnect();
+        throw EngineFailure{{*refusal}};
+    }
 }
 
 // An opening of the database file refused, with SQL Server's number for a

@@ -69,12 +69,13 @@ QString anotherFilesLog(const QString& path, const QString& why) {
         .arg(path, LogPathOf(path), why, IndexPathOf(path));
 }
 
-QString noTurn(const QString& path, int systemError) {
+QString noTurn(const QString& path, int systemError, int waitSeconds) {
     if (systemError == 0)
         return QStringLiteral("La base de datos \"%1\" no se abrió: otro programa que se está iniciando con ella revisa "
-                              "su registro de cambios \"%2\" y no terminó dentro del tiempo de espera. No se escribió "
-                              "nada. Vuelva a intentarlo en unos momentos.")
-            .arg(path, LogPathOf(path));
+                              "su registro de cambios \"%2\" y no terminó dentro del tiempo de espera (%3). No se "
+                              "escribió nada. Vuelva a intentarlo en unos momentos.")
+            .arg(path, LogPathOf(path),
+                 waitSeconds == 1 ? QStringLiteral("1 segundo") : QStringLiteral("%1 segundos").arg(waitSeconds));
     return QStringLiteral("La base de datos \"%1\" no se abrió: no se pudo abrir su registro de cambios \"%2\" para "
                           "revisarlo (%3), y el programa no lo lee sin antes tomar su turno. No se escribió nada.")
         .arg(path, LogPathOf(path), SystemErrorCause(systemError));
@@ -109,7 +110,7 @@ QString LogRefusalText(const QString& path, const LogRefusal& refusal) {
                               "borre ni mueva \"%2\" ni \"%3\": guarde una copia de la carpeta completa y consulte a "
                               "quien administra el sistema antes de volver a usar la base de datos.")
             .arg(path, LogPathOf(path), IndexPathOf(path));
-    case LogRefusal::Why::NoTurn: return noTurn(path, refusal.systemError);
+    case LogRefusal::Why::NoTurn: return noTurn(path, refusal.systemError, refusal.waitSeconds);
     }
     return {};
 }

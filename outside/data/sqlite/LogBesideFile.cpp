@@ -172,7 +172,7 @@ Turn takeTurnAtTheLog(const QString& log, int waitSeconds) {
         if (!heldByAnother || (limitMs >= 0 && waited.elapsed() >= limitMs)) {
             ::close(fd);
             waitOver();
-            return {-1, LogRefusal{LogRefusal::Why::NoTurn, heldByAnother ? 0 : error}};
+            return {-1, LogRefusal{LogRefusal::Why::NoTurn, heldByAnother ? 0 : error, waitSeconds}};
         }
         qint64 pause = LockWaitPauseMs(tries);
         if (limitMs >= 0) pause = std::min(pause, std::max<qint64>(limitMs - waited.elapsed(), 1));

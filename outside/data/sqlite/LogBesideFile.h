@@ -21,6 +21,8 @@ struct LogRefusal {
     // NoTurn: the system's error that kept the opening from taking its turn
     // (errno); 0 when another opening held the turn past the wait.
     int systemError = 0;
+    // NoTurn past the wait: how long it waited, in seconds.
+    int waitSeconds = 0;
 };
 
 // The look at the log beside a database file that every opening of the

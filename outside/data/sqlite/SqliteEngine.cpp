@@ -14,6 +14,7 @@
 #include "outside/data/sqlite/GuardMessages.h"
 #include "outside/data/sqlite/LogBesideFile.h"
 #include "outside/data/sqlite/OpenedDatabaseFile.h"
+#include "outside/data/sqlite/ReadOnlyDatabase.h"
 #include "outside/data/sqlite/SchemaLayout.h"
 #include "outside/data/sqlite/SqliteAggregateTypes.h"
 #include "outside/data/sqlite/DataVersion.h"
@@ -230,29 +231,6 @@ bool nothingButCommentsIn(sqlite3* db, const char* tail) {
     return none;
 }
 
-// The files of a database that the engine opens for writing and that this
-// process may not write: the database itself and, when they are there, its
-// write-ahead log and shared-memory index (a start on a read-only file, or
-// another user, may have left them so). By the effective user, as the
-// engine opens them.
-bool writable(const QString& path) {
-    return ::faccessat(AT_FDCWD, QFile::encodeName(path).constData(), W_OK, AT_EACCESS) == 0;
-}
-
-QStringList readOnlyFiles(const QString& path) {
-    QStringList files;
-    for (const QString& file : {path, LogPathOf(path), IndexPathOf(path)})
-        if (QFileInfo::exists(file) && !writable(file)) files << file;
-    return files;
-}
-
-QString readOnlyCause(const QStringList& files) {
-    QStringList quoted;
-    for (const QString& file : files) quoted << u'"' + file + u'"';
-    return files.size() == 1 ? QStringLiteral("el archivo %1 es de sólo lectura").arg(quoted.front())
-                              : QStringLiteral("los archivos %1 son de sólo lectura").arg(quoted.join(QStringLiteral(", ")));
-}
-
 // What SQLite asks the authorizer about a statement it prepares, when the
 // statement changes the schema or may undo a change of it (a rollback to a
 // savepoint; a whole transaction's rollback is told by the rollback hook).
@@ -398,19 +376,10 @@ private:
         const int code = sqlite3_extended_errcode(db_);
         if (code == SQLITE_CONSTRAINT_COMMITHOOK && guard_ && guard_->refusedTheCommit()) failChangedFile();
         if (MayMeanTheFileChanged(code) && guard_ && guard_->findsTheFileChanged()) failChangedFile();
-        const QString message = (code & 0xff) == SQLITE_READONLY ? readOnlyText() : QString::fromUtf8(sqlite3_errmsg(db_));
+        const QString message = (code & 0xff) == SQLITE_READONLY
+                                     ? ReadOnlyWriteText(QString::fromUtf8(sqlite3_db_filename(db_, "main")))
+                                     : QString::fromUtf8(sqlite3_errmsg(db_));
         throw EngineFailure{ErrorsFromSqlite(code, message, kSource, statement, file_)};
-    }
-    // The engine's own words ("attempt to write a readonly database") name
-    // neither the file nor what to do about it.
-    QString readOnlyText() const {
-        const QString file = QString::fromUtf8(sqlite3_db_filename(db_, "main"));
-        const QStringList files = readOnlyFiles(file);
-        if (!files.isEmpty())
-            return QStringLiteral("No se puede escribir en la base de datos \"%1\": %2.").arg(file, readOnlyCause(files));
-        return QStringLiteral("No se puede escribir en la base de datos \"%1\": el archivo o la carpeta \"%2\" es de "
-                              "sólo lectura.")
-            .arg(file, QFileInfo(file).absolutePath());
     }
     void requireOpen() const {
         if (db_) return;
@@ -769,11 +738,6 @@ QStringList SqliteEngine::keyColumns(const QString& table) {
     throw EngineFailure{{Error(kErrUnspecified, description, kSource, QStringLiteral("42000"), 4060)}};
 }
 
-[[noreturn]] void failReadOnly(const QString& path, const QStringList& files) {
-    failOpen(QStringLiteral("No se puede abrir la base de datos \"%1\": %2, y qzremes necesita escribir en %3.")
-                 .arg(path, readOnlyCause(files), files.size() == 1 ? QStringLiteral("él") : QStringLiteral("ellos")));
-}
-
 // An opening refused before its first statement: nothing was read or written yet.
 [[noreturn]] void failOpen(sqlite3* db, const QString& description) {
     sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
@@ -787,7 +751,6 @@ QStringList SqliteEngine::keyColumns(const QString& table) {
     // into it (and delete the log), even a log that made it read as damaged.
     if (db) sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     if (db) sqlite3_close_v2(db);
-    const QString folder = QFileInfo(path).absolutePath();
     if ((code & 0xff) == SQLITE_NOTADB || (code & 0xff) == SQLITE_CORRUPT) {
         if (const std::optional<LogRefusal> log = LogToBlame(path)) failOpen(LogRefusalText(path, *log));
         if (const std::optional<FileChange> cut = CutShortAt(path)) failOpen(CutAtOpeningText(path, *cut));
@@ -800,11 +763,7 @@ QStringList SqliteEngine::keyColumns(const QString& table) {
     case SQLITE_READONLY:
     case SQLITE_CANTOPEN:
     case SQLITE_PERM:
-        if (const QStringList files = readOnlyFiles(path); !files.isEmpty()) failReadOnly(path, files);
-        if (!writable(folder) || !writable(path))
-            failOpen(QStringLiteral("No se puede abrir la base de datos \"%1\": la carpeta \"%2\" o el archivo "
-                                    "es de sólo lectura, y qzremes necesita escribir en ellos.")
-                         .arg(path, folder));
+        if (const std::optional<Error> refusal = ReadOnlyRefusal(path, kSource, true)) throw EngineFailure{{*refusal}};
         break;
     default: break;
     }
@@ -851,7 +810,7 @@ std::unique_ptr<DataEngine> OpenSqliteEngine(const QString& named, const QString
         // The engine would open a file it may not write read-only, and leave
         // beside it a shared-memory index just as read-only that would stop
         // every later start, even once the file is writable again.
-        if (const QStringList files = readOnlyFiles(path); !files.isEmpty()) failReadOnly(path, files);
+        RequireWritableDatabaseFiles(path, kSource);
         checked = IdentityAt(path);
         logBeside.emplace(path, commandTimeoutSeconds);
         if (logBeside->refusal()) failOpen(LogRefusalText(path, *logBeside->refusal()));

@@ -1,0 +1,80 @@
+#include "outside/data/sqlite/ReadOnlyDatabase.h"
+
+#include "outside/data/ado/AdoConstants.h"
+#include "outside/data/ado/DataEngine.h"
+#include "outside/data/sqlite/WriteAheadLog.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace qz::ado {
+
+namespace {
+
+// A read-only transaction's state in SQL: the native number stays that of
+// every refused opening.
+const QString kReadOnlyState = QStringLiteral("25006");
+constexpr int32_t kNativeCannotOpenDatabase = 4060;
+
+// Asked without opening the file: a descriptor of ours, once closed, would
+// drop the locks this process's connections hold on it.
+bool writable(const QString& path) {
+    return ::faccessat(AT_FDCWD, QFile::encodeName(path).constData(), W_OK, AT_EACCESS) == 0;
+}
+
+QString quotedList(const QStringList& files) {
+    QStringList quoted;
+    for (const QString& file : files) quoted << u'"' + file + u'"';
+    return quoted.join(QStringLiteral(", "));
+}
+
+QString readOnlyCause(const QStringList& files) {
+    return files.size() == 1 ? QStringLiteral("el archivo %1 es de sólo lectura").arg(quotedList(files))
+                             : QStringLiteral("los archivos %1 son de sólo lectura").arg(quotedList(files));
+}
+
+}  // namespace
+
+QStringList ReadOnlyFiles(const QString& path) {
+    QStringList files;
+    for (const QString& file : {path, LogPathOf(path), IndexPathOf(path)})
+        if (QFileInfo::exists(file) && !writable(file)) files << file;
+    return files;
+}
+
+std::optional<Error> ReadOnlyRefusal(const QString& path, const QString& source, bool engineRefused) {
+    QString description;
+    if (const QStringList files = ReadOnlyFiles(path); !files.isEmpty()) {
+        description = QStringLiteral("No se puede abrir la base de datos \"%1\": %2, y qzremes necesita escribir en %3.")
+                          .arg(path, readOnlyCause(files), files.size() == 1 ? QStringLiteral("él") : QStringLiteral("ellos"));
+    } else if (const QString folder = QFileInfo(path).absolutePath(); engineRefused && !writable(folder)) {
+        description = QStringLiteral("No se puede abrir la base de datos \"%1\": la carpeta \"%2\" es de sólo lectura, "
+                                     "y qzremes necesita crear en ella los archivos de trabajo de la base de datos (\"%3\" y "
+                                     "\"%4\").")
+                          .arg(path, folder, LogPathOf(path), IndexPathOf(path));
+    } else {
+        return std::nullopt;
+    }
+    return Error(kErrUnspecified, description, source, kReadOnlyState, kNativeCannotOpenDatabase);
+}
+
+bool IsReadOnlyRefusal(const Error& error) {
+    return error.SQLState() == kReadOnlyState && error.NativeError() == kNativeCannotOpenDatabase;
+}
+
+void RequireWritableDatabaseFiles(const QString& path, const QString& source) {
+    if (const std::optional<Error> refusal = ReadOnlyRefusal(path, source)) throw EngineFailure{{*refusal}};
+}
+
+QString ReadOnlyWriteText(const QString& path) {
+    if (const QStringList files = ReadOnlyFiles(path); !files.isEmpty())
+        return QStringLiteral("No se puede escribir en la base de datos \"%1\": %2.").arg(path, readOnlyCause(files));
+    return QStringLiteral("No se puede escribir en la base de datos \"%1\": el archivo o la carpeta \"%2\" es de "
+                          "sólo lectura.")
+        .arg(path, QFileInfo(path).absolutePath());
+}
+
+}  // namespace qz::ado
