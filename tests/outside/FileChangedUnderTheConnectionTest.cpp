@@ -6,6 +6,7 @@
 #include "outside/data/sqlite/EngineFile.h"
 #include "outside/data/sqlite/WriteAheadLog.h"
 #include "tests/outside/CaminosSqlite.h"
+#include "tests/support/ErrorOf.h"
 #include "tests/outside/OtroPuesto.h"
 #include "tests/support/RegistroEnMemoria.h"
 #include "tests/support/TestFiles.h"
@@ -93,16 +94,6 @@ struct Bases {
     const QString otra = dir.filePath(QStringLiteral("otra.db"));
 };
 
-// What the user reads of the failure `accion` must end in.
-QString Rechazo(const std::function<void()>& accion) {
-    try {
-        accion();
-    } catch (const VbError& e) {
-        return e.description;
-    }
-    ADD_FAILURE() << "went through";
-    return {};
-}
 
 void Corta(const QString& archivo, qint64 largo) {
     ASSERT_EQ(::truncate(QFile::encodeName(archivo).constData(), largo), 0);

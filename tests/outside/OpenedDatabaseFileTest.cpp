@@ -5,6 +5,7 @@
 // read or written beside it.
 #include "base/VbError.h"
 #include "tests/outside/CaminosSqlite.h"
+#include "tests/support/ErrorOf.h"
 #include "tests/support/CarpetaDeRed.h"
 #include "tests/support/DesvioVfs.h"
 
@@ -49,16 +50,6 @@ std::map<QString, QByteArray> Contenido(const QString& carpeta) {
     return contenido;
 }
 
-// What the user reads of the failure `accion` must end in.
-QString Rechazo(const std::function<void()>& accion) {
-    try {
-        accion();
-    } catch (const VbError& e) {
-        return e.description;
-    }
-    ADD_FAILURE() << "went through";
-    return {};
-}
 
 // Another file opened where the program looked at one, as when a mount
 // covers the folder or a link changes between the look and the opening:

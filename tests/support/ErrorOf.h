@@ -2,6 +2,8 @@
 
 #include "base/VbError.h"
 
+#include <gtest/gtest.h>
+
 #include <functional>
 
 namespace qz {
@@ -24,6 +26,18 @@ inline VbError RaisedBy(const std::function<void()>& action) {
         return e;
     }
     return VbError();
+}
+
+// What the user reads of the failure `accion` must end in; the test fails
+// when it goes through.
+inline QString Rechazo(const std::function<void()>& accion) {
+    try {
+        accion();
+    } catch (const VbError& e) {
+        return e.description;
+    }
+    ADD_FAILURE() << "went through";
+    return {};
 }
 
 }  // namespace qz
