@@ -17,6 +17,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <optional>
 #include <string_view>
 
@@ -106,18 +107,28 @@ struct MoneySum {
     bool beyondMoney;  // an amount no money value holds
 };
 
+// SQLite aligns an aggregate's context to 8 bytes, and a Wide needs 16: the
+// sum is copied out of its context and back.
+MoneySum SumIn(const void* kept) {
+    MoneySum sum;
+    std::memcpy(&sum, kept, sizeof sum);
+    return sum;
+}
+
 void MoneySumStep(sqlite3_context* context, int, sqlite3_value** argv) {
     const int type = sqlite3_value_type(argv[0]);
     if (type == SQLITE_NULL) return;
-    auto* sum = static_cast<MoneySum*>(sqlite3_aggregate_context(context, sizeof(MoneySum)));
-    if (!sum) {
+    void* kept = sqlite3_aggregate_context(context, sizeof(MoneySum));  // zeroed at the first row
+    if (!kept) {
         sqlite3_result_error_nomem(context);
         return;
     }
-    sum->anyAmount = true;
+    MoneySum sum = SumIn(kept);
+    sum.anyAmount = true;
     const std::optional<Wide> raw = TenThousandthsOf(argv[0], type);
-    if (!raw) sum->beyondMoney = true;
-    else sum->total += *raw;
+    if (!raw) sum.beyondMoney = true;
+    else sum.total += *raw;
+    std::memcpy(kept, &sum, sizeof sum);
 }
 
 // The total as a value every road hands on whole: a whole amount as an
@@ -149,14 +160,16 @@ void ResultOf(sqlite3_context* context, int64_t raw) {
 }
 
 void MoneySumFinal(sqlite3_context* context) {
-    const auto* sum = static_cast<const MoneySum*>(sqlite3_aggregate_context(context, 0));
-    if (!sum || !sum->anyAmount) return;  // as SUM: NULL over no amount
-    if (sum->beyondMoney || !FitsMoney(sum->total)) {
+    const void* kept = sqlite3_aggregate_context(context, 0);
+    if (!kept) return;  // as SUM: NULL over no amount
+    const MoneySum sum = SumIn(kept);
+    if (!sum.anyAmount) return;
+    if (sum.beyondMoney || !FitsMoney(sum.total)) {
         sqlite3_result_error(context, kOverflow, -1);
         sqlite3_result_error_code(context, SQLITE_RANGE);
         return;
     }
-    ResultOf(context, static_cast<int64_t>(sum->total));
+    ResultOf(context, static_cast<int64_t>(sum.total));
 }
 
 }  // namespace
