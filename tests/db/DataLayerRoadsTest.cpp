@@ -71,7 +71,7 @@ TEST_F(Roads, AReadFailingForAnOrdinaryReasonReachesItsBoxOnceAndNeverReconnects
     EXPECT_EQ(rs->State(), ado::adStateClosed);
     ASSERT_EQ(dialogs.count(), 1);
     EXPECT_TRUE(dialogs.shown()[0].title.contains(QStringLiteral("AbrirRecordset")));
-    EXPECT_TRUE(dialogs.shown()[0].prompt.contains(QStringLiteral("too big")));
+    EXPECT_TRUE(dialogs.shown()[0].prompt.contains(QStringLiteral("supera el tamaño máximo")));
     EXPECT_EQ(Reconnections(), 0);
     EXPECT_TRUE(gDB().gOpenFlag);
 }

@@ -1,4 +1,5 @@
 #include "AdoTestDatabase.h"
+#include "tests/outside/SqliteEnglish.h"
 
 #include "base/VbError.h"
 
@@ -47,7 +48,7 @@ TEST(AdoErrors, RefusedRowsCarrySqlServerNumbers) {
         EXPECT_EQ(cn->Errors().Item(0).NativeError(), c.native);
         EXPECT_EQ(cn->Errors().Item(0).SQLState(), QStringLiteral("23000"));
         EXPECT_EQ(cn->Errors().Item(1).NativeError(), kNativeStatementTerminated);
-        EXPECT_EQ(cn->Errors().Item(1).Description(), QStringLiteral("The statement has been terminated."));
+        EXPECT_EQ(cn->Errors().Item(1).Description(), QStringLiteral("Se terminó la instrucción."));
     }
     cn->Execute(QStringLiteral("SELECT 1"));
     EXPECT_EQ(cn->Errors().Count(), 0);  // the next operation starts with an empty list
@@ -110,6 +111,7 @@ TEST(AdoTransactions, RolledBackBatchLeavesNothing) {
     // and a COMMIT: half a batch is never kept.
     runIgnoringErrors(*cn, QStringLiteral("INSERT INTO NUMEROS (Numero, Proceso) VALUES (3, 0)"));
     EXPECT_EQ(cn->Errors().Item(0).NativeError(), 3930);
+    EXPECT_EQ(qz::test::SqliteEnglishIn(cn->Errors().Item(0).Description()), QString());
     cn->Execute(QStringLiteral("ROLLBACK TRANSACTION"));
     EXPECT_EQ(AdoTestDatabase::count(*cn, QStringLiteral("NUMEROS")), 0);
     auto counter = cn->Execute(QStringLiteral("SELECT Valor FROM TA_CONTADOR"));
@@ -119,6 +121,7 @@ TEST(AdoTransactions, RolledBackBatchLeavesNothing) {
                                           "INSERT INTO NUMEROS (Numero, Proceso) VALUES (5, 0)"));
     runIgnoringErrors(*cn, QStringLiteral("COMMIT TRANSACTION"));
     EXPECT_EQ(cn->Errors().Item(0).NativeError(), 3998);
+    EXPECT_EQ(qz::test::SqliteEnglishIn(cn->Errors().Item(0).Description()), QString());
     EXPECT_EQ(AdoTestDatabase::count(*cn, QStringLiteral("NUMEROS")), 0);
 
     // A batch that ends its own transaction is undone at once.

@@ -3,6 +3,7 @@
 #include "base/VbError.h"
 #include "outside/data/ado/Connection.h"
 #include "tests/outside/AdoTestDatabase.h"
+#include "tests/outside/SqliteEnglish.h"
 #include "tests/support/TestFiles.h"
 
 #include <QCoreApplication>
@@ -88,6 +89,7 @@ TEST(EmbeddedDatabaseFile, AFileThatCannotBeUsedIsRefusedUntouchedWithItsCause) 
         ASSERT_TRUE(rechazo.has_value());
         EXPECT_TRUE(rechazo->descripcion.contains(archivo)) << rechazo->descripcion.toStdString();
         EXPECT_TRUE(rechazo->descripcion.contains(QString::fromUtf8(c.causa))) << rechazo->descripcion.toStdString();
+        EXPECT_EQ(qz::test::SqliteEnglishIn(rechazo->descripcion), QString()) << rechazo->descripcion.toStdString();
         EXPECT_EQ(rechazo->nativo, 4060);  // a database the login cannot open, never a lost connection
         EXPECT_EQ(ReadFile(archivo), antes);
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), entradas);

@@ -3,6 +3,7 @@
 #include "outside/data/ado/AdoConstants.h"
 #include "outside/data/sqlite/EngineErrors.h"
 #include "tests/outside/QtPrinters.h"
+#include "tests/outside/SqliteEnglish.h"
 #include "tests/support/ErrorOf.h"
 
 #include <QFile>
@@ -41,12 +42,12 @@ TEST(EngineErrorClasses, SqliteFailuresTravelWithTheServersNumbersOfTheSameMeani
          kErrUnspecified, 11, "08S01", true},
         {"lock wait", SQLITE_BUSY, "database is locked", kErrTimeout, 1222, "HYT00", true},
         {"table locked", SQLITE_LOCKED, "database table is locked", kErrTimeout, 1222, "HYT00", true},
-        {"write conflict", SQLITE_BUSY_SNAPSHOT, "database is locked", kErrTimeout, 1205, "40001", false},
+        {"write conflict", SQLITE_BUSY_SNAPSHOT, "database is locked", kErrTimeout, 1205, "40001", true},
         {"too big", SQLITE_TOOBIG, "string or blob too big", kErrConversion, 0, "22003", false},
         {"type mismatch", SQLITE_MISMATCH, "datatype mismatch", kErrConversion, 0, "22018", false},
         {"disk full", SQLITE_FULL, "database or disk is full", kErrCommandText, 1105, "HY000", true},
         {"read-only file", SQLITE_READONLY, "attempt to write a readonly database", kErrCommandText, 3906, "25000",
-         false},
+         true},
         {"syntax", SQLITE_ERROR, "near \"x\": syntax error", kErrCommandText, 102, "42000", false},
         {"missing table", SQLITE_ERROR, "no such table: T", kErrNoSuchTable, 208, "42S02", false},
         {"missing column", SQLITE_ERROR, "no such column: c", kErrCommandText, 207, "42S22", false},
@@ -65,7 +66,8 @@ TEST(EngineErrorClasses, SqliteFailuresTravelWithTheServersNumbersOfTheSameMeani
         EXPECT_EQ(errors[0].NativeError(), c.native);
         EXPECT_EQ(errors[0].SQLState(), QString::fromLatin1(c.state));
         EXPECT_EQ(errors[0].Description().contains(kFile), c.namesTheFile) << errors[0].Description().toStdString();
-        EXPECT_TRUE(errors[0].Description().contains(QString::fromUtf8(c.message)));
+        // SQLite's words reach the user in Spanish (SqliteErrorsInSpanishTest has the wording).
+        EXPECT_EQ(qz::test::SqliteEnglishIn(errors[0].Description()), QString()) << errors[0].Description().toStdString();
     }
     EXPECT_TRUE(ErrorsFromSqlite(SQLITE_CORRUPT, "x", "src", {}, kFile)[0].Description().contains(
         QString::fromUtf8("dañado")));

@@ -142,7 +142,7 @@ TEST(OdbcRoad, ALockedTableIsNotTriedAgain) {
         EXPECT_EQ(counted.tries, 0);
     }
     ASSERT_GE(cn->Errors().Count(), 1);
-    EXPECT_TRUE(cn->Errors().Item(0).Description().contains(QStringLiteral("locked")))
+    EXPECT_TRUE(cn->Errors().Item(0).Description().contains(QStringLiteral("bloqueada por otra conexión")))
         << cn->Errors().Item(0).Description().toStdString();
     sqlite3_exec(mismo, "ROLLBACK", nullptr, nullptr, nullptr);
     EXPECT_EQ(CLng(cn->Execute(QStringLiteral("SELECT COUNT(*) FROM TA_CAJAS"))->Fields(0).Value()), 0);

@@ -123,20 +123,21 @@ TEST(SqliteExtensions, MapsConstraintFailuresToSqlServersNumbers) {
     const Case cases[] = {
         {"duplicate voucher control row",
          "INSERT INTO V_MV_CTROL_CPTE (TC,SUCURSAL,NUMERO,LETRA) VALUES ('pgfp','0001','00000123','x')", 2627,
-         "Violation of PRIMARY KEY constraint 'PK_V_MV_CTROL_CPTE'. Cannot insert duplicate key in object "
-         "'dbo.V_MV_CTROL_CPTE'."},
+         "Infracción de la restricción PRIMARY KEY 'PK_V_MV_CTROL_CPTE'. No se puede insertar una clave duplicada en "
+         "el objeto 'dbo.V_MV_CTROL_CPTE'."},
         {"duplicate in a unique index", "INSERT INTO MA_CUENTAS VALUES ('1.1.02', 0)", 2627,
-         "Violation of UNIQUE KEY constraint 'UQ_MA_CUENTAS'. Cannot insert duplicate key in object 'dbo.MA_CUENTAS'."},
+         "Infracción de la restricción UNIQUE KEY 'UQ_MA_CUENTAS'. No se puede insertar una clave duplicada en el "
+         "objeto 'dbo.MA_CUENTAS'."},
         {"unknown account", "INSERT INTO MV_ASIENTOS (Cuenta, IMPORTE) VALUES ('9.9.99', 1)", 547,
-         "The INSERT statement conflicted with the FOREIGN KEY constraint."},
+         "Instrucción INSERT en conflicto con la restricción FOREIGN KEY."},
         {"check", "UPDATE MA_CUENTAS SET TITULO = 5", 547,
-         "The UPDATE statement conflicted with the CHECK constraint \"TITULO IN (0, 1)\"."},
+         "Instrucción UPDATE en conflicto con la restricción CHECK \"TITULO IN (0, 1)\"."},
         {"missing value", "INSERT INTO MV_ASIENTOS (IMPORTE) VALUES (1)", 515,
-         "Cannot insert the value NULL into column 'Cuenta', table 'dbo.MV_ASIENTOS'; column does not allow nulls. "
-         "INSERT fails."},
+         "No se puede insertar el valor NULL en la columna 'Cuenta', tabla 'dbo.MV_ASIENTOS'; la columna no admite "
+         "valores NULL. Error de INSERT."},
         // SQLite's own code (1) never passes as a native: SQL Server's number of the same meaning does.
-        {"a missing table keeps the engine's message", "SELECT * FROM NO_SUCH_TABLE", 208,
-         "no such table: NO_SUCH_TABLE"},
+        {"a missing table in the server's words", "SELECT * FROM NO_SUCH_TABLE", 208,
+         "El nombre de objeto 'NO_SUCH_TABLE' no es válido."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -324,7 +324,7 @@ TEST_F(StatementsBothWays, AReadThatFailsAsItRunsReportsItsOwnError) {
     const QString read =
         QStringLiteral("SELECT SUM(Importe) FROM MV_ASIENTOS WHERE length(zeroblob(2000000000)) > 0");
     ExpectSameRead(read);
-    EXPECT_TRUE(Outcome(*plain_, read).contains(QStringLiteral("too big"))) << Outcome(*plain_, read).toStdString();
+    EXPECT_TRUE(Outcome(*plain_, read).contains(QStringLiteral("supera el tamaño máximo"))) << Outcome(*plain_, read).toStdString();
 }
 
 // The first column of a read's rows, joined: what a short read gives.

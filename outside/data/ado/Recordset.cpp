@@ -29,8 +29,8 @@ Variant coerced(const Variant& v, const ColumnInfo& column) {
         case ValueKind::String: {
             const QString text = CStr(v);
             if (text.size() > column.type.definedSize)
-                raise(kErrMultipleStep, QStringLiteral("Multiple-step operation generated errors. The value is "
-                                                       "longer than the field %1 (%2 characters).")
+                raise(kErrMultipleStep, QStringLiteral("La operación de varios pasos generó errores. El valor es "
+                                                       "más largo que el campo %1 (%2 caracteres).")
                                             .arg(column.name)
                                             .arg(column.type.definedSize));
             return Variant(text);
@@ -39,8 +39,8 @@ Variant coerced(const Variant& v, const ColumnInfo& column) {
         }
     } catch (const VbError& e) {
         if (e.number == kErrMultipleStep) throw;
-        raise(kErrMultipleStep, QStringLiteral("Multiple-step operation generated errors. The value does not "
-                                               "suit the field %1: %2")
+        raise(kErrMultipleStep, QStringLiteral("La operación de varios pasos generó errores. El valor no "
+                                               "corresponde al campo %1: %2")
                                     .arg(column.name, e.description));
     }
 }

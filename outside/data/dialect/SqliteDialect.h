@@ -135,11 +135,14 @@ struct MappedError {
                           // 824 a damaged file, 1222 a lock wait, 1205 a write conflict, 208 no such
                           // table...; 0 where SQL Server has no number of the same meaning
     QString sqlState;     // "23000" refused rows, "08S01" the file out of reach, "22xxx" values, ...
-    QString description;  // SQL Server's wording for refused rows, ours naming the file for a
-                          // damaged or lost file, SQLite's message otherwise
+    QString description;  // in Spanish: SQL Server's wording for refused rows and the faults it
+                          // shares (a missing table, a syntax error...), ours naming the file for a
+                          // damaged, lost, locked, full or read-only file; a message of the program's
+                          // own (a trigger's RAISE) as it is
 };
-// statement (optional) names the verb in the wording ("INSERT fails.");
-// databaseFile names the file in the damaged and lost-file messages.
+// message is SQLite's, as the C API or the ODBC driver ("[SQLite]... (19)")
+// gives it; statement (optional) names the verb in the wording ("Error de
+// INSERT."); databaseFile names the file in the messages about the file.
 MappedError MapSqliteError(int extendedCode, const QString& message, const QString& statement = {},
                            const QString& databaseFile = {});
 

@@ -238,6 +238,7 @@ private:
     void refuseAReadOnlyDatabase();
     EngineFailure openingRefused(const QString& description) const;
     void requireCollation();
+    int sqliteCodeOf(int native, const QString& message) const;
     // Also notes the SQLite code of the first record (failedSqliteCode_).
     std::vector<Error> errorsOf(const std::vector<DiagRecord>& records, bool connecting,
                                 const QString& statement = {}) const;
@@ -270,6 +271,18 @@ private:
     std::unique_ptr<FileGuard> guard_;            // ...and the guard of its file, unless in memory
 };
 
+// The driver reports SQLite's primary code, and SQLite words a duplicate
+// primary key as it words a duplicate in a unique index: the driver's
+// connection, which runs in this process, keeps the extended code that
+// tells them apart.
+int OdbcEngine::sqliteCodeOf(int native, const QString& message) const {
+    const int code = SqliteCodeFromMessage(native, message);
+    if (code == SQLITE_CONSTRAINT_UNIQUE && driverDb_ &&
+        sqlite3_extended_errcode(driverDb_) == SQLITE_CONSTRAINT_PRIMARYKEY)
+        return SQLITE_CONSTRAINT_PRIMARYKEY;
+    return code;
+}
+
 std::vector<Error> OdbcEngine::errorsOf(const std::vector<DiagRecord>& records, bool connecting,
                                         const QString& statement) const {
     std::vector<Error> errors;
@@ -279,12 +292,12 @@ std::vector<Error> OdbcEngine::errorsOf(const std::vector<DiagRecord>& records, 
         if (IsLinkFailure(r.sqlState, sqliteDialect() ? 0 : r.native, connecting)) {
             errors.emplace_back(kErrUnspecified, r.message, request_.sourceName, r.sqlState, kNativeLostConnection);
         } else if (sqliteDialect()) {
-            const int code = SqliteCodeFromMessage(r.native, r.message);
+            const int code = sqliteCodeOf(r.native, r.message);
             if (errors.empty()) failedSqliteCode_ = code;
             // The driver's words name neither the file nor why it is read-only.
             const QString message =
                 (code & 0xff) == SQLITE_READONLY ? ReadOnlyWriteText(request_.sqliteFile) : r.message;
-            for (Error& e : ErrorsFromSqlite(code, message, request_.sourceName, statement, request_.catalogName))
+            for (Error& e : ErrorsFromSqlite(code, message, request_.sourceName, statement, request_.sqliteFile))
                 errors.push_back(std::move(e));
         } else {
             errors.emplace_back(AdoNumberFor(r.sqlState, r.native), r.message, request_.sourceName, r.sqlState,
@@ -592,7 +605,8 @@ void OdbcEngine::drainResults(SQLHSTMT st, SQLRETURN rc, ExecOutcome& outcome, b
                               const QString& statement) {
     std::vector<Error> errors;
     const auto collectErrors = [&] {
-        for (Error& e : errorsOf(readDiagnostics(SQL_HANDLE_STMT, st), false)) errors.push_back(std::move(e));
+        // The statement names the verb in a refused row's wording, as on the embedded engine.
+        for (Error& e : errorsOf(readDiagnostics(SQL_HANDLE_STMT, st), false, statement)) errors.push_back(std::move(e));
     };
     for (int guard = 0; guard < 100000; ++guard) {
         if (rc == SQL_ERROR) {

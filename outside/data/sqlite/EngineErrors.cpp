@@ -70,7 +70,7 @@ std::vector<Error> ErrorsFromSqlite(int extendedCode, const QString& message, co
     std::vector<Error> errors{Error(number, mapped.description, source, mapped.sqlState, mapped.nativeError)};
     if (mapped.nativeError == kNativeDuplicateKey || mapped.nativeError == kNativeConstraint ||
         mapped.nativeError == kNativeNullNotAllowed)
-        errors.emplace_back(number, QStringLiteral("The statement has been terminated."), source,
+        errors.emplace_back(number, QStringLiteral("Se terminó la instrucción."), source,
                             QStringLiteral("01000"), kNativeStatementTerminated);
     return errors;
 }

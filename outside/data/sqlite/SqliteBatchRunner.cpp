@@ -192,12 +192,12 @@ void SqliteBatchRunner::begin() { open(QStringLiteral("BEGIN IMMEDIATE TRANSACTI
 
 void SqliteBatchRunner::commit() {
     if (!inTransaction())
-        throw transactionError(3902, QStringLiteral("The COMMIT TRANSACTION request has no corresponding "
-                                                    "BEGIN TRANSACTION."));
+        throw transactionError(3902, QStringLiteral("La solicitud COMMIT TRANSACTION no tiene la "
+                                                    "correspondiente BEGIN TRANSACTION."));
     if (failed_) {
         rollback();
-        throw transactionError(3998, QStringLiteral("Uncommittable transaction is detected at the end of "
-                                                    "the batch. The transaction is rolled back."));
+        throw transactionError(3998, QStringLiteral("Se detectó una transacción que no se puede confirmar "
+                                                    "al final del lote. Se revirtió la transacción."));
     }
     if (nesting_ > 1) {
         --nesting_;
@@ -210,8 +210,8 @@ void SqliteBatchRunner::commit() {
 
 void SqliteBatchRunner::rollback() {
     if (!inTransaction())
-        throw transactionError(3903, QStringLiteral("The ROLLBACK TRANSACTION request has no corresponding "
-                                                    "BEGIN TRANSACTION."));
+        throw transactionError(3903, QStringLiteral("La solicitud ROLLBACK TRANSACTION no tiene la "
+                                                    "correspondiente BEGIN TRANSACTION."));
     reset();
     forgetPlansOfAnUncommittedSchemaChange();
     tableColumns_.clear();
@@ -230,9 +230,9 @@ void SqliteBatchRunner::runTransactionText(sql::TxKind kind, const QString& stat
 
 void SqliteBatchRunner::refuseWritesInAFailedTransaction(bool read) const {
     if (failed_ && inTransaction() && !read)
-        throw transactionError(3930, QStringLiteral("The current transaction cannot be committed and cannot "
-                                                    "support operations that write to the log file. Roll back "
-                                                    "the transaction."));
+        throw transactionError(3930, QStringLiteral("La transacción actual no se puede confirmar y no admite "
+                                                    "operaciones que escriban en el archivo de registro. Revierta "
+                                                    "la transacción."));
 }
 
 void SqliteBatchRunner::afterFailure(bool batchEndsItsTransaction) {

@@ -6,6 +6,7 @@
 #include "outside/data/ado/LockWait.h"
 #include "outside/data/dialect/SqlTokenizer.h"
 #include "outside/data/dialect/SqliteDialect.h"
+#include "outside/data/dialect/SqliteMessages.h"
 #include "outside/data/sqlite/DatabaseFileChange.h"
 #include "outside/data/sqlite/EngineErrors.h"
 #include "outside/data/sqlite/EngineFile.h"
@@ -746,7 +747,7 @@ QStringList SqliteEngine::keyColumns(const QString& table) {
 }
 
 [[noreturn]] void failOpen(sqlite3* db, const QString& path, int code) {
-    const QString why = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(code));
+    const QString why = sql::SqliteReasonInSpanish(code, db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString());
     // Opening writes nothing: closing would copy the log beside the file
     // into it (and delete the log), even a log that made it read as damaged.
     if (db) sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
@@ -865,10 +866,10 @@ void CreateEmbeddedDatabaseFile(const QString& named) {
     // Write-ahead logging lets readers go on while another process writes;
     // it is kept in the file, whose header it writes.
     const bool ok = rc == SQLITE_OK && sqlite3_exec(db, "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr) == SQLITE_OK;
-    const QString why = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
+    const QString why = sql::SqliteCodeInSpanish(db && rc == SQLITE_OK ? sqlite3_errcode(db) : rc);
     sqlite3_close_v2(db);
     if (!ok)
-        throw VbError(kErrUnspecified, QStringLiteral("No se puede crear la base de datos \"%1\": %2").arg(path, why),
+        throw VbError(kErrUnspecified, QStringLiteral("No se puede crear la base de datos \"%1\": %2.").arg(path, why),
                       kSource);
 }
 
