@@ -204,6 +204,40 @@ TEST_P(SaldosExactos, TheBoundIsWhatTheBoxHoldsWhenTheSaveWrites) {
     EXPECT_EQ(Asentado(numero, "H", kCaja), (std::map<std::string, Currency>{{"11101", Pesos("700")}}));
 }
 
+// The save reads the box's balances again only when something was written
+// to the database after the load read them: a write before the load (another
+// workstation's save a moment earlier) is in what the load read.
+TEST_P(SaldosExactos, TheSaveReadsTheBalancesAgainOnlyWhenSomethingWasWrittenSinceTheLoad) {
+    EscribeLibro(ruta, kCaja, {{"11101", 'D', "1000", "1", "1", kOtroTipo, -3}});
+    int otro = 0;
+    const auto otroPuestoGraba = [&] {
+        QStringList filas = InsertaMovimientos(kCaja, {{"11105", 'D', "1", "1", "1", kOtroTipo}});
+        EjecutaEnLibro(ruta, filas.replaceInStrings(QStringLiteral("'PRUEBA'"), QStringLiteral("'OTRO%1'").arg(++otro)));
+    };
+    const auto carga = [&] {
+        form().Campo(QStringLiteral("CajaOrigen"))->setText(QStringLiteral("5"));
+        form().CargaCaja();
+        EscribeEnLinea(QStringLiteral("11101"), QStringLiteral("10"));
+    };
+    const auto lecturasAlGrabar = [&] {
+        int lecturas = 0;
+        const AlEnviarSentencia cuenta([&](const QString& sql) {
+            if (sql.contains(QStringLiteral("ESRESUMEN"))) ++lecturas;
+        });
+        EXPECT_TRUE(Graba()) << dialogos.lastPrompt().toStdString();
+        return lecturas;
+    };
+
+    form().CargaCaja();
+    otroPuestoGraba();
+    carga();
+    EXPECT_EQ(lecturasAlGrabar(), 0);
+
+    carga();
+    otroPuestoGraba();
+    EXPECT_EQ(lecturasAlGrabar(), 2);  // the account moved, both its sides
+}
+
 INSTANTIATE_TEST_SUITE_P(Caminos, SaldosExactos, ::testing::Bool(),
                          [](const ::testing::TestParamInfo<bool>& camino) {
                              return camino.param ? std::string("SqliteOdbcDriver") : std::string("EmbeddedEngine");

@@ -9,10 +9,10 @@ struct sqlite3;
 namespace qz::ado {
 
 // SQLite's count of the changes to the main database that a connection has
-// seen: its own commits, and the commits of other connections (other
-// programs included) from the start of its next read on. Nothing moves it
-// but a change of content; a transaction's own writes move it only when it
-// commits. None when the connection cannot tell.
+// seen, brought up to now: its own commits, and the commits of other
+// connections (other programs included). Nothing moves it but a change of
+// content; a transaction's own writes move it only when it commits. None
+// when the connection cannot tell.
 std::optional<quint32> DataVersionOf(sqlite3* db);
 
 }  // namespace qz::ado
