@@ -16,6 +16,8 @@
 
 #include <cstdio>
 #include <iterator>
+#include <map>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -42,8 +44,8 @@ bool evenlyPicked(int64_t i, int64_t wanted, int64_t total) { return (i + 1) * w
 // entries, box 2 a fixed share, the others at random.
 class BoxPlan {
 public:
-    explicit BoxPlan(int entries)
-        : entries_(entries), fixed_(kFixedBoxRows / 2), shared_(static_cast<int64_t>(entries) * kSharedBoxPercent / 100) {}
+    BoxPlan(int entries, int sharePercent)
+        : entries_(entries), fixed_(kFixedBoxRows / 2), shared_(static_cast<int64_t>(entries) * sharePercent / 100) {}
 
     int boxOf(int entry, uint64_t dice) {
         const bool fixed = evenlyPicked(entry, fixed_, entries_);
@@ -144,9 +146,9 @@ private:
 
 // Pairs of rows over three years in date order, each pair in one box;
 // dollars at a rate of the month. Entries are numbered from 1.
-void fillBoxes(EntryWriter& writer, int entries) {
+void fillBoxes(EntryWriter& writer, int entries, int sharePercent) {
     const int days = static_cast<int>(kFirstDay.daysTo(kLastDay)) + 1;
-    BoxPlan plan(entries);
+    BoxPlan plan(entries, sharePercent);
     uint64_t dice = 7;
     QByteArray boxes[kBoxes + 1];
     for (int b = 1; b <= kBoxes; ++b) boxes[b] = qz::demo::BoxCode(b).toUtf8();
@@ -199,7 +201,7 @@ void fillRatesBox(sqlite3* db, EntryWriter& writer, int first) {
 
 // The ledger's rows, both rows of an entry in one box. Written straight
 // into the file: the setup is not measured.
-void fillLedger(const QString& path, int rows) {
+void fillLedger(const QString& path, int rows, int sharePercent) {
     sqlite3* db = nullptr;
     Check(sqlite3_open(qPrintable(path), &db), db, "open");
     sql::RegisterSqliteExtensions(db);
@@ -212,7 +214,7 @@ void fillLedger(const QString& path, int rows) {
     {
         EntryWriter writer(db);
         const int entries = rows / 2;
-        fillBoxes(writer, entries);
+        fillBoxes(writer, entries, sharePercent);
         fillRatesBox(db, writer, entries + 1);
     }
     Check(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), db, "commit");
@@ -224,21 +226,21 @@ void fillLedger(const QString& path, int rows) {
 }
 
 // The kept file's name: the ledger's parameters and what it was built from.
-QString cachedName(int rows) {
+QString cachedName(int rows, int sharePercent) {
     QCryptographicHash hash(QCryptographicHash::Sha1);
     for (const QString& statement : qz::demo::DemoSchemaStatements()) hash.addData(statement.toUtf8());
     hash.addData(QByteArray::number(kGeneratorVersion));
     return QStringLiteral("ledger-%1rows-box%2-share%3-%4.db")
         .arg(rows)
         .arg(kFixedBoxRows)
-        .arg(kSharedBoxPercent)
+        .arg(sharePercent)
         .arg(QString::fromLatin1(hash.result().toHex().left(10)));
 }
 
-QString generate(int rows) {
+QString generate(int rows, int sharePercent) {
     const QString folder = QStringLiteral(QZ_BENCH_CACHE_DIR);
     QDir().mkpath(folder);
-    const QString path = QDir(folder).filePath(cachedName(rows));
+    const QString path = QDir(folder).filePath(cachedName(rows, sharePercent));
     if (QFile::exists(path)) return path;
     // Built beside its final name and moved there only when complete: an
     // interrupted run leaves no half-built ledger to be taken for a whole one.
@@ -249,18 +251,18 @@ QString generate(int rows) {
     QElapsedTimer timer;
     timer.start();
     qz::demo::CreateDemoDatabase(building, kLastDay, [](const QString& p) { return p; });
-    fillLedger(building, rows);
+    fillLedger(building, rows, sharePercent);
     if (!QFile::rename(building, path)) throw std::runtime_error("cannot keep " + path.toStdString());
     std::fprintf(stderr, "Generado en %.1f s.\n", static_cast<double>(timer.elapsed()) / 1000.0);
     return path;
 }
 
-// This run's writable copy of the million-row ledger.
+// This run's writable copy of a kept ledger.
 class WorkingLedger {
 public:
-    WorkingLedger() {
+    explicit WorkingLedger(const QString& kept) {
         path_ = dir_.filePath(QStringLiteral("BENCH.db"));
-        if (!QFile::copy(CachedLedger(kMillion), path_)) throw std::runtime_error("cannot copy the ledger");
+        if (!QFile::copy(kept, path_)) throw std::runtime_error("cannot copy the ledger");
         QFile(path_).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     }
     const QString& path() const { return path_; }
@@ -277,16 +279,18 @@ void Check(int rc, sqlite3* db, const char* what) {
         throw std::runtime_error(std::string(what) + ": " + sqlite3_errmsg(db));
 }
 
-QString CachedLedger(int rows) {
-    static QHash<int, QString> kept;
-    auto it = kept.find(rows);
-    if (it == kept.end()) it = kept.insert(rows, generate(rows));
-    return *it;
+QString CachedLedger(int rows, int sharePercent) {
+    static std::map<std::pair<int, int>, QString> kept;
+    QString& path = kept[{rows, sharePercent}];
+    if (path.isEmpty()) path = generate(rows, sharePercent);
+    return path;
 }
 
-const QString& LedgerPath() {
-    static const WorkingLedger instance;
-    return instance.path();
+const QString& LedgerPath(int rows, int sharePercent) {
+    static std::map<std::pair<int, int>, std::unique_ptr<WorkingLedger>> copies;
+    std::unique_ptr<WorkingLedger>& copy = copies[{rows, sharePercent}];
+    if (!copy) copy = std::make_unique<WorkingLedger>(CachedLedger(rows, sharePercent));
+    return copy->path();
 }
 
 sqlite3* OpenRaw(const QString& path) {

@@ -12,6 +12,7 @@ namespace qz::bench {
 
 // Ledger sizes the benchmarks compare.
 inline constexpr int kMillion = 1'000'000;
+inline constexpr int kTwoMillion = 2'000'000;
 inline constexpr int kFiveMillion = 5'000'000;
 
 // Two boxes are measured. Box 1 holds a fixed number of rows whatever the
@@ -21,6 +22,9 @@ inline constexpr int kFixedBoxRows = 50'000;
 inline constexpr int kSharedBoxPercent = 5;
 inline constexpr int kFixedBox = 1;
 inline constexpr int kSharedBox = 2;
+// One more ledger, of two million rows, gives box 2 half of them: a box of
+// a million rows.
+inline constexpr int kMillionBoxPercent = 50;
 
 // A third box keeps dollars at the rate of each purchase, as a box that buys
 // them every business day: it holds a fixed number of dollar purchases, a
@@ -32,13 +36,13 @@ inline constexpr int kRatesBoxPurchases = 25'000;
 inline constexpr int kRatesBoxOtherEntries = 4'000;
 inline constexpr int kRatesBoxRows = 2 * (kRatesBoxPurchases + kRatesBoxOtherEntries);
 
-// The kept ledger of `rows` rows, generated on first use. Only read it:
-// its file is shared by every later run.
-QString CachedLedger(int rows);
+// The kept ledger of `rows` rows, box 2 holding `sharePercent` of them,
+// generated on first use. Only read it: its file is shared by every later run.
+QString CachedLedger(int rows, int sharePercent = kSharedBoxPercent);
 
-// A private copy of the million-row ledger for this run, which the
-// benchmarks that save write into.
-const QString& LedgerPath();
+// A private copy of a kept ledger for this run, which the benchmarks that
+// save write into; by default the million-row ledger.
+const QString& LedgerPath(int rows = kMillion, int sharePercent = kSharedBoxPercent);
 
 // Fails the run on a SQLite error.
 void Check(int rc, sqlite3* db, const char* what);

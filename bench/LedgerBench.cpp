@@ -8,7 +8,8 @@
 // database object and the grid filled) runs beside them, with the raw reads
 // as its twin. A third box holds dollars at a rate per business day over a
 // year: its load shows hundreds of lines of one account, whose balance is
-// read once for all of them. (The save of a transfer: SaveBench.cpp.)
+// read once for all of them. A ledger of two million rows gives its box 2 a
+// million. (The save of a transfer: SaveBench.cpp, SaveAfterLoadBench.cpp.)
 
 #include "base/Variant.h"
 #include "bench/BenchForm.h"
@@ -36,19 +37,22 @@ using bench::kFrom;
 using bench::kTo;
 
 // One measured case: the ledger's size, the box read and the range of its
-// totals, whose end is also the accounting date.
+// totals, whose end is also the accounting date; and box 2's share of the ledger.
 struct Case {
     int ledgerRows;
     int box;
     const char* from = kFrom;
     const char* to = kTo;
+    int sharePercent = bench::kSharedBoxPercent;
 };
+
+QString ledgerOf(const Case& c) { return bench::CachedLedger(c.ledgerRows, c.sharePercent); }
 
 int boxRows(const Case& c) {
     switch (c.box) {
     case bench::kFixedBox: return bench::kFixedBoxRows;
     case bench::kRatesBox: return bench::kRatesBoxRows;
-    default: return c.ledgerRows / 100 * bench::kSharedBoxPercent;
+    default: return c.ledgerRows / 100 * c.sharePercent;
     }
 }
 
@@ -69,7 +73,7 @@ QString balanceQuery(const Case& c, const QString& account, char side) {
 
 void BM_BalanceLoad_Layer(benchmark::State& state, Case c) {
     auto cn = std::make_shared<ado::Connection>();
-    cn->Open(qz::demo::EmbeddedConnectionString(bench::CachedLedger(c.ledgerRows)));
+    cn->Open(qz::demo::EmbeddedConnectionString(ledgerOf(c)));
     const auto read = [&](const QString& sql, const QString& sum, auto&& eachRow) {
         auto rs = std::make_shared<ado::Recordset>();
         rs->Open(sql, cn, ado::adOpenForwardOnly, ado::adLockReadOnly, -1);
@@ -105,7 +109,7 @@ void BM_BalanceLoad_Layer(benchmark::State& state, Case c) {
 
 // The same reads on the raw engine (RawBoxLoad).
 void BM_BalanceLoad_Raw(benchmark::State& state, Case c) {
-    sqlite3* db = bench::OpenRaw(bench::CachedLedger(c.ledgerRows));
+    sqlite3* db = bench::OpenRaw(ledgerOf(c));
     int64_t groups = 0;
     int64_t balances = 0;
     {
@@ -124,7 +128,7 @@ void BM_BalanceLoad_Raw(benchmark::State& state, Case c) {
 // runs it: the grid ends with one line per account, currency and rate, each
 // with its current balance.
 void BM_LoadBox(benchmark::State& state, Case c) {
-    bench::FormOnLedger f(bench::CachedLedger(c.ledgerRows));
+    bench::FormOnLedger f(ledgerOf(c));
     f.header({{"CajaOrigen", QString::number(c.box)}, {"FechaDesde", QString::fromLatin1(c.from)},
               {"FechaHasta", QString::fromLatin1(c.to)}, {"Fecha", QString::fromLatin1(c.to)}});
     int64_t lines = 0;
@@ -147,7 +151,8 @@ void registerCase(const QString& name, const Case& c) {
 
 // Each case's layer run and the form's load beside their raw twin: 1M then
 // 5M rows, the fixed box then the box that grows with the ledger; then the
-// box of many rates over its year (its rows do not depend on the ledger's).
+// box of many rates over its year (its rows do not depend on the ledger's);
+// then the box of a million rows.
 const int kRegistered = [] {
     for (const int rows : {bench::kMillion, bench::kFiveMillion})
         for (const int box : {bench::kFixedBox, bench::kSharedBox})
@@ -157,6 +162,7 @@ const int kRegistered = [] {
                                                           : QStringLiteral("box%1pct").arg(bench::kSharedBoxPercent)),
                          {rows, box});
     registerCase(QStringLiteral("1M/rates"), {bench::kMillion, bench::kRatesBox, bench::kRatesFrom, kTo});
+    registerCase(QStringLiteral("2M/box1M"), {bench::kTwoMillion, bench::kSharedBox, kFrom, kTo, bench::kMillionBoxPercent});
     return 0;
 }();
 

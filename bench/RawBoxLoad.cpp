@@ -65,15 +65,20 @@ RawBoxLoad::Read RawBoxLoad::run() {
             benchmark::DoNotOptimize(sqlite3_column_double(st, kTotalsSum + 3));
             ++read.groups;
         });
-    for (const QString& account : accounts)
-        for (const QByteArray& text : balanceTexts(account))
-            stepAll(text, [&](sqlite3_stmt* st) {
-                benchmark::DoNotOptimize(sqlite3_column_double(st, kBalanceSum));
-                benchmark::DoNotOptimize(sqlite3_column_int(st, kBalanceSum + 2));
-                benchmark::DoNotOptimize(sqlite3_column_double(st, kBalanceSum + 3));
-                ++read.balanceRows;
-            });
+    for (const QString& account : accounts) read.balanceRows += readBalance(account);
     return read;
+}
+
+int64_t RawBoxLoad::readBalance(const QString& account) {
+    int64_t rows = 0;
+    for (const QByteArray& text : balanceTexts(account))
+        stepAll(text, [&](sqlite3_stmt* st) {
+            benchmark::DoNotOptimize(sqlite3_column_double(st, kBalanceSum));
+            benchmark::DoNotOptimize(sqlite3_column_int(st, kBalanceSum + 2));
+            benchmark::DoNotOptimize(sqlite3_column_double(st, kBalanceSum + 3));
+            ++rows;
+        });
+    return rows;
 }
 
 std::vector<RawBoxLoad::Line> RawBoxLoad::lines() {

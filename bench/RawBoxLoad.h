@@ -35,6 +35,9 @@ public:
     RawBoxLoad(sqlite3* db, int box, const char* from, const char* to);
 
     Read run();
+    // One account's current balance, both sides, as run() reads it; the
+    // rows read.
+    int64_t readBalance(const QString& account);
     // The lines the box's totals give, in no particular order.
     std::vector<Line> lines();
 
