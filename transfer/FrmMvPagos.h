@@ -237,7 +237,8 @@ private:
     // Saving.
     bool grabaConReintentos();
     std::vector<LineaAlGrabar> lineasAlGrabar() const;
-    std::optional<QString> saldosAlGrabar(const std::vector<LineaAlGrabar>& lineas) const;
+    std::optional<QString> saldosAlGrabar(const std::vector<LineaAlGrabar>& lineas,
+                                          std::optional<SaldosAhoraLeidos>& leidos) const;
     bool imprimeTestigo(const QString& mes, const QString& numeroAsiento, const QString& periodo);
     void terminaLanzado(int codigoSalida);
 

@@ -48,6 +48,8 @@ void FrmMvPagos::ActualizarDatos() {
     CabeceraAsiento cabecera;
     std::vector<LineaAsiento> lineas;
     ComprobacionEnLote saldos;  // the amounts against what the box holds as the entry is written
+    std::optional<SaldosAhoraLeidos> leidos;
+    std::vector<LineaAlGrabar> alGrabar;
     auto una = std::make_shared<ado::Recordset>();
     bool parar = false;
     const auto para = [&] {
@@ -133,7 +135,9 @@ void FrmMvPagos::ActualizarDatos() {
                                    MSFlexGrid2->TextMatrix(fila, kColMoneda), MSFlexGrid2->TextMatrix(fila, kColCotizacion)});
              TotalImporte = TotalAsiento(lineas);
              saldos.antesDe = lote.size();
-             saldos.comprueba = [this, alGrabar = lineasAlGrabar()] { return saldosAlGrabar(alGrabar); };
+             alGrabar = lineasAlGrabar();
+             if (lecturaCargada_) leidos.emplace(lecturaCargada_->consulta, DesdePDV);
+             saldos.comprueba = [&] { return saldosAlGrabar(alGrabar, leidos); };
              renglones.clear();
              // The counter's advance and its control row go with an entry.
              // A launch from a point of sale alone uses a voucher to close
@@ -153,6 +157,14 @@ void FrmMvPagos::ActualizarDatos() {
          }),
          paso([&] {
              if (numeroDeOtroArchivo()) para();
+         }),
+         paso([&] {
+             // Weighed once before the transaction too: what it has to read
+             // again is read without holding the other workstations' saves.
+             if (const std::optional<QString> rechazo = saldosAlGrabar(alGrabar, leidos)) {
+                 MsgBox(*rechazo, vbOKOnly | vbExclamation, kTituloAviso);
+                 para();
+             }
          }),
          paso([&] {
              int32_t nativo = 0;
@@ -189,23 +201,22 @@ std::vector<LineaAlGrabar> FrmMvPagos::lineasAlGrabar() const {
     return lineas;
 }
 
-// Inside the save's transaction, before the entry is written. When nothing
-// was written to the database since the box was loaded, it holds what the
-// grid was checked against; otherwise the balances the amounts moved are
-// read again, as the load read them. The reason not to save; none to save.
-std::optional<QString> FrmMvPagos::saldosAlGrabar(const std::vector<LineaAlGrabar>& lineas) const {
+// The amounts against what the box holds now: inside the save's
+// transaction, before the entry is written, and once before it. When
+// nothing was written to the database since the box was loaded, it holds
+// what the grid was checked against; otherwise the balances the amounts move
+// are those `leidos` read as the load reads them, read again when the
+// database changed since. The reason not to save; none to save.
+std::optional<QString> FrmMvPagos::saldosAlGrabar(const std::vector<LineaAlGrabar>& lineas,
+                                                  std::optional<SaldosAhoraLeidos>& leidos) const {
     // Lines the program did not load carry no balances to read again.
-    if (!lecturaCargada_) return std::nullopt;
-    if (lecturaCargada_->marca && gDB().MarcaDeCambios() == lecturaCargada_->marca) return std::nullopt;
+    if (!lecturaCargada_ || !leidos) return std::nullopt;
+    const std::optional<quint64> marca = gDB().MarcaDeCambios();
+    if (marca && marca == lecturaCargada_->marca) return std::nullopt;
     const ConsultaDeSaldos& consulta = lecturaCargada_->consulta;
-    std::optional<std::vector<LineaSaldo>> netos;  // a launch's own nets, read once
-    const SaldoAhora ahora = [&](const LineaImporte& linea) -> std::optional<Currency> {
-        if (!DesdePDV) return LeeSaldoActual(consulta, linea.cuenta);
-        if (!netos) netos = LeeLineasSaldo(consulta);
-        if (!netos) return std::nullopt;
-        return NetoDeLinea(*netos, linea);
-    };
-    const std::optional<SaldoInsuficiente> falta = PrimerSaldoInsuficiente(lineas, DesdePDV, ahora);
+    leidos->alDia(marca);
+    const std::optional<SaldoInsuficiente> falta =
+        PrimerSaldoInsuficiente(lineas, DesdePDV, [&](const LineaImporte& linea) { return leidos->de(linea); });
     if (!falta) return std::nullopt;
     const QString caja = VbTrim(consulta.caja);
     if (!falta->saldo)

@@ -6,6 +6,9 @@
 #include "outside/components/NumberReading.h"
 #include "outside/data/ado/Recordset.h"
 #include "transfer/ConsultasSaldos.h"
+#include "transfer/SaldosAlGrabar.h"
+
+#include <utility>
 
 namespace qz {
 namespace {
@@ -59,6 +62,29 @@ std::optional<Currency> LeeSaldoActual(const ConsultaDeSaldos& c, const QString&
         SumaConsulta(ConsultaSaldoActual(c.filtroProforma, c.caja, cuenta, c.fecha, 'H'), QStringLiteral("ImporteH"));
     if (!haber) return std::nullopt;
     return *debe - *haber;
+}
+
+SaldosAhoraLeidos::SaldosAhoraLeidos(ConsultaDeSaldos consulta, bool netosPorLinea)
+    : consulta_(std::move(consulta)), netosPorLinea_(netosPorLinea) {}
+
+void SaldosAhoraLeidos::alDia(std::optional<quint64> marca) {
+    if (marca && marca == marca_) return;
+    marca_ = marca;
+    saldos_.clear();
+    netos_.reset();
+}
+
+std::optional<Currency> SaldosAhoraLeidos::de(const LineaImporte& linea) {
+    if (netosPorLinea_) {
+        if (!netos_) netos_ = LeeLineasSaldo(consulta_);
+        if (!netos_) return std::nullopt;
+        return NetoDeLinea(*netos_, linea);
+    }
+    const QString cuenta = VbTrim(linea.cuenta).toUpper();
+    if (const auto leido = saldos_.constFind(cuenta); leido != saldos_.cend()) return *leido;
+    const std::optional<Currency> saldo = LeeSaldoActual(consulta_, linea.cuenta);
+    if (saldo) saldos_.insert(cuenta, *saldo);
+    return saldo;
 }
 
 }  // namespace qz

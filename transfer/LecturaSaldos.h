@@ -2,7 +2,10 @@
 
 #include "base/Currency.h"
 #include "db/DB_Dll.h"
+#include "transfer/ReglaImporte.h"
 #include "transfer/SaldosCaja.h"
+
+#include <QHash>
 
 #include <QString>
 
@@ -33,5 +36,24 @@ std::optional<std::vector<LineaSaldo>> LeeLineasSaldo(const ConsultaDeSaldos& co
 // An account's balance in the box at the accounting date, all its
 // currencies and rates together; none when a read failed (the user was told).
 std::optional<Currency> LeeSaldoActual(const ConsultaDeSaldos& consulta, const QString& cuenta);
+
+// What the box holds now for a save's lines (SaldoAhora): each account's
+// balance at the accounting date, or, launched from a point of sale, each
+// line's own net; read as the load reads them, once for a state of the
+// database. `alDia` forgets them when the database's change mark moved
+// since they were read (or when the engine keeps no mark).
+class SaldosAhoraLeidos {
+public:
+    SaldosAhoraLeidos(ConsultaDeSaldos consulta, bool netosPorLinea);
+    void alDia(std::optional<quint64> marca);
+    std::optional<Currency> de(const LineaImporte& linea);
+
+private:
+    ConsultaDeSaldos consulta_;
+    bool netosPorLinea_;
+    std::optional<quint64> marca_;
+    QHash<QString, Currency> saldos_;  // by account, trimmed and upper-cased
+    std::optional<std::vector<LineaSaldo>> netos_;
+};
 
 }  // namespace qz

@@ -204,6 +204,35 @@ TEST_P(SaldosExactos, TheBoundIsWhatTheBoxHoldsWhenTheSaveWrites) {
     EXPECT_EQ(Asentado(numero, "H", kCaja), (std::map<std::string, Currency>{{"11101", Pesos("700")}}));
 }
 
+// Another workstation saves in the moment between the save's first look at
+// the box and its transaction: the look inside the transaction, where no
+// other save can come between it and the write, refuses it.
+TEST_P(SaldosExactos, AWriteJustBeforeTheTransactionIsWeighedInsideIt) {
+    EscribeLibro(ruta, kCaja, {{"11101", 'D', "1000", "1", "1", kOtroTipo, -3}});
+    form().CargaCaja();
+    EscribeEnLinea(QStringLiteral("11101"), QStringLiteral("800"));
+    const QString numero = Texto("NUMERO");
+    const QString contador = CStr(Valor("SELECT X_ULTIMO_NRO FROM V_TA_CPTE WHERE CODIGO = 'RMCJ' AND TALONARIO = 1"));
+    bool escrito = false;
+    {
+        const AlEnviarSentencia otroPuesto([&](const QString& sql) {
+            if (escrito || !sql.startsWith(QStringLiteral("BEGIN TRANSACTION"))) return;
+            escrito = true;
+            QStringList filas = InsertaMovimientos(kCaja, {{"11101", 'H', "300", "1", "1", kOtroTipo}});
+            EjecutaEnLibro(ruta, filas.replaceInStrings(QStringLiteral("'PRUEBA'"), QStringLiteral("'OTRO'")));
+        });
+        dialogos.answer(vbOK);
+        form().UtilKit1_click(QStringLiteral("GRABAR"));
+    }
+    ASSERT_TRUE(escrito);
+    EXPECT_TRUE(dialogos.allAnswersUsed());
+    EXPECT_TRUE(dialogos.lastPrompt().startsWith(
+        QStringLiteral("No se grabó la remesa: la cuenta 11101 de la caja 5 tiene ahora un saldo de 700,00")))
+        << dialogos.lastPrompt().toStdString();
+    EXPECT_EQ(Cuenta(QStringLiteral("MV_ASIENTOS"), QStringLiteral("TC = 'RMCJ' AND NUMERO = '%1'").arg(numero)), 0);
+    EXPECT_EQ(CStr(Valor("SELECT X_ULTIMO_NRO FROM V_TA_CPTE WHERE CODIGO = 'RMCJ' AND TALONARIO = 1")), contador);
+}
+
 // The save reads the box's balances again only when something was written
 // to the database after the load read them: a write before the load (another
 // workstation's save a moment earlier) is in what the load read.

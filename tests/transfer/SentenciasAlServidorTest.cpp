@@ -276,6 +276,9 @@ QStringList Grabacion() {
       << Demo("SELECT [NUMERO ASIENTO] FROM MV_ASIENTOSCCOSTO WITH(NOLOCK) WHERE MES_OPERATIVO = {mes} AND TIPO_REG = 'AS' "
               "AND PERIODO = {periodo} AND [NUMERO ASIENTO] = {asiento}")
       << Demo("SELECT * FROM VT_CUENTAS_CONC with(nolock) WHERE CUENTA = '11101' AND FECHAD <= '{hoy}' AND FECHAH >= '{hoy}'")
+      // The balance of each account moved, weighed before the transaction
+      // (a server keeps no mark of what changed since the load).
+      << Demo(SaldoCuenta("ImporteD", "D", "11101")) << Demo(SaldoCuenta("ImporteH", "H", "11101"))
       // The counter's advance, which holds every other save of the voucher
       // type until the commit; the balance of each account moved, as the
       // server holds it then; the entry.
