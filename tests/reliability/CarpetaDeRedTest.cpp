@@ -62,7 +62,7 @@ TEST(Reliability, ADatabaseInANetworkFolderIsRefusedOnBothRoadsAndNothingIsWritt
         for (int computadora = 0; computadora < 2; ++computadora) {
             Grabador& puesto = *puestos[computadora];
             const QString base = QDir(red.montaje(computadora)).filePath(QStringLiteral("DEMO.db"));
-            ASSERT_TRUE(puesto.terminaSolo(120000)) << puesto.salida().toStdString();
+            ASSERT_TRUE(puesto.terminaSolo(kPlazoMs)) << puesto.salida().toStdString();
             EXPECT_NE(puesto.proceso().exitCode(), 0) << puesto.salida().toStdString();
             EXPECT_EQ(puesto.cuenta(QStringLiteral("LISTO")), 0) << puesto.salida().toStdString();
             EXPECT_TRUE(puesto.grabadas().empty()) << puesto.salida().toStdString();

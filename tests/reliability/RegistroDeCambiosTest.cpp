@@ -11,6 +11,7 @@
 #include "outside/data/sqlite/WriteAheadLog.h"
 #include "tests/support/TestFiles.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -47,13 +48,13 @@ QProcessEnvironment PorOrdenes() {
 // Started and ready for orders.
 bool Listo(Grabador& grabador) {
     grabador.inicia();
-    return grabador.espera(60000, QStringLiteral("LISTO"));
+    return grabador.espera(kPlazoMs, QStringLiteral("LISTO"));
 }
 
 // One save ordered, and done.
 bool Graba(Grabador& grabador) {
     grabador.ordena("GRABAR");
-    return grabador.espera(60000, QStringLiteral("GRABADA"));
+    return grabador.espera(kPlazoMs, QStringLiteral("GRABADA"));
 }
 
 std::vector<GrabadaInformada> UnaGrabacion(const CarpetaDemo& carpeta, const QStringList& parametros) {
@@ -61,7 +62,7 @@ std::vector<GrabadaInformada> UnaGrabacion(const CarpetaDemo& carpeta, const QSt
     EXPECT_TRUE(Listo(grabador)) << grabador.salida().toStdString();
     EXPECT_TRUE(Graba(grabador)) << grabador.salida().toStdString();
     grabador.ordena("FIN");
-    EXPECT_TRUE(grabador.terminaSolo(30000)) << grabador.salida().toStdString();
+    EXPECT_TRUE(grabador.terminaSolo(kPlazoMs)) << grabador.salida().toStdString();
     EXPECT_EQ(grabador.cuenta(QStringLiteral("MENSAJE")), 0) << grabador.salida().toStdString();
     return grabador.grabadas();
 }
@@ -212,7 +213,7 @@ public:
     static QString Salida(const QString& orden, const QStringList& argumentos) {
         QProcess proceso;
         proceso.start(orden, argumentos);
-        if (!proceso.waitForFinished(30000) || proceso.exitCode() != 0) return {};
+        if (!proceso.waitForFinished(kPlazoMs) || proceso.exitCode() != 0) return {};
         return QString::fromLocal8Bit(proceso.readAllStandardOutput()).trimmed();
     }
 
@@ -300,16 +301,17 @@ TEST(Reliability, AnotherUsersStartsBesideWorkstationsSavingAllOpen) {
                                 odbc.filePath(QStringLiteral("odbcinst.ini"))));
         for (const QString& ruta : {carpeta.ruta(), odbc.path()})
             ASSERT_EQ(QProcess::execute(QStringLiteral("chown"), {QStringLiteral("-R"), QStringLiteral("65534:65534"), ruta}), 0);
+        // They save until they are killed, after the last start, however long the starts take.
         std::vector<std::unique_ptr<Grabador>> puestos;
         for (int i = 0; i < 3; ++i) {
-            QProcessEnvironment entorno;
-            entorno.insert(QStringLiteral("QZ_GRABADOR_SEGUNDOS"), QString::number(600));
-            puestos.push_back(std::make_unique<Grabador>(carpeta, entorno, parametros));
+            puestos.push_back(std::make_unique<Grabador>(carpeta, QProcessEnvironment(), parametros));
             puestos.back()->inicia();
-            ASSERT_TRUE(puestos.back()->espera(60000, QStringLiteral("GRABADA"))) << puestos.back()->salida().toStdString();
+            ASSERT_TRUE(puestos.back()->espera(kPlazoMs, QStringLiteral("GRABADA"))) << puestos.back()->salida().toStdString();
         }
         QStringList rechazos;
         for (int i = 0; i < arranques; ++i) {
+            // What the workstations told so far is read, so that none stops on a full pipe.
+            QCoreApplication::processEvents();
             QProcessEnvironment entorno = PorOrdenes();
             entorno.insert(QStringLiteral("HOME"), carpeta.ruta());
             entorno.insert(QStringLiteral("ODBCSYSINI"), odbc.path());
@@ -317,10 +319,13 @@ TEST(Reliability, AnotherUsersStartsBesideWorkstationsSavingAllOpen) {
             ajeno.comoUsuario(kNadie);
             if (!Listo(ajeno)) rechazos << ajeno.salida();
             ajeno.ordena("FIN");
-            ajeno.terminaSolo(30000);
+            ajeno.terminaSolo(kPlazoMs);
         }
         std::vector<GrabadaInformada> grabadas;
+        QCoreApplication::processEvents();
         for (auto& p : puestos) {
+            EXPECT_EQ(p->proceso().state(), QProcess::Running) << "a workstation stopped saving:\n"
+                                                               << p->salida().toStdString();
             p->mata();
             for (const GrabadaInformada& g : p->grabadas()) grabadas.push_back(g);
         }
@@ -369,7 +374,7 @@ TEST(Reliability, AStartMeetingTheLogOfTheFileThatHadTheNameOpensOneWholeStateOr
             const QByteArray registro = ReadFile(base + QStringLiteral("-wal"));
             Grabador inicio(carpeta, PorOrdenes(), parametros);
             inicio.inicia();
-            EXPECT_TRUE(inicio.terminaSolo(60000)) << inicio.salida().toStdString();
+            EXPECT_TRUE(inicio.terminaSolo(kPlazoMs)) << inicio.salida().toStdString();
             EXPECT_EQ(inicio.cuenta(QStringLiteral("LISTO")), 0) << inicio.salida().toStdString();
             EXPECT_TRUE(inicio.salida().contains(QStringLiteral("no corresponde a este archivo")))
                 << inicio.salida().toStdString();
