@@ -192,21 +192,22 @@ class DiscoDeBucle {
 public:
     explicit DiscoDeBucle(const QString& imagen, const QString& montaje) : montaje_(montaje) {
         dispositivo_ = Salida(QStringLiteral("losetup"), {QStringLiteral("--find"), QStringLiteral("--show"), imagen});
-        if (!dispositivo_.isEmpty() &&
-            QProcess::execute(QStringLiteral("mount"), {dispositivo_, montaje_}) != 0) {
-            Desata(dispositivo_);
-            dispositivo_.clear();
-        }
+        montado_ = !dispositivo_.isEmpty() && QProcess::execute(QStringLiteral("mount"), {dispositivo_, montaje_}) == 0;
+        if (!montado_) suelta();
     }
-    ~DiscoDeBucle() { desmonta(); }
+    ~DiscoDeBucle() {
+        desmonta();
+        suelta();
+    }
     DiscoDeBucle(const DiscoDeBucle&) = delete;
     DiscoDeBucle& operator=(const DiscoDeBucle&) = delete;
-    bool montado() const { return !dispositivo_.isEmpty(); }
+    bool montado() const { return montado_; }
+    // Unmounted; its loop device stays the image's until this goes, so that
+    // the image mounted again meanwhile gets another, whatever else on the
+    // machine takes and gives back loop devices.
     void desmonta() {
-        if (!montado()) return;
-        QProcess::execute(QStringLiteral("umount"), {montaje_});
-        Desata(dispositivo_);
-        dispositivo_.clear();
+        if (montado_) QProcess::execute(QStringLiteral("umount"), {montaje_});
+        montado_ = false;
     }
 
     // Standard output of a command that ended well, trimmed; empty otherwise.
@@ -218,11 +219,13 @@ public:
     }
 
 private:
-    static void Desata(const QString& dispositivo) {
-        QProcess::execute(QStringLiteral("losetup"), {QStringLiteral("--detach"), dispositivo});
+    void suelta() {
+        if (!dispositivo_.isEmpty()) QProcess::execute(QStringLiteral("losetup"), {QStringLiteral("--detach"), dispositivo_});
+        dispositivo_.clear();
     }
     QString montaje_;
     QString dispositivo_;
+    bool montado_ = false;
 };
 
 // A sparse file formatted as ext4; false where it cannot be.
@@ -245,11 +248,9 @@ TEST(Reliability, AKilledProgramsDiskMountedAgainFromAnotherDeviceStartsWithEver
     if (::geteuid() != 0) GTEST_SKIP() << "needs root to mount a disk image";
     QTemporaryDir trabajo;
     const QString imagen = trabajo.filePath(QStringLiteral("disco.ext4"));
-    const QString ocupante = trabajo.filePath(QStringLiteral("ocupante.ext4"));
     const QString montaje = trabajo.filePath(QStringLiteral("montaje"));
     ASSERT_TRUE(QDir().mkpath(montaje));
-    if (!DiscoFormateado(imagen, qint64{256} << 20) || !DiscoFormateado(ocupante, qint64{8} << 20))
-        GTEST_SKIP() << "mkfs.ext4 cannot format a disk image here";
+    if (!DiscoFormateado(imagen, qint64{256} << 20)) GTEST_SKIP() << "mkfs.ext4 cannot format a disk image here";
     const CarpetaDemo plantilla;
     for (const Camino& camino : kCaminos) {
         SCOPED_TRACE(camino.nombre);
@@ -263,12 +264,9 @@ TEST(Reliability, AKilledProgramsDiskMountedAgainFromAnotherDeviceStartsWithEver
         ASSERT_GT(QFileInfo(carpeta.base() + QStringLiteral("-wal")).size(), 0);
         const dev_t antes = DispositivoDe(carpeta.base());
         disco->desmonta();
-        // The first free loop device taken, so that the disk gets another.
-        const QString otroMontaje = trabajo.filePath(QStringLiteral("ocupante"));
-        ASSERT_TRUE(QDir().mkpath(otroMontaje));
-        const DiscoDeBucle ocupado(ocupante, otroMontaje);
-        disco = std::make_unique<DiscoDeBucle>(imagen, montaje);
-        if (!ocupado.montado() || !disco->montado()) GTEST_SKIP() << "no second loop device can be mounted here";
+        auto otraVez = std::make_unique<DiscoDeBucle>(imagen, montaje);  // the first device still held: another
+        if (!otraVez->montado()) GTEST_SKIP() << "no second loop device can be mounted here";
+        disco = std::move(otraVez);
         ASSERT_NE(DispositivoDe(carpeta.base()), antes);
         const std::vector<GrabadaInformada> nueva = UnaGrabacion(carpeta, parametros);
         ASSERT_EQ(nueva.size(), 1u);
