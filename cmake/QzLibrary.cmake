@@ -53,6 +53,8 @@ function(qz_add_test name)
     target_link_libraries(${name} PRIVATE qz_test_corpus)
   endif()
   qz_warnings(${name})
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+  # The list of tests is read when they run, on a machine perhaps loaded many
+  # times over: its time-out is a limit for a program that hangs, not a measure.
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 300
                        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()

@@ -5,6 +5,7 @@
 #include "core/Skin.h"
 
 #include "BarEnvironment.h"
+#include "tests/support/Plazos.h"
 
 #include <QImage>
 #include <QSignalSpy>
@@ -288,7 +289,7 @@ TEST_F(UtilKitTest, LosingTheFocusClearsTheMarks) {
     auto* other = new QWidget(&window);
     other->setFocusPolicy(Qt::StrongFocus);
     window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window, test::kPlazoMs));
     QTest::mouseClick(docked, Qt::LeftButton, {}, docked->ItemRect(QStringLiteral("NUEVO")).center());
     EXPECT_EQ(docked->ActiveIndex(), 0);
     EXPECT_TRUE(docked->hasFocus());

@@ -2,6 +2,7 @@
 
 #include "core/AvisoEsperaBloqueo.h"
 #include "tests/support/AparienciaDelPrograma.h"
+#include "tests/support/Plazos.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -116,7 +117,7 @@ TEST(Display, AModalDialogOpenedWhileItShowsIsUsableAboveIt) {
     bool modal = false;
     QTimer::singleShot(0, &dialogo, [&] {
         modal = QApplication::activeModalWidget() == &dialogo;
-        activo = QTest::qWaitForWindowActive(&dialogo);
+        activo = QTest::qWaitForWindowActive(&dialogo, test::kPlazoMs);
         usuario->setFocus();
         if (QWidget* foco = QApplication::focusWidget()) QTest::keyClicks(foco, QStringLiteral("CAJERO"));
         dialogo.accept();

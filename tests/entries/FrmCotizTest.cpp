@@ -3,6 +3,7 @@
 #include "tests/core/CoreFixture.h"
 #include "tests/entries/LocaleArgentino.h"
 #include "tests/support/AparienciaDelPrograma.h"
+#include "tests/support/Plazos.h"
 
 #include "base/StepRunner.h"
 #include "entries/Cotizacion.h"
@@ -36,7 +37,7 @@ protected:
         // Focus events, which the dialog acts on, only reach an active window;
         // each case opens a dialog of its own.
         QApplication::setActiveWindow(f.get());
-        EXPECT_TRUE(QTest::qWaitForWindowActive(f.get()));
+        EXPECT_TRUE(QTest::qWaitForWindowActive(f.get(), test::kPlazoMs));
         f->CmbMoneda->setFocus();
         return *f;
     }
@@ -95,7 +96,7 @@ TEST_F(RateDialog, ReturnsThePositionInTheListNotTheCode) {
     QTest::keyClicks(d.TxtCotiz, QStringLiteral("1,25"));
     // A button's mnemonic presses it the way a click is animated, a moment later.
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::AltModifier);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !d.isVisible(); }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !d.isVisible(); }, test::kPlazoMs));
     EXPECT_EQ(dialogos.count(), 0);
     EXPECT_EQ(d.Moneda, QStringLiteral("3"));
     EXPECT_EQ(d.Cotizacion, Currency::fromRaw(12500));
@@ -250,7 +251,7 @@ TEST_F(RateDialog, CancelarKeepsWhatTheCallerHad) {
         {"button", [](FrmCotiz& d) { d.CmdCancelar->click(); }},
         {"Alt+C", [](FrmCotiz& d) {
              QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::AltModifier);
-             EXPECT_TRUE(QTest::qWaitFor([&] { return !d.isVisible(); }));
+             EXPECT_TRUE(QTest::qWaitFor([&] { return !d.isVisible(); }, test::kPlazoMs));
          }},
         {"Esc", [](FrmCotiz& d) { QTest::keyClick(d.TxtCotiz, Qt::Key_Escape); }},
     };

@@ -1,6 +1,7 @@
 #include "entries/FrmDatosTarjeta.h"
 
 #include "tests/support/AparienciaDelPrograma.h"
+#include "tests/support/Plazos.h"
 
 #include "base/Dialogs.h"
 #include "base/StepRunner.h"
@@ -30,7 +31,7 @@ protected:
     void muestra() {
         f.show();
         QApplication::setActiveWindow(&f);
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&f));
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&f, test::kPlazoMs));
     }
 
     QLineEdit* linea(const char* campo) const { return static_cast<QLineEdit*>(f.Caja(QLatin1String(campo))); }
@@ -175,7 +176,7 @@ TEST_F(CardDialog, AceptarWithAnEmptyCouponAsksAndYesKeepsTheDialogOpen) {
     dialogos.answer(vbYes);
     // A button's mnemonic presses it the way a click is animated, a moment later.
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::AltModifier);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return dialogos.count() == 1; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialogos.count() == 1; }, test::kPlazoMs));
     const ShownDialog& pregunta = dialogos.shown()[0];
     EXPECT_EQ(pregunta.title, QStringLiteral("Confirmación"));
     EXPECT_EQ(pregunta.buttons, vbQuestion | vbYesNo);
@@ -213,7 +214,7 @@ TEST_F(CardDialog, CancelarClearsTheCardDataButNotTheAccount) {
         {"Esc", [](FrmDatosTarjeta& d) { QTest::keyClick(d.Caja(QStringLiteral("CUOTAS")), Qt::Key_Escape); }},
         {"Alt+C", [](FrmDatosTarjeta& d) {
              QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::AltModifier);
-             EXPECT_TRUE(QTest::qWaitFor([&] { return !d.isVisible(); }));
+             EXPECT_TRUE(QTest::qWaitFor([&] { return !d.isVisible(); }, test::kPlazoMs));
          }},
     };
     for (const auto& c : cases) {

@@ -3,12 +3,10 @@
 #include "entries/NumeroComprobante.h"
 #include "entries/Talonarios.h"
 #include "outside/data/dialect/SqliteDialect.h"
+#include "tests/outside/TriesCounted.h"
+#include "tests/support/SueltaAlEsperar.h"
 
 #include <sqlite3.h>
-
-#include <chrono>
-#include <future>
-#include <thread>
 
 namespace qz {
 namespace {
@@ -219,26 +217,28 @@ TEST_F(PedidoDeNumero, BorraElControlDeUnNumeroQueNadieUso) {
 // row must stay, or the number would be saved twice.
 TEST_F(PedidoDeNumero, NoBorraElControlDeUnNumeroQueOtroPuestoEstaGrabando) {
     Inserta(Libro{.codigo = "RMCJ", .grupos = {{.ultimo = 5}}});
-    std::promise<void> dentro;
-    std::thread otroPuesto([&, ruta = ruta] {
-        sqlite3* db = nullptr;
-        sqlite3_open_v2(qPrintable(ruta), &db, SQLITE_OPEN_READWRITE, nullptr);
-        sql::RegisterSqliteExtensions(db);
-        sqlite3_exec(db,
-                     "BEGIN IMMEDIATE; UPDATE V_TA_CPTE SET X_ULTIMO_NRO = 6 WHERE CODIGO = 'RMCJ';"
-                     "INSERT INTO V_MV_CTROL_CPTE (TC, SUCURSAL, NUMERO, LETRA) VALUES ('RMCJ', '0001', '00000005', 'X');"
-                     "INSERT INTO MV_ASIENTOS (Fecha, MES_OPERATIVO, [NUMERO ASIENTO], Cuenta, Secuencia, [DEBE-HABER],"
-                     " Importe, Periodo, TC, Sucursal, Numero, letra, Tipo_Reg) VALUES ('2026-03-15', 3, 1, '11101', 1,"
-                     " 'D', 10, 6, 'RMCJ', '0001', '00000005', 'X', 'AS')",
-                     nullptr, nullptr, nullptr);
-        dentro.set_value();
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
-        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-        sqlite3_close(db);
-    });
-    dentro.get_future().wait();
-    const Propuesta p = Pide("RMCJ");
-    otroPuesto.join();
+    sqlite3* otroPuesto = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(qPrintable(ruta), &otroPuesto, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    sql::RegisterSqliteExtensions(otroPuesto);
+    ASSERT_EQ(sqlite3_exec(otroPuesto,
+                           "BEGIN IMMEDIATE; UPDATE V_TA_CPTE SET X_ULTIMO_NRO = 6 WHERE CODIGO = 'RMCJ';"
+                           "INSERT INTO V_MV_CTROL_CPTE (TC, SUCURSAL, NUMERO, LETRA) VALUES ('RMCJ', '0001', '00000005', 'X');"
+                           "INSERT INTO MV_ASIENTOS (Fecha, MES_OPERATIVO, [NUMERO ASIENTO], Cuenta, Secuencia, [DEBE-HABER],"
+                           " Importe, Periodo, TC, Sucursal, Numero, letra, Tipo_Reg) VALUES ('2026-03-15', 3, 1, '11101', 1,"
+                           " 'D', 10, 6, 'RMCJ', '0001', '00000005', 'X', 'AS')",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    // The other save commits once the request, having read, waits for it.
+    const ado::TriesCounted esperas;
+    Propuesta p;
+    {
+        const test::SueltaAlEsperar confirma([&] { return esperas.tries > 0; }, [&] {
+            sqlite3_exec(otroPuesto, "COMMIT", nullptr, nullptr, nullptr);
+            sqlite3_close(otroPuesto);
+        });
+        p = Pide("RMCJ");
+    }
+    EXPECT_GT(esperas.tries.load(), 0) << "the request did not wait for the other save";
     EXPECT_EQ(p.numero, "00000005") << "the request read before the other save committed";
     EXPECT_EQ(Cuenta("V_MV_CTROL_CPTE", "TC = 'RMCJ' AND NUMERO = '00000005'"), 1);
 }

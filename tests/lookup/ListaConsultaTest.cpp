@@ -2,6 +2,7 @@
 // the engine and the per-table defaults the transfer form calls.
 #include "tests/lookup/LookupFixture.h"
 #include "tests/entries/LocaleArgentino.h"
+#include "tests/support/Plazos.h"
 
 #include "lookup/Def_QConsulta.h"
 #include "lookup/Lib_ClsCons3.h"
@@ -204,7 +205,7 @@ TEST_F(ListaConsulta, TypingOnTheListGoesOnInTheLastSearchBox) {
 TEST_F(ListaConsulta, TheFocusedSearchBoxIsCyan) {
     Lib_ClsCons3 motor;
     AlMostrar<Lib_FrmCons3>([&](Lib_FrmCons3& d) {
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&d, test::kPlazoMs));
         const auto fondo = [](QLineEdit* caja) {
             return caja->grab().toImage().pixelColor(caja->width() / 2, caja->height() / 2);
         };

@@ -4,6 +4,7 @@
 #include "outside/data/ado/Connection.h"
 #include "tests/outside/AdoTestDatabase.h"
 #include "tests/outside/SqliteEnglish.h"
+#include "tests/support/Plazos.h"
 #include "tests/support/TestFiles.h"
 
 #include <QCoreApplication>
@@ -185,7 +186,7 @@ TEST(EmbeddedDatabaseFile, OpeningASecondConnectionKeepsTheFirstOnesHoldOnTheFil
         otro.setProcessEnvironment(entorno);
         otro.start(QCoreApplication::applicationFilePath(),
                    {QStringLiteral("--gtest_filter=EmbeddedDatabaseFile.OpeningASecondConnectionKeepsTheFirstOnesHoldOnTheFile")});
-        EXPECT_TRUE(otro.waitForFinished(30000));
+        EXPECT_TRUE(otro.waitForFinished(qz::test::kPlazoMs));
         return otro.exitCode();
     };
     auto primera = base.open();

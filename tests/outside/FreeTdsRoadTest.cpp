@@ -44,11 +44,13 @@ protected:
         else qunsetenv("FREETDSCONF");
     }
 
-    // Tries to connect to `server` as the program does, and leaves the failure behind.
+    // Tries to connect to `server` as the program does, and leaves the failure
+    // behind. The stand-ins hang up at once; the time-out only gives their
+    // threads their turn on a loaded machine.
     static void TryServer(const QString& server) {
         auto cn = std::make_shared<Connection>();
         try {
-            cn->Open(QStringLiteral("PROVIDER=SQLOLEDB;Server=\"%1\";Database =EMPRESA;UId=sa;Pwd=x;Connect Timeout=3;")
+            cn->Open(QStringLiteral("PROVIDER=SQLOLEDB;Server=\"%1\";Database =EMPRESA;UId=sa;Pwd=x;Connect Timeout=30;")
                          .arg(server));
             cn->Close();
         } catch (const VbError&) {

@@ -10,6 +10,8 @@
 #include "outside/data/ado/Recordset.h"
 #include "tests/outside/CaminosSqlite.h"
 #include "tests/outside/OtroPuesto.h"
+#include "tests/support/Plazos.h"
+#include "tests/support/SueltaAlEsperar.h"
 #include "tests/support/TestFiles.h"
 #include "tests/support/TurnoTomado.h"
 
@@ -55,7 +57,7 @@ QString MiraComo(const QStringList& envoltura, const QString& archivo) {
     argumentos << QStringLiteral(MIRA_BIN) << archivo;
     QProcess mira;
     mira.start(argumentos.takeFirst(), argumentos);
-    if (!mira.waitForFinished(20000) || mira.exitCode() != 0) return {};
+    if (!mira.waitForFinished(qz::test::kPlazoMs) || mira.exitCode() != 0) return {};
     return QString::fromUtf8(mira.readAllStandardOutput()).trimmed();
 }
 
@@ -189,14 +191,12 @@ TEST(LogBesideFile, AnOpeningWaitsForItsTurnAtTheLogOrIsRefusedWithoutLookingAtI
             const AvisoContado aviso;
             TurnoTomado turno(registro);
             ASSERT_TRUE(turno.tomado());
-            std::thread devuelve([&turno] {
-                std::this_thread::sleep_for(std::chrono::milliseconds(300));
-                turno.suelta();
-            });
             Connection cn;
             cn.setCommandTimeout(30);
-            cn.Open(camino.conexion(archivo));
-            devuelve.join();
+            {
+                const qz::test::SueltaAlEsperar devuelve([&] { return aviso.esperas > 0; }, [&] { turno.suelta(); });
+                cn.Open(camino.conexion(archivo));
+            }
             EXPECT_EQ(CLng(cn.Execute(QStringLiteral("SELECT COUNT(*) FROM NOTAS"))->Fields(0).Value()), 20);
             cn.Close();
             EXPECT_GT(aviso.esperas, 0);

@@ -1,10 +1,11 @@
 #include "base/ProgramFolder.h"
 #include "base/VbError.h"
 #include "outside/data/ado/Connection.h"
-#include "outside/data/ado/LockWait.h"
 #include "outside/data/ado/Recordset.h"
 #include "outside/demo/DemoDatabase.h"
+#include "tests/outside/TriesCounted.h"
 #include "tests/support/OdbcDrivers.h"
+#include "tests/support/SueltaAlEsperar.h"
 
 #include <QElapsedTimer>
 #include <QDir>
@@ -15,6 +16,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <atomic>
 #include <thread>
 
 namespace qz::ado {
@@ -93,32 +95,25 @@ TEST(OdbcRoad, AStatementWaitsForAnotherProgramsLockAsLongAsTheCommandTimeOut) {
     EXPECT_TRUE(cn->Errors().Item(0).Description().contains(QStringLiteral("bloqueada")))
         << cn->Errors().Item(0).Description().toStdString();
 
+    // Released once the statement is known to wait for it: the next try goes through.
     cn->setCommandTimeout(30);
-    std::thread suelta([otro] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
-        sqlite3_exec(otro, "ROLLBACK", nullptr, nullptr, nullptr);
-    });
-    reloj.restart();
-    EXPECT_NO_THROW(cn->Execute(insert.arg(2)));
-    suelta.join();
-    EXPECT_LT(reloj.elapsed(), 10000);
+    TriesCounted counted;
+    std::atomic<int> triesBeforeTheRelease{0};
+    {
+        const qz::test::SueltaAlEsperar suelta([&] { return counted.tries > 0; },
+                                           [&] {
+                                               sqlite3_exec(otro, "ROLLBACK", nullptr, nullptr, nullptr);
+                                               triesBeforeTheRelease = counted.tries.load();
+                                           });
+        EXPECT_NO_THROW(cn->Execute(insert.arg(2)));
+    }
+    EXPECT_GT(triesBeforeTheRelease.load(), 0) << "the statement did not wait";
+    // A try under way as the lock went may still fail; the one after it may not.
+    EXPECT_LE(counted.tries - triesBeforeTheRelease, 1);
     EXPECT_EQ(CLng(cn->Execute(QStringLiteral("SELECT COUNT(*) FROM TA_CAJAS"))->Fields(0).Value()), 1);
     cn->Close();
     sqlite3_close(otro);
 }
-
-// Counts the tries a statement makes while it waits for a lock.
-class TriesCounted : public LockWaitWatcher {
-public:
-    TriesCounted() : previous_(SetLockWaitWatcher(this)) {}
-    ~TriesCounted() override { SetLockWaitWatcher(previous_); }
-    void Waiting(qint64) override { ++tries; }
-    void WaitOver() override {}
-    int tries = 0;
-
-private:
-    LockWaitWatcher* previous_;
-};
 
 // A table another connection of the process locks (SQLite's shared cache:
 // "database table is locked") is not a wait for another program's lock: the
@@ -139,7 +134,7 @@ TEST(OdbcRoad, ALockedTableIsNotTriedAgain) {
     {
         TriesCounted counted;
         EXPECT_THROW(cn->Execute(QStringLiteral("SELECT COUNT(*) FROM TA_CAJAS")), VbError);
-        EXPECT_EQ(counted.tries, 0);
+        EXPECT_EQ(counted.tries.load(), 0);
     }
     ASSERT_GE(cn->Errors().Count(), 1);
     EXPECT_TRUE(cn->Errors().Item(0).Description().contains(QStringLiteral("bloqueada por otra conexión")))
@@ -363,7 +358,7 @@ TEST(OdbcRoad, WithUnixOdbcPoolingEveryOpeningOpensTheFile) {
     environment.insert(QStringLiteral("ODBCINSTINI"), QStringLiteral("odbcinst.ini"));
     program.setProcessEnvironment(environment);
     program.start(QStringLiteral(MIRA_BIN), {QStringLiteral("--abre-por-odbc"), file, QStringLiteral("3")});
-    ASSERT_TRUE(program.waitForFinished(30000));
+    ASSERT_TRUE(program.waitForFinished(qz::test::kPlazoMs));
     const QString said = QString::fromUtf8(program.readAllStandardOutput());
     EXPECT_EQ(said, QStringLiteral("ABIERTA\nABIERTA\nABIERTA\n"));
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tests/support/Plazos.h"
+
 #include <QProcess>
 #include <QString>
 
@@ -11,11 +13,13 @@ class OtroPuesto {
 public:
     explicit OtroPuesto(const QString& archivo) {
         proceso_.start(QStringLiteral(MIRA_BIN), {QStringLiteral("--usa"), archivo});
-        usando_ = proceso_.waitForReadyRead(10000) && proceso_.readLine().startsWith("USANDO");
+        while (!proceso_.canReadLine() && proceso_.waitForReadyRead(qz::test::kPlazoMs)) {
+        }
+        usando_ = proceso_.canReadLine() && proceso_.readLine().startsWith("USANDO");
     }
     ~OtroPuesto() {
         proceso_.closeWriteChannel();
-        if (!proceso_.waitForFinished(10000)) proceso_.kill();
+        if (!proceso_.waitForFinished(qz::test::kPlazoMs)) proceso_.kill();
     }
     OtroPuesto(const OtroPuesto&) = delete;
     OtroPuesto& operator=(const OtroPuesto&) = delete;

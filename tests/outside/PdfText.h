@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tests/support/Plazos.h"
+
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSizeF>
@@ -13,7 +15,7 @@ namespace qz::test {
 inline QString RunPoppler(const QString& tool, const QStringList& arguments) {
     QProcess process;
     process.start(tool, arguments);
-    if (!process.waitForFinished(60000)) return QStringLiteral("(%1 did not run)").arg(tool);
+    if (!process.waitForFinished(kPlazoMs)) return QStringLiteral("(%1 did not run)").arg(tool);
     return QString::fromUtf8(process.readAllStandardOutput());
 }
 

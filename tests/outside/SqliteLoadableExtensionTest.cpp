@@ -1,6 +1,7 @@
 #include "outside/demo/DemoDatabase.h"
 
 #include "outside/components/FuncionesGenerales.h"
+#include "tests/support/Plazos.h"
 
 #include <QFileInfo>
 #include <QProcess>
@@ -79,11 +80,11 @@ TEST_F(ExtensionCargable, TheSqlite3ShellLoadsIt) {
     if (shell.isEmpty()) GTEST_SKIP() << "the sqlite3 shell is not installed";
     QProcess sqlite;
     sqlite.start(shell, {QStringLiteral("-readonly"), Demo()});
-    ASSERT_TRUE(sqlite.waitForStarted());
+    ASSERT_TRUE(sqlite.waitForStarted(test::kPlazoMs));
     sqlite.write(".load " + QFileInfo(Extension()).absoluteFilePath().chopped(3).toUtf8() + "\n");
     sqlite.write("SELECT count(*) FROM TA_USUARIOS WHERE NOMBRE = 'Cajero';\n");
     sqlite.closeWriteChannel();
-    ASSERT_TRUE(sqlite.waitForFinished(10000));
+    ASSERT_TRUE(sqlite.waitForFinished(test::kPlazoMs));
     EXPECT_EQ(sqlite.readAllStandardOutput().trimmed(), QByteArray("1")) << sqlite.readAllStandardError().constData();
 }
 

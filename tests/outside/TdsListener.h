@@ -84,7 +84,9 @@ public:
         serving_.emplace([this](const std::atomic<bool>& stop) {
             while (!stop && !Readable(socket_.fd())) {
             }
-            if (stop) return;
+            // A client that came and gave up before this thread got its turn
+            // (a loaded machine) left its connection and first packet queued.
+            if (!Readable(socket_.fd())) return;
             const int client = ::accept(socket_.fd(), nullptr, nullptr);
             socket_.Close();
             if (client < 0) return;
@@ -120,7 +122,7 @@ public:
         serving_.emplace([this, tcpPort](const std::atomic<bool>& stop) {
             while (!stop && !Readable(socket_.fd())) {
             }
-            if (stop) return;
+            if (!Readable(socket_.fd())) return;  // a request that came before this thread's turn is still queued
             char request[256] = {};
             sockaddr_in client{};
             socklen_t length = sizeof client;

@@ -86,9 +86,9 @@ TEST(Reliability, ASaveIntoADatabaseFileChangedUnderTheProgramIsNotReportedDone)
             entorno.insert(QStringLiteral("QZ_GRABADOR_ORDENES"), QStringLiteral("1"));
             Grabador grabador(carpeta, entorno, parametros);
             grabador.inicia();
-            ASSERT_TRUE(grabador.espera(60000, QStringLiteral("LISTO"))) << grabador.salida().toStdString();
+            ASSERT_TRUE(grabador.espera(kPlazoMs, QStringLiteral("LISTO"))) << grabador.salida().toStdString();
             grabador.ordena("GRABAR");
-            ASSERT_TRUE(grabador.espera(60000, QStringLiteral("GRABADA"))) << grabador.salida().toStdString();
+            ASSERT_TRUE(grabador.espera(kPlazoMs, QStringLiteral("GRABADA"))) << grabador.salida().toStdString();
             ASSERT_EQ(grabador.grabadas().size(), 1u);
             const QString primera = grabador.grabadas().front().clave();
             const qsizetype antes = grabador.lineas().size();
@@ -96,7 +96,7 @@ TEST(Reliability, ASaveIntoADatabaseFileChangedUnderTheProgramIsNotReportedDone)
             cambio.hace(carpeta.base(), otra);
             grabador.ordena("GRABAR");
             // The helper's No to the offer ends the program.
-            ASSERT_TRUE(grabador.terminaSolo(60000)) << grabador.salida().toStdString();
+            ASSERT_TRUE(grabador.terminaSolo(kPlazoMs)) << grabador.salida().toStdString();
 
             const QStringList despues = grabador.lineas().mid(antes);
             QString clave;  // the voucher of the refused save
@@ -132,7 +132,7 @@ TEST(Reliability, ASaveIntoADatabaseFileChangedUnderTheProgramIsNotReportedDone)
 
 // The outcome of the order just given: the helper's next line that begins
 // with GRABADA or NO GRABADA (empty when none came in time), from line `desde` on.
-QString Resultado(Grabador& grabador, qsizetype desde, int ms = 60000) {
+QString Resultado(Grabador& grabador, qsizetype desde, int ms = kPlazoMs) {
     QElapsedTimer reloj;
     reloj.start();
     for (;;) {
@@ -156,7 +156,7 @@ bool PreguntaOGraba(Grabador& grabador, qsizetype desde) {
             if (l.startsWith(QStringLiteral("GRABADA")) || l.startsWith(QStringLiteral("MENSAJE Conexión a la base de datos|")))
                 return true;
         }
-        if (reloj.elapsed() >= 60000 || grabador.proceso().state() == QProcess::NotRunning) return false;
+        if (reloj.elapsed() >= kPlazoMs || grabador.proceso().state() == QProcess::NotRunning) return false;
         grabador.espera(50);
     }
 }
@@ -216,7 +216,7 @@ TEST(Reliability, AfterASaveRefusedForAChangedFileNothingIsSavedUntilTheUserAgre
                 // The cashier presses "Grabar" again, without "Nuevo".
                 Grabador grabador(carpeta, PorOrdenes(sigue, true), parametros);
                 grabador.inicia();
-                ASSERT_TRUE(grabador.espera(60000, QStringLiteral("LISTO"))) << grabador.salida().toStdString();
+                ASSERT_TRUE(grabador.espera(kPlazoMs, QStringLiteral("LISTO"))) << grabador.salida().toStdString();
                 ASSERT_TRUE(Ordena(grabador, "GRABAR").startsWith(QStringLiteral("GRABADA"))) << grabador.salida().toStdString();
                 const QString enLaOtra = BaseCruda(otra).valor(QStringLiteral("SELECT COUNT(*) FROM MV_ASIENTOS"));
 
@@ -231,7 +231,7 @@ TEST(Reliability, AfterASaveRefusedForAChangedFileNothingIsSavedUntilTheUserAgre
                     << mensajes.front().toStdString();
                 if (!sigue) {
                     EXPECT_TRUE(refusada.isEmpty()) << refusada.toStdString();
-                    grabador.terminaSolo(30000);
+                    grabador.terminaSolo(kPlazoMs);
                     EXPECT_EQ(grabador.proceso().state(), QProcess::NotRunning);
                     EXPECT_EQ(grabador.cuenta(QStringLiteral("GRABADA")), 1) << grabador.salida().toStdString();
                     EXPECT_EQ(BaseCruda(carpeta.base()).valor(QStringLiteral("SELECT COUNT(*) FROM MV_ASIENTOS")), enLaOtra);
@@ -247,7 +247,7 @@ TEST(Reliability, AfterASaveRefusedForAChangedFileNothingIsSavedUntilTheUserAgre
                 const qsizetype antes = grabador.grabadas().size();
                 EXPECT_TRUE(Ordena(grabador, "GRABAR").startsWith(QStringLiteral("GRABADA"))) << grabador.salida().toStdString();
                 grabador.ordena("FIN");
-                EXPECT_TRUE(grabador.terminaSolo(30000));
+                EXPECT_TRUE(grabador.terminaSolo(kPlazoMs));
                 const std::vector<GrabadaInformada> todas = grabador.grabadas();
                 const std::vector<GrabadaInformada> despues(todas.begin() + antes, todas.end());
                 ASSERT_EQ(despues.size(), 1u);
@@ -276,7 +276,7 @@ TEST(Reliability, TwoWorkstationsAndAReplacedFileLoseNoSaveReportedDone) {
         Grabador b(carpeta, PorOrdenes(true), parametros);
         for (Grabador* g : {&a, &b}) {
             g->inicia();
-            ASSERT_TRUE(g->espera(60000, QStringLiteral("LISTO"))) << g->salida().toStdString();
+            ASSERT_TRUE(g->espera(kPlazoMs, QStringLiteral("LISTO"))) << g->salida().toStdString();
         }
         const QString copia = carpeta.ruta() + QStringLiteral("/COPIA.db");
         const QString anterior = carpeta.ruta() + QStringLiteral("/ANTERIOR.db");  // another name of the file in use
@@ -315,7 +315,7 @@ TEST(Reliability, TwoWorkstationsAndAReplacedFileLoseNoSaveReportedDone) {
                 EXPECT_TRUE(Ordena(*g, "GRABAR").startsWith(QStringLiteral("GRABADA"))) << g->salida().toStdString();
         for (Grabador* g : {&a, &b}) {
             g->ordena("FIN");
-            EXPECT_TRUE(g->terminaSolo(30000)) << g->salida().toStdString();
+            EXPECT_TRUE(g->terminaSolo(kPlazoMs)) << g->salida().toStdString();
         }
         std::vector<GrabadaInformada> despues = a.grabadas();
         for (const GrabadaInformada& g : b.grabadas())

@@ -1,6 +1,7 @@
 #include "tests/reliability/BaseCruda.h"
 
 #include "outside/data/dialect/SqliteDialect.h"
+#include "tests/support/Plazos.h"
 
 #include <sqlite3.h>
 
@@ -20,7 +21,7 @@ namespace {
 BaseCruda::BaseCruda(const QString& ruta) {
     if (sqlite3_open_v2(qPrintable(ruta), &db_, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) Falla(db_, ruta);
     sql::RegisterSqliteExtensions(db_);
-    sqlite3_busy_timeout(db_, 30000);
+    sqlite3_busy_timeout(db_, kPlazoMs);
 }
 
 BaseCruda::~BaseCruda() { sqlite3_close(db_); }

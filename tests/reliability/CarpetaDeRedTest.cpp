@@ -65,7 +65,7 @@ TEST(Reliability, ADatabaseInANetworkFolderIsRefusedOnBothRoadsAndNothingIsWritt
         for (int computadora = 0; computadora < 2; ++computadora) {
             Grabador& puesto = *puestos[computadora];
             const QString base = QDir(red.montaje(computadora)).filePath(QStringLiteral("DEMO.db"));
-            ASSERT_TRUE(puesto.terminaSolo(120000)) << puesto.salida().toStdString();
+            ASSERT_TRUE(puesto.terminaSolo(kPlazoMs)) << puesto.salida().toStdString();
             EXPECT_NE(puesto.proceso().exitCode(), 0) << puesto.salida().toStdString();
             EXPECT_EQ(puesto.cuenta(QStringLiteral("LISTO")), 0) << puesto.salida().toStdString();
             EXPECT_TRUE(puesto.grabadas().empty()) << puesto.salida().toStdString();
@@ -139,7 +139,7 @@ TEST(Reliability, ADatabaseNamedThroughAProcessFolderThatAMountCoversIsRefusedOn
         Grabador puesto(carpeta, entorno,
                         ParametrosConLaBase(porOdbc ? QStringLiteral("QZODBC") : QStringLiteral("SQLITE"), base));
         puesto.inicia();
-        ASSERT_TRUE(puesto.terminaSolo(120000)) << puesto.salida().toStdString();
+        ASSERT_TRUE(puesto.terminaSolo(kPlazoMs)) << puesto.salida().toStdString();
         EXPECT_NE(puesto.proceso().exitCode(), 0) << puesto.salida().toStdString();
         EXPECT_EQ(puesto.cuenta(QStringLiteral("LISTO")), 0) << puesto.salida().toStdString();
         EXPECT_TRUE(puesto.grabadas().empty()) << puesto.salida().toStdString();
@@ -172,7 +172,7 @@ TEST(Reliability, AStatisticsDatabaseInANetworkFolderIsRefusedOnBothRoads) {
                         ParametrosConLaBase(porOdbc ? QStringLiteral("QZODBC") : QStringLiteral("SQLITE"),
                                             carpeta.base()));
         puesto.inicia();
-        ASSERT_TRUE(puesto.terminaSolo(120000)) << puesto.salida().toStdString();
+        ASSERT_TRUE(puesto.terminaSolo(kPlazoMs)) << puesto.salida().toStdString();
         EXPECT_NE(puesto.proceso().exitCode(), 0) << puesto.salida().toStdString();
         EXPECT_EQ(puesto.cuenta(QStringLiteral("LISTO")), 0) << puesto.salida().toStdString();
         const QStringList mensajes = puesto.lineas().filter(QStringLiteral("MENSAJE"));

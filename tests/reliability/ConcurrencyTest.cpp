@@ -1,7 +1,7 @@
 // Several workstations saving transfers of the same voucher type into one
 // database at once, and a save meeting a lock another program holds.
 //
-// QZ_CONCURRENCY_SECONDS: how long the eight helpers save (default 4).
+// QZ_CONCURRENCY_SAVES: how many saves each of the eight helpers makes (default 12).
 
 #include "tests/reliability/BaseCruda.h"
 #include "tests/reliability/Grabador.h"
@@ -22,35 +22,49 @@ constexpr int kPuestos = 8;
 
 // The numbers a helper was told ("RENUMERADO <suc num letra>", the box that
 // follows a save) that are not the number of the save reported right after
-// ("GRABADA <tc> <suc> <num> <letra> ..."): a number is told only once its
-// transfer is saved, and as it was saved.
+// ("GRABADA <tc> <suc> <num> <letra> ..."; a wait for another workstation's
+// lock may be told in between): a number is told only once its transfer is
+// saved, and as it was saved.
 QStringList NumerosDichosQueNoSeGrabaron(const QStringList& lineas) {
+    const auto esEspera = [](const QString& l) {
+        return l.startsWith(QStringLiteral("ESPERANDO ")) || l.startsWith(QStringLiteral("ESPERA TERMINADA "));
+    };
     QStringList otros;
     for (qsizetype i = 0; i < lineas.size(); ++i) {
         if (!lineas[i].startsWith(QStringLiteral("RENUMERADO "))) continue;
         const QString dicho = lineas[i].mid(11).remove(u' ');
-        const QStringList grabada = i + 1 < lineas.size() ? lineas[i + 1].split(u' ') : QStringList();
+        qsizetype siguiente = i + 1;
+        while (siguiente < lineas.size() && esEspera(lineas[siguiente])) ++siguiente;
+        const QStringList grabada = lineas.value(siguiente).split(u' ');
         if (grabada.size() < 5 || grabada[0] != QLatin1String("GRABADA") || grabada[2] + grabada[3] + grabada[4] != dicho)
-            otros << lineas[i] + QStringLiteral(" / ") + lineas.value(i + 1);
+            otros << lineas[i] + QStringLiteral(" / ") + lineas.value(siguiente);
     }
     return otros;
 }
 
-// Eight helpers saving into one file for a while, on the embedded engine or
-// over the SQLite ODBC driver: every save reported is there once, and none
-// is refused for what the other workstations do to the file.
+// Eight helpers saving into one file, so many saves each, on the embedded
+// engine or over the SQLite ODBC driver: every save reported is there once,
+// and none is refused for what the other workstations do to the file. They
+// start saving together, once all are ready, however long the starts took.
 void OchoPuestosALaVez(bool porOdbc) {
-    const int segundos = EnteroDelEntorno("QZ_CONCURRENCY_SECONDS", 4);
+    const int grabaciones = EnteroDelEntorno("QZ_CONCURRENCY_SAVES", 12);
     CarpetaDemo carpeta;
     const QStringList parametros = ParametrosDelCamino(carpeta, porOdbc);
     std::vector<std::unique_ptr<Grabador>> puestos;
     for (int i = 0; i < kPuestos; ++i) {
         QProcessEnvironment entorno;
-        entorno.insert(QStringLiteral("QZ_GRABADOR_SEGUNDOS"), QString::number(segundos));
+        entorno.insert(QStringLiteral("QZ_GRABADOR_ORDENES"), QStringLiteral("1"));
         entorno.insert(QStringLiteral("QZ_GRABADOR_SEMILLA"), QString::number(1000 + i));
         puestos.push_back(std::make_unique<Grabador>(carpeta, entorno, parametros));
     }
     for (auto& p : puestos) p->inicia();
+    for (auto& p : puestos) ASSERT_TRUE(p->espera(kPlazoMs, QStringLiteral("LISTO"))) << p->salida().toStdString();
+    QElapsedTimer reloj;
+    reloj.start();
+    for (auto& p : puestos) {
+        for (int i = 0; i < grabaciones; ++i) p->ordena("GRABAR");
+        p->ordena("FIN");
+    }
     std::vector<GrabadaInformada> informadas;
     int renumeradas = 0;
     int noGrabadas = 0;
@@ -58,7 +72,7 @@ void OchoPuestosALaVez(bool porOdbc) {
     QStringList archivoCambiado;  // saves refused as if the file had been changed under the program
     QStringList otroNumero;  // a number told that is not the one the save that follows it reported
     for (auto& p : puestos) {
-        ASSERT_TRUE(p->terminaSolo((segundos + 120) * 1000)) << "a helper did not end:\n" << p->salida().toStdString();
+        ASSERT_TRUE(p->terminaSolo(kPlazoMs)) << "a helper did not end:\n" << p->salida().toStdString();
         ASSERT_EQ(p->proceso().exitCode(), 0) << p->salida().toStdString();
         ASSERT_TRUE(p->ultima().startsWith(QStringLiteral("FIN"))) << p->salida().toStdString();
         for (const GrabadaInformada& g : p->grabadas()) informadas.push_back(g);
@@ -73,8 +87,8 @@ void OchoPuestosALaVez(bool porOdbc) {
                 archivoCambiado << l;
         otroNumero += NumerosDichosQueNoSeGrabaron(p->lineas());
     }
-    std::printf("%s: %zu saves, %d renumbered, %d not saved in %d s\n", porOdbc ? "over ODBC" : "embedded",
-                informadas.size(), renumeradas, noGrabadas, segundos);
+    std::printf("%s: %zu saves, %d renumbered, %d not saved in %lld ms\n", porOdbc ? "over ODBC" : "embedded",
+                informadas.size(), renumeradas, noGrabadas, static_cast<long long>(reloj.elapsed()));
     // The number each form proposed was often taken by another workstation
     // before its "Grabar": the form moves on to the next free one by itself.
     EXPECT_TRUE(numerosTomados.isEmpty()) << numerosTomados.size() << " refused, the first: "
@@ -113,7 +127,7 @@ void GrabaContraUnBloqueo(bool porOdbc) {
     entorno.insert(QStringLiteral("QZ_GRABADOR_ORDENES"), QStringLiteral("1"));
     Grabador grabador(carpeta, entorno, ParametrosDelCamino(carpeta, porOdbc));
     grabador.inicia();
-    ASSERT_TRUE(grabador.espera(60000, QStringLiteral("LISTO"))) << grabador.salida().toStdString();
+    ASSERT_TRUE(grabador.espera(kPlazoMs, QStringLiteral("LISTO"))) << grabador.salida().toStdString();
 
     const auto antes = BaseCruda(carpeta.base()).filas(
         QStringLiteral("SELECT (SELECT COUNT(*) FROM MV_ASIENTOS), (SELECT COUNT(*) FROM V_MV_CTROL_CPTE), "
@@ -124,12 +138,18 @@ void GrabaContraUnBloqueo(bool porOdbc) {
         QElapsedTimer reloj;
         reloj.start();
         grabador.ordena("GRABAR");
-        const bool contesto = grabador.espera(60000, QStringLiteral("NO GRABADA"));
+        const bool contesto = grabador.espera(kPlazoMs, QStringLiteral("NO GRABADA"));
         ASSERT_TRUE(contesto) << grabador.salida().toStdString();
-        // Not at once, and not much later than the time-out allows: the batch
-        // waits for it once, and the trace of the failure does not wait again.
+        // Not at once: the batch waits out the time-out, once, as the helper's
+        // own clock tells it; the trace of the failure does not wait again.
         EXPECT_GE(reloj.elapsed(), kTiempoDeEspera * 1000 - 100);
-        EXPECT_LT(reloj.elapsed(), 2 * kTiempoDeEspera * 1000);
+        QStringList esperas;
+        for (const QString& l : grabador.lineas())
+            if (l.startsWith(QStringLiteral("ESPERA TERMINADA "))) esperas << l;
+        ASSERT_EQ(esperas.size(), 1) << grabador.salida().toStdString();
+        const qint64 espero = esperas.front().section(u' ', 2).toLongLong();
+        EXPECT_GE(espero, kTiempoDeEspera * 1000 - 100) << grabador.salida().toStdString();
+        EXPECT_LT(espero, 2 * kTiempoDeEspera * 1000) << grabador.salida().toStdString();
         QStringList mensajes;
         for (const QString& l : grabador.lineas())
             if (l.startsWith(QStringLiteral("MENSAJE"))) mensajes << l;
@@ -148,9 +168,9 @@ void GrabaContraUnBloqueo(bool porOdbc) {
         otro.ejecuta(QStringLiteral("ROLLBACK"));
     }
     grabador.ordena("GRABAR");
-    ASSERT_TRUE(grabador.espera(60000, QStringLiteral("GRABADA"))) << grabador.salida().toStdString();
+    ASSERT_TRUE(grabador.espera(kPlazoMs, QStringLiteral("GRABADA"))) << grabador.salida().toStdString();
     grabador.ordena("FIN");
-    ASSERT_TRUE(grabador.terminaSolo(30000));
+    ASSERT_TRUE(grabador.terminaSolo(kPlazoMs));
     const QStringList faltas = RevisaLibro(carpeta.base()) + RevisaGrabadas(carpeta.base(), grabador.grabadas());
     EXPECT_TRUE(faltas.isEmpty()) << faltas.join(u'\n').toStdString();
 }

@@ -7,9 +7,10 @@
 // The kills run in a few lanes at once, each on its own copy of the demo
 // database, since most of a round is the helper's start-up.
 // QZ_CRASH_KILLS (kills in all on each road, default 300; 80 under the sanitizers),
-// QZ_CRASH_SECONDS (the time the rounds may take, default 60; 150 under the
-// sanitizers) and QZ_CRASH_LANES (default 4) bound the run; QZ_CRASH_SEED
-// repeats one.
+// QZ_CRASH_SECONDS (the time after which no more kills start, default 60; 150
+// under the sanitizers) and QZ_CRASH_LANES (default 4) bound the run; a slow
+// machine goes on past that time until the few kills that prove something
+// are done. QZ_CRASH_SEED repeats one.
 
 #include "tests/reliability/Grabador.h"
 #include "tests/reliability/RevisionLibro.h"
@@ -63,13 +64,16 @@ private:
     qint64 tiempo_ = 0;
 };
 
-// What the lanes share: how many kills are left, the deadline, the first fault.
+// What the lanes share: how many kills are left, the deadline, the fewest
+// kills a run is made of whatever the deadline, the first fault.
 struct Ronda {
     std::atomic<int> quedan{0};
     QElapsedTimer reloj;
     qint64 limiteMs = 0;
+    int minimo = 0;
+    std::atomic<int> hechas{0};
     std::atomic<bool> fallo{false};
-    bool sigue() const { return !fallo && reloj.elapsed() < limiteMs; }
+    bool sigue() const { return !fallo && (reloj.elapsed() < limiteMs || hechas < minimo); }
 };
 
 // One lane: its own database, helpers started and killed one after another.
@@ -89,6 +93,7 @@ struct Carril {
                 ronda.fallo = true;
                 return;
             }
+            ++ronda.hechas;
         }
     }
 
@@ -105,11 +110,11 @@ struct Carril {
         if (momento.cuando == Momento::Cuando::Inicio) {
             grabador.espera(momento.demoraMs);
         } else {
-            if (!grabador.espera(60000, QStringLiteral("LISTO")))
+            if (!grabador.espera(kPlazoMs, QStringLiteral("LISTO")))
                 return fracasa("the helper did not get ready", grabador);
             const qint64 listo = reloj.elapsed();
             tiempos.inicio(listo);
-            if (momento.cuando == Momento::Cuando::Final && !grabador.espera(60000, QStringLiteral("FIN")))
+            if (momento.cuando == Momento::Cuando::Final && !grabador.espera(kPlazoMs, QStringLiteral("FIN")))
                 return fracasa("the helper did not end its saves", grabador);
             grabador.espera(momento.demoraMs);
             if (momento.cuando == Momento::Cuando::Grabando)
@@ -154,9 +159,12 @@ void MatadoAlAzar(bool porOdbc) {
         carril[i].parametros = ParametrosDelCamino(*carril[i].carpeta, porOdbc);
         carril[i].azar.seed(static_cast<unsigned>(semilla) + static_cast<unsigned>(i));
     }
+    // The run proves something only when enough kills landed, inside saves too.
+    const int minimo = std::min(muertes, 20);
     Ronda ronda;
     ronda.quedan = muertes;
     ronda.limiteMs = segundos * 1000LL;
+    ronda.minimo = minimo;
     ronda.reloj.start();
     std::vector<std::thread> hilos;
     for (Carril& c : carril) hilos.emplace_back([&c, &ronda] { c.corre(ronda); });
@@ -174,8 +182,7 @@ void MatadoAlAzar(bool porOdbc) {
     std::printf("%s: %d kills (%d in the middle of a save) in %d lanes, %zu saves reported, %lld ms\n",
                 porOdbc ? "over ODBC" : "embedded", hechas, enMedioDeGrabar, carriles, informadas,
                 static_cast<long long>(ronda.reloj.elapsed()));
-    // The run proves something only when kills did land inside saves.
-    EXPECT_GE(hechas, std::min(muertes, 20));
+    EXPECT_GE(hechas, minimo);
     EXPECT_GE(enMedioDeGrabar, hechas / 10);
     EXPECT_GT(informadas, 0u);
 }

@@ -5,6 +5,7 @@
 #include "base/ProgramFolder.h"
 #include "outside/demo/DemoDatabase.h"
 #include "tests/support/OdbcDrivers.h"
+#include "tests/support/Plazos.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -42,7 +43,7 @@ CarpetaDemo::CarpetaDemo(CarpetaDemo& origen, Llevada como, const QString& base)
                                                              : QStringLiteral("mv \"$1\"/* \"$2\"/");
     QProcess shell;
     shell.start(QStringLiteral("sh"), {QStringLiteral("-c"), orden, QStringLiteral("sh"), origen.ruta(), dir_.path()});
-    if (!shell.waitForFinished(60000) || shell.exitCode() != 0)
+    if (!shell.waitForFinished(kPlazoMs) || shell.exitCode() != 0)
         throw std::runtime_error("cannot carry the folder: " + shell.readAllStandardError().toStdString());
 }
 
@@ -91,7 +92,7 @@ void Grabador::comoUsuario(unsigned id) {
 
 void Grabador::inicia() {
     proceso_.start();
-    if (!proceso_.waitForStarted(30000)) throw std::runtime_error("the helper did not start");
+    if (!proceso_.waitForStarted(kPlazoMs)) throw std::runtime_error("the helper did not start");
 }
 
 void Grabador::lee() {
@@ -123,7 +124,7 @@ std::optional<QString> Grabador::espera(int ms, const QStringList& alguna) {
 
 void Grabador::mata() {
     proceso_.kill();
-    proceso_.waitForFinished(30000);
+    proceso_.waitForFinished(kPlazoMs);
     lee();
 }
 
@@ -135,7 +136,7 @@ bool Grabador::terminaSolo(int ms) {
 
 void Grabador::ordena(const QByteArray& orden) {
     proceso_.write(orden + '\n');
-    proceso_.waitForBytesWritten(5000);
+    proceso_.waitForBytesWritten(kPlazoMs);
 }
 
 int Grabador::cuenta(const QString& prefijo) const {

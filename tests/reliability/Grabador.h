@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tests/support/Plazos.h"
+
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>

@@ -11,6 +11,7 @@
 #include "outside/data/sqlite/WriteAheadLog.h"
 #include "tests/support/TestFiles.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -47,13 +48,13 @@ QProcessEnvironment PorOrdenes() {
 // Started and ready for orders.
 bool Listo(Grabador& grabador) {
     grabador.inicia();
-    return grabador.espera(60000, QStringLiteral("LISTO"));
+    return grabador.espera(kPlazoMs, QStringLiteral("LISTO"));
 }
 
 // One save ordered, and done.
 bool Graba(Grabador& grabador) {
     grabador.ordena("GRABAR");
-    return grabador.espera(60000, QStringLiteral("GRABADA"));
+    return grabador.espera(kPlazoMs, QStringLiteral("GRABADA"));
 }
 
 std::vector<GrabadaInformada> UnaGrabacion(const CarpetaDemo& carpeta, const QStringList& parametros) {
@@ -61,7 +62,7 @@ std::vector<GrabadaInformada> UnaGrabacion(const CarpetaDemo& carpeta, const QSt
     EXPECT_TRUE(Listo(grabador)) << grabador.salida().toStdString();
     EXPECT_TRUE(Graba(grabador)) << grabador.salida().toStdString();
     grabador.ordena("FIN");
-    EXPECT_TRUE(grabador.terminaSolo(30000)) << grabador.salida().toStdString();
+    EXPECT_TRUE(grabador.terminaSolo(kPlazoMs)) << grabador.salida().toStdString();
     EXPECT_EQ(grabador.cuenta(QStringLiteral("MENSAJE")), 0) << grabador.salida().toStdString();
     return grabador.grabadas();
 }
@@ -191,37 +192,40 @@ class DiscoDeBucle {
 public:
     explicit DiscoDeBucle(const QString& imagen, const QString& montaje) : montaje_(montaje) {
         dispositivo_ = Salida(QStringLiteral("losetup"), {QStringLiteral("--find"), QStringLiteral("--show"), imagen});
-        if (!dispositivo_.isEmpty() &&
-            QProcess::execute(QStringLiteral("mount"), {dispositivo_, montaje_}) != 0) {
-            Desata(dispositivo_);
-            dispositivo_.clear();
-        }
+        montado_ = !dispositivo_.isEmpty() && QProcess::execute(QStringLiteral("mount"), {dispositivo_, montaje_}) == 0;
+        if (!montado_) suelta();
     }
-    ~DiscoDeBucle() { desmonta(); }
+    ~DiscoDeBucle() {
+        desmonta();
+        suelta();
+    }
     DiscoDeBucle(const DiscoDeBucle&) = delete;
     DiscoDeBucle& operator=(const DiscoDeBucle&) = delete;
-    bool montado() const { return !dispositivo_.isEmpty(); }
+    bool montado() const { return montado_; }
+    // Unmounted; its loop device stays the image's until this goes, so that
+    // the image mounted again meanwhile gets another, whatever else on the
+    // machine takes and gives back loop devices.
     void desmonta() {
-        if (!montado()) return;
-        QProcess::execute(QStringLiteral("umount"), {montaje_});
-        Desata(dispositivo_);
-        dispositivo_.clear();
+        if (montado_) QProcess::execute(QStringLiteral("umount"), {montaje_});
+        montado_ = false;
     }
 
     // Standard output of a command that ended well, trimmed; empty otherwise.
     static QString Salida(const QString& orden, const QStringList& argumentos) {
         QProcess proceso;
         proceso.start(orden, argumentos);
-        if (!proceso.waitForFinished(30000) || proceso.exitCode() != 0) return {};
+        if (!proceso.waitForFinished(kPlazoMs) || proceso.exitCode() != 0) return {};
         return QString::fromLocal8Bit(proceso.readAllStandardOutput()).trimmed();
     }
 
 private:
-    static void Desata(const QString& dispositivo) {
-        QProcess::execute(QStringLiteral("losetup"), {QStringLiteral("--detach"), dispositivo});
+    void suelta() {
+        if (!dispositivo_.isEmpty()) QProcess::execute(QStringLiteral("losetup"), {QStringLiteral("--detach"), dispositivo_});
+        dispositivo_.clear();
     }
     QString montaje_;
     QString dispositivo_;
+    bool montado_ = false;
 };
 
 // A sparse file formatted as ext4; false where it cannot be.
@@ -244,11 +248,9 @@ TEST(Reliability, AKilledProgramsDiskMountedAgainFromAnotherDeviceStartsWithEver
     if (::geteuid() != 0) GTEST_SKIP() << "needs root to mount a disk image";
     QTemporaryDir trabajo;
     const QString imagen = trabajo.filePath(QStringLiteral("disco.ext4"));
-    const QString ocupante = trabajo.filePath(QStringLiteral("ocupante.ext4"));
     const QString montaje = trabajo.filePath(QStringLiteral("montaje"));
     ASSERT_TRUE(QDir().mkpath(montaje));
-    if (!DiscoFormateado(imagen, qint64{256} << 20) || !DiscoFormateado(ocupante, qint64{8} << 20))
-        GTEST_SKIP() << "mkfs.ext4 cannot format a disk image here";
+    if (!DiscoFormateado(imagen, qint64{256} << 20)) GTEST_SKIP() << "mkfs.ext4 cannot format a disk image here";
     const CarpetaDemo plantilla;
     for (const Camino& camino : kCaminos) {
         SCOPED_TRACE(camino.nombre);
@@ -262,12 +264,9 @@ TEST(Reliability, AKilledProgramsDiskMountedAgainFromAnotherDeviceStartsWithEver
         ASSERT_GT(QFileInfo(carpeta.base() + QStringLiteral("-wal")).size(), 0);
         const dev_t antes = DispositivoDe(carpeta.base());
         disco->desmonta();
-        // The first free loop device taken, so that the disk gets another.
-        const QString otroMontaje = trabajo.filePath(QStringLiteral("ocupante"));
-        ASSERT_TRUE(QDir().mkpath(otroMontaje));
-        const DiscoDeBucle ocupado(ocupante, otroMontaje);
-        disco = std::make_unique<DiscoDeBucle>(imagen, montaje);
-        if (!ocupado.montado() || !disco->montado()) GTEST_SKIP() << "no second loop device can be mounted here";
+        auto otraVez = std::make_unique<DiscoDeBucle>(imagen, montaje);  // the first device still held: another
+        if (!otraVez->montado()) GTEST_SKIP() << "no second loop device can be mounted here";
+        disco = std::move(otraVez);
         ASSERT_NE(DispositivoDe(carpeta.base()), antes);
         const std::vector<GrabadaInformada> nueva = UnaGrabacion(carpeta, parametros);
         ASSERT_EQ(nueva.size(), 1u);
@@ -300,16 +299,17 @@ TEST(Reliability, AnotherUsersStartsBesideWorkstationsSavingAllOpen) {
                                 odbc.filePath(QStringLiteral("odbcinst.ini"))));
         for (const QString& ruta : {carpeta.ruta(), odbc.path()})
             ASSERT_EQ(QProcess::execute(QStringLiteral("chown"), {QStringLiteral("-R"), QStringLiteral("65534:65534"), ruta}), 0);
+        // They save until they are killed, after the last start, however long the starts take.
         std::vector<std::unique_ptr<Grabador>> puestos;
         for (int i = 0; i < 3; ++i) {
-            QProcessEnvironment entorno;
-            entorno.insert(QStringLiteral("QZ_GRABADOR_SEGUNDOS"), QString::number(600));
-            puestos.push_back(std::make_unique<Grabador>(carpeta, entorno, parametros));
+            puestos.push_back(std::make_unique<Grabador>(carpeta, QProcessEnvironment(), parametros));
             puestos.back()->inicia();
-            ASSERT_TRUE(puestos.back()->espera(60000, QStringLiteral("GRABADA"))) << puestos.back()->salida().toStdString();
+            ASSERT_TRUE(puestos.back()->espera(kPlazoMs, QStringLiteral("GRABADA"))) << puestos.back()->salida().toStdString();
         }
         QStringList rechazos;
         for (int i = 0; i < arranques; ++i) {
+            // What the workstations told so far is read, so that none stops on a full pipe.
+            QCoreApplication::processEvents();
             QProcessEnvironment entorno = PorOrdenes();
             entorno.insert(QStringLiteral("HOME"), carpeta.ruta());
             entorno.insert(QStringLiteral("ODBCSYSINI"), odbc.path());
@@ -317,10 +317,13 @@ TEST(Reliability, AnotherUsersStartsBesideWorkstationsSavingAllOpen) {
             ajeno.comoUsuario(kNadie);
             if (!Listo(ajeno)) rechazos << ajeno.salida();
             ajeno.ordena("FIN");
-            ajeno.terminaSolo(30000);
+            ajeno.terminaSolo(kPlazoMs);
         }
         std::vector<GrabadaInformada> grabadas;
+        QCoreApplication::processEvents();
         for (auto& p : puestos) {
+            EXPECT_EQ(p->proceso().state(), QProcess::Running) << "a workstation stopped saving:\n"
+                                                               << p->salida().toStdString();
             p->mata();
             for (const GrabadaInformada& g : p->grabadas()) grabadas.push_back(g);
         }
@@ -369,7 +372,7 @@ TEST(Reliability, AStartMeetingTheLogOfTheFileThatHadTheNameOpensOneWholeStateOr
             const QByteArray registro = ReadFile(base + QStringLiteral("-wal"));
             Grabador inicio(carpeta, PorOrdenes(), parametros);
             inicio.inicia();
-            EXPECT_TRUE(inicio.terminaSolo(60000)) << inicio.salida().toStdString();
+            EXPECT_TRUE(inicio.terminaSolo(kPlazoMs)) << inicio.salida().toStdString();
             EXPECT_EQ(inicio.cuenta(QStringLiteral("LISTO")), 0) << inicio.salida().toStdString();
             EXPECT_TRUE(inicio.salida().contains(QStringLiteral("no corresponde a este archivo")))
                 << inicio.salida().toStdString();

@@ -15,8 +15,6 @@
 namespace qz::test {
 namespace {
 
-constexpr int kEspera = 120000;  // ms: starting, loading or saving, however loaded the machine
-
 // What box 2 holds in each account, in ten-thousandths.
 std::map<QString, qint64> SaldosCaja2(const QString& base) {
     std::map<QString, qint64> saldos;
@@ -40,7 +38,7 @@ std::string Escrito(const QString& base) {
 // What a save ended in: "GRABADA" or "NO GRABADA".
 std::string Grabacion(Grabador& puesto) {
     const std::optional<QString> linea =
-        puesto.espera(kEspera, QStringList{QStringLiteral("GRABADA"), QStringLiteral("NO GRABADA")});
+        puesto.espera(kPlazoMs, QStringList{QStringLiteral("GRABADA"), QStringLiteral("NO GRABADA")});
     return linea ? (linea->startsWith(QStringLiteral("NO")) ? "NO GRABADA" : "GRABADA") : "nada";
 }
 
@@ -66,11 +64,11 @@ void UnSaldoSeMueveUnaVez(bool porOdbc) {
     const std::map<QString, qint64> antes = SaldosCaja2(carpeta.base());
     for (Grabador* p : {primero.get(), segundo.get(), todo.get()}) {
         p->inicia();
-        ASSERT_TRUE(p->espera(kEspera, QStringLiteral("LISTO"))) << p->salida().toStdString();
+        ASSERT_TRUE(p->espera(kPlazoMs, QStringLiteral("LISTO"))) << p->salida().toStdString();
     }
     for (Grabador* p : {primero.get(), segundo.get(), todo.get()}) {
         p->ordena("CARGAR");
-        ASSERT_TRUE(p->espera(kEspera, QStringLiteral("CARGADA"))) << p->salida().toStdString();
+        ASSERT_TRUE(p->espera(kPlazoMs, QStringLiteral("CARGADA"))) << p->salida().toStdString();
     }
     for (Grabador* p : {primero.get(), segundo.get()}) {
         p->ordena("GRABAR");
@@ -86,14 +84,14 @@ void UnSaldoSeMueveUnaVez(bool porOdbc) {
     EXPECT_EQ(Escrito(carpeta.base()), escrito);
 
     todo->ordena("CARGAR");
-    ASSERT_TRUE(todo->espera(kEspera, QStringLiteral("CARGADA"))) << todo->salida().toStdString();
+    ASSERT_TRUE(todo->espera(kPlazoMs, QStringLiteral("CARGADA"))) << todo->salida().toStdString();
     todo->ordena("GRABAR");
     EXPECT_EQ(Grabacion(*todo), "GRABADA") << todo->salida().toStdString();
 
     std::vector<GrabadaInformada> grabadas;
     for (Grabador* p : {primero.get(), segundo.get(), todo.get()}) {
         p->ordena("FIN");
-        ASSERT_TRUE(p->terminaSolo(kEspera)) << p->salida().toStdString();
+        ASSERT_TRUE(p->terminaSolo(kPlazoMs)) << p->salida().toStdString();
         for (const GrabadaInformada& g : p->grabadas()) grabadas.push_back(g);
     }
     EXPECT_EQ(grabadas.size(), 3u);

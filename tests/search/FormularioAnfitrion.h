@@ -3,6 +3,7 @@
 #include "base/Text.h"
 #include "controls/search/BusquedaCodigo.h"
 #include "controls/search/Rt_BusquedaCodigo.h"
+#include "tests/support/Plazos.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -40,7 +41,7 @@ public:
         connect(ctl, &BusquedaCodigo::LostFocus, this, [this] { ctl->hide(); });
         form.show();
         form.activateWindow();
-        (void)QTest::qWaitForWindowActive(&form);
+        (void)QTest::qWaitForWindowActive(&form, test::kPlazoMs);
         campo->setFocus();
     }
 

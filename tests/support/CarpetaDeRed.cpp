@@ -1,12 +1,12 @@
 #include "tests/support/CarpetaDeRed.h"
 
+#include "tests/support/Plazos.h"
 #include "tests/support/TestFiles.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QStandardPaths>
-#include <QThread>
 
 #include <unistd.h>
 
@@ -20,10 +20,10 @@ QString programa(const QString& nombre) {
 }
 
 // Runs a command to its end: empty when it succeeded, else what it said.
-QString corre(const QString& comando, const QStringList& argumentos, int ms = 20000) {
+QString corre(const QString& comando, const QStringList& argumentos) {
     QProcess proceso;
     proceso.start(comando, argumentos);
-    if (!proceso.waitForFinished(ms)) {
+    if (!proceso.waitForFinished(kPlazoMs)) {
         proceso.kill();
         proceso.waitForFinished();
         return comando + QStringLiteral(" no terminó");
@@ -108,9 +108,9 @@ QString CarpetaDeRed::iniciaSshd() {
                      dir.filePath(QStringLiteral("sshd_config"))});
         QElapsedTimer espera;
         espera.start();
-        while (sshd_.state() != QProcess::NotRunning && espera.elapsed() < 10000) {
+        while (espera.elapsed() < kPlazoMs) {
             if (escuchaEn(puerto_)) return {};
-            QThread::msleep(50);
+            if (sshd_.state() == QProcess::NotRunning || sshd_.waitForFinished(50)) break;
         }
         if (sshd_.state() == QProcess::NotRunning) continue;  // the port was taken meanwhile
         sshd_.kill();

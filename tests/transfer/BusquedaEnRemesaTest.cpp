@@ -2,6 +2,7 @@
 // bar, driven as a cashier does: keys and clicks on the form itself.
 #include "tests/transfer/FormularioRemesa.h"
 #include "tests/outside/QtPrinters.h"
+#include "tests/support/Plazos.h"
 
 #include "controls/actionbar/UtilKit.h"
 #include "controls/search/BusquedaCodigo.h"
@@ -73,7 +74,7 @@ protected:
 
     void Activa() {
         QApplication::setActiveWindow(&form());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&form()));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form(), test::kPlazoMs));
     }
 
     // A double click as the window system delivers it: a click, then a

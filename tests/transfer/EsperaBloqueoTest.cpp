@@ -105,7 +105,9 @@ TEST_F(EsperaBloqueo, TheUserSeesTheWaitAndNothingTypedMeanwhileLandsAnywhere) {
                 QCoreApplication::postEvent(destino, new QKeyEvent(QEvent::KeyRelease, Qt::Key_9, Qt::NoModifier, QStringLiteral("9")));
             }
         }
-        if (ms >= 1500 && tecleado && !liberado) {
+        // Released a while after the keys, once the notice was painted since:
+        // a loaded machine's late calls may come past the while at once.
+        if (ms >= 1500 && tecleado && pinturas.vistos > 0 && !liberado) {
             liberado = true;
             visto.pinturas = pinturas.vistos;
             visto.temporizador = temporizador;
@@ -122,7 +124,7 @@ TEST_F(EsperaBloqueo, TheUserSeesTheWaitAndNothingTypedMeanwhileLandsAnywhere) {
     qApp->removeEventFilter(&teclas);
     sqlite3_close(otroPuesto);
 
-    ASSERT_TRUE(liberado) << "the save did not wait";
+    ASSERT_TRUE(liberado) << "the save did not wait, or the notice was not painted while it waited";
     EXPECT_TRUE(visto.aviso);
     EXPECT_EQ(visto.linea, QStringLiteral("Esperando que otro puesto termine de grabar…"));
     EXPECT_TRUE(visto.reloj);
@@ -163,7 +165,7 @@ TEST_F(EsperaBloqueo, TheWindowIsPaintedWhileItWaitsUnderTheNoticeCentredOnIt) {
             for (QWidget* parte : {static_cast<QWidget*>(form().Label1), form().MSFlexGrid2->viewport()})
                 parte->installEventFilter(&pinturas);
         }
-        if (ms >= 1500 && mirando && !liberado) {
+        if (ms >= 1500 && mirando && pinturas.vistos > 0 && !liberado) {
             liberado = true;
             pintadas = pinturas.vistos;
             sqlite3_exec(otroPuesto, "COMMIT", nullptr, nullptr, nullptr);
@@ -175,7 +177,7 @@ TEST_F(EsperaBloqueo, TheWindowIsPaintedWhileItWaitsUnderTheNoticeCentredOnIt) {
     ado::SetLockWaitWatcher(anterior);
     sqlite3_close(otroPuesto);
 
-    ASSERT_TRUE(liberado) << "the save did not wait";
+    ASSERT_TRUE(liberado) << "the save did not wait, or the form was not painted while it waited";
     EXPECT_GT(pintadas, 0) << "the form was not painted during the wait";
     const QPoint centroForm = form().frameGeometry().center();
     EXPECT_LE((centroAviso - centroForm).manhattanLength(), 2) << centroAviso.x() << "," << centroAviso.y() << " against "
@@ -221,7 +223,7 @@ TEST_F(EsperaBloqueo, NothingOfTheProgramRunsUntilTheStatementIsOver) {
     ASSERT_EQ(sqlite3_exec(otroPuesto, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
     auto cn = std::make_shared<ado::Connection>();
     cn->Open(demo::EmbeddedConnectionString(ruta));
-    cn->setCommandTimeout(1);
+    cn->setCommandTimeout(3);  // well past the notice's moment, were the wait's calls late
 
     QObject contexto;
     bool armado = false;

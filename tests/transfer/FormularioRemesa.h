@@ -6,6 +6,7 @@
 #include "transfer/FrmMvPagos.h"
 
 #include "tests/core/DemoCopyFixture.h"
+#include "tests/support/Plazos.h"
 
 #include "base/Program.h"
 #include "controls/actionbar/UtilKit.h"
@@ -111,7 +112,7 @@ protected:
         ASSERT_TRUE(gDB().gOpenFlag);
         form_->show();
         QApplication::setActiveWindow(form_.get());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get(), test::kPlazoMs));
     }
 
     void TearDown() override {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tests/support/Plazos.h"
+
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
@@ -25,7 +27,7 @@ inline void IniciaYCierraSolo(const QString& home, const QStringList& parametros
     entorno.insert(QStringLiteral("TEMP"), home);
     qzremes.setProcessEnvironment(entorno);
     qzremes.start(QStringLiteral(QZREMES_BIN), parametros);
-    ASSERT_TRUE(qzremes.waitForFinished(60000)) << qzremes.readAllStandardError().toStdString();
+    ASSERT_TRUE(qzremes.waitForFinished(kPlazoMs)) << qzremes.readAllStandardError().toStdString();
     EXPECT_EQ(qzremes.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(qzremes.exitCode(), 0) << qzremes.readAllStandardError().toStdString();
 }

@@ -7,6 +7,7 @@
 // the program is made to send.
 #include "tests/core/StartupFixture.h"
 #include "tests/transfer/FormularioRemesa.h"
+#include "tests/support/Plazos.h"
 
 #include "db/SessionGlobals.h"
 #include "outside/components/DatosEquipo.h"
@@ -369,7 +370,7 @@ TEST_F(SentenciasAlServidor, AStartALoadAndASaveSendTheStatementsTheyAreMadeOf) 
         propio.setProcessChannelMode(QProcess::MergedChannels);
         propio.start(QCoreApplication::applicationFilePath(),
                      {QStringLiteral("--gtest_filter=SentenciasAlServidor.AStartALoadAndASaveSendTheStatementsTheyAreMadeOf")});
-        ASSERT_TRUE(propio.waitForFinished(120000));
+        ASSERT_TRUE(propio.waitForFinished(test::kPlazoMs));
         EXPECT_EQ(propio.exitCode(), 0) << propio.readAll().toStdString();
         return;
     }

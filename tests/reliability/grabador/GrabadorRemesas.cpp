@@ -13,6 +13,8 @@
 //   NO GRABADA                                the save did not happen (the boxes say why)
 //   ESPERANDO <línea>                         a statement waits for another program's lock: the
 //                                             first line of the notice shown, once per wait
+//   ESPERA TERMINADA <ms>                     that wait is over (the lock taken or given up),
+//                                             after so many milliseconds
 //   MENSAJE <título>|<texto>                  any other box the form showed
 //   FIN <grabadas>                            the run ended by itself
 //
@@ -52,6 +54,7 @@
 #include <QLabel>
 #include <QThread>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -138,11 +141,25 @@ private:
 };
 
 // What the program shows while a statement waits for another program's
-// lock, told once per wait: the first line of its progress notice.
+// lock, told once per wait: the first line of its progress notice; and how
+// long each wait lasted, by this process's own clock, so that a test need
+// not time the helper from outside, where a loaded machine's delays count.
 class EsperaInformada : public ado::LockWaitWatcher {
 public:
-    explicit EsperaInformada(ado::LockWaitWatcher* programa) : programa_(programa) {}
+    // Watches in place of the program's notice, which it tells first, until it goes.
+    EsperaInformada() : programa_(ado::CurrentLockWaitWatcher()) {
+        reloj_.start();
+        ado::SetLockWaitWatcher(this);
+    }
+    ~EsperaInformada() override { ado::SetLockWaitWatcher(programa_); }
+    EsperaInformada(const EsperaInformada&) = delete;
+    EsperaInformada& operator=(const EsperaInformada&) = delete;
     void Waiting(qint64 elapsedMs) override {
+        // The earliest start the calls tell: a call delayed after the engine
+        // read its clock only tells a later one.
+        const qint64 inicio = reloj_.elapsed() - elapsedMs;
+        inicio_ = esperando_ ? std::min(inicio_, inicio) : inicio;
+        esperando_ = true;
         if (programa_) programa_->Waiting(elapsedMs);
         if (informada_) return;
         for (QWidget* ventana : QApplication::topLevelWidgets()) {
@@ -154,11 +171,16 @@ public:
     }
     void WaitOver() override {
         if (programa_) programa_->WaitOver();
+        if (esperando_) Linea(QStringLiteral("ESPERA TERMINADA ") + QString::number(reloj_.elapsed() - inicio_));
+        esperando_ = false;
         informada_ = false;
     }
 
 private:
     ado::LockWaitWatcher* programa_;
+    QElapsedTimer reloj_;
+    qint64 inicio_ = 0;  // the wait's start, on reloj_
+    bool esperando_ = false;
     bool informada_ = false;
 };
 
@@ -256,8 +278,7 @@ int main(int argc, char** argv) {
     FrmMvPagos form;
     Respuestas respuestas(form);
     form.Form_Load();
-    EsperaInformada espera(ado::CurrentLockWaitWatcher());
-    ado::SetLockWaitWatcher(&espera);
+    EsperaInformada espera;
     if (!gDB().gOpenFlag || VbTrim(form.Campo(QStringLiteral("TC"))->text()).isEmpty()) {
         Linea(QStringLiteral("NO LISTO"));
         return 2;
