@@ -108,7 +108,10 @@ void DB_Dll::AbrirRecordset(QString& SentenciaSQL, const RecordsetPtr& LRCS, con
             return true;
         },
         [&] {
-            if (!LRCS) throw VbError(kErrObjectNotSet, QStringLiteral("Object variable or With block variable not set"));
+            if (!LRCS)
+                throw VbError(kErrObjectNotSet,
+                              QStringLiteral("No se indicó el conjunto de registros a abrir (variable de objeto "
+                                             "no establecida)."));
             LRCS->Open(textToOpen, Conexionactiva ? Conexionactiva : gCnn, CursorType, LockType, Options);
             return true;
         },
