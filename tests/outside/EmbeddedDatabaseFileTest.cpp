@@ -4,6 +4,7 @@
 #include "outside/data/ado/Connection.h"
 #include "tests/outside/AdoTestDatabase.h"
 #include "tests/outside/SqliteEnglish.h"
+#include "tests/support/ComoUsuarioComun.h"
 #include "tests/support/Plazos.h"
 #include "tests/support/TestFiles.h"
 
@@ -199,30 +200,6 @@ TEST(EmbeddedDatabaseFile, OpeningASecondConnectionKeepsTheFirstOnesHoldOnTheFil
     EXPECT_EQ(notasParaElOtro(), 2) << "a save the other program does not see";
 }
 
-// The scope runs as an ordinary user when the tests run as the superuser,
-// whom file permissions do not bind; the files named become that user's.
-class ComoUsuarioComun {
-public:
-    explicit ComoUsuarioComun(const QStringList& archivos) {
-        if (::geteuid() != 0) return;
-        constexpr uid_t kNadie = 65534;
-        for (const QString& a : archivos)
-            if (::chown(QFile::encodeName(a).constData(), kNadie, kNadie) != 0) ADD_FAILURE() << a.toStdString();
-        activo_ = ::setegid(kNadie) == 0 && ::seteuid(kNadie) == 0;
-        EXPECT_TRUE(activo_);
-    }
-    ~ComoUsuarioComun() {
-        if (!activo_) return;
-        EXPECT_EQ(::seteuid(0), 0);
-        EXPECT_EQ(::setegid(0), 0);
-    }
-    ComoUsuarioComun(const ComoUsuarioComun&) = delete;
-    ComoUsuarioComun& operator=(const ComoUsuarioComun&) = delete;
-
-private:
-    bool activo_ = false;
-};
-
 constexpr QFileDevice::Permissions kSoloLectura = QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
 constexpr QFileDevice::Permissions kLecturaEscritura = kSoloLectura | QFileDevice::WriteOwner;
 
@@ -232,7 +209,7 @@ TEST(EmbeddedDatabaseFile, AReadOnlyFolderIsToldAtTheOpening) {
     QDir().mkpath(carpeta);
     const QString archivo = carpeta + QStringLiteral("/DEMO.db");
     CreateEmbeddedDatabaseFile(archivo);
-    ComoUsuarioComun usuario({dir.path(), carpeta, archivo});
+    const qz::test::ComoUsuarioComun usuario({dir.path(), carpeta, archivo});
     QFile::setPermissions(carpeta, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
     const auto rechazo = Abre(archivo);
     QFile::setPermissions(carpeta, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
@@ -252,7 +229,7 @@ TEST(EmbeddedDatabaseFile, AReadOnlyStartLeavesNoFileBehindAndTheMessageNamesThe
     const QString archivo = dir.filePath(QStringLiteral("DEMO.db"));
     CreateEmbeddedDatabaseFile(archivo);
     const QStringList compania{archivo + QStringLiteral("-wal"), archivo + QStringLiteral("-shm")};
-    ComoUsuarioComun usuario({dir.path(), archivo});
+    const qz::test::ComoUsuarioComun usuario({dir.path(), archivo});
 
     ASSERT_TRUE(QFile::setPermissions(archivo, kSoloLectura));
     const auto rechazo = Abre(archivo);

@@ -6,6 +6,7 @@
 #include "base/VbError.h"
 #include "outside/data/sqlite/SqliteEngine.h"
 #include "tests/outside/CaminosSqlite.h"
+#include "tests/support/ComoUsuarioComun.h"
 #include "tests/support/TestFiles.h"
 
 #include <QDir>
@@ -45,35 +46,16 @@ void CreaBase(const QString& archivo, bool conRegistro) {
     ASSERT_EQ(sqlite3_close(db), SQLITE_OK);
 }
 
-// The scope runs as an ordinary user when the tests run as the superuser,
-// whom file permissions do not bind: the folder (and the one holding it) and
-// its files become that user's, and the drivers' registration readable by it.
-class ComoUsuarioComun {
-public:
-    explicit ComoUsuarioComun(const QString& carpeta) {
-        if (::geteuid() != 0) return;
+// What an ordinary user must own for the test to run as one (see
+// ComoUsuarioComun): the folder, the one holding it and its files; and the
+// drivers' registration made readable by it.
+QStringList DelUsuarioComun(const QString& carpeta) {
+    if (::geteuid() == 0)
         QFile::setPermissions(qEnvironmentVariable("ODBCSYSINI"), kCarpeta | QFileDevice::ReadOther | QFileDevice::ExeOther);
-        aNadie(QFileInfo(carpeta).absolutePath());
-        aNadie(carpeta);
-        for (const QString& nombre : QDir(carpeta).entryList(QDir::Files | QDir::Hidden)) aNadie(QDir(carpeta).filePath(nombre));
-        activo_ = ::setegid(kNadie) == 0 && ::seteuid(kNadie) == 0;
-        EXPECT_TRUE(activo_);
-    }
-    ~ComoUsuarioComun() {
-        if (!activo_) return;
-        EXPECT_EQ(::seteuid(0), 0);
-        EXPECT_EQ(::setegid(0), 0);
-    }
-    ComoUsuarioComun(const ComoUsuarioComun&) = delete;
-    ComoUsuarioComun& operator=(const ComoUsuarioComun&) = delete;
-
-private:
-    static constexpr uid_t kNadie = 65534;
-    static void aNadie(const QString& ruta) {
-        EXPECT_EQ(::chown(QFile::encodeName(ruta).constData(), kNadie, kNadie), 0) << ruta.toStdString();
-    }
-    bool activo_ = false;
-};
+    QStringList rutas{QFileInfo(carpeta).absolutePath(), carpeta};
+    for (const QString& nombre : QDir(carpeta).entryList(QDir::Files | QDir::Hidden)) rutas << QDir(carpeta).filePath(nombre);
+    return rutas;
+}
 
 // Whatever this process may not write (the file, the log or the index a
 // killed program left, the folder SQLite creates them in) refuses the opening
@@ -103,7 +85,7 @@ TEST(ReadOnlyDatabase, IsRefusedAtTheOpeningAlikeOnBothRoads) {
             ASSERT_TRUE(QDir().mkpath(carpeta));
             const QString archivo = carpeta + QStringLiteral("/DEMO.db");
             CreaBase(archivo, c.conRegistro);
-            const ComoUsuarioComun usuario(carpeta);
+            const qz::test::ComoUsuarioComun usuario(DelUsuarioComun(carpeta));
             if (c.soloLectura) ASSERT_TRUE(QFile::setPermissions(archivo + QLatin1String(c.soloLectura), kSoloLectura));
             else ASSERT_TRUE(QFile::setPermissions(carpeta, kCarpetaSoloLectura));
             const std::map<QString, QByteArray> antes = Contenido(carpeta);

@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <map>
 #include <memory>
 
@@ -36,6 +37,26 @@ std::map<QString, QByteArray> Contenido(const QString& carpeta) {
 QStringList ParametrosConLaBase(const QString& servidor, const QString& base) {
     return {QStringLiteral("@Server=%1;").arg(servidor), QStringLiteral("@DbName=%1;").arg(base),
             QStringLiteral("@Usuario=CAJERO;"), QStringLiteral("@Password=cajero;"), QStringLiteral("@Caja=2;")};
+}
+
+// The workstation's start ended refused, nothing saved, with one message
+// that says each of `dice`; that message, empty when there was none.
+QString RechazadoAlIniciar(Grabador& puesto, std::initializer_list<const char*> dice) {
+    if (!puesto.terminaSolo(kPlazoMs)) {
+        ADD_FAILURE() << "did not end:\n" << puesto.salida().toStdString();
+        return {};
+    }
+    EXPECT_NE(puesto.proceso().exitCode(), 0) << puesto.salida().toStdString();
+    EXPECT_EQ(puesto.cuenta(QStringLiteral("LISTO")), 0) << puesto.salida().toStdString();
+    EXPECT_TRUE(puesto.grabadas().empty()) << puesto.salida().toStdString();
+    const QStringList mensajes = puesto.lineas().filter(QStringLiteral("MENSAJE"));
+    if (mensajes.size() != 1) {
+        ADD_FAILURE() << mensajes.size() << " messages:\n" << puesto.salida().toStdString();
+        return {};
+    }
+    for (const char* d : dice)
+        EXPECT_TRUE(mensajes.first().contains(QString::fromUtf8(d))) << d << "\n" << puesto.salida().toStdString();
+    return mensajes.first();
 }
 
 TEST(Reliability, ADatabaseInANetworkFolderIsRefusedOnBothRoadsAndNothingIsWrittenThere) {
@@ -65,16 +86,10 @@ TEST(Reliability, ADatabaseInANetworkFolderIsRefusedOnBothRoadsAndNothingIsWritt
         for (int computadora = 0; computadora < 2; ++computadora) {
             Grabador& puesto = *puestos[computadora];
             const QString base = QDir(red.montaje(computadora)).filePath(QStringLiteral("DEMO.db"));
-            ASSERT_TRUE(puesto.terminaSolo(kPlazoMs)) << puesto.salida().toStdString();
-            EXPECT_NE(puesto.proceso().exitCode(), 0) << puesto.salida().toStdString();
-            EXPECT_EQ(puesto.cuenta(QStringLiteral("LISTO")), 0) << puesto.salida().toStdString();
-            EXPECT_TRUE(puesto.grabadas().empty()) << puesto.salida().toStdString();
-            const QStringList mensajes = puesto.lineas().filter(QStringLiteral("MENSAJE"));
-            ASSERT_EQ(mensajes.size(), 1) << puesto.salida().toStdString();
-            for (const char* dice : {"carpeta de red", "fuse.sshfs", "un disco de esta computadora",
-                                     "el servidor de la suite", "No se creó ni se modificó ningún archivo"})
-                EXPECT_TRUE(mensajes.first().contains(QString::fromUtf8(dice))) << dice << "\n" << puesto.salida().toStdString();
-            EXPECT_TRUE(mensajes.first().contains(base)) << puesto.salida().toStdString();
+            const QString mensaje =
+                RechazadoAlIniciar(puesto, {"carpeta de red", "fuse.sshfs", "un disco de esta computadora",
+                                            "el servidor de la suite", "No se creó ni se modificó ningún archivo"});
+            EXPECT_TRUE(mensaje.contains(base)) << puesto.salida().toStdString();
         }
         EXPECT_EQ(Contenido(red.servida()), antes);  // no log, no index, no access row
     }
@@ -139,14 +154,7 @@ TEST(Reliability, ADatabaseNamedThroughAProcessFolderThatAMountCoversIsRefusedOn
         Grabador puesto(carpeta, entorno,
                         ParametrosConLaBase(porOdbc ? QStringLiteral("QZODBC") : QStringLiteral("SQLITE"), base));
         puesto.inicia();
-        ASSERT_TRUE(puesto.terminaSolo(kPlazoMs)) << puesto.salida().toStdString();
-        EXPECT_NE(puesto.proceso().exitCode(), 0) << puesto.salida().toStdString();
-        EXPECT_EQ(puesto.cuenta(QStringLiteral("LISTO")), 0) << puesto.salida().toStdString();
-        EXPECT_TRUE(puesto.grabadas().empty()) << puesto.salida().toStdString();
-        const QStringList mensajes = puesto.lineas().filter(QStringLiteral("MENSAJE"));
-        ASSERT_EQ(mensajes.size(), 1) << puesto.salida().toStdString();
-        for (const char* dice : {"carpeta de red", "fuse.sshfs", "No se creó ni se modificó ningún archivo"})
-            EXPECT_TRUE(mensajes.first().contains(QString::fromUtf8(dice))) << dice << "\n" << puesto.salida().toStdString();
+        RechazadoAlIniciar(puesto, {"carpeta de red", "fuse.sshfs", "No se creó ni se modificó ningún archivo"});
         EXPECT_EQ(Contenido(red.servida()), antes);
         EXPECT_EQ(Contenido(proceso.carpeta()), antesTapada);
     }
@@ -172,14 +180,8 @@ TEST(Reliability, AStatisticsDatabaseInANetworkFolderIsRefusedOnBothRoads) {
                         ParametrosConLaBase(porOdbc ? QStringLiteral("QZODBC") : QStringLiteral("SQLITE"),
                                             carpeta.base()));
         puesto.inicia();
-        ASSERT_TRUE(puesto.terminaSolo(kPlazoMs)) << puesto.salida().toStdString();
-        EXPECT_NE(puesto.proceso().exitCode(), 0) << puesto.salida().toStdString();
-        EXPECT_EQ(puesto.cuenta(QStringLiteral("LISTO")), 0) << puesto.salida().toStdString();
-        const QStringList mensajes = puesto.lineas().filter(QStringLiteral("MENSAJE"));
-        ASSERT_EQ(mensajes.size(), 1) << puesto.salida().toStdString();
-        for (const char* dice : {"base de datos de estadísticas", "QZ_ESTADISTICAS.db", "carpeta de red", "fuse.sshfs",
-                                 "Desea Intentarlo Nuevamente"})
-            EXPECT_TRUE(mensajes.first().contains(QString::fromUtf8(dice))) << dice << "\n" << puesto.salida().toStdString();
+        RechazadoAlIniciar(puesto, {"base de datos de estadísticas", "QZ_ESTADISTICAS.db", "carpeta de red",
+                                    "fuse.sshfs", "Desea Intentarlo Nuevamente"});
         EXPECT_EQ(Contenido(red.servida()), antes);
     }
 }
