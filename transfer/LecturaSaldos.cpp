@@ -34,7 +34,7 @@ std::optional<std::vector<GrupoSaldo>> LeeGruposSaldo(const ConsultaDeSaldos& c,
     const QString suma = lado == 'D' ? QStringLiteral("ImporteD") : QStringLiteral("ImporteH");
     const FuncionesGenerales& f = gFuncionesGenerales();
     std::vector<GrupoSaldo> grupos;
-    for (; rs->State() != 0 && !rs->EOF_(); rs->MoveNext()) {
+    for (; !rs->EOF_(); rs->MoveNext()) {
         grupos.push_back({CStr(f.ValorSinNulo(rs->Fields(QStringLiteral("Codigo")).Value())),
                           CStr(f.ValorSinNulo(rs->Fields(QStringLiteral("Descripcion")).Value())),
                           CStr(f.ValorSinNulo(rs->Fields(QStringLiteral("MedioDePago")).Value())),

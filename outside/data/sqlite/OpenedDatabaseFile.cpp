@@ -3,7 +3,6 @@
 #include "outside/data/sqlite/FileSystemOfFile.h"
 #include "outside/data/sqlite/GuardMessages.h"
 
-
 #include <sqlite3.h>
 
 #include <sys/stat.h>
