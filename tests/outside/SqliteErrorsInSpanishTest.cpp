@@ -108,16 +108,18 @@ TEST(SqliteErrorsInSpanish, EachFailureKeepsItsNumberAndStateAndReadsInSpanish) 
          "El archivo de la base de datos \"/datos/EMPRESA.db\" está dañado o no es una base de datos (el archivo no "
          "tiene el formato de una base de datos)."},
         {"file out of reach", SQLITE_IOERR_READ, "disk I/O error", "", 11, "08S01",
-         "Se perdió el acceso al archivo de la base de datos \"/datos/EMPRESA.db\" (no se pudo leer el disco)."},
+         "Se perdió el acceso al archivo de la base de datos \"/datos/EMPRESA.db\" (no se pudo leer el disco). "
+         "Compruebe que el archivo y su disco estén disponibles, e intente nuevamente."},
         {"file out of reach over ODBC", SQLITE_IOERR, "[SQLite]disk I/O error (10)", "", 11, "08S01",
          "Se perdió el acceso al archivo de la base de datos \"/datos/EMPRESA.db\" (error de entrada o salida del "
-         "disco)."},
+         "disco). Compruebe que el archivo y su disco estén disponibles, e intente nuevamente."},
         {"the driver cannot open the file", SQLITE_CANTOPEN, "[SQLite]connect failed", "", 11, "08S01",
-         "Se perdió el acceso al archivo de la base de datos \"/datos/EMPRESA.db\" (no se puede abrir el archivo)."},
+         "Se perdió el acceso al archivo de la base de datos \"/datos/EMPRESA.db\" (no se puede abrir el archivo). "
+         "Compruebe que el archivo y su disco estén disponibles, e intente nuevamente."},
         {"file replaced under the connection", SQLITE_READONLY_DBMOVED, "attempt to write a readonly database", "", 11,
          "08S01",
          "Se perdió el acceso al archivo de la base de datos \"/datos/EMPRESA.db\" (el archivo fue movido, borrado o "
-         "reemplazado)."},
+         "reemplazado). Compruebe que el archivo y su disco estén disponibles, e intente nuevamente."},
         {"lock wait over ODBC", SQLITE_BUSY, "[SQLite]database is locked (5)", "", 1222, "HYT00",
          "La base de datos \"/datos/EMPRESA.db\" está bloqueada por otro usuario o programa que está grabando, y no se "
          "liberó dentro del tiempo de espera: no se grabó nada. Intente nuevamente en unos instantes."},

@@ -65,8 +65,10 @@ QString Capitalized(QString clause) {
     return clause;
 }
 
+// What was lost, and what the cashier can look at before trying again.
 QString LostFile(const QString& file, int code) {
-    return QStringLiteral("Se perdió el acceso al archivo de la base de datos \"%1\" (%2).")
+    return QStringLiteral("Se perdió el acceso al archivo de la base de datos \"%1\" (%2). Compruebe que el archivo "
+                          "y su disco estén disponibles, e intente nuevamente.")
         .arg(file, SqliteCodeInSpanish(code));
 }
 
