@@ -3,17 +3,28 @@
 #include "db/DB_Dll.h"
 #include "db/ErrorLog.h"
 #include "outside/components/FuncionesGenerales.h"
+#include "outside/components/Scrambler.h"
 
 #include <QDateTime>
+#include <QFileInfo>
 
 namespace qz {
 
 namespace {
 
+// A key file this user may not read wants its permission, not another copy.
+QString QueHacerConLaClave() {
+    const QFileInfo llave(Scrambler::defaultKeyFile());
+    if (llave.exists() && !llave.isReadable())
+        return QStringLiteral("quien administra esta computadora debe dar a este usuario permiso de lectura sobre el "
+                              "archivo de la clave.");
+    return QStringLiteral("copie en la carpeta del programa el archivo qzremes.key de la instalación que guardó las "
+                          "claves.");
+}
+
 QString TextoClaveIlegible(const QString& deQuien, const QString& motivo) {
-    return QStringLiteral("La clave guardada %1 no se puede descifrar: %2. No es una clave errada: copie en la "
-                          "carpeta del programa el archivo qzremes.key de la instalación que guardó las claves.")
-        .arg(deQuien, motivo);
+    return QStringLiteral("La clave guardada %1 no se puede descifrar: %2. No es una clave errada: %3")
+        .arg(deQuien, motivo, QueHacerConLaClave());
 }
 
 }  // namespace

@@ -228,7 +228,9 @@ QString FuncionesGenerales::DecodificaTexto(const QString& texto, bool* ok, QStr
             break;
         case Scrambler::Failure::NoKey:
         case Scrambler::Failure::KeyLostWithScrambledTexts:
-            *motivo = QStringLiteral("falta la clave de esta instalación (%1)").arg(keyFile);
+            *motivo = QFileInfo::exists(keyFile)
+                          ? QStringLiteral("no se puede leer la clave de esta instalación (%1)").arg(keyFile)
+                          : QStringLiteral("falta la clave de esta instalación (%1)").arg(keyFile);
             break;
         }
     }

@@ -220,8 +220,10 @@ TEST_F(IniciaAplicacionTest, AKeyMissingOrAnothersIsToldAsSuchNotAsAWrongPasswor
         const char* motivo;
     } casos[] = {
         {"missing", [&] { QFile::remove(llave); }, "falta la clave de esta instalación"},
+        {"there but unreadable", [&] { ASSERT_TRUE(QDir().mkdir(llave)); }, "no se puede leer la clave de esta instalación"},
         {"another installation's",
          [&] {
+             ASSERT_TRUE(QDir().rmdir(llave));
              QFile otra(llave);
              ASSERT_TRUE(otra.open(QIODevice::WriteOnly));
              otra.write(QByteArray(32, 'k'));
