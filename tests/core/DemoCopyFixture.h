@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tests/support/OdbcDrivers.h"
 #include "tests/support/ResetDatabase.h"
 
 #include "base/Dialogs.h"
@@ -17,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 namespace qz {
 
@@ -69,6 +71,28 @@ protected:
         gDB().gDBName = ruta;
         gDB().OpenServerADODB(false, 3, QString(), false, false);
         ASSERT_TRUE(gDB().gOpenFlag);
+    }
+
+    // The main connection open on this test's copy over one road to a SQLite
+    // file: "SQLITE" the embedded engine, "QZODBC" SQLite's ODBC driver, for
+    // which the program folder is made ready as an installation makes it.
+    void ConectaPor(const QString& servidor) {
+        if (servidor == QLatin1String("QZODBC")) {
+            const QString falla = test::PreparaCaminoSqliteOdbc(carpeta.path());
+            ASSERT_TRUE(falla.isEmpty()) << falla.toStdString();
+        }
+        test::ResetDatabaseObject(gDB());
+        gDB().gServidor = servidor;
+        gDB().gDBName = ruta;
+        gDB().OpenServerADODB(false, 3, QString(), false, false);
+        ASSERT_TRUE(gDB().gOpenFlag);
+    }
+
+    // The roads ConectaPor takes whose driver this machine has.
+    static std::vector<QString> Caminos() {
+        std::vector<QString> caminos{QStringLiteral("SQLITE")};
+        if (test::SqliteOdbcDriverInstalled()) caminos.push_back(QStringLiteral("QZODBC"));
+        return caminos;
     }
 
     // Statements the test needs; a failure fails the test.

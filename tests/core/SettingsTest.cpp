@@ -219,6 +219,42 @@ TEST_F(EstadisticasTest, OverTheSqliteOdbcDriverTheStatisticsAreTheFileBesideThe
     EXPECT_EQ(dialogos.count(), 0);
 }
 
+// The settings routine writes a new key and changes an existing one in the
+// statistics database and in the main one alike over the embedded engine
+// and over SQLite's ODBC driver, texts as long as their columns take.
+TEST_F(EstadisticasTest, AKeyIsWrittenAndChangedAlikeOnBothRoads) {
+    gTablaConfiguracion = QStringLiteral("TA_CONFIGURACION");
+    for (const QString& camino : Caminos()) {
+        SCOPED_TRACE(camino.toStdString());
+        ConectaPor(camino);
+        test::ResetDatabaseObject(gDBEstadisticas());
+        ASSERT_EQ(ConectaEstadisticas(), std::nullopt);
+        ASSERT_TRUE(gDBEstadisticas().gOpenFlag);
+        const QString nueva = QStringLiteral("CLAVE NUEVA ") + camino;
+        const QString valor = QStringLiteral("Valor de la clave escrito por ") + camino;
+        const QString aux = QStringLiteral("Dato auxiliar de ") + camino;
+        const QString tiempo = camino == u"SQLITE" ? QStringLiteral("60") : QStringLiteral("75");
+
+        GrabaCfgQZ(nueva, Variant(valor), aux, false, QStringLiteral("DATOS"), false);
+        GrabaCfgQZ(QStringLiteral("TimeOut"), Variant(tiempo), QString(), false, QStringLiteral("DATOS"), false);
+        QString leido;
+        EXPECT_EQ(CfgQZ(nueva, leido), valor);
+        EXPECT_EQ(leido, aux);
+        EXPECT_EQ(CfgQZ(QStringLiteral("TimeOut"), leido), tiempo);
+
+        GrabaDfg(nueva, Variant(valor), aux, true, QStringLiteral("DATOS"), false, false);
+        GrabaDfg(QStringLiteral("CantidadDecimales"), Variant(QStringLiteral("3 decimales en ") + camino), QString(),
+                 false, QStringLiteral("DATOS"), false, false);
+        EXPECT_EQ(Cfg(nueva, leido, QStringLiteral("DATOS")), valor);
+        EXPECT_EQ(leido, aux);
+        EXPECT_EQ(Cfg(QStringLiteral("CantidadDecimales")), QStringLiteral("3 decimales en ") + camino);
+        EXPECT_EQ(Cuenta(QStringLiteral("TA_CONFIGURACION"), QStringLiteral("CLAVE = '") + nueva.toUpper() +
+                                                                 QStringLiteral("' AND PoliticaNegocio = 1")),
+                  1);
+    }
+    EXPECT_EQ(dialogos.count(), 0);
+}
+
 TEST_F(EstadisticasTest, MissingStatisticsDatabaseLeaves45WithoutAMessage) {
     ASSERT_TRUE(QFile::remove(carpeta.filePath(QStringLiteral("QZ_ESTADISTICAS.db"))));
     gTimeOut = 0;

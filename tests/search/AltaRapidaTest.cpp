@@ -1,6 +1,14 @@
 #include "controls/search/AltaRapida.h"
 
 #include "tests/search/SearchFixture.h"
+#include "tests/support/OdbcDrivers.h"
+
+#include "base/ProgramFolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QScopeGuard>
 
 #include <QDate>
 
@@ -131,6 +139,33 @@ TEST_F(AltaEnBase, UnCodigoQueNoCabeEnLaColumnaSeRechazaYNadaQueda) {
     EXPECT_EQ(CreaRegistro(*cn, Caja(QStringLiteral("CAJA CHICA"))).estado, ResultadoAlta::Estado::NoCabe);
     cn->Execute(QStringLiteral("DELETE FROM V_TA_Cajas"));
     EXPECT_EQ(CreaRegistro(*cn, Caja(QStringLiteral("CAJA CHICA"))).codigo, QStringLiteral("   1"));
+}
+
+// Over SQLite's ODBC driver the code column is as wide as the table declares
+// it, as on the embedded engine: a box's code of four characters is
+// created, and a fifth is refused with the same words on both roads.
+TEST_F(AltaEnBase, ElAnchoDelCodigoEsElMismoPorAmbosCaminos) {
+    if (!test::SqliteOdbcDriverInstalled()) GTEST_SKIP() << "no SQLite ODBC driver";
+    const QString carpeta = QFileInfo(ruta).absolutePath();
+    ASSERT_TRUE(QFile::copy(test::ExtensionSqliteCompilada(), QDir(carpeta).filePath(QStringLiteral("qzsqlite.so"))));
+    SetProgramFolderForTest(carpeta);
+    const auto sinCarpeta = qScopeGuard([] { SetProgramFolderForTest({}); });
+    auto odbc = std::make_shared<ado::Connection>();
+    odbc->Open(QStringLiteral("DRIVER={%1};Database=%2").arg(test::kSqliteOdbcDriver, ruta));
+
+    Caja(QStringLiteral("  12"), QStringLiteral("CAJA 12"));
+    const ResultadoAlta creada = CreaRegistro(*odbc, Caja(QStringLiteral("BOVEDA")));
+    EXPECT_EQ(creada.estado, ResultadoAlta::Estado::Creado) << MensajeAlta(creada, QStringLiteral("V_Ta_Cajas")).toStdString();
+    EXPECT_EQ(creada.codigo, QStringLiteral("  13"));
+    EXPECT_EQ(Cuenta(QStringLiteral("V_TA_Cajas"), QStringLiteral("IdCajas = '  13'")), 1);
+
+    Caja(QStringLiteral("9999"), QStringLiteral("CAJA 9999"));
+    const ResultadoAlta porOdbc = CreaRegistro(*odbc, Caja(QStringLiteral("CAJA CHICA")));
+    const ResultadoAlta porMotor = CreaRegistro(*cn, Caja(QStringLiteral("CAJA CHICA")));
+    EXPECT_EQ(porOdbc.estado, ResultadoAlta::Estado::NoCabe);
+    EXPECT_EQ(porOdbc.anchoColumna, 4);
+    EXPECT_EQ(MensajeAlta(porOdbc, QStringLiteral("V_Ta_Cajas")), MensajeAlta(porMotor, QStringLiteral("V_Ta_Cajas")));
+    odbc->Close();
 }
 
 // Codes past what a 64-bit number holds: the maintenance table's 25

@@ -20,6 +20,7 @@
 #include "outside/data/sqlite/SqliteBatchRunner.h"
 #include "outside/data/sqlite/SqliteEngine.h"
 #include "outside/data/sqlite/SqliteOpenings.h"
+#include "outside/data/sqlite/WriteRefusals.h"
 
 #include <sql.h>
 #include <sqlext.h>
@@ -35,6 +36,7 @@
 #include <chrono>
 #include <cstring>
 #include <dlfcn.h>
+#include <limits>
 #include <memory>
 #include <thread>
 
@@ -253,6 +255,9 @@ private:
     RowSet fetchAll(SQLHSTMT st, const QString& statement = {});
     ColumnList describe(SQLHSTMT st, const QString& statement, std::vector<ValueKind>& reading);
     QString declaredTypeOf(const QString& probeSelect);
+    std::optional<ColumnType> tableColumnType(SQLUSMALLINT column, const QString& typeName, SQLULEN driverSize,
+                                              const QString& statement, std::optional<QStringList>& declared) const;
+    QStringList declaredTypesOf(const QString& statement) const;
     Variant readValue(SQLHSTMT st, SQLUSMALLINT col, ValueKind kind);
     QString readText(SQLHSTMT st, SQLUSMALLINT col, bool& isNull);
     void endTransaction(SQLSMALLINT completion);
@@ -294,10 +299,10 @@ std::vector<Error> OdbcEngine::errorsOf(const std::vector<DiagRecord>& records, 
         } else if (sqliteDialect()) {
             const int code = sqliteCodeOf(r.native, r.message);
             if (errors.empty()) failedSqliteCode_ = code;
-            // The driver's words name neither the file nor why it is read-only.
-            const QString message =
-                (code & 0xff) == SQLITE_READONLY ? ReadOnlyWriteText(request_.sqliteFile) : r.message;
-            for (Error& e : ErrorsFromSqlite(code, message, request_.sourceName, statement, request_.sqliteFile))
+            // The driver's words name neither the file nor why it could not write it.
+            const SqliteFailure told = WriteFailureAsTold(driverDb_, request_.sqliteFile, code, r.message);
+            for (Error& e :
+                 ErrorsFromSqlite(told.code, told.message, request_.sourceName, statement, request_.sqliteFile))
                 errors.push_back(std::move(e));
         } else {
             errors.emplace_back(AdoNumberFor(r.sqlState, r.native), r.message, request_.sourceName, r.sqlState,
@@ -650,6 +655,7 @@ ColumnList OdbcEngine::describe(SQLHSTMT st, const QString& statement, std::vect
     ColumnList cols;
     reading.clear();
     bool anyExpression = false;
+    std::optional<QStringList> declared;  // read when a column needs it
     for (SQLUSMALLINT c = 1; c <= count; ++c) {
         SQLWCHAR name[256];
         SQLSMALLINT nameLength = 0, sqlType = 0, digits = 0, nullable = 0;
@@ -669,8 +675,10 @@ ColumnList OdbcEngine::describe(SQLHSTMT st, const QString& statement, std::vect
         if (!sqliteDialect()) {
             info.type = ColumnTypeFromOdbc(sqlType, static_cast<long long>(size), typeName);
             reading.push_back(info.type.kind);
-        } else if (!info.baseTable.isEmpty() && ColumnTypeFromDeclared(typeName)) {
-            info.type = *ColumnTypeFromDeclared(typeName);
+        } else if (const std::optional<ColumnType> type =
+                       info.baseTable.isEmpty() ? std::nullopt
+                                                : tableColumnType(c, typeName, size, statement, declared)) {
+            info.type = *type;
             reading.push_back(info.type.kind);
         } else {
             anyExpression = true;
@@ -691,6 +699,44 @@ ColumnList OdbcEngine::describe(SQLHSTMT st, const QString& statement, std::vect
             reading[static_cast<size_t>(c)] = ValueKind::Currency;
     }
     return cols;
+}
+
+// A table's column typed as the embedded engine types it, from the type it
+// was declared with ("VARCHAR(50)"): the driver names the type without its
+// size ("VARCHAR"), which would make every text one character wide. A text
+// of a size is read, once for the whole result, from the statement prepared
+// again (not run) on the driver's connection, where SQLite tells each
+// column's declared type as it tells the embedded engine, through aliases,
+// views and subqueries; the driver's column size serves when that fails.
+std::optional<ColumnType> OdbcEngine::tableColumnType(SQLUSMALLINT column, const QString& typeName, SQLULEN driverSize,
+                                                      const QString& statement,
+                                                      std::optional<QStringList>& declared) const {
+    std::optional<ColumnType> type = ColumnTypeFromDeclared(typeName);
+    const bool sizedText = type && (type->adoType == adChar || type->adoType == adVarChar ||
+                                    type->adoType == adWChar || type->adoType == adVarWChar);
+    if (!sizedText || typeName.contains(u'(')) return type;
+    if (!declared) declared = declaredTypesOf(statement);
+    if (column <= declared->size()) {
+        if (const std::optional<ColumnType> read = ColumnTypeFromDeclared(declared->at(column - 1))) return read;
+    }
+    if (driverSize > 0 && driverSize < static_cast<SQLULEN>(std::numeric_limits<int>::max()))
+        type->definedSize = static_cast<int>(driverSize);
+    return type;
+}
+
+// Each result column's declared type, empty for an expression; nothing when
+// the statement does not prepare.
+QStringList OdbcEngine::declaredTypesOf(const QString& statement) const {
+    QStringList types;
+    const QByteArray text = statement.toUtf8();
+    sqlite3_stmt* prepared = nullptr;
+    if (!driverDb_ || text.isEmpty() ||
+        sqlite3_prepare_v2(driverDb_, text.constData(), static_cast<int>(text.size()), &prepared, nullptr) != SQLITE_OK)
+        return types;
+    for (int c = 0; c < sqlite3_column_count(prepared); ++c)
+        types << QString::fromUtf8(sqlite3_column_decltype(prepared, c));
+    sqlite3_finalize(prepared);
+    return types;
 }
 
 // The declared type of the one column of a probe, as the driver reads it
