@@ -279,8 +279,13 @@ void GActualizarDatoScript(const ListaSentencias& Sentencias, bool& HuboError, i
         revertido = true;
         db.gCnn->Errors().Clear();
     };
+    // What the server received, for AUX_ERR: the batch's texts as the
+    // database class sent them (the synonyms' prefix gone), both when the
+    // batch went in two around its check.
+    QString recibido;
     const auto envia = [&](QString texto) {
         EnviaIgnorandoErrores(db, texto);  // texto keeps the text as the database class sent it
+        recibido += texto;
         TomaErrores(*db.gCnn, Ignora2627, Ignora547, resultado, ErrorOut);
     };
     RunSteps(
@@ -315,7 +320,7 @@ void GActualizarDatoScript(const ListaSentencias& Sentencias, bool& HuboError, i
                 if (!HuboError) return;
                 revierte();
                 // Written after the rollback, so the trace outlives the undone batch.
-                if (!rechazado) RegistraFalla(db, lote, resultado);
+                if (!rechazado) RegistraFalla(db, recibido, resultado);
             },
             [&] {
                 if (!HuboError || !Mostrar || VbTrim(resultado.lista).isEmpty()) return;

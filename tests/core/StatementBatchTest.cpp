@@ -7,6 +7,8 @@
 
 #include <sqlite3.h>
 
+#include <map>
+
 namespace qz {
 namespace {
 
@@ -258,6 +260,52 @@ TEST_F(BatchTest, RepeatedKeyRollsBackWritesAuxErrAndShowsOrToleratesTheError) {
     // The connection is left usable: the next batch commits.
     EXPECT_FALSE(Corre({Caja(3)}, false, true).huboError);
     EXPECT_EQ(Cuenta(QStringLiteral("V_TA_Cajas"), QStringLiteral("Descripcion = 'PRUEBA'")), 1);
+}
+
+// A batch that goes in two texts around its check and meets a key already
+// taken in its second: the error row holds both texts as the server
+// received them (without the synonyms' prefix), stamped with the program,
+// the moment, the workstation and the user, the same on both roads; a
+// tolerated error's description is left blank, as for every tolerated error.
+TEST_F(BatchTest, TheErrorRowOfABatchInTwoHoldsWhatTheServerReceivedOnBothRoads) {
+    const auto caja = [](const char* tabla) {
+        return QStringLiteral("INSERT INTO %1 (IdCajas, Descripcion) VALUES ('  95', 'PRUEBA')").arg(QLatin1String(tabla));
+    };
+    const ListaSentencias sentencias{caja("@ADMIN_V_TA_Cajas"), QString(), caja("@ADMIN_V_TA_Cajas"), QString()};
+    const QString recibido = QStringLiteral("BEGIN TRANSACTION \r\r\r") + caja("V_TA_Cajas") + QStringLiteral("\r") +
+                             QStringLiteral("\r") + caja("V_TA_Cajas") + QStringLiteral("\r");
+    std::map<QString, QString> filas;  // road -> the row, its moment left out
+    for (const QString& camino : Caminos()) {
+        SCOPED_TRACE(camino.toStdString());
+        ConectaPor(camino);
+        Ejecuta(QStringLiteral("DELETE FROM AUX_ERR"));
+        int comprobaciones = 0;
+        ComprobacionEnLote comprobacion{2, [&]() -> std::optional<QString> {
+                                            ++comprobaciones;
+                                            return std::nullopt;
+                                        }, std::nullopt};
+        Salida s;
+        GActualizarDatoScript(sentencias, s.huboError, s.nativo, true, false, s.sqlOut, s.errorOut, true, &comprobacion);
+        EXPECT_EQ(comprobaciones, 1);
+        EXPECT_TRUE(s.huboError);
+        EXPECT_EQ(s.nativo, 2627);
+        EXPECT_EQ(s.sqlOut, TextoLote(sentencias));
+        EXPECT_EQ(Cuenta(QStringLiteral("V_TA_Cajas"), QStringLiteral("IdCajas = '  95'")), 0);
+        ASSERT_EQ(Cuenta(QStringLiteral("AUX_ERR")), 1);
+        auto fila = Consulta(QStringLiteral("SELECT Proceso, fecha, Error, Descripcion, sql, PC, Usuario FROM AUX_ERR"));
+        EXPECT_EQ(CStr(fila->Fields(QStringLiteral("sql")).Value()), recibido);
+        EXPECT_EQ(CLng(fila->Fields(QStringLiteral("Error")).Value()), 2627);
+        const QString descripcion = CStr(fila->Fields(QStringLiteral("Descripcion")).Value());
+        EXPECT_EQ(descripcion, QString(250, u' '));
+        EXPECT_EQ(CStr(fila->Fields(QStringLiteral("fecha")).Value()).size(), 14);
+        EXPECT_EQ(CStr(fila->Fields(QStringLiteral("Usuario")).Value()), QStringLiteral("ADMIN"));
+        for (const char* sellada : {"Proceso", "PC"})
+            EXPECT_FALSE(CStr(fila->Fields(QLatin1String(sellada)).Value()).isEmpty()) << sellada;
+        for (const char* columna : {"Proceso", "Error", "Descripcion", "sql", "PC", "Usuario"})
+            filas[camino] += CStr(fila->Fields(QLatin1String(columna)).Value()) + QStringLiteral(" | ");
+    }
+    for (const auto& [camino, fila] : filas) EXPECT_EQ(fila, filas[QStringLiteral("SQLITE")]) << camino.toStdString();
+    EXPECT_EQ(dialogos.count(), 0);
 }
 
 TEST_F(BatchTest, FailedCommitIsReportedAsAFailure) {
