@@ -14,6 +14,7 @@
 #include <QEvent>
 #include <QTimer>
 
+#include <csignal>
 #include <optional>
 
 namespace {
@@ -44,6 +45,10 @@ private:
 // closes the form as soon as it is ready for typing (checks and timings of a
 // start).
 int main(int argc, char** argv) {
+    // A database file that reaches the size the system lets the program give
+    // a file (`ulimit -f`) refuses the write, which is told as such: the
+    // system's signal would end the program in the middle of the save.
+    std::signal(SIGXFSZ, SIG_IGN);
     qz::Aplicacion app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("qzremes"));
     QApplication::setApplicationVersion(QStringLiteral("1.0.0"));

@@ -169,7 +169,10 @@ MappedError Other(int code, const QString& words, const QString& databaseFile) {
     case SQLITE_RANGE: return {0, QStringLiteral("22003"), ProgramsOwn(words, code)};
     case SQLITE_MISMATCH:
         return {0, QStringLiteral("22018"), QStringLiteral("El tipo de datos de un valor no es el que la columna admite.")};
-    case SQLITE_FULL: return {1105, QStringLiteral("HY000"), DiskFull(file)};
+    case SQLITE_FULL:
+        // The engines tell a file at the system's size limit in words of their own.
+        return {1105, QStringLiteral("HY000"),
+                words.isEmpty() || words.contains(QLatin1String("disk is full")) ? DiskFull(file) : words};
     case SQLITE_NOMEM: return {701, QStringLiteral("HY001"), NoMemory()};
     case SQLITE_PERM:
         return {229, QStringLiteral("42000"),

@@ -2,10 +2,13 @@
 
 #include "outside/data/ado/AdoConstants.h"
 #include "outside/data/ado/DataEngine.h"
+#include "outside/data/dialect/SqliteMessages.h"
 #include "outside/data/sqlite/WriteAheadLog.h"
 
 #include <QFile>
 #include <QFileInfo>
+
+#include <sqlite3.h>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -34,6 +37,16 @@ QString quotedList(const QStringList& files) {
 QString readOnlyCause(const QStringList& files) {
     return files.size() == 1 ? QStringLiteral("el archivo %1 es de sólo lectura").arg(quotedList(files))
                              : QStringLiteral("los archivos %1 son de sólo lectura").arg(quotedList(files));
+}
+
+// Set by a statement of the connection's own (PRAGMA query_only = 1); it
+// lasts as long as the connection.
+bool queryOnly(sqlite3* connection) {
+    sqlite3_stmt* pragma = nullptr;
+    if (sqlite3_prepare_v2(connection, "PRAGMA query_only", -1, &pragma, nullptr) != SQLITE_OK) return false;
+    const bool on = sqlite3_step(pragma) == SQLITE_ROW && sqlite3_column_int(pragma, 0) != 0;
+    sqlite3_finalize(pragma);
+    return on;
 }
 
 }  // namespace
@@ -69,12 +82,20 @@ void RequireWritableDatabaseFiles(const QString& path, const QString& source) {
     if (const std::optional<Error> refusal = ReadOnlyRefusal(path, source)) throw EngineFailure{{*refusal}};
 }
 
-QString ReadOnlyWriteText(const QString& path) {
-    if (const QStringList files = ReadOnlyFiles(path); !files.isEmpty())
-        return QStringLiteral("No se puede escribir en la base de datos \"%1\": %2.").arg(path, readOnlyCause(files));
-    return QStringLiteral("No se puede escribir en la base de datos \"%1\": el archivo o la carpeta \"%2\" es de "
-                          "sólo lectura.")
-        .arg(path, QFileInfo(path).absolutePath());
+QString ReadOnlyWriteText(const QString& path, sqlite3* connection, int sqliteCode) {
+    const QString cantWrite = QStringLiteral("No se puede escribir en la base de datos \"%1\": ").arg(path);
+    if (const QStringList files = ReadOnlyFiles(path); !files.isEmpty()) return cantWrite + readOnlyCause(files) + u'.';
+    if (const QString folder = QFileInfo(path).absolutePath(); !writable(folder))
+        return cantWrite + QStringLiteral("la carpeta \"%1\" es de sólo lectura.").arg(folder);
+    if (connection && queryOnly(connection))
+        return cantWrite + QStringLiteral("esta conexión quedó sólo para consultas (PRAGMA query_only), aunque el "
+                                          "archivo y su carpeta admiten escritura: no se grabó nada. Desactívelo "
+                                          "(PRAGMA query_only = 0) o vuelva a conectarse, e intente nuevamente.");
+    if (connection && sqlite3_db_readonly(connection, "main") == 1)
+        return cantWrite + QStringLiteral("esta conexión la abrió sólo para lectura, aunque el archivo y su carpeta "
+                                          "admiten escritura: no se grabó nada. Vuelva a conectarse e intente "
+                                          "nuevamente.");
+    return cantWrite + sql::SqliteCodeInSpanish(sqliteCode) + QStringLiteral(": no se grabó nada.");
 }
 
 }  // namespace qz::ado

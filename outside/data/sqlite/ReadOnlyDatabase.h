@@ -7,6 +7,8 @@
 
 #include <optional>
 
+struct sqlite3;
+
 namespace qz::ado {
 
 // What of a database file this process may not write. SQLite opens the file,
@@ -34,6 +36,9 @@ void RequireWritableDatabaseFiles(const QString& path, const QString& source);
 
 // A statement that could not write the open database: SQLite's own words
 // ("attempt to write a readonly database") name neither the file nor why.
-QString ReadOnlyWriteText(const QString& path);
+// The files or the folder this process may not write; else what the
+// connection was left or opened as (`connection` asked, when there is one);
+// else SQLite's code. The file or the folder is blamed only when it is so.
+QString ReadOnlyWriteText(const QString& path, sqlite3* connection, int sqliteCode);
 
 }  // namespace qz::ado

@@ -21,6 +21,7 @@
 #include "outside/data/sqlite/DataVersion.h"
 #include "outside/data/sqlite/SqliteBatchRunner.h"
 #include "outside/data/sqlite/SqliteStoredRows.h"
+#include "outside/data/sqlite/WriteRefusals.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -377,10 +378,9 @@ private:
         const int code = sqlite3_extended_errcode(db_);
         if (code == SQLITE_CONSTRAINT_COMMITHOOK && guard_ && guard_->refusedTheCommit()) failChangedFile();
         if (MayMeanTheFileChanged(code) && guard_ && guard_->findsTheFileChanged()) failChangedFile();
-        const QString message = (code & 0xff) == SQLITE_READONLY
-                                     ? ReadOnlyWriteText(QString::fromUtf8(sqlite3_db_filename(db_, "main")))
-                                     : QString::fromUtf8(sqlite3_errmsg(db_));
-        throw EngineFailure{ErrorsFromSqlite(code, message, kSource, statement, file_)};
+        const SqliteFailure told = WriteFailureAsTold(db_, QString::fromUtf8(sqlite3_db_filename(db_, "main")), code,
+                                                      QString::fromUtf8(sqlite3_errmsg(db_)));
+        throw EngineFailure{ErrorsFromSqlite(told.code, told.message, kSource, statement, file_)};
     }
     void requireOpen() const {
         if (db_) return;
