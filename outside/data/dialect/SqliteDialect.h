@@ -113,11 +113,14 @@ ShapedBatch TranslateShapedBatch(QVector<SqlToken> markedBatchTokens, int litera
 // statements call. Call once per connection right after opening it.
 void RegisterSqliteExtensions(sqlite3* db);
 
-// The aggregate that sums money exactly (see TranslateToSqlite): the
-// amounts' exact decimal sum, NULL over no amount, an error past what money
-// holds. Its result is an integer when whole, a REAL of at most 15
-// significant digits, or else the plain text of the exact figure.
+// The aggregate that sums money exactly (see TranslateToSqlite), a window
+// function too: the amounts' exact decimal sum, NULL over no amount, an
+// error past what money holds. Its result is an integer when whole, a REAL
+// of at most 15 significant digits, or else the plain text of the exact
+// figure. kMoneySumNumber reads such a figure as the number SQL compares,
+// orders and computes with (a REAL, or the integer or REAL as it is).
 inline constexpr char kExactMoneySum[] = "qz_suma_importes";
+inline constexpr char kMoneySumNumber[] = "qz_valor_importe";
 void RegisterExactMoneySum(sqlite3* db);
 
 // Whether a SQLite statement names the function load_extension outside its
