@@ -110,6 +110,9 @@ std::vector<Caso> Casos() {
                       "12345678901233.93");
     diecisieteDigitos("the sum of ISNULL of money", "SELECT SUM(ISNULL(Importe, 0)) FROM LIBRO", "12345678901234.07");
     diecisieteDigitos("the sum of CAST to money", "SELECT SUM(CAST(Tasa AS MONEY)) FROM LIBRO", "12345678901234.07");
+    diecisieteDigitos("a CASE with a decimal literal",
+                      "SELECT SUM(CASE WHEN [DEBE-HABER] = 'D' THEN Importe ELSE 0.5 END) FROM LIBRO",
+                      "12345678901234.5");
     casos.push_back({"ISNULL of the sum over no rows", {}, "SELECT ISNULL(SUM(Importe), 0) FROM LIBRO", "0"});
     agrega({"a subquery's own float column of the same name", {},
             "SELECT SUM(Importe) FROM LIBRO WHERE Cuenta IN (SELECT Cuenta FROM OTRA WHERE Importe > 0)", "1"},

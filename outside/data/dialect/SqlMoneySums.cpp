@@ -262,12 +262,7 @@ MoneySums::Money MoneySums::expression(qsizetype begin, qsizetype end, const Arm
         return items.size() == 1 ? expression(items[0].begin, items[0].end, sub, depth + 1) : Money::No;
     }
     if (first.isSymbol('-') || first.isSymbol('+')) return expression(f + 1, end, arm, depth);
-    if (f == l && first.kind == Kind::Number) {
-        if (first.text.contains(u'e', Qt::CaseInsensitive)) return Money::No;  // a float
-        const qsizetype point = first.text.indexOf(u'.');
-        return point < 0 || first.text.size() - point - 1 <= 4 ? Money::Neutral : Money::No;
-    }
-    if (f == l && first.isWord("NULL")) return Money::Neutral;
+    if (f == l && (first.kind == Kind::Number || first.isWord("NULL"))) return Money::Neutral;
     if (first.isWord("CASE") && CaseEnd(t_, f, end) == l) return combined(CaseResults(t_, f, l));
     const qsizetype open = NextSignificant(t_, f + 1);
     if (first.kind == Kind::Word && TokenAt(t_, open).isSymbol('(') && MatchingParen(t_, open) == l) {

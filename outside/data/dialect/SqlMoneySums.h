@@ -17,8 +17,10 @@ namespace qz::sql {
 // column of money named as SQL resolves names (the columns of the query's
 // own FROM, a derived table's columns by what they compute, then the
 // enclosing queries'), its negation, CAST/CONVERT to money, and ISNULL,
-// COALESCE and CASE whose values are money or whole literals. An expression
-// that brings a float or a decimal is not money, as on the server.
+// COALESCE and CASE whose other values are number literals. An expression
+// that brings a float column is not money, as on the server. (A number
+// literal counts as money whatever its form: a statement's shape, which its
+// translation is kept for, tells a literal's class, not its digits.)
 //
 // A sum's exact figure may be a text (see kExactMoneySum): it goes whole
 // only where it becomes a column of the statement's result, as an item of

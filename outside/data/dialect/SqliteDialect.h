@@ -45,11 +45,13 @@ using ColumnTypeLookup = std::function<ColumnHolds(const QString& table, const Q
 // collation; pass textCollation false for an engine without the program's
 // extension, which then compares such results bytewise.
 //
-// SUM of a column that `columns` knows to hold money (SQL Server's money,
-// smallmoney) adds the amounts exactly, as the server does, rather than in
-// binary floating point: it becomes the program's aggregate
-// qz_suma_importes (RegisterSqliteExtensions), on an engine that has the
-// program's extension (textCollation true).
+// SUM of money (a column that `columns` knows to hold SQL Server's money or
+// smallmoney, named as SQL resolves it, and the expressions of it the server
+// keeps as money: see MoneySums) adds the amounts exactly, as the server
+// does, rather than in binary floating point: it becomes the program's
+// aggregate qz_suma_importes (RegisterSqliteExtensions), on an engine that
+// has the program's extension (textCollation true), and is read through
+// qz_valor_importe wherever SQL compares, orders or computes with it.
 //
 // A statement whose parentheses nest deeper than kMaxSqlNesting comes back
 // as written (the engine then refuses it with its own error).
