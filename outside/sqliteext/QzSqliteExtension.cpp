@@ -12,6 +12,7 @@ SQLITE_EXTENSION_INIT1
 
 #include "outside/data/dialect/SqliteExtensions.cpp"
 #include "outside/data/dialect/SqliteMoneySum.cpp"
+#include "outside/data/dialect/StoredMoney.cpp"
 
 // SQLite derives the entry point's name from the file name "qzsqlite".
 extern "C" __attribute__((visibility("default"))) int sqlite3_qzsqlite_init(sqlite3* db, char** errorMessage,

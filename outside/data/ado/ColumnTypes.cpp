@@ -2,6 +2,7 @@
 
 #include "base/DateText.h"
 #include "outside/data/ado/AdoConstants.h"
+#include "outside/data/ado/StoredMoneyValue.h"
 
 #include <QRegularExpression>
 
@@ -160,7 +161,7 @@ Variant VariantFromInteger(long long value, ValueKind kind) {
 
 Variant VariantFromReal(double value, ValueKind kind) {
     switch (kind) {
-    case ValueKind::Currency: return Variant(Currency::fromDouble(value));
+    case ValueKind::Currency: return MoneyFromStoredReal(value);
     case ValueKind::Boolean: return Variant(value != 0.0);
     case ValueKind::String:
     case ValueKind::Binary: return Variant(QString::number(value, 'g', 17));
@@ -175,12 +176,7 @@ Variant VariantFromText(QString text, ValueKind kind) {
         if (auto dmy = ParseDmy(text)) return Variant(QDateTime(*dmy, QTime(0, 0)));
         return Variant(std::move(text));
     }
-    case ValueKind::Currency: {
-        if (auto c = Currency::parsePlain(text.trimmed())) return Variant(*c);
-        bool ok = false;
-        const double d = text.trimmed().toDouble(&ok);
-        return ok ? Variant(Currency::fromDouble(d)) : Variant(std::move(text));
-    }
+    case ValueKind::Currency: return MoneyFromStoredText(std::move(text));
     case ValueKind::Integer:
     case ValueKind::Long: {
         bool ok = false;

@@ -52,18 +52,6 @@ bool DateLiteralColumns::convertsAt(qsizetype index) {
     return h == ColumnHolds::Unknown || h == ColumnHolds::Dates;
 }
 
-bool DateLiteralColumns::holdsMoney(qsizetype begin, qsizetype end) {
-    if (!columns_) return false;
-    if (!read_) readStatement();
-    const qsizetype first = NextSignificant(t_, begin);
-    if (first >= end || !IsName(TokenAt(t_, first))) return false;
-    qsizetype last = first;
-    while (TokenAt(t_, NextSignificant(t_, last + 1)).isSymbol('.')) last = NextSignificant(t_, NextSignificant(t_, last + 1) + 1);
-    if (last >= end || NextSignificant(t_, last + 1) < end) return false;
-    const std::optional<ColumnRef> ref = columnEndingAt(last);
-    return ref && holds(*ref) == ColumnHolds::Money;
-}
-
 void DateLiteralColumns::readStatement() {
     read_ = true;
     readTableRefs();
@@ -216,8 +204,7 @@ std::optional<DateLiteralColumns::ColumnRef> DateLiteralColumns::columnStartingA
 }
 
 // Any table that holds dates there wins: a literal is kept as written only
-// when every table that knows the column says it holds something else. A
-// column holds money only when every table that knows it says so.
+// when every table that knows the column says it holds something else.
 ColumnHolds DateLiteralColumns::holds(const ColumnRef& ref) const {
     const QStringList named{ref.qualifier};
     const auto alias = aliases_.constFind(ref.qualifier.toUpper());

@@ -23,9 +23,6 @@ public:
     DateLiteralColumns(const QVector<SqlToken>& tokens, const ColumnTypeLookup& columns);
     // False when the literal at `index` is data for a column that holds no dates.
     bool convertsAt(qsizetype index);
-    // The tokens [begin, end) are one column, named bare or after a table or
-    // alias of the statement, that holds money.
-    bool holdsMoney(qsizetype begin, qsizetype end);
 
 private:
     struct ColumnRef {

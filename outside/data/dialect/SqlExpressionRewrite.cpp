@@ -2,6 +2,7 @@
 
 #include "outside/data/dialect/LiteralLifting.h"
 #include "outside/data/dialect/SqlDateColumns.h"
+#include "outside/data/dialect/SqlMoneySums.h"
 #include "outside/data/dialect/SqlDdlRewrite.h"
 #include "outside/data/dialect/SqliteDialect.h"
 
@@ -64,7 +65,7 @@ struct Call {
 class Rewriter {
 public:
     Rewriter(const Tokens& tokens, const ColumnTypeLookup& columns, bool textCollation, LiftedLiterals* lifted)
-        : t_(tokens), dates_(tokens, columns), textCollation_(textCollation), lifted_(lifted) {
+        : t_(tokens), dates_(tokens, columns), money_(tokens, columns), textCollation_(textCollation), lifted_(lifted) {
         markConcatenations();
         if (lifted_) assignSlots();
     }
@@ -84,7 +85,12 @@ public:
         QString limit;
         for (qsizetype i = begin; i < end; ++i) {
             const SqlToken& first = TokenAt(t_, i);
-            i = token(i, end, out, limit);
+            if (const auto column = money_.orderTermAt(i)) {  // ORDER BY a sum's column: by its number
+                out += QString::fromLatin1(kMoneySumNumber) + u'(' + range(column->first, column->second).trimmed() + u')';
+                i = money_.orderTermEnd(i) - 1;
+            } else {
+                i = token(i, end, out, limit);
+            }
             if (first.isBlankOrComment() || first.isSymbol(';')) continue;
             significantEnd = out.size();
             while (significantEnd > 0 && out.at(significantEnd - 1).isSpace()) --significantEnd;
@@ -281,6 +287,9 @@ private:
 
     qsizetype call(qsizetype nameIndex, qsizetype open, QString& out) {
         const Call c = parseCall(nameIndex, open);
+        if (c.name == "SUM" && c.args.size() == 1 && textCollation_ &&
+            money_.addsMoney(nameIndex, c.args[0].first, c.args[0].second))
+            return moneySum(nameIndex, c, out);
         QString rewritten = function(c);
         if (rewritten.isNull())
             rewritten = TokenAt(t_, nameIndex).text + "(" + range(open + 1, c.close) + (c.close < t_.size() ? ")" : "");
@@ -320,18 +329,22 @@ private:
         if (f == "CAST" && n == 1) return cast(c);
         if (f == "DATEADD" && n == 3) return dateAdd(c);
         if (f == "DATEDIFF" && n == 3) return dateDiff(c);
-        if (f == "SUM" && n == 1) return moneySum(c);
         return {};
     }
 
-    // SUM([ALL|DISTINCT] col) of a money column, added as SQL Server adds money.
-    QString moneySum(const Call& c) {
-        if (!textCollation_) return {};
-        qsizetype first = NextSignificant(t_, c.args[0].first);
-        const bool quantifier = TokenAt(t_, first).isWord("DISTINCT") || TokenAt(t_, first).isWord("ALL");
-        if (quantifier) first = NextSignificant(t_, first + 1);
-        if (!dates_.holdsMoney(first, c.args[0].second)) return {};
-        return QString::fromLatin1(kExactMoneySum) + "(" + range(c.open + 1, c.close) + ")";
+    // SUM([ALL|DISTINCT] x) [OVER (...)] of money, added as SQL Server adds
+    // money; read as its number wherever its figure is not a result column.
+    qsizetype moneySum(qsizetype nameIndex, const Call& c, QString& out) {
+        QString sum = QString::fromLatin1(kExactMoneySum) + u'(' + range(c.open + 1, c.close) + u')';
+        qsizetype last = c.close;
+        const qsizetype over = NextSignificant(t_, c.close + 1);
+        const qsizetype window = NextSignificant(t_, over + 1);
+        if (TokenAt(t_, over).isWord("OVER") && TokenAt(t_, window).isSymbol('(')) {
+            last = MatchingParen(t_, window);
+            sum += " OVER (" + range(window + 1, last) + u')';
+        }
+        out += money_.reachesResult(nameIndex) ? sum : QString::fromLatin1(kMoneySumNumber) + u'(' + sum + u')';
+        return std::min(last, t_.size() - 1);
     }
 
     // SQL Server's CHARINDEX ignores case (the server's collation); instr does not.
@@ -524,6 +537,7 @@ private:
 
     const Tokens& t_;
     DateLiteralColumns dates_;
+    MoneySums money_;
     bool textCollation_;
     LiftedLiterals* lifted_;
     std::vector<int> slotOf_;   // the ?N of a lifted literal, by token index; 0 for the rest

@@ -45,11 +45,13 @@ using ColumnTypeLookup = std::function<ColumnHolds(const QString& table, const Q
 // collation; pass textCollation false for an engine without the program's
 // extension, which then compares such results bytewise.
 //
-// SUM of a column that `columns` knows to hold money (SQL Server's money,
-// smallmoney) adds the amounts exactly, as the server does, rather than in
-// binary floating point: it becomes the program's aggregate
-// qz_suma_importes (RegisterSqliteExtensions), on an engine that has the
-// program's extension (textCollation true).
+// SUM of money (a column that `columns` knows to hold SQL Server's money or
+// smallmoney, named as SQL resolves it, and the expressions of it the server
+// keeps as money: see MoneySums) adds the amounts exactly, as the server
+// does, rather than in binary floating point: it becomes the program's
+// aggregate qz_suma_importes (RegisterSqliteExtensions), on an engine that
+// has the program's extension (textCollation true), and is read through
+// qz_valor_importe wherever SQL compares, orders or computes with it.
 //
 // A statement whose parentheses nest deeper than kMaxSqlNesting comes back
 // as written (the engine then refuses it with its own error).
@@ -113,11 +115,14 @@ ShapedBatch TranslateShapedBatch(QVector<SqlToken> markedBatchTokens, int litera
 // statements call. Call once per connection right after opening it.
 void RegisterSqliteExtensions(sqlite3* db);
 
-// The aggregate that sums money exactly (see TranslateToSqlite): the
-// amounts' exact decimal sum, NULL over no amount, an error past what money
-// holds. Its result is an integer when whole, a REAL of at most 15
-// significant digits, or else the plain text of the exact figure.
+// The aggregate that sums money exactly (see TranslateToSqlite), a window
+// function too: the amounts' exact decimal sum, NULL over no amount, an
+// error past what money holds. Its result is an integer when whole, a REAL
+// of at most 15 significant digits, or else the plain text of the exact
+// figure. kMoneySumNumber reads such a figure as the number SQL compares,
+// orders and computes with (a REAL, or the integer or REAL as it is).
 inline constexpr char kExactMoneySum[] = "qz_suma_importes";
+inline constexpr char kMoneySumNumber[] = "qz_valor_importe";
 void RegisterExactMoneySum(sqlite3* db);
 
 // Whether a SQLite statement names the function load_extension outside its

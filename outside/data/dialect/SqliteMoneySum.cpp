@@ -2,23 +2,27 @@
 // amounts in binary floating point, debits and credits each on their own:
 // a box's turnover of a few years already misses by ten-thousandths, which
 // a bound compared to the cent refuses. Here every amount is taken as the
-// value of at most four decimals it stands for and added exactly, in
-// ten-thousandths; a total beyond what money holds is an error, never a
-// rounded figure.
+// money it stands for (StoredMoney.h) and added exactly, in ten-thousandths;
+// a total beyond what money holds, or an amount no money value holds, is an
+// error, never a rounded figure. The sum is a window function too.
+//
+// The figure a sum hands on may be a text (see ResultOf), which SQL would
+// compare and order as a text: wherever SQL itself compares, orders or
+// computes with a sum, the translation reads it through qz_valor_importe,
+// which gives its number.
 //
 // Compiled into the program and, once more, into the loadable extension
 // (QzSqliteExtension.cpp), so it uses SQLite's routines and the standard
 // library only.
 #include "outside/data/dialect/SqliteDialect.h"
+#include "outside/data/dialect/StoredMoney.h"
 
 #include <sqlite3.h>
 
-#include <charconv>
-#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <optional>
+#include <limits>
 #include <string_view>
 
 namespace qz::sql {
@@ -28,85 +32,34 @@ namespace {
 __extension__ typedef __int128 Wide;
 
 constexpr int64_t kScale = 10000;
-constexpr int kDecimals = 4;
-// Below 2^37 a double's product with 10,000 lands within a third of a unit
-// of the ten-thousandths it stands for.
-constexpr double kDirectlyScaled = 137438953472.0;
-constexpr double kMoneyBeyond = 922337203685477.6;  // past ±922.337.203.685.477,5807
 constexpr char kOverflow[] =
     "La suma de importes supera el mayor importe que se puede guardar (922.337.203.685.477,5807).";
 
-bool FitsMoney(Wide raw) { return raw <= INT64_MAX && raw >= -static_cast<Wide>(INT64_MAX); }
-
-// A plain decimal ("-1234.5", " 12 "), rounded half to even at four decimals.
-std::optional<Wide> TenThousandthsOfText(std::string_view text) {
-    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-    const bool negative = !text.empty() && text.front() == '-';
-    if (!text.empty() && (text.front() == '-' || text.front() == '+')) text.remove_prefix(1);
-    Wide raw = 0;
-    int decimals = -1;  // none until the point
-    int digits = 0;
-    int firstDropped = -1;
-    bool droppedBeyond = false;
-    for (const char c : text) {
-        if (c == '.' && decimals < 0) {
-            decimals = 0;
-            continue;
-        }
-        if (c < '0' || c > '9') return std::nullopt;
-        ++digits;
-        if (decimals >= kDecimals) {
-            if (firstDropped < 0) firstDropped = c - '0';
-            else droppedBeyond = droppedBeyond || c != '0';
-            continue;
-        }
-        if (decimals >= 0) ++decimals;
-        raw = raw * 10 + (c - '0');
-        if (raw > static_cast<Wide>(INT64_MAX) * kScale) return std::nullopt;
-    }
-    if (digits == 0) return std::nullopt;
-    for (int d = decimals < 0 ? 0 : decimals; d < kDecimals; ++d) raw *= 10;
-    if (firstDropped > 5 || (firstDropped == 5 && (droppedBeyond || raw % 2 != 0))) ++raw;
-    return negative ? -raw : raw;
+bool FitsMoney(Wide raw) {
+    return raw <= std::numeric_limits<int64_t>::max() && raw >= std::numeric_limits<int64_t>::min();
 }
 
-// A stored REAL stands for the amount of four decimals nearest to it. Past
-// 2^37 the shortest text that reads back as the same double tells which
-// decimals were written.
-std::optional<Wide> TenThousandthsOfReal(double value) {
-    if (std::fabs(value) < kDirectlyScaled) {
-        // Within a third of a unit of a whole number: no tie to break.
-        const double scaled = value * static_cast<double>(kScale);
-        return static_cast<Wide>(static_cast<int64_t>(scaled + (scaled < 0 ? -0.5 : 0.5)));
-    }
-    if (!std::isfinite(value) || std::fabs(value) >= kMoneyBeyond) return std::nullopt;
-    char text[64];
-    const auto written = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed);
-    if (written.ec != std::errc()) return std::nullopt;
-    return TenThousandthsOfText(std::string_view(text, static_cast<size_t>(written.ptr - text)));
-}
-
-std::optional<Wide> TenThousandthsOf(sqlite3_value* value, int type) {
+StoredMoney MoneyOf(sqlite3_value* value, int type) {
     switch (type) {
-    case SQLITE_FLOAT: return TenThousandthsOfReal(sqlite3_value_double(value));
-    case SQLITE_INTEGER: return static_cast<Wide>(sqlite3_value_int64(value)) * kScale;
+    case SQLITE_FLOAT: return MoneyOfStoredReal(sqlite3_value_double(value));
+    case SQLITE_INTEGER: return MoneyOfStoredInteger(sqlite3_value_int64(value));
     default: {
         // A text or blob: its digits as written, or what SQLite reads of it.
         const auto* bytes = reinterpret_cast<const char*>(sqlite3_value_text(value));
         const std::string_view text(bytes ? bytes : "", static_cast<size_t>(sqlite3_value_bytes(value)));
-        if (const std::optional<Wide> raw = TenThousandthsOfText(text)) return raw;
-        return TenThousandthsOfReal(sqlite3_value_double(value));
+        const StoredMoney money = MoneyOfStoredText(text);
+        return money.read == StoredMoneyRead::NotANumber ? MoneyOfStoredReal(sqlite3_value_double(value)) : money;
     }
     }
 }
 
 // SQLite's aggregate context is only aligned for 8 bytes: the total is kept
-// as bytes and copied in and out.
+// as bytes and copied in and out. The counts let a window's frame take its
+// rows out again.
 struct MoneySum {
     unsigned char total[sizeof(Wide)];
-    bool anyAmount;
-    bool beyondMoney;  // an amount no money value holds
+    int64_t amounts;      // amounts in the sum
+    int64_t beyondMoney;  // amounts no money value holds
 };
 
 Wide TotalOf(const MoneySum& sum) {
@@ -115,6 +68,7 @@ Wide TotalOf(const MoneySum& sum) {
     return total;
 }
 
+template <int sign>
 void MoneySumStep(sqlite3_context* context, int, sqlite3_value** argv) {
     const int type = sqlite3_value_type(argv[0]);
     if (type == SQLITE_NULL) return;
@@ -123,13 +77,13 @@ void MoneySumStep(sqlite3_context* context, int, sqlite3_value** argv) {
         sqlite3_result_error_nomem(context);
         return;
     }
-    sum->anyAmount = true;
-    const std::optional<Wide> raw = TenThousandthsOf(argv[0], type);
-    if (!raw) {
-        sum->beyondMoney = true;
+    sum->amounts += sign;
+    const StoredMoney money = MoneyOf(argv[0], type);
+    if (money.read != StoredMoneyRead::Amount) {
+        sum->beyondMoney += sign;
         return;
     }
-    const Wide total = TotalOf(*sum) + *raw;
+    const Wide total = TotalOf(*sum) + sign * static_cast<Wide>(money.tenThousandths);
     std::memcpy(sum->total, &total, sizeof total);
 }
 
@@ -142,29 +96,30 @@ void ResultOf(sqlite3_context* context, int64_t raw) {
         sqlite3_result_int64(context, raw / kScale);
         return;
     }
-    int64_t digits = raw < 0 ? -raw : raw;
-    int decimals = kDecimals;
+    const uint64_t magnitude = raw < 0 ? uint64_t(0) - uint64_t(raw) : uint64_t(raw);
+    uint64_t digits = magnitude;
+    int decimals = 4;
     while (digits % 10 == 0) {
         digits /= 10;
         --decimals;
     }
     if (digits < 1000000000000000) {
         const double scale = decimals == 1 ? 10.0 : decimals == 2 ? 100.0 : decimals == 3 ? 1000.0 : 10000.0;
-        sqlite3_result_double(context, static_cast<double>(raw < 0 ? -digits : digits) / scale);
+        const double value = static_cast<double>(digits) / scale;
+        sqlite3_result_double(context, raw < 0 ? -value : value);
         return;
     }
     char text[32];
-    const uint64_t magnitude = raw < 0 ? uint64_t(0) - uint64_t(raw) : uint64_t(raw);
     const int length = std::snprintf(text, sizeof text, "%s%llu.%04llu", raw < 0 ? "-" : "",
                                       static_cast<unsigned long long>(magnitude / kScale),
                                       static_cast<unsigned long long>(magnitude % kScale));
     sqlite3_result_text(context, text, length, SQLITE_TRANSIENT);
 }
 
-void MoneySumFinal(sqlite3_context* context) {
+void MoneySumValue(sqlite3_context* context) {
     const auto* sum = static_cast<const MoneySum*>(sqlite3_aggregate_context(context, 0));
-    if (!sum || !sum->anyAmount) return;  // as SUM: NULL over no amount
-    if (sum->beyondMoney || !FitsMoney(TotalOf(*sum))) {
+    if (!sum || sum->amounts == 0) return;  // as SUM: NULL over no amount
+    if (sum->beyondMoney != 0 || !FitsMoney(TotalOf(*sum))) {
         sqlite3_result_error(context, kOverflow, -1);
         sqlite3_result_error_code(context, SQLITE_RANGE);
         return;
@@ -172,11 +127,30 @@ void MoneySumFinal(sqlite3_context* context) {
     ResultOf(context, static_cast<int64_t>(TotalOf(*sum)));
 }
 
+// A sum's number: its figure's text as a REAL, a number as it is.
+void MoneySumNumber(sqlite3_context* context, int, sqlite3_value** argv) {
+    const int type = sqlite3_value_type(argv[0]);
+    if (type != SQLITE_TEXT) {
+        sqlite3_result_value(context, argv[0]);
+        return;
+    }
+    const auto* bytes = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
+    const StoredMoney money =
+        MoneyOfStoredText(std::string_view(bytes ? bytes : "", static_cast<size_t>(sqlite3_value_bytes(argv[0]))));
+    if (money.read != StoredMoneyRead::Amount) {
+        sqlite3_result_value(context, argv[0]);
+        return;
+    }
+    sqlite3_result_double(context, static_cast<double>(money.tenThousandths) / static_cast<double>(kScale));
+}
+
 }  // namespace
 
 void RegisterExactMoneySum(sqlite3* db) {
-    sqlite3_create_function_v2(db, kExactMoneySum, 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, nullptr,
-                               MoneySumStep, MoneySumFinal, nullptr);
+    const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
+    sqlite3_create_window_function(db, kExactMoneySum, 1, flags, nullptr, MoneySumStep<1>, MoneySumValue,
+                                   MoneySumValue, MoneySumStep<-1>, nullptr);
+    sqlite3_create_function_v2(db, kMoneySumNumber, 1, flags, nullptr, MoneySumNumber, nullptr, nullptr, nullptr);
 }
 
 }  // namespace qz::sql

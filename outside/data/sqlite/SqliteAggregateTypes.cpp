@@ -44,7 +44,11 @@ bool SplitQuery(const Tokens& t, std::vector<Range>& items, Range& from) {
             break;
         }
     }
-    if (i >= t.size()) return false;
+    if (i >= t.size()) {  // no FROM: SELECT (SELECT SUM(...) FROM ...)
+        items.push_back({itemStart, t.size()});
+        from = {t.size(), t.size()};
+        return true;
+    }
     from.begin = i + 1;
     for (from.end = from.begin; from.end < t.size(); ++from.end) {
         const sql::SqlToken& tk = sql::TokenAt(t, from.end);
@@ -82,6 +86,63 @@ QString AggregatedColumn(const Tokens& t, Range item) {
     return ref;
 }
 
+// The item without its alias.
+Range ExpressionOf(const Tokens& t, Range item) {
+    const qsizetype last = sql::PreviousSignificant(t, item.end - 1);
+    const qsizetype before = sql::PreviousSignificant(t, last - 1);
+    if (last < item.begin || before < item.begin || !sql::TokenAt(t, last).isName()) return item;
+    if (sql::TokenAt(t, before).isWord("AS")) return {item.begin, before};
+    if (sql::TokenAt(t, before).isSymbol(')')) return {item.begin, last};
+    return item;
+}
+
+bool IsNumberOrNull(const Tokens& t, Range r) {
+    qsizetype f = sql::NextSignificant(t, r.begin);
+    if (sql::TokenAt(t, f).isSymbol('-')) f = sql::NextSignificant(t, f + 1);
+    const bool single = f < r.end && sql::NextSignificant(t, f + 1) >= r.end;
+    return single && (sql::TokenAt(t, f).kind == Kind::Number || sql::TokenAt(t, f).isWord("NULL"));
+}
+
+// The item's value is an exact sum's figure, which money holds: the sum
+// (a window's too) alone, under IFNULL or COALESCE with numbers, or as a
+// scalar subquery's one item.
+bool IsExactSumFigure(const Tokens& t, Range r) {
+    const qsizetype f = sql::NextSignificant(t, r.begin);
+    const qsizetype l = sql::PreviousSignificant(t, r.end - 1);
+    if (f >= r.end || l < f) return false;
+    if (sql::TokenAt(t, f).isSymbol('(') && sql::MatchingParen(t, f) == l) {
+        if (!sql::TokenAt(t, sql::NextSignificant(t, f + 1)).isWord("SELECT")) return IsExactSumFigure(t, {f + 1, l});
+        const Tokens sub = t.mid(f + 1, l - f - 1);
+        std::vector<Range> items;
+        Range from;
+        return SplitQuery(sub, items, from) && items.size() == 1 && IsExactSumFigure(sub, ExpressionOf(sub, items[0]));
+    }
+    const qsizetype open = sql::NextSignificant(t, f + 1);
+    if (sql::TokenAt(t, f).kind != Kind::Word || !sql::TokenAt(t, open).isSymbol('(')) return false;
+    const qsizetype close = sql::MatchingParen(t, open);
+    if (sql::TokenAt(t, f).text.compare(QLatin1StringView(sql::kExactMoneySum), Qt::CaseInsensitive) == 0) {
+        const qsizetype over = sql::NextSignificant(t, close + 1);
+        const qsizetype window = sql::NextSignificant(t, over + 1);
+        if (sql::TokenAt(t, over).isWord("OVER") && sql::TokenAt(t, window).isSymbol('('))
+            return sql::MatchingParen(t, window) == l;
+        return close == l;
+    }
+    if (close != l || !(sql::TokenAt(t, f).isWord("IFNULL") || sql::TokenAt(t, f).isWord("COALESCE"))) return false;
+    bool anySum = false;
+    qsizetype start = open + 1;
+    for (qsizetype i = open + 1; i <= close; ++i) {
+        if (i < close && sql::TokenAt(t, i).isSymbol('(')) {
+            i = sql::MatchingParen(t, i);
+        } else if (i == close || sql::TokenAt(t, i).isSymbol(',')) {
+            const bool sum = IsExactSumFigure(t, {start, i});
+            if (!sum && !IsNumberOrNull(t, {start, i})) return false;
+            anySum = anySum || sum;
+            start = i + 1;
+        }
+    }
+    return anySum;
+}
+
 QString DeclaredTypeOf(sqlite3* db, const QString& probeSelect) {
     const QByteArray probe = probeSelect.toUtf8();
     sqlite3_stmt* st = nullptr;
@@ -110,7 +171,11 @@ std::vector<QString> AggregateArgumentTypes(const DeclaredTypeProbe& declaredTyp
     if (!SplitQuery(t, items, from) || items.size() != types.size()) return types;
     const QString fromClause = sql::JoinedText(t, from.begin, from.end);
     for (size_t c = 0; c < items.size(); ++c) {
-        const QString ref = AggregatedColumn(t, items[c]);
+        if (IsExactSumFigure(t, ExpressionOf(t, items[c]))) {
+            types[c] = QStringLiteral("MONEY");
+            continue;
+        }
+        const QString ref = from.begin < from.end ? AggregatedColumn(t, items[c]) : QString();
         if (!ref.isEmpty()) types[c] = declaredTypeOf(QStringLiteral("SELECT ") + ref + QStringLiteral(" FROM ") + fromClause);
     }
     return types;

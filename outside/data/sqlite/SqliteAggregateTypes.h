@@ -16,8 +16,11 @@ namespace qz::ado {
 // SQL Server gives SUM, MIN, MAX and AVG of a money column the money type.
 // For each of the `columnCount` result columns of a SELECT in SQLite's
 // dialect, the declared type of the column an aggregate item reads
-// ("MONEY" for SUM(MV_ASIENTOS.IMPORTE)); empty for every other item, and
-// all empty when the select list cannot be matched with the columns.
+// ("MONEY" for SUM(MV_ASIENTOS.IMPORTE)); "MONEY" too, without asking, for
+// an item whose value is the figure of the exact sum of money (the sum, a
+// window's too, alone, under IFNULL or COALESCE, or a scalar subquery's);
+// empty for every other item, and all empty when the select list cannot be
+// matched with the columns.
 std::vector<QString> AggregateArgumentTypes(sqlite3* db, const QString& sqliteSelect, int columnCount);
 // The same, for an engine that reaches SQLite through a driver: `declaredTypeOf`
 // gives the declared type of the one column of a probe SELECT (empty when
