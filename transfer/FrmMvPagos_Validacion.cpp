@@ -23,6 +23,7 @@
 #include "outside/data/ado/Recordset.h"
 #include "transfer/ColumnasGrilla.h"
 #include "transfer/FormatoCampos.h"
+#include "transfer/ImporteGuardable.h"
 #include "transfer/ReglaImporte.h"
 
 #include <QApplication>
@@ -388,8 +389,13 @@ QString FrmMvPagos::reglaImporte(const QString& valor) {
     const std::optional<std::size_t> indice =
         fila >= 1 ? std::optional<std::size_t>(static_cast<std::size_t>(fila - 1)) : std::nullopt;  // row 0 holds the titles
     const ResultadoImporte resultado = ValidaImporte(valor, linea, lineas.cuentaDe(linea, indice), lineas.otrasLineas(indice));
+    if (!resultado.mensaje.isEmpty() || !resultado.importe) return resultado.mensaje;
+    // Nor an amount the database would keep as another.
+    if (const QString noSeGuarda = ReglaImporteGuardable(linea.cuenta, *resultado.importe, DondeSeGuardaLaBase());
+        !noSeGuarda.isEmpty())
+        return noSeGuarda;
     if (resultado.cantidad) MSFlexGrid2->setTextMatrix(fila, kColCantidad, *resultado.cantidad);
-    return resultado.mensaje;
+    return {};
 }
 
 bool FrmMvPagos::Datosvalidos() {
@@ -427,6 +433,15 @@ bool FrmMvPagos::Datosvalidos() {
         MSFlexGrid2->setCol(kColImporte);
         CampoValida(txtEdit2);
         if (HuboError) break;
+    }
+    // Every line fits; their sum, written on every row of the entry, must too.
+    if (!HuboError) {
+        const QString total = ReglaTotalGuardable(lineas.otrasLineas(std::nullopt), DondeSeGuardaLaBase());
+        if (!total.isEmpty()) {
+            MsgBox(total, vbOKOnly | vbExclamation, kTituloAviso);
+            HuboError = true;
+            return false;
+        }
     }
     ObtieneTotales();
     if (TotalImporte == Currency() && !DesdePDV) {

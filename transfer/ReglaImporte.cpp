@@ -38,7 +38,7 @@ Currency ImporteDe(SumaImportes suma) {
 
 const Currency* Leido(const LineasRemesa::Lectura& lectura) { return std::get_if<Currency>(&lectura); }
 
-ResultadoImporte Rechazo(const QString& mensaje) { return {false, mensaje, std::nullopt}; }
+ResultadoImporte Rechazo(const QString& mensaje) { return {false, mensaje, std::nullopt, std::nullopt}; }
 
 QString CantidadEnMoneda(Currency importe, const QString& cotizacion) { return TextoCantidad(importe, cotizacion); }
 
@@ -138,7 +138,9 @@ ResultadoImporte ValidaImporte(const QString& valor, const LineaImporte& linea, 
     } catch (const VbError&) {
         return Rechazo(QStringLiteral("Campo Importe: el importe ingresado es demasiado grande"));
     }
-    return ValidaMonto(importe, linea, cuenta, otrasLineas);
+    ResultadoImporte resultado = ValidaMonto(importe, linea, cuenta, otrasLineas);
+    resultado.importe = importe;
+    return resultado;
 }
 
 ResultadoImporte ValidaMonto(Currency importe, const LineaImporte& linea, const CuentaImporte& cuenta,

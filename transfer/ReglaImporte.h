@@ -33,6 +33,7 @@ struct ResultadoImporte {
     bool valido = true;
     QString mensaje;
     std::optional<QString> cantidad;  // the new quantity of a foreign-currency line
+    std::optional<Currency> importe;  // the amount read, when the text held one
 };
 
 // A sum of amounts, exact whatever their count: a transfer's lines can add

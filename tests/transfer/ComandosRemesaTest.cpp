@@ -6,6 +6,7 @@
 
 #include "controls/actionbar/UtilKit.h"
 #include "outside/data/ado/Connection.h"
+#include "transfer/FormatoCampos.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -235,9 +236,9 @@ TEST_F(ComandosRemesa, AFieldCheckLeftByAnErrorDoesNotLetTheSaveThrough) {
 // Amounts whose sum no amount can hold, two of them put in their cells as
 // no typed amount can now bring them (the amount rule bounds the total, and
 // a total beyond already is no fault of the amount typed): the checks before
-// saving fail on the total. The error reaches the dialog of the command;
+// saving refuse the total, saying why, not as an error of the command;
 // nothing is saved.
-TEST_F(ComandosRemesa, AnErrorWhileSavingReachesTheErrorDialog) {
+TEST_F(ComandosRemesa, ATotalNoAmountCanHoldIsRefusedBeforeSaving) {
     CargaCajaDestino();
     const QString numero = Texto("NUMERO");
     FlexGrid& grilla = *form().MSFlexGrid2;
@@ -255,14 +256,17 @@ TEST_F(ComandosRemesa, AnErrorWhileSavingReachesTheErrorDialog) {
     Escribe(QStringLiteral("-500000000000000"));
     ASSERT_EQ(dialogos.count(), 0) << dialogos.lastPrompt().toStdString();
     ASSERT_TRUE(form().txtEdit2->isVisible());
-    dialogos.answer(vbAbort);
+    dialogos.answer(vbOK);
 
     Tecla(Qt::Key_F2);
 
     EXPECT_TRUE(dialogos.allAnswersUsed());
     ASSERT_EQ(dialogos.count(), 1);
-    EXPECT_EQ(dialogos.shown().back().title, QStringLiteral("Error - UtilKit1_click"));
-    EXPECT_TRUE(dialogos.lastPrompt().startsWith(QStringLiteral("Error 6: Desbordamiento")));
+    EXPECT_EQ(dialogos.shown().back().title, kTituloAviso);
+    EXPECT_TRUE(dialogos.lastPrompt().startsWith(QStringLiteral(
+        "No se grabó la remesa: el total de los importes supera el mayor importe que se puede guardar "
+        "(922.337.203.685.477,5807).")))
+        << dialogos.lastPrompt().toStdString();
     EXPECT_FALSE(form().Grabando);
     EXPECT_TRUE(form().isVisible());
     EXPECT_EQ(FilasDelNumero(QStringLiteral("MV_ASIENTOS"), numero), 0);
