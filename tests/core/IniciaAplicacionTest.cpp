@@ -210,7 +210,7 @@ TEST_F(IniciaAplicacionTest, ThreeWrongPasswordsLeaveThreeAuditRowsAndEndTheProg
     NadieVioLaClave(QStringLiteral("mala"));
     EXPECT_EQ(gDisplay().ventana(), nullptr);
     const QString log = TextoLogErrores();
-    EXPECT_EQ(log.count(QStringLiteral("Rutina: IniciaAplicacion Mensaje Demasiados intentos para iniciar sesión! "
+    EXPECT_EQ(log.count(QStringLiteral("Rutina: - IniciaAplicacion Mensaje Demasiados intentos para iniciar sesión! "
                                        "Comuniquese con el administrador de sistemas Respondió :")),
               1)
         << log.toStdString();

@@ -120,11 +120,11 @@ protected:
             EXPECT_EQ(Registro(ruta), registro);
             // The refused save and the refused reconnection are in the error log, once each.
             const QString log = LogDeErrores();
-            EXPECT_EQ(log.count(QStringLiteral("Rutina: Reconexion Mensaje El archivo de la base de datos \"%1\" %2")
+            EXPECT_EQ(log.count(QStringLiteral("Rutina: - Reconexion Mensaje El archivo de la base de datos \"%1\" %2")
                                     .arg(ruta, recortado)),
                       1)
                 << log.toStdString();
-            EXPECT_EQ(log.count(QStringLiteral("Rutina: Reconexion Mensaje Se perdio la conexion con la base de datos")),
+            EXPECT_EQ(log.count(QStringLiteral("Rutina: - Reconexion Mensaje Se perdio la conexion con la base de datos")),
                       1)
                 << log.toStdString();
             EXPECT_EQ(log.count(QStringLiteral("Respondió : Sí")), 1);

@@ -79,7 +79,7 @@ TEST_F(PuestoSinLocale, BothCalendarsStartTheWeekOnMonday) {
     hasta->setFocus();
     hasta->setText(QStringLiteral("01/03/202"));
     hasta->setCursorPosition(9);
-    Escribe(QStringLiteral("6"));
+    QTest::keyClick(hasta, Qt::Key_6);
     BusquedaCodigo& selector = *form().BusquedaCodigo1;
     ASSERT_TRUE(selector.Calendar->isVisible());
     const auto& encabezados = selector.Calendar->LblDesc;
