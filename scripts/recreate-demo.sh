@@ -33,7 +33,8 @@ if [[ -z "${QZREMES_HOME:-}" ]]; then
   key="$QZREMES_HOME/qzremes.key"
   if [[ -d "$QZREMES_HOME" ]] && { [[ ! -w "$QZREMES_HOME" ]] || [[ -e "$key" && ! -r "$key" ]]; }; then
     echo "recreate-demo.sh: la carpeta del programa \"$QZREMES_HOME\" es de $(stat -c %U "$QZREMES_HOME")" \
-      "y la clave de la instalación que guarda no es para usted. Indique una carpeta del programa propia" \
+      "y usted no puede crear ni leer en ella la clave de esta instalación (qzremes.key). Indique una carpeta" \
+      "del programa propia" \
       "con QZREMES_HOME, por ejemplo: QZREMES_HOME=\"\$HOME/qzremes\" scripts/recreate-demo.sh" >&2
     exit 1
   fi
