@@ -367,11 +367,12 @@ private:
                 Paso([&] { Conecta(true); });
                 PreparaBase();
                 continue;
-            case Login::Agotado:
-                MsgBox(QStringLiteral("Demasiados intentos para iniciar sesión!\r\nComuniquese con el administrador de "
-                                      "sistemas"),
-                       vbCritical, QStringLiteral("Atencion!"));
+            case Login::Agotado: {
+                const QString texto = QStringLiteral("Demasiados intentos para iniciar sesión!\r\nComuniquese con el "
+                                                     "administrador de sistemas");
+                AnotaEnLog(texto.simplified(), MsgBox(texto, vbCritical, QStringLiteral("Atencion!")));
                 TerminaPrograma(kSalidaInicioFallido);
+            }
             }
         }
     }

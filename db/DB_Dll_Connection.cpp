@@ -224,7 +224,9 @@ QString DB_Dll::CausaAjenaAlLogin() const {
     if (gCnn->Errors().Count() == 0) return {};
     const ado::Error& first = gCnn->Errors().Item(0);
     if (ado::IsReadOnlyRefusal(first)) return first.Description() + kCrLf + kCrLf + QueHacerSinPermisoDeEscritura();
-    if (first.Number() == ado::adErrProviderNotFound || IsFileDatabaseServer(gServidor)) return first.Description();
+    // Nothing was sent without a server: its name is all there is to mend.
+    if (first.Number() == ado::adErrProviderNotFound || IsFileDatabaseServer(gServidor) || VbTrim(gServidor).isEmpty())
+        return first.Description();
     return {};
 }
 

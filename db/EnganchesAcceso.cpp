@@ -89,11 +89,7 @@ std::optional<LoginAnswer> muestraLogin(const LoginRequest& pedido) {
     loginAbierto() = true;
     const std::unique_ptr<bool, void (*)(bool*)> cierra(&loginAbierto(), [](bool* abierto) { *abierto = false; });
     frmAcceso dialogo;
-    dialogo.TxtDbName->setText(pedido.dbName);
-    dialogo.TxtServidor->setText(pedido.servidor);
-    dialogo.TxtUserId->setText(pedido.usuario);
-    dialogo.TxtUserPassword->setText(pedido.clave);
-    dialogo.CboPlataformaDB->setCurrentIndex(0);
+    dialogo.MuestraPedido(pedido);
     dialogo.exec();
     if (!dialogo.Aceptar) return std::nullopt;
     return dialogo.Eleccion();

@@ -1,8 +1,11 @@
 #include "db/ObjetoRecuperable.h"
 
 #include "db/DB_Dll.h"
+#include "db/ErrorLog.h"
 #include "outside/data/ado/AdoConstants.h"
 #include "outside/data/ado/Connection.h"
+
+#include <QDateTime>
 
 #include <map>
 
@@ -67,6 +70,12 @@ std::optional<QString> ObjetoRecuperable::ArchivoCambiado() const { return db_.g
 QString ObjetoRecuperable::RelatoDelCambio() const { return db_.gCnn->ChangedFileAccount(); }
 
 QString ObjetoRecuperable::MotivoUltimoIntento() const { return db_.MotivoReapertura(); }
+
+// The main connection's log, whichever object lost its own, as the questions name it.
+void ObjetoRecuperable::AnotaEnLog(const QString& mensaje, int respuesta) const {
+    AnotaErrorLog(gDB().RutaLogErrores(),
+                  ErrorLogLine(QDateTime::currentDateTime(), QStringLiteral("Reconexion"), mensaje, respuesta));
+}
 
 NombresConexion ConexionPrincipal() { return {gDB().gServidor, gDB().gDBName}; }
 

@@ -18,6 +18,7 @@ public:
     std::optional<QString> ArchivoCambiado() const override;
     QString RelatoDelCambio() const override;
     QString MotivoUltimoIntento() const override;
+    void AnotaEnLog(const QString& mensaje, int respuesta) const override;
 
 private:
     DB_Dll& db_;

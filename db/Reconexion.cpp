@@ -21,12 +21,19 @@ int progresoDe(int intento, int intentos) {
     return static_cast<int>(std::lround(intento * 100.0 / intentos));
 }
 
-bool preguntaServidorPerdido(const NombresConexion& principal) {
+// A question of the recovery: shown, then kept in the error log with the answer.
+int Pregunta(const ConexionRecuperable& conexion, const QString& texto, int botones, const QString& titulo) {
+    const int respuesta = MsgBox(texto, botones, titulo);
+    conexion.AnotaEnLog(texto.simplified(), respuesta);
+    return respuesta;
+}
+
+bool preguntaServidorPerdido(const ConexionRecuperable& conexion, const NombresConexion& principal) {
     const QString texto = QStringLiteral("SE PERDIÓ LA CONEXION CON EL SERVIDOR. (") +
                           principal.servidor + QStringLiteral(") ") + kCrLf + kCrLf +
                           QStringLiteral("¿Querés que intentemos reconectar (Sí) ") + kCrLf +
                           QStringLiteral("o cerrar la aplicación (No)?");
-    return MsgBox(texto, vbYesNo | vbCritical, QStringLiteral("Conexión a la base de datos")) == vbYes;
+    return Pregunta(conexion, texto, vbYesNo | vbCritical, QStringLiteral("Conexión a la base de datos")) == vbYes;
 }
 
 // One batch of tries; true when a try reopened the connection.
@@ -53,13 +60,14 @@ bool EsErrorConexionPerdida(int32_t numero) {
 // `motivo`, when known, says why the file now at the path did not open (a
 // log beside it that is another file's, say): retrying changes nothing
 // until it is mended.
-bool PreguntaReintentarConexion(const NombresConexion& principal, const QString& motivo) {
+bool PreguntaReintentarConexion(const ConexionRecuperable& conexion, const NombresConexion& principal,
+                                const QString& motivo) {
     const QString porQue = motivo.isEmpty() ? QString() : kCrLf + kCrLf + motivo;
     const QString texto = kCrLf + kCrLf + kCrLf + QStringLiteral("Se perdio la conexion con la base de datos ") +
                           principal.baseDatos + kCrLf + QStringLiteral(" Servidor ") + principal.servidor + porQue +
                           kCrLf + kCrLf + QStringLiteral("Elija SI para reintentar conectarse") + kCrLf +
                           QStringLiteral("Elija NO para cerrar la aplicacion") + kCrLf + kCrLf + kCrLf;
-    return MsgBox(texto, vbYesNo | vbCritical, QStringLiteral("AVISO AL OPERADOR")) == vbYes;
+    return Pregunta(conexion, texto, vbYesNo | vbCritical, QStringLiteral("AVISO AL OPERADOR")) == vbYes;
 }
 
 // One more reconnect within the call: past the limit the failing statement is
@@ -74,7 +82,7 @@ SalidaPerdida cuentaReconexion(int16_t& contador) {
 // the connection goes over to that file.
 bool ConsienteArchivoActual(const ConexionRecuperable& conexion) {
     const std::optional<QString> archivo = conexion.ArchivoCambiado();
-    if (archivo && !PreguntaUsarArchivoActual(*archivo, conexion.RelatoDelCambio())) EndProgram();
+    if (archivo && !PreguntaUsarArchivoActual(conexion, *archivo)) EndProgram();
     return archivo.has_value();
 }
 
@@ -90,13 +98,14 @@ QString MotivoParaOtroArchivo(const ConexionRecuperable& conexion, bool otroArch
 // False when the user chose to close the application.
 bool ReabreArchivoActual(ConexionRecuperable& conexion, const NombresConexion& principal) {
     while (!conexion.ReintentaConectar())
-        if (!PreguntaReintentarConexion(principal, conexion.MotivoUltimoIntento())) return false;
+        if (!PreguntaReintentarConexion(conexion, principal, conexion.MotivoUltimoIntento())) return false;
     return true;
 }
 
 } // namespace
 
-bool PreguntaUsarArchivoActual(const QString& archivo, const QString& relato) {
+bool PreguntaUsarArchivoActual(const ConexionRecuperable& conexion, const QString& archivo) {
+    const QString relato = conexion.RelatoDelCambio();
     const QString queOcurrio = !relato.isEmpty()
                                    ? relato
                                    : QStringLiteral("El archivo de la base de datos \"") + archivo +
@@ -106,7 +115,8 @@ bool PreguntaUsarArchivoActual(const QString& archivo, const QString& relato) {
                           QStringLiteral("¿Querés que el programa siga con el archivo que esté ahora en \"") + archivo +
                           QStringLiteral("\" (Sí) o cerrar la aplicación (No)?") + kCrLf + kCrLf +
                           QStringLiteral("Si seguís, el número de comprobante se propone de nuevo desde ese archivo.");
-    return MsgBox(texto, vbYesNo | vbCritical | vbDefaultButton2, QStringLiteral("Conexión a la base de datos")) == vbYes;
+    return Pregunta(conexion, texto, vbYesNo | vbCritical | vbDefaultButton2,
+                    QStringLiteral("Conexión a la base de datos")) == vbYes;
 }
 
 void EsperaConEventos(int milisegundos) {
@@ -148,7 +158,7 @@ DecisionPerdida RecuperacionConexion::EvaluaPerdidaConexion(int32_t numero, int1
     if (const std::optional<QString> archivo = conexion_.ArchivoCambiado()) {
         if (preguntando_) return kNoEsPerdida;
         preguntando_ = true;
-        const bool seguir = PreguntaUsarArchivoActual(*archivo, conexion_.RelatoDelCambio()) &&
+        const bool seguir = PreguntaUsarArchivoActual(conexion_, *archivo) &&
                             ReabreArchivoActual(conexion_, principal);
         preguntando_ = false;
         contador = 0;
@@ -163,7 +173,7 @@ DecisionPerdida RecuperacionConexion::EvaluaPerdidaConexion(int32_t numero, int1
     }
     if (preguntando_) return kNoEsPerdida;
     preguntando_ = true;
-    const bool reintentar = preguntaServidorPerdido(principal);
+    const bool reintentar = preguntaServidorPerdido(conexion_, principal);
     preguntando_ = false;
     if (!reintentar) return kAbandonar;
     const auto vista = fabrica_();
@@ -178,7 +188,8 @@ SalidaPerdida RecuperaEnBusqueda(ConexionRecuperable& conexion, int16_t& contado
     bool conectada = conexion.ReintentaConectar();
     while (!conectada) {
         conectada = conexion.ReintentaConectar();
-        if (!conectada && !PreguntaReintentarConexion(principal, MotivoParaOtroArchivo(conexion, otroArchivo)))
+        if (!conectada &&
+            !PreguntaReintentarConexion(conexion, principal, MotivoParaOtroArchivo(conexion, otroArchivo)))
             EndProgram();
     }
     return cuentaReconexion(contador);
@@ -192,7 +203,7 @@ SalidaPerdida RecuperaEnSentencia(ConexionRecuperable& conexion, int16_t& contad
         if (conexion.ReintentaConectar()) return SalidaPerdida::ReintentarSentencia;
         ++contador;
         if (contador >= kLimiteReconexiones &&
-            !PreguntaReintentarConexion(principal, MotivoParaOtroArchivo(conexion, otroArchivo)))
+            !PreguntaReintentarConexion(conexion, principal, MotivoParaOtroArchivo(conexion, otroArchivo)))
             EndProgram();
     }
 }

@@ -27,6 +27,12 @@ public:
     // Why the last reopen failed, in the user's words; empty when it did not
     // fail or nothing says why.
     virtual QString MotivoUltimoIntento() const { return {}; }
+    // Keeps a question the recovery asked, and the user's answer, in the
+    // error log: each is a refused save or a reason the program may end.
+    virtual void AnotaEnLog(const QString& mensaje, int respuesta) const {
+        (void)mensaje;
+        (void)respuesta;
+    }
 };
 
 // The reconnect dialog as the reconnect loop drives it.
@@ -62,10 +68,11 @@ bool IntentaReconexion(ConexionRecuperable& conexion, VistaReconexion& vista, in
                        const QString& rutina, const PausaConEventos& pausa = EsperaConEventos);
 
 // The question a connection whose file changed under it asks before it
-// reconnects by the file's path: what happened to the file (`relato`, when
-// known), which file it would use now, and that the voucher number is
-// proposed again from it. True when the user chose to go on.
-bool PreguntaUsarArchivoActual(const QString& archivo, const QString& relato = {});
+// reconnects by the file's path: what happened to the file (the
+// connection's account of it, when known), which file it would use now, and
+// that the voucher number is proposed again from it. True when the user
+// chose to go on. The question and its answer go to the error log.
+bool PreguntaUsarArchivoActual(const ConexionRecuperable& conexion, const QString& archivo);
 
 // Decision of the lost-connection check.
 enum DecisionPerdida : int32_t {

@@ -50,8 +50,8 @@ void LanzaHerramientaOdbc(const QString& servidor, const QString& baseDatos) {
 
 class Registro {
 public:
-    Registro(DatosTecleados& t, const QString& ruta, ContextoAcceso& c, Currency& puerto)
-        : t_(t), ruta_(ruta), c_(c), puerto_(puerto) {}
+    Registro(DatosTecleados& t, const QString& ruta, ContextoAcceso& c, Currency& puerto, bool alConectar)
+        : t_(t), ruta_(ruta), c_(c), puerto_(puerto), alConectar_(alConectar) {}
 
     ResultadoRegistro ejecuta() {
         const std::vector<std::function<bool()>> pasos = {
@@ -59,12 +59,13 @@ public:
             [this] { tomaPuerto(); return true; },
             [this] { recortaCajas(); return true; },
             [this] { return pruebaConLoginInstalacion(); },
+            [this] { return pruebaAlConectar(); },
             [this] { cierraSiAbierta(); return true; },
             [this] { return abreConDatosTecleados(); },
             [this] { LanzaHerramientaOdbc(t_.servidor, t_.baseDatos); return true; },
             [this] { c_.conexion->Cierra(); return true; },
         };
-        constexpr size_t kPasoHerramienta = 6;
+        constexpr size_t kPasoHerramienta = 7;
         size_t paso = 0;
         while (paso < pasos.size()) {
             try {
@@ -122,6 +123,21 @@ private:
         return false;
     }
 
+    // On its way to the caller's connection the second road is a quiet test
+    // too, with the typed login and the database as typed (a SQLite file's
+    // path keeps its case): the caller's connection tells why it fails.
+    bool pruebaAlConectar() {
+        if (!alConectar_) return true;
+        const QString proveedor = IsOracleServer(t_.servidor) ? kProviderOracle : kProviderSqlServer;
+        if (c_.conexion->ExisteBaseDeDatos(t_.servidor, t_.baseDatos, t_.usuario, t_.clave, proveedor)) {
+            resultado_ = ResultadoRegistro::Registrada;
+            agrega();
+        } else {
+            resultado_ = ResultadoRegistro::SinConexion;
+        }
+        return false;
+    }
+
     void cierraSiAbierta() { c_.conexion->Cierra(); }
 
     bool abreConDatosTecleados() {
@@ -142,6 +158,7 @@ private:
     const QString& ruta_;
     ContextoAcceso& c_;
     Currency& puerto_;
+    bool alConectar_;
     LoginBaseDatos login_;
     ResultadoRegistro resultado_ = ResultadoRegistro::Registrada;
 };
@@ -173,8 +190,8 @@ std::optional<RegistroBase> DatosBase(const QString& rutaBases, const QString& n
 }
 
 ResultadoRegistro RegistrarConexion(DatosTecleados& tecleados, const QString& rutaBases,
-                                    ContextoAcceso& contexto, Currency& puerto) {
-    return Registro(tecleados, rutaBases, contexto, puerto).ejecuta();
+                                    ContextoAcceso& contexto, Currency& puerto, bool alConectar) {
+    return Registro(tecleados, rutaBases, contexto, puerto, alConectar).ejecuta();
 }
 
 } // namespace qz

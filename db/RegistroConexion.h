@@ -80,8 +80,12 @@ enum class ResultadoRegistro {
 // Registers the typed connection: refuses a known name, tests it with the
 // installation's login, else opens gDB with the typed login, appends the
 // record, starts the connection tool and closes gDB. `puerto` receives the
-// port value (1433 for a blank or zero port).
+// port value (1433 for a blank or zero port). `alConectar`: the registration
+// "Conectar" makes on its way to the caller's connection, which tells why a
+// connection fails: both roads are quiet tests, and a connection neither
+// opens is left unregistered without a word, so that the user is told and
+// asked once.
 ResultadoRegistro RegistrarConexion(DatosTecleados& tecleados, const QString& rutaBases,
-                                    ContextoAcceso& contexto, Currency& puerto);
+                                    ContextoAcceso& contexto, Currency& puerto, bool alConectar = false);
 
 } // namespace qz

@@ -175,6 +175,9 @@ void frmAcceso::creaCajas() {
     CboPlataformaDB = new QComboBox(f);
     CboPlataformaDB->setObjectName(QStringLiteral("CboPlataformaDB"));
     CboPlataformaDB->addItems({QStringLiteral("SQL Server"), kOracle});
+    // Its width on a file's road follows the item it holds then, whichever
+    // item it held before.
+    CboPlataformaDB->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     CboPlataformaDB->setGeometry(PxRect(1425, 1890, 2190, 315));
     // The port follows the server box: it says where the connection goes.
     TxtPuerto = caja(f, "TxtPuerto", QString(), PxRect(3840, 1920, 735, 285));
@@ -213,6 +216,35 @@ void frmAcceso::Form_Load() {
     MuestraPlataforma();
 }
 
+// The caller's connection, when it names one, replaces the registered one the
+// load showed, and the list marks it when it is registered, nothing
+// otherwise. A request that names none (a start without a parameter string)
+// leaves the highlighted connection's server, database and road in the boxes.
+void frmAcceso::MuestraPedido(const LoginRequest& pedido) {
+    if (!VbTrim(pedido.servidor).isEmpty() || !VbTrim(pedido.dbName).isEmpty()) {
+        TxtDbName->setText(pedido.dbName);
+        TxtServidor->setText(pedido.servidor);
+        MarcaRegistrada(pedido.dbName, pedido.servidor);
+    }
+    TxtUserId->setText(pedido.usuario);
+    TxtUserPassword->setText(pedido.clave);
+    CboPlataformaDB->setCurrentIndex(0);
+}
+
+void frmAcceso::MarcaRegistrada(const QString& baseDatos, const QString& servidor) {
+    const LecturaBases lectura = LeerBases(rutaBases_);
+    for (int fila = 0; fila < lstBases->count(); ++fila) {
+        const auto registro = BuscaBase(lectura, VbTrim(lstBases->item(fila)->text()));
+        if (registro && EqualsText(VbTrim(registro->baseDatos), VbTrim(baseDatos)) &&
+            EqualsText(VbTrim(SeparaPuerto(registro->servidor).servidor), VbTrim(servidor))) {
+            lstBases->setCurrentRow(fila);
+            return;
+        }
+    }
+    lstBases->setCurrentRow(-1);
+    lstBases->clearSelection();
+}
+
 LoginAnswer frmAcceso::Eleccion() const {
     const bool oracle = CboPlataformaDB->currentText() == kOracle;
     return LoginAnswer{TxtDbName->text(), TxtServidor->text(), oracle ? 1 : 0};
@@ -244,7 +276,7 @@ void frmAcceso::MuestraPlataforma() {
         return;
     }
     QRect lista = lugarPlataforma_;
-    lista.setWidth(std::min(lista.width(), CboPlataformaDB->sizeHint().width()));
+    lista.setWidth(CboPlataformaDB->sizeHint().width());
     CboPlataformaDB->setGeometry(lista);
     const QRect puerto = TxtPuerto->geometry();
     LblArchivo->setGeometry(QRect(QPoint(lista.right() + 1 + kSeparacionEtiqueta, puerto.top()), puerto.bottomRight()));
@@ -365,14 +397,16 @@ void frmAcceso::bcCancelar_Click() {
 
 void frmAcceso::reject() { bcCancelar_Click(); }
 
+// The caller connects next and tells why a connection fails: this
+// registration says nothing of its own about it.
 void frmAcceso::RegistrarBases() {
     rutaBases_ = RutaBases();
-    if (!QFileInfo::exists(rutaBases_)) Registrar();
+    if (!QFileInfo::exists(rutaBases_)) Registrar(true);
 }
 
 void frmAcceso::CmdRegistrar_Click() { Registrar(); }
 
-void frmAcceso::Registrar() {
+void frmAcceso::Registrar(bool alConectar) {
     ContextoAcceso& contexto = ContextoAccesoActual();
     SinConexion sinConexion;
     ContextoAcceso efectivo = contexto;
@@ -382,7 +416,7 @@ void frmAcceso::Registrar() {
                      TxtPuerto->text()};
     servidorElegido_.clear();
     Currency puerto;
-    const ResultadoRegistro resultado = RegistrarConexion(t, RutaBases(), efectivo, puerto);
+    const ResultadoRegistro resultado = RegistrarConexion(t, RutaBases(), efectivo, puerto, alConectar);
     if (resultado == ResultadoRegistro::YaExiste) return;
     TxtServidor->setText(t.servidor);
     TxtUserId->setText(t.usuario);

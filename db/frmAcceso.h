@@ -59,6 +59,9 @@ public:
     // name: what "Conectar" hands back.
     LoginAnswer Eleccion() const;
 
+    // Writes the caller's request into the boxes (see the .cpp).
+    void MuestraPedido(const LoginRequest& pedido);
+
     void llenarlist();
     void AsignarDatosBase();
     void MensajeInicial(QLineEdit* ObjTxt);
@@ -81,9 +84,10 @@ private:
     void MuestraPlataforma();
     void MuestraPuerto();
     void RegistrarBases();
-    void Registrar();
+    void Registrar(bool alConectar = false);
     void lstBases_DblClick();
     void Label8_Click();
+    void MarcaRegistrada(const QString& baseDatos, const QString& servidor);
 
     QString rutaBases_;
     QString servidorElegido_;

@@ -17,8 +17,8 @@ can_build_in() {
 if [[ -d build-run ]] && ! can_build_in build-run; then
   # Another user's build: what it built is used as it is.
   if [[ ! -x build-run/app/qzdemo ]]; then
-    echo "recreate-demo.sh: build-run/ belongs to $(stat -c %U build-run) and holds no built qzdemo;" \
-      "build it as that user (scripts/run.sh) or from a copy of the sources of your own." >&2
+    echo "recreate-demo.sh: la carpeta build-run/ es de $(stat -c %U build-run) y no tiene qzdemo compilado;" \
+      "compílelo como ese usuario (scripts/run.sh) o desde una copia propia de las fuentes." >&2
     exit 1
   fi
 elif [[ -f build-run/build.ninja ]]; then
@@ -26,6 +26,19 @@ elif [[ -f build-run/build.ninja ]]; then
 else
   QZ_BUILD_DIR=build-run scripts/build.sh -DQZ_BUILD_TESTS=OFF -DQZ_BUILD_BENCH=OFF
 fi
-export QZREMES_HOME="${QZREMES_HOME:-$PWD/build-run/home}"
+if [[ -z "${QZREMES_HOME:-}" ]]; then
+  QZREMES_HOME="$PWD/build-run/home"
+  # The demo's installation key is made, or read, in the program folder:
+  # another user's is theirs alone.
+  key="$QZREMES_HOME/qzremes.key"
+  if [[ -d "$QZREMES_HOME" ]] && { [[ ! -w "$QZREMES_HOME" ]] || [[ -e "$key" && ! -r "$key" ]]; }; then
+    echo "recreate-demo.sh: la carpeta del programa \"$QZREMES_HOME\" es de $(stat -c %U "$QZREMES_HOME")" \
+      "y usted no puede crear ni leer en ella la clave de esta instalación (qzremes.key). Indique una carpeta" \
+      "del programa propia" \
+      "con QZREMES_HOME, por ejemplo: QZREMES_HOME=\"\$HOME/qzremes\" scripts/recreate-demo.sh" >&2
+    exit 1
+  fi
+fi
+export QZREMES_HOME
 mkdir -p "$QZREMES_HOME"
 exec build-run/app/qzdemo --recreate "$@"

@@ -3,6 +3,8 @@
 #include "base/DateText.h"
 #include "base/Text.h"
 
+#include <QLocale>
+
 namespace qz {
 
 namespace {
@@ -10,24 +12,26 @@ namespace {
 const char* const kMeses[] = {"Enero", "Febrero", "Marzo",      "Abril",   "Mayo",      "Junio",
                               "Julio", "Agosto",  "Septiembre", "Octubre", "Noviembre", "Diciembre"};
 
-// Sunday 1 to Saturday 7.
-int DiaDeLaSemana(const QDate& fecha) { return fecha.dayOfWeek() % 7 + 1; }
+bool EsFinDeSemana(const QDate& fecha) { return fecha.dayOfWeek() >= Qt::Saturday; }
 
 }  // namespace
 
-std::array<CeldaDia, kCeldasAlmanaque> CeldasDelMes(int mes, int anio) {
+Qt::DayOfWeek PrimerDiaDeLaSemana() { return QLocale().firstDayOfWeek(); }
+
+int ColumnaDelDia(Qt::DayOfWeek dia, Qt::DayOfWeek primerDia) { return (dia - primerDia + 7) % 7; }
+
+std::array<CeldaDia, kCeldasAlmanaque> CeldasDelMes(int mes, int anio, Qt::DayOfWeek primerDia) {
     std::array<CeldaDia, kCeldasAlmanaque> celdas{};
     const QDate primero(anio, mes, 1);
     const int dias = CantidadDeDiasDelmes(mes, anio);
     if (!primero.isValid() || dias == 0) return celdas;
-    const int desplazamiento = DiaDeLaSemana(primero) - 1;
+    const int desplazamiento = ColumnaDelDia(static_cast<Qt::DayOfWeek>(primero.dayOfWeek()), primerDia);
     int dia = 0;
     for (int i = desplazamiento; i < kCeldasAlmanaque && i <= desplazamiento + dias - 1; ++i) {
         CeldaDia& celda = celdas[static_cast<size_t>(i)];
         celda.caption = QString::number(++dia);
         celda.habilitada = true;
-        const int columna = i % 7;
-        celda.color = (columna == 0 || columna == 6) ? QColor(255, 0, 0) : QColor(0, 0, 255);
+        celda.color = EsFinDeSemana(primero.addDays(dia - 1)) ? QColor(255, 0, 0) : QColor(0, 0, 255);
     }
     return celdas;
 }

@@ -11,7 +11,8 @@
 namespace qz {
 
 // The month calendar of the date picker, without its window: six weeks of
-// seven days, Sunday first.
+// seven days, from the first day of the week the workstation's regional
+// setting names (Monday on an Argentine one), as Qt's calendar shows it.
 inline constexpr int kCeldasAlmanaque = 42;
 inline constexpr int kPrimerAnioCalendario = 1930;
 inline constexpr int kUltimoAnioCalendario = 2049;
@@ -22,9 +23,16 @@ struct CeldaDia {
     QColor color = Qt::black;  // red on Saturdays and Sundays, blue on other days
 };
 
-// The grid of a month. A month or year that does not form a date gives
-// nothing but empty cells.
-std::array<CeldaDia, kCeldasAlmanaque> CeldasDelMes(int mes, int anio);
+// The grid of a month, its weeks starting on `primerDia`. A month or year
+// that does not form a date gives nothing but empty cells.
+std::array<CeldaDia, kCeldasAlmanaque> CeldasDelMes(int mes, int anio, Qt::DayOfWeek primerDia = Qt::Sunday);
+
+// The first day of the week of the workstation's regional setting, the
+// one Qt's calendar starts its weeks on.
+Qt::DayOfWeek PrimerDiaDeLaSemana();
+
+// The column of a day of the week in a grid whose weeks start on `primerDia`.
+int ColumnaDelDia(Qt::DayOfWeek dia, Qt::DayOfWeek primerDia);
 
 // "Enero" ... "Diciembre"; an empty text outside 1 to 12.
 QString NombreMes(int nroMes);

@@ -62,7 +62,7 @@ void BusquedaCodigo::CargarMesAño() {
 
 void BusquedaCodigo::ArmarAlmanaque(int Mes, int año) {
     calendarioListo_ = false;
-    Calendar->MuestraCeldas(CeldasDelMes(Mes, año));
+    Calendar->MuestraCeldas(CeldasDelMes(Mes, año, PrimerDiaDeLaSemana()));
     calendarioListo_ = true;
 }
 

@@ -93,13 +93,14 @@ CalendarioBusqueda::CalendarioBusqueda(QWidget* parent) : QFrame(parent) {
     connect(CmbMes, &QComboBox::activated, this, [this] { emit mesAnioElegido(); });
     connect(CmbAño, &QComboBox::activated, this, [this] { emit mesAnioElegido(); });
 
-    // Headings Sunday first; the labels keep the indexes they always had.
+    // Headings from the regional setting's first day of the week, as the
+    // days below them; the labels keep the indexes they always had (0 Monday).
     const char* const nombres[] = {"L", "Ma", "Mi", "J", "V", "S", "D"};
-    const int izquierdas[] = {600, 960, 1320, 1680, 2040, 2400, 240};
     for (int i = 0; i < 7; ++i) {
         QLabel* l = new QLabel(QString::fromLatin1(nombres[i]), this);
         l->setObjectName(QStringLiteral("LblDesc_%1").arg(i));
-        l->setGeometry(PxRect(izquierdas[i], 720, 300, 225));
+        const int columna = ColumnaDelDia(static_cast<Qt::DayOfWeek>(i + 1), PrimerDiaDeLaSemana());
+        l->setGeometry(PxRect(240 + 360 * columna, 720, 300, 225));
         l->setAttribute(Qt::WA_TranslucentBackground);
         LblDesc[static_cast<size_t>(i)] = l;
     }

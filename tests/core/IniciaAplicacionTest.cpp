@@ -1,6 +1,7 @@
 #include "core/IniciaAplicacion.h"
 
 #include "tests/core/InicioFixture.h"
+#include "tests/support/SinTempNiTmp.h"
 #include "base/Program.h"
 #include "core/Configuracion.h"
 #include "core/Display.h"
@@ -180,7 +181,10 @@ TEST_F(IniciaAplicacionTest, NoticeStaysOpenWithItsLinesWhileTheLoginDialogIsSho
     EXPECT_EQ(gDisplay().ventana(), nullptr);
 }
 
+// The parameter string's wrong password, then three more in the login
+// dialog: the give-up is told, and QZERR.LOG keeps it once.
 TEST_F(IniciaAplicacionTest, ThreeWrongPasswordsLeaveThreeAuditRowsAndEndTheProgram) {
+    const test::SinTempNiTmp sinTemp;
     for (int i = 0; i < 3; ++i) intentos.push_back(Intento{QStringLiteral("CAJERO"), QStringLiteral("mala"), {}});
     for (int i = 0; i < 5; ++i) dialogos.answer(vbOK);
     EXPECT_EQ(Inicia(Linea(QStringLiteral("CAJERO"), QStringLiteral("otra"))), 1);
@@ -205,6 +209,12 @@ TEST_F(IniciaAplicacionTest, ThreeWrongPasswordsLeaveThreeAuditRowsAndEndTheProg
     EXPECT_EQ(pedidos[0].clave, QStringLiteral("otra"));
     NadieVioLaClave(QStringLiteral("mala"));
     EXPECT_EQ(gDisplay().ventana(), nullptr);
+    const QString log = TextoLogErrores();
+    EXPECT_EQ(log.count(QStringLiteral("Rutina: - IniciaAplicacion Mensaje Demasiados intentos para iniciar sesión! "
+                                       "Comuniquese con el administrador de sistemas Respondió :")),
+              1)
+        << log.toStdString();
+    EXPECT_FALSE(log.contains(QStringLiteral("mala")));
 }
 
 // A program folder without the installation's key, or with another

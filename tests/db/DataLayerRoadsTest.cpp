@@ -161,7 +161,7 @@ TEST_F(ConnectionText, YesClearsTheListAsksForTheConnectionAndOpensIt) {
     ASSERT_EQ(dialogs.count(), 1);
     EXPECT_EQ(dialogs.shown()[0].title, QStringLiteral(" Error de Conexion a Base de Datos"));
     EXPECT_EQ(dialogs.shown()[0].buttons, vbYesNo | vbCritical);
-    EXPECT_TRUE(dialogs.shown()[0].prompt.contains(QStringLiteral("no indica el servidor")));
+    EXPECT_TRUE(dialogs.shown()[0].prompt.contains(QStringLiteral("escriba en \"Servidor\" el nombre del servidor")));
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0].servidor, QString());
     EXPECT_TRUE(gDB().gConnString.contains(QStringLiteral("Server=SQLITE;")));

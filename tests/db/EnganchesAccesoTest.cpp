@@ -182,7 +182,46 @@ TEST_F(Enganches, OneLoginDialogAtATime) {
     cuenta();
     EXPECT_LE(maximo, 1);
     EXPECT_EQ(dialogosAbiertos, 0);
-    EXPECT_LE(dialogos.count(), 2);  // the retry question, then the registration's own failure
+    EXPECT_EQ(dialogos.count(), 0);  // the registration on "Conectar" leaves the telling to its caller
+}
+
+// A connection refused at the start, then again by "Conectar" in the login
+// dialog (no BASES.TXT yet, so it registers on its way): one question per
+// failure, and "No" to the second ends the opening. The server is refused
+// before any driver is asked, or names Oracle, which no driver serves here.
+TEST_F(Enganches, EachRefusedConnectionIsAskedAboutOnce) {
+    for (const char* servidor : {"SQLSRV01,99999", "#ORA1"}) {
+        SCOPED_TRACE(servidor);
+        DB_Dll& db = gDB();
+        db.gServidor = QString::fromLatin1(servidor);
+        db.gDBName = QStringLiteral("EMPRESA");
+        db.gConnString.clear();
+        const QString usuarioAntes = gUsuarioLogeado;
+        int login = 0;
+        QPointer<frmAcceso> ultimo;
+        QTimer conectar;
+        QObject::connect(&conectar, &QTimer::timeout, [&] {
+            auto* f = qobject_cast<frmAcceso*>(QApplication::activeModalWidget());
+            if (!f || f == ultimo) return;
+            ultimo = f;
+            ++login;
+            QTest::mouseClick(f->bcAceptar, Qt::LeftButton);
+        });
+        conectar.start(1);
+        ScriptedDialogs dialogos;
+        dialogos.answer(vbYes).answer(vbNo);
+        db.OpenServerADODB(false, 3, QString(), true, true);
+        conectar.stop();
+        gUsuarioLogeado = usuarioAntes;
+        EXPECT_FALSE(db.gOpenFlag);
+        EXPECT_EQ(login, 1);
+        ASSERT_EQ(dialogos.count(), 2);
+        EXPECT_EQ(dialogos.shown()[0].prompt, dialogos.shown()[1].prompt);
+        EXPECT_TRUE(dialogos.shown()[1].prompt.endsWith(" - Desea Intentarlo Nuevamente??? "));
+        EXPECT_FALSE(QFile::exists(dir.filePath("BASES.TXT")));
+        db.gServidor.clear();
+        db.gDBName.clear();
+    }
 }
 
 // The database object opens its connection with the installation's SQL
@@ -237,9 +276,9 @@ protected:
 // message, its retry through the login dialog ("Sí", then "Conectar", which
 // registers the connection first) and the registration's own failure all
 // name the driver and where drivers are registered; none blames the user
-// name and password, however many times "Sí" is answered (a "Sí" to the
-// registration's own question cannot show a second login dialog over the
-// open one, and leaves with the cause).
+// name and password, however many times "Sí" is answered. "Conectar"
+// registers the connection quietly on its way: each failure is told, and
+// asked about, once.
 TEST_F(ControladorDeLaInstalacion, ADriverThatCannotBeLoadedIsNeverBlamedOnTheLogin) {
     if (!test::SqliteOdbcDriverInstalled()) GTEST_SKIP() << "libsqliteodbc is not installed";
     Instala("SQLite3Ausente");
@@ -249,8 +288,8 @@ TEST_F(ControladorDeLaInstalacion, ADriverThatCannotBeLoadedIsNeverBlamedOnTheLo
         int dialogosDeLogin;
     };
     const Caso casos[] = {
-        {"\"No\" to the registration's question", {vbYes, vbNo, vbOK, vbNo}, 1},
-        {"\"Sí\" every time", {vbYes, vbYes, vbOK, vbYes, vbYes, vbOK, vbNo}, 2},
+        {"\"No\" after the dialog", {vbYes, vbNo}, 1},
+        {"\"Sí\" once more", {vbYes, vbYes, vbNo}, 2},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
@@ -265,7 +304,8 @@ TEST_F(ControladorDeLaInstalacion, ADriverThatCannotBeLoadedIsNeverBlamedOnTheLo
             for (const char* culpa : {"USUARIO Y PASSWORD", "Verifique el Usuario", "inicio de sesion"})
                 EXPECT_FALSE(d.prompt.contains(QString::fromUtf8(culpa))) << d.prompt.toStdString();
         }
-        EXPECT_TRUE(dialogos.shown()[2].prompt.startsWith("NO SE PUDO CONECTAR AL SERVIDOR QZODBC: "));
+        for (const ShownDialog& d : dialogos.shown())
+            EXPECT_TRUE(d.prompt.endsWith(" - Desea Intentarlo Nuevamente??? ")) << d.prompt.toStdString();
         EXPECT_FALSE(QFile::exists(dir.filePath("BASES.TXT")));
     }
 }
@@ -278,7 +318,7 @@ TEST_F(ControladorDeLaInstalacion, ARetryAfterTheDriverIsRegisteredConnects) {
     Instala("SQLite3Instalado");
     std::optional<test::ControladorRegistrado> registrado;
     ScriptedDialogs dialogos;
-    dialogos.answer(vbYes).answer(vbNo).answer(vbOK).answer(vbNo);
+    dialogos.answer(vbYes).answer(vbNo);
     EXPECT_EQ(Abre([&] { registrado.emplace(QStringLiteral("SQLite3Instalado")); }), 1);
     EXPECT_TRUE(gDB().gOpenFlag);
     EXPECT_EQ(gDB().gCnn->State(), ado::adStateOpen);

@@ -1,6 +1,10 @@
 #include "db/frmAcceso.h"
 #include "db/RegistroConexion.h"
 
+#include "db/ConnectionHooks.h"
+#include "db/EnganchesAcceso.h"
+#include "db/SessionGlobals.h"
+
 #include "tests/support/AparienciaDelPrograma.h"
 
 #include "base/Dialogs.h"
@@ -16,9 +20,13 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QApplication>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace qz {
 namespace {
@@ -30,7 +38,7 @@ public:
                            const QString& p) override {
         pruebas << QStringList{s, d, u, c, p};
         if (errorDePrueba) throw VbError(errorDePrueba, "falla de prueba");
-        return pruebaConecta;
+        return alProbar ? alProbar() : pruebaConecta;
     }
     bool AbreConDatosTecleados(QString& s, const QString& u, const QString& c, QString& d) override {
         aperturas << QStringList{s, u, c, d};
@@ -42,6 +50,7 @@ public:
     void Cierra() override { ++cierres; }
 
     bool pruebaConecta = true;
+    std::function<bool()> alProbar;  // when set, answers each test in its place
     bool aperturaConecta = false;
     int32_t errorDePrueba = 0;
     QString reintentoServidor;
@@ -50,6 +59,40 @@ public:
     QList<QStringList> aperturas;
     int cierres = 0;
 };
+
+// The login dialog as the program installs it, the installation's driver
+// SQLite's ODBC driver; what it changes is put back.
+class DialogoDelInicio {
+public:
+    DialogoDelInicio() : hooks_(SetConnectionHooks({})), contexto_(ContextoAccesoActual()) {
+        ado::DataAccessSettings ajustes;
+        ajustes.sqlServerDriver = QStringLiteral("SQLite3");
+        ado::SetDataAccessSettings(ajustes);
+        InstalaAccesoYReconexion();
+    }
+    ~DialogoDelInicio() {
+        SetConnectionHooks(hooks_);
+        ContextoAccesoActual() = contexto_;
+        ado::ResetDataAccessSettings();
+        gUsuarioLogeado = usuario_;
+        gClaveUsuario = clave_;
+    }
+    DialogoDelInicio(const DialogoDelInicio&) = delete;
+    DialogoDelInicio& operator=(const DialogoDelInicio&) = delete;
+
+private:
+    ConnectionHooks hooks_;
+    ContextoAcceso contexto_;
+    QString usuario_ = gUsuarioLogeado;
+    QString clave_ = gClaveUsuario;
+};
+
+// A click on a registered connection, as the user makes it.
+void Elige(frmAcceso& f, const char* fila) {
+    const QList<QListWidgetItem*> items = f.lstBases->findItems(QString::fromLatin1(fila), Qt::MatchExactly);
+    ASSERT_EQ(items.size(), 1);
+    QTest::mouseClick(f.lstBases->viewport(), Qt::LeftButton, {}, f.lstBases->visualItemRect(items[0]).center());
+}
 
 class LoginDialog : public ::testing::Test {
 protected:
@@ -270,6 +313,98 @@ TEST_F(LoginDialog, ARegisteredConnectionIsNamedByItsRoadFromTheStart) {
     ado::ResetDataAccessSettings();
 }
 
+// The dialog as the start opens it with the connections of three roads
+// registered, the installation's driver SQLite's: a start without a
+// parameter string names no connection, and the highlighted one is shown
+// with its database, server and road from the start; each one chosen shows
+// its own (the user and password emptied), the row's item whole whichever
+// item it held before. "Conectar" hands back what the boxes show.
+TEST_F(LoginDialog, OpenedWithNothingNamedShowsTheHighlightedConnection) {
+    const test::AparienciaDelPrograma aspecto;
+    const DialogoDelInicio inicio;
+    escribeBases("ORA,EMPRESA,,,#ORA1\r\nDEMO ODBC,DEMO,,,QZODBC\r\nDEMO EMB,DEMO,,,SQLITE\r\n");
+    struct Vista {
+        const char* fila;
+        const char* base;
+        const char* servidor;
+        const char* plataforma;
+    };
+    const Vista vistas[] = {
+        {"ORA", "EMPRESA", "#ORA1", "ORACLE"},
+        {"DEMO EMB", "DEMO", "SQLITE", "SQLite"},
+        {"DEMO ODBC", "DEMO", "QZODBC", "SQLite por ODBC"},
+        {"ORA", "EMPRESA", "#ORA1", "ORACLE"},
+    };
+    QTimer::singleShot(0, [&] {
+        auto* f = qobject_cast<frmAcceso*>(QApplication::activeModalWidget());
+        if (!f) {
+            ADD_FAILURE() << "no login dialog";
+            return;
+        }
+        EXPECT_EQ(f->TxtUserId->text(), "ana");
+        for (const Vista& v : vistas) {
+            SCOPED_TRACE(v.fila);
+            if (f->lstBases->currentItem()->text() != QString::fromLatin1(v.fila)) Elige(*f, v.fila);
+            EXPECT_EQ(f->lstBases->currentItem()->text(), v.fila);
+            EXPECT_EQ(f->TxtDbName->text(), v.base);
+            EXPECT_EQ(f->TxtServidor->text(), v.servidor);
+            EXPECT_EQ(f->CboPlataformaDB->currentText(), v.plataforma);
+            EXPECT_EQ(f->CboPlataformaDB->count(), 1);
+            EXPECT_EQ(test::Defectos(*f), "");
+            if (&v != &vistas[0]) {
+                EXPECT_EQ(f->TxtUserId->text(), "");
+                EXPECT_EQ(f->TxtUserPassword->text(), "");
+            }
+        }
+        teclea(f->TxtUserId, "CAJERO");
+        QTest::mouseClick(f->bcAceptar, Qt::LeftButton);
+    });
+    const auto respuesta = CurrentConnectionHooks().loginDialog(LoginRequest{{}, {}, "ana", "pw"});
+    ASSERT_TRUE(respuesta);
+    EXPECT_EQ(respuesta->dbName, "EMPRESA");
+    EXPECT_EQ(respuesta->ServidorDelCamino(), "#ORA1");
+    EXPECT_EQ(respuesta->plataforma, 1);
+}
+
+// Opened again after a refused connection, the dialog shows the connection
+// that was refused, and the list marks it when it is registered, nothing
+// otherwise.
+TEST_F(LoginDialog, OpenedOnARefusedConnectionShowsThatConnection) {
+    const DialogoDelInicio inicio;
+    escribeBases("DEMO EMB,DEMO,,,SQLITE\r\nORA,EMPRESA,,,#ORA1\r\n");
+    struct Caso {
+        const char* servidor;
+        const char* base;
+        const char* marcada;  // the registered connection the list marks
+        const char* plataforma;
+    };
+    const Caso casos[] = {
+        {"#ORA1", "EMPRESA", "ORA", "ORACLE"},
+        {"SQLSRV01,99999", "EMPRESA", "", "SQLite por ODBC"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.servidor);
+        QTimer::singleShot(0, [&] {
+            auto* f = qobject_cast<frmAcceso*>(QApplication::activeModalWidget());
+            if (!f) {
+                ADD_FAILURE() << "no login dialog";
+                return;
+            }
+            EXPECT_EQ(f->TxtServidor->text(), c.servidor);
+            EXPECT_EQ(f->TxtDbName->text(), c.base);
+            EXPECT_EQ(f->TxtUserId->text(), "ana");
+            EXPECT_EQ(f->CboPlataformaDB->currentText(), c.plataforma);
+            const QListWidgetItem* marcada = f->lstBases->currentItem();
+            EXPECT_EQ(marcada && marcada->isSelected() ? marcada->text() : QString(), c.marcada);
+            QTest::mouseClick(f->bcAceptar, Qt::LeftButton);
+        });
+        const auto respuesta =
+            CurrentConnectionHooks().loginDialog(LoginRequest{c.base, c.servidor, "ana", "pw"});
+        ASSERT_TRUE(respuesta);
+        EXPECT_EQ(respuesta->ServidorDelCamino(), c.servidor);
+    }
+}
+
 // "Conectar", a registration and a shortcut keep the road the row names: an
 // Oracle server is handed on written with '#', however Oracle was chosen.
 TEST_F(LoginDialog, OracleChosenTravelsWithTheServer) {
@@ -372,6 +507,42 @@ TEST_F(LoginDialog, ConnectWithoutRegistryRegistersTheTypedConnection) {
     EXPECT_EQ(f.TxtPuerto->text(), "1433");
     EXPECT_EQ(f.TxtDbName->text(), "ventas");
     EXPECT_EQ(f.TxtUserId->text(), "");
+}
+
+// "Conectar" registers the connection on its way to the caller's, which
+// tells why a connection fails: its test with the typed login is quiet too.
+TEST_F(LoginDialog, ConnectRegistersQuietly) {
+    struct Caso {
+        const char* nombre;
+        QList<bool> conectan;  // each quiet test in turn
+        bool registrada;
+    };
+    const Caso casos[] = {
+        {"with the typed login and the database as typed", {false, true}, true},
+        {"by neither road", {false, false}, false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        QFile::remove(bases());
+        conexion.pruebas.clear();
+        conexion.aperturas.clear();
+        QList<bool> respuestas = c.conectan;
+        conexion.alProbar = [&respuestas] { return respuestas.takeFirst(); };
+        ScriptedDialogs dialogos;
+        frmAcceso f;
+        teclea(f.TxtUserId, "ana");
+        teclea(f.TxtUserPassword, "pw");
+        teclea(f.TxtDbName, "/datos/Demo.db");
+        teclea(f.TxtServidor, "QZODBC");
+        QTest::mouseClick(f.bcAceptar, Qt::LeftButton);
+        EXPECT_TRUE(f.Aceptar);
+        EXPECT_EQ(dialogos.count(), 0) << dialogos.lastPrompt().toStdString();
+        EXPECT_TRUE(conexion.aperturas.isEmpty());
+        ASSERT_EQ(conexion.pruebas.size(), 2);
+        EXPECT_EQ(conexion.pruebas[1], (QStringList{"QZODBC", "/datos/Demo.db", "ana", "pw", "SQLOLEDB"}));
+        EXPECT_EQ(QFile::exists(bases()), c.registrada);
+        EXPECT_EQ(f.TxtDbName->text(), "/datos/Demo.db");
+    }
 }
 
 TEST_F(LoginDialog, SecondRoadWithTheTypedLogin) {

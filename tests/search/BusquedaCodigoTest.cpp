@@ -11,7 +11,11 @@
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>
+#include <QLocale>
 #include <QTest>
+
+#include <algorithm>
+#include <vector>
 
 namespace qz {
 namespace {
@@ -531,7 +535,21 @@ TEST_F(OfertaDeAlta, UnDetalleExistenteSeElige) {
 
 // ---------------------------------------------------------------- the date picker
 
-class SelectorDeFecha : public BusquedaEnFormulario {};
+// The picker on an Argentine workstation: its weeks start on Monday.
+class SelectorDeFecha : public BusquedaEnFormulario {
+protected:
+    void SetUp() override {
+        BusquedaEnFormulario::SetUp();
+        QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Argentina));
+    }
+    void TearDown() override {
+        QLocale::setDefault(anterior_);
+        BusquedaEnFormulario::TearDown();
+    }
+
+private:
+    const QLocale anterior_;
+};
 
 TEST_F(SelectorDeFecha, UnDigitoEnUnCampoDeFechaAbreElCalendario) {
     auto f = Formulario(QStringLiteral("Fecha"));
@@ -713,7 +731,7 @@ TEST_F(SelectorDeFecha, UnClicEscribeElDiaYUnDobleClicLoDevuelve) {
     BusquedaCodigo& ctl = *f->ctl;
     ASSERT_EQ(ctl.Calendar->CmbMes->currentText(), QStringLiteral("Marzo"));
     const int cinco = ctl.IndCaption(QStringLiteral("5"));
-    EXPECT_EQ(cinco, 9);  // March 2024 starts on a Friday
+    EXPECT_EQ(cinco, 8);  // March 2024 starts on a Friday, the fifth column
     QTest::mouseClick(ctl.Calendar->OptDia[static_cast<size_t>(cinco)], Qt::LeftButton);
     EXPECT_EQ(ctl.TxtBusqueda->text(), QStringLiteral("05/03/2024"));
     EXPECT_EQ(ctl.Calendar->DiaMarcado(), cinco);
@@ -731,9 +749,51 @@ TEST_F(SelectorDeFecha, OtroMesRedibujaSinTocarLaFecha) {
     ctl.Calendar->CmbMes->setCurrentIndex(7);  // Agosto
     emit ctl.Calendar->CmbMes->activated(7);
     EXPECT_EQ(ctl.TxtBusqueda->text(), QStringLiteral("14/03/2026"));
-    EXPECT_EQ(ctl.Calendar->OptDia[6]->text(), QStringLiteral("1"));  // August 2026 starts on a Saturday
+    EXPECT_EQ(ctl.Calendar->OptDia[5]->text(), QStringLiteral("1"));  // August 2026 starts on a Saturday
     EXPECT_EQ(ctl.Calendar->DiaMarcado(), -1);
     EXPECT_FALSE(ctl.Calendar->OptDia[0]->isEnabled());
+}
+
+// The weeks start on the first day of the workstation's regional setting,
+// as in the calendar F5 opens: the headings over the days, Saturdays and
+// Sundays in red wherever they fall.
+TEST_F(SelectorDeFecha, LaSemanaEmpiezaDondeLaEmpiezaLaConfiguracionRegional) {
+    struct Caso {
+        const char* nombre;
+        QLocale configuracion;
+        const char* encabezados;  // left to right
+        int primeroDeMarzo;       // the cell of Sunday 1 March 2026
+    };
+    const Caso casos[] = {
+        {"Argentina", QLocale(QLocale::Spanish, QLocale::Argentina), "L Ma Mi J V S D", 6},
+        {"United States", QLocale(QLocale::English, QLocale::UnitedStates), "D L Ma Mi J V S", 0},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        QLocale::setDefault(c.configuracion);
+        auto f = Formulario(QStringLiteral("FECHA"));
+        f->campo->setText(QStringLiteral("14/03/202"));
+        f->campo->setCursorPosition(9);
+        QTest::keyClick(f->campo, Qt::Key_6);
+        BusquedaCodigo& ctl = *f->ctl;
+        ASSERT_TRUE(ctl.Calendar->isVisible());
+        std::vector<QLabel*> encabezados(ctl.Calendar->LblDesc.begin(), ctl.Calendar->LblDesc.end());
+        std::sort(encabezados.begin(), encabezados.end(), [](QLabel* a, QLabel* b) { return a->x() < b->x(); });
+        QStringList textos;
+        for (QLabel* l : encabezados) textos << l->text();
+        EXPECT_EQ(textos.join(u' '), QString::fromLatin1(c.encabezados));
+        // Each heading over its column of days.
+        const int margen = encabezados[0]->x() - ctl.Calendar->OptDia[0]->x();
+        for (size_t columna = 0; columna < 7; ++columna)
+            EXPECT_EQ(encabezados[columna]->x(), ctl.Calendar->OptDia[columna]->x() + margen);
+        const int primero = ctl.IndCaption(QStringLiteral("1"));
+        EXPECT_EQ(primero, c.primeroDeMarzo);
+        EXPECT_EQ(ctl.Calendar->OptDia[static_cast<size_t>(primero)]->ColorTexto(), QColor(255, 0, 0));  // a Sunday
+        EXPECT_EQ(ctl.Calendar->OptDia[static_cast<size_t>(ctl.IndCaption(QStringLiteral("2")))]->ColorTexto(),
+                  QColor(0, 0, 255));
+        EXPECT_EQ(ctl.Calendar->OptDia[static_cast<size_t>(ctl.IndCaption(QStringLiteral("7")))]->ColorTexto(),
+                  QColor(255, 0, 0));  // a Saturday
+    }
 }
 
 TEST_F(SelectorDeFecha, UnaFechaParcialDejaElCalendarioDondeEstaba) {

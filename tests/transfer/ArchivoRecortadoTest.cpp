@@ -6,6 +6,10 @@
 #include "tests/transfer/FormularioRemesa.h"
 
 #include "tests/support/OdbcDrivers.h"
+#include "tests/support/SinTempNiTmp.h"
+
+#include "base/Cp1252.h"
+#include "db/DB_Dll.h"
 
 #include "db/ConnectionHooks.h"
 #include "db/EnganchesAcceso.h"
@@ -47,6 +51,12 @@ QByteArray Registro(const QString& ruta) {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+// The error log's lines, as the program wrote them.
+QString LogDeErrores() {
+    QFile log(gDB().RutaLogErrores());
+    return log.open(QIODevice::ReadOnly) ? FromCp1252(log.readAll()) : QString();
+}
+
 // Words of the engine or of the data components that would reach a box untranslated.
 bool TieneIngles(const QString& texto) {
     for (const char* palabra : {"malformed", "database", "disk image", "Operation", "not allowed", "object is",
@@ -81,11 +91,14 @@ protected:
             const QByteArray registro = Registro(ruta);
 
             // Yes to going on with the file now at the path; No to trying it again.
+            const test::SinTempNiTmp sinTemp;
+            QFile::remove(gDB().RutaLogErrores());
             ScriptedDialogs cuadros;
             cuadros.answer(vbYes).answer(vbNo);
             const std::optional<int> salida = ComandoPorTecla(Qt::Key_F2);
 
-            EXPECT_TRUE(salida.has_value()) << "the program was to end at the user's No";
+            // As a close by the user: nothing is left half done.
+            EXPECT_EQ(salida, 0) << "the program was to end at the user's No";
             ASSERT_EQ(cuadros.count(), 2);
             const ShownDialog& oferta = cuadros.shown()[0];
             EXPECT_EQ(oferta.title, QStringLiteral("Conexión a la base de datos"));
@@ -105,6 +118,17 @@ protected:
             // Nothing went into the file or its log.
             EXPECT_EQ(Contenido(ruta), archivo);
             EXPECT_EQ(Registro(ruta), registro);
+            // The refused save and the refused reconnection are in the error log, once each.
+            const QString log = LogDeErrores();
+            EXPECT_EQ(log.count(QStringLiteral("Rutina: - Reconexion Mensaje El archivo de la base de datos \"%1\" %2")
+                                    .arg(ruta, recortado)),
+                      1)
+                << log.toStdString();
+            EXPECT_EQ(log.count(QStringLiteral("Rutina: - Reconexion Mensaje Se perdio la conexion con la base de datos")),
+                      1)
+                << log.toStdString();
+            EXPECT_EQ(log.count(QStringLiteral("Respondió : Sí")), 1);
+            EXPECT_EQ(log.count(QStringLiteral("Respondió : No")), 1);
         }
     }
 

@@ -3,10 +3,17 @@
 // speaks Spanish.
 #include "tests/transfer/FormularioRemesa.h"
 
+#include "controls/search/BusquedaCodigo.h"
+#include "controls/search/CalendarioBusqueda.h"
+
 #include <QCalendarWidget>
+#include <QLabel>
 #include <QRegularExpression>
 #include <QTimer>
 #include <QToolButton>
+
+#include <algorithm>
+#include <optional>
 
 namespace qz {
 namespace {
@@ -47,6 +54,39 @@ TEST_F(PuestoSinLocale, TheCalendarSpeaksSpanish) {
     espera.stop();
     ASSERT_FALSE(mes.isEmpty());
     EXPECT_EQ(mes, esperado);
+}
+
+// The picker a click in "Hasta" opens and the calendar F5 opens start their
+// weeks on one day, Monday, as on an Argentine workstation.
+TEST_F(PuestoSinLocale, BothCalendarsStartTheWeekOnMonday) {
+    std::optional<Qt::DayOfWeek> deF5;
+    QTimer espera;
+    espera.setInterval(10);
+    QObject::connect(&espera, &QTimer::timeout, [&] {
+        QWidget* dialogo = QApplication::activeModalWidget();
+        auto* calendario = dialogo ? dialogo->findChild<QCalendarWidget*>() : nullptr;
+        if (!calendario) return;
+        deF5 = calendario->firstDayOfWeek();
+        dialogo->close();
+    });
+    espera.start();
+    form().Campo(QStringLiteral("Fecha"))->setFocus();
+    Tecla(Qt::Key_F5);
+    espera.stop();
+    EXPECT_EQ(deF5, Qt::Monday);
+
+    CampoTexto* hasta = form().Campo(QStringLiteral("FechaHasta"));
+    hasta->setFocus();
+    hasta->setText(QStringLiteral("01/03/202"));
+    hasta->setCursorPosition(9);
+    QTest::keyClick(hasta, Qt::Key_6);
+    BusquedaCodigo& selector = *form().BusquedaCodigo1;
+    ASSERT_TRUE(selector.Calendar->isVisible());
+    const auto& encabezados = selector.Calendar->LblDesc;
+    const QLabel* primero = *std::min_element(encabezados.begin(), encabezados.end(),
+                                              [](const QLabel* a, const QLabel* b) { return a->x() < b->x(); });
+    EXPECT_EQ(primero->text(), QStringLiteral("L"));
+    EXPECT_EQ(selector.IndCaption(QStringLiteral("1")), 6);  // Sunday 1 March 2026 ends the first week
 }
 
 }  // namespace

@@ -177,7 +177,12 @@ ConnectionTarget ParseConnectionString(const QString& connectionString) {
         t.file = embeddedPath(t.database);
         return t;
     }
-    if (t.server.isEmpty()) raiseMalformed(QStringLiteral("la cadena de conexión no indica el servidor"));
+    // A blank "Servidor" in the login dialog: the user is told what to fill in.
+    if (t.server.isEmpty())
+        throw VbError(kErrBadInitString,
+                      QStringLiteral("No se indicó el servidor de la base de datos: escriba en \"Servidor\" el nombre "
+                                     "del servidor (SQLITE para un archivo de base de datos de esta computadora)."),
+                      kSource);
     const QString driver = CurrentDataAccessSettings().sqlServerDriver;
     if (IsSqliteOdbcDriver(driver)) return sqliteOverOdbc(std::move(t), driver);
     t.engine = ConnectionTarget::Engine::SqlServer;
