@@ -59,7 +59,8 @@ public:
     // name: what "Conectar" hands back.
     LoginAnswer Eleccion() const;
 
-    // Writes the caller's request into the boxes (see the .cpp).
+    // The connection, user and password a caller asks for, written into the
+    // boxes over the registered connection the load showed when it names one.
     void MuestraPedido(const LoginRequest& pedido);
 
     void llenarlist();

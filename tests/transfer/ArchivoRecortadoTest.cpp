@@ -124,9 +124,9 @@ protected:
                                     .arg(ruta, recortado)),
                       1)
                 << log.toStdString();
-            EXPECT_EQ(log.count(QStringLiteral("Rutina: - Reconexion Mensaje Se perdio la conexion con la base de datos")),
-                      1)
-                << log.toStdString();
+            const QString lineaReintento =
+                QStringLiteral("Rutina: - Reconexion Mensaje Se perdio la conexion con la base de datos");
+            EXPECT_EQ(log.count(lineaReintento), 1) << log.toStdString();
             EXPECT_EQ(log.count(QStringLiteral("Respondió : Sí")), 1);
             EXPECT_EQ(log.count(QStringLiteral("Respondió : No")), 1);
         }
