@@ -51,6 +51,11 @@ ThrowOnEndProgram::ThrowOnEndProgram()
 
 ThrowOnEndProgram::~ThrowOnEndProgram() { setEndProgramHandler(std::move(previous_)); }
 
+EndWithoutSuccess::EndWithoutSuccess(int status)
+    : previous_(setEndProgramHandler([this, status](int code) { previous_(code == 0 ? status : code); })) {}
+
+EndWithoutSuccess::~EndWithoutSuccess() { setEndProgramHandler(std::move(previous_)); }
+
 namespace {
 
 using PumpClock = std::chrono::steady_clock;

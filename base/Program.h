@@ -34,6 +34,21 @@ private:
     EndProgramHandler previous_;
 };
 
+// While one lives, an end asked for with status 0 ends with `status`
+// instead: for work whose every way out of the program means it did not
+// finish (a start-up, a launched save), where 0 would tell the caller that it
+// did.
+class EndWithoutSuccess {
+public:
+    explicit EndWithoutSuccess(int status);
+    ~EndWithoutSuccess();
+    EndWithoutSuccess(const EndWithoutSuccess&) = delete;
+    EndWithoutSuccess& operator=(const EndWithoutSuccess&) = delete;
+
+private:
+    EndProgramHandler previous_;
+};
+
 // VB's DoEvents: lets pending window events run.
 void DoEvents();
 

@@ -86,22 +86,6 @@ void FallaDeInicio(const VbError& error) {
     InicioImposible(ErrorBoxMessage(error));
 }
 
-// While the road runs, no way out of the program reports success: a lost
-// connection given up, or any other end asked for with status 0.
-class FinNoExitoso {
-public:
-    FinNoExitoso()
-        : anterior_(setEndProgramHandler([this](int codigo) {
-              anterior_(codigo == 0 ? kSalidaInicioFallido : codigo);
-          })) {}
-    ~FinNoExitoso() { setEndProgramHandler(std::move(anterior_)); }
-    FinNoExitoso(const FinNoExitoso&) = delete;
-    FinNoExitoso& operator=(const FinNoExitoso&) = delete;
-
-private:
-    EndProgramHandler anterior_;
-};
-
 void Paso(const std::function<void()>& paso) {
     try {
         paso();
@@ -165,7 +149,9 @@ public:
         : leerIni_(leerIni), parametros_(parametros), connString_(connString), cursor_(cursor) {}
 
     void Recorre() {
-        const FinNoExitoso finNoExitoso;
+        // While the road runs, no way out of the program reports success: a
+        // lost connection given up, or any other end asked for with status 0.
+        const EndWithoutSuccess finNoExitoso(kSalidaInicioFallido);
         Paso([&] { AbreAviso(); });
         Paso([&] { rutaApp_ = gFuncionesGenerales().AgregaBarra(ProgramFolder()); });
         Paso([&] { gArchivoAyuda = rutaApp_ + QStringLiteral("htmlhelp/zeruvoraruz/index.html"); });

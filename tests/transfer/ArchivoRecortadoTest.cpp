@@ -16,6 +16,7 @@
 #include "outside/data/sqlite/EngineFile.h"
 
 #include <QFileInfo>
+#include <QRadioButton>
 
 #include <unistd.h>
 
@@ -82,8 +83,7 @@ protected:
         for (const Corte& corte : kCortes) {
             SCOPED_TRACE(corte.nombre);
             ASSERT_NO_FATAL_FAILURE(CopiaNueva());
-            CargaCajaDestino();
-            EscribeImportePrimeraLinea(QStringLiteral("1000,5"));
+            ASSERT_NO_FATAL_FAILURE(PreparaRemesa());
             const qint64 tamano = QFileInfo(ruta).size();
             const qint64 largo = corte.largo(tamano);
             ASSERT_EQ(::truncate(QFile::encodeName(ruta).constData(), largo), 0);
@@ -98,7 +98,7 @@ protected:
             const std::optional<int> salida = ComandoPorTecla(Qt::Key_F2);
 
             // As a close by the user: nothing is left half done.
-            EXPECT_EQ(salida, 0) << "the program was to end at the user's No";
+            EXPECT_EQ(salida, SalidaAlNo()) << "the program was to end at the user's No";
             ASSERT_EQ(cuadros.count(), 2);
             const ShownDialog& oferta = cuadros.shown()[0];
             EXPECT_EQ(oferta.title, QStringLiteral("Conexión a la base de datos"));
@@ -132,6 +132,14 @@ protected:
         }
     }
 
+    // The transfer typed before the file is cut.
+    virtual void PreparaRemesa() {
+        CargaCajaDestino();
+        EscribeImportePrimeraLinea(QStringLiteral("1000,5"));
+    }
+    // The status the user's No ends the program with: a close, as "Cerrar".
+    virtual int SalidaAlNo() const { return 0; }
+
 private:
     // The form on a new copy of the demo database, in the folder the fixture prepared.
     void CopiaNueva() {
@@ -159,7 +167,24 @@ protected:
     QString Conexion() const override { return QStringLiteral("@Server=QZODBC; @DbName=") + ruta + QStringLiteral("; "); }
 };
 
+// Launched by a point of sale with "Ambos", whose save ends the run: the
+// point of sale reads the status as whether the transfer was saved.
+class ArchivoRecortadoEnLanzamiento : public ArchivoRecortado {
+protected:
+    QString Ingreso() const override {
+        return QStringLiteral("@Usuario=CAJERO; @Password=cajero; @Caja=2; @ParametroAdicional=@DESDEPDV|2|01/01/2000|%1|;")
+            .arg(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
+    }
+    void PreparaRemesa() override {
+        ASSERT_TRUE(form().OptProforma[2]->isChecked());
+        ASSERT_GT(form().MSFlexGrid2->Rows(), 1);
+    }
+    int SalidaAlNo() const override { return 2; }
+};
+
 TEST_F(ArchivoRecortado, F2ToldTheCutAndOffersAtOnceToGoOnWithTheFileNowThere) { RecortaYGraba(); }
+
+TEST_F(ArchivoRecortadoEnLanzamiento, NoAfterTheRefusedSaveEndsTheRunAsNotSaved) { RecortaYGraba(); }
 
 TEST_F(ArchivoRecortadoPorOdbc, F2ToldTheCutAndOffersAtOnceToGoOnWithTheFileNowThere) { RecortaYGraba(); }
 
