@@ -109,6 +109,35 @@ TEST(SqliteDialect, TranslatesTheSuitesSql) {
     }
 }
 
+// A sum of money keeps its exact figure where it becomes a result column,
+// and is read as its number wherever SQL compares, orders or computes with it.
+TEST(SqliteDialect, TranslatesASumOfMoneyByWhereItsFigureGoes) {
+    const ColumnTypeLookup columns = [](const QString& table, const QString& column) {
+        if (column.compare(QStringLiteral("Importe"), Qt::CaseInsensitive) != 0) return ColumnHolds::Unknown;
+        return table == QStringLiteral("LIBRO") ? ColumnHolds::Money : ColumnHolds::Other;
+    };
+    const Case cases[] = {
+        {"compared in HAVING", "SELECT SUM(Importe) FROM LIBRO GROUP BY Cuenta HAVING SUM(Importe) > 0",
+         "SELECT qz_suma_importes(Importe) FROM LIBRO GROUP BY Cuenta HAVING qz_valor_importe(qz_suma_importes(Importe)) > 0"},
+        {"ordered by its alias", "SELECT SUM(L.Importe) AS S FROM LIBRO L GROUP BY Cuenta ORDER BY S DESC",
+         "SELECT qz_suma_importes(L.Importe) AS S FROM LIBRO L GROUP BY Cuenta ORDER BY "
+         "qz_valor_importe(qz_suma_importes(L.Importe)) DESC"},
+        {"a window", "SELECT SUM(Importe) OVER (PARTITION BY Cuenta) FROM LIBRO",
+         "SELECT qz_suma_importes(Importe) OVER (PARTITION BY Cuenta) FROM LIBRO"},
+        {"in a derived table", "SELECT S FROM (SELECT SUM(-Importe) AS S FROM LIBRO) T WHERE S < 6",
+         "SELECT S FROM (SELECT qz_valor_importe(qz_suma_importes(-Importe)) AS S FROM LIBRO) T WHERE S < 6"},
+        {"a derived table's float of the same name", "SELECT SUM(Importe) FROM (SELECT Importe / 8e0 AS Importe FROM LIBRO) T",
+         "SELECT SUM(Importe) FROM (SELECT Importe / 8e0 AS Importe FROM LIBRO) T"},
+        {"another table's float in a subquery", "SELECT SUM(Importe) FROM LIBRO WHERE Cuenta IN (SELECT Cuenta FROM OTRA WHERE Importe > 0)",
+         "SELECT qz_suma_importes(Importe) FROM LIBRO WHERE Cuenta IN (SELECT Cuenta FROM OTRA WHERE Importe > 0)"},
+        {"money and a float", "SELECT SUM(ISNULL(Importe, 0) + Tasa) FROM LIBRO", "SELECT SUM(IFNULL(Importe, 0) + Tasa) FROM LIBRO"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(TranslateToSqlite(QString::fromUtf8(c.sqlServer), columns), QString::fromUtf8(c.sqlite));
+    }
+}
+
 TEST(SqliteDialect, ReadsTransactionKinds) {
     const std::pair<const char*, TxKind> cases[] = {
         {"BEGIN TRAN", TxKind::Begin},           {"begin transaction ", TxKind::Begin},

@@ -87,7 +87,6 @@ public:
             const SqlToken& first = TokenAt(t_, i);
             if (const auto column = money_.orderTermAt(i)) {  // ORDER BY a sum's column: by its number
                 out += QString::fromLatin1(kMoneySumNumber) + u'(' + range(column->first, column->second).trimmed() + u')';
-                i = money_.orderTermEnd(i) - 1;
             } else {
                 i = token(i, end, out, limit);
             }
@@ -288,7 +287,7 @@ private:
     qsizetype call(qsizetype nameIndex, qsizetype open, QString& out) {
         const Call c = parseCall(nameIndex, open);
         if (c.name == "SUM" && c.args.size() == 1 && textCollation_ &&
-            money_.addsMoney(nameIndex, c.args[0].first, c.args[0].second))
+            money_.addsMoney(c.args[0].first, c.args[0].second))
             return moneySum(nameIndex, c, out);
         QString rewritten = function(c);
         if (rewritten.isNull())

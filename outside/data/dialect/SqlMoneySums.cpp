@@ -84,7 +84,7 @@ std::vector<std::pair<qsizetype, qsizetype>> CaseResults(const Tokens& t, qsizet
 MoneySums::MoneySums(const QVector<SqlToken>& tokens, const ColumnTypeLookup& columns)
     : t_(tokens), columns_(columns) {}
 
-bool MoneySums::addsMoney(qsizetype, qsizetype argsBegin, qsizetype argsEnd) {
+bool MoneySums::addsMoney(qsizetype argsBegin, qsizetype argsEnd) {
     if (!columns_) return false;
     if (!read_) read();
     const std::optional<Arm> arm = armAround(argsBegin);
@@ -99,14 +99,12 @@ bool MoneySums::reachesResult(qsizetype name) {
     return reaching_.contains(name);
 }
 
-std::optional<std::pair<qsizetype, qsizetype>> MoneySums::orderTermAt(qsizetype begin) {
-    if (!read_ || orderTerms_.isEmpty()) return std::nullopt;  // no sum met before the ORDER BY
-    const auto it = orderTerms_.constFind(begin);
+std::optional<std::pair<qsizetype, qsizetype>> MoneySums::orderTermAt(qsizetype term) const {
+    if (orderTerms_.isEmpty()) return std::nullopt;  // none, or no sum met before the ORDER BY
+    const auto it = orderTerms_.constFind(term);
     if (it == orderTerms_.constEnd()) return std::nullopt;
     return *it;
 }
-
-qsizetype MoneySums::orderTermEnd(qsizetype begin) { return orderTermEnds_.value(begin, begin + 1); }
 
 void MoneySums::read() {
     read_ = true;
@@ -403,7 +401,6 @@ void MoneySums::readOrderBy(const Arm& arm, const std::vector<Item>& items, cons
         }
         if (index < 0 || index >= static_cast<qsizetype>(items.size()) || !flows[static_cast<size_t>(index)]) continue;
         orderTerms_.insert(f, {items[static_cast<size_t>(index)].begin, items[static_cast<size_t>(index)].end});
-        orderTermEnds_.insert(f, f + 1);
     }
 }
 

@@ -31,14 +31,14 @@ namespace qz::sql {
 class MoneySums {
 public:
     MoneySums(const QVector<SqlToken>& tokens, const ColumnTypeLookup& columns);
-    // The call SUM(...) whose name is at `name` adds money.
-    bool addsMoney(qsizetype name, qsizetype argsBegin, qsizetype argsEnd);
+    // The call SUM(...) whose arguments are [argsBegin, argsEnd) adds money.
+    bool addsMoney(qsizetype argsBegin, qsizetype argsEnd);
     // The sum whose name is at `name` becomes a result column whole.
     bool reachesResult(qsizetype name);
-    // An ORDER BY term [begin, end) that stands for a result column whose
-    // figure may be a text: the tokens of that column's expression.
-    std::optional<std::pair<qsizetype, qsizetype>> orderTermAt(qsizetype begin);
-    qsizetype orderTermEnd(qsizetype begin);
+    // The ORDER BY term at `term` (an alias or a position) stands for a
+    // result column whose figure may be a text: the tokens of that column's
+    // expression.
+    std::optional<std::pair<qsizetype, qsizetype>> orderTermAt(qsizetype term) const;
 
 private:
     enum class Money { Yes, Neutral, No };
@@ -74,8 +74,7 @@ private:
     bool read_ = false;
     std::vector<qsizetype> selects_;             // every SELECT keyword, in order
     QSet<qsizetype> reaching_;                   // names of the sums that reach the result
-    QHash<qsizetype, std::pair<qsizetype, qsizetype>> orderTerms_;  // term begin -> item expression
-    QHash<qsizetype, qsizetype> orderTermEnds_;  // term begin -> its end
+    QHash<qsizetype, std::pair<qsizetype, qsizetype>> orderTerms_;  // term -> the item's expression
 };
 
 }  // namespace qz::sql
