@@ -295,6 +295,11 @@ void FrmMvPagos::UtilKit1_click(const QString& BTag) {
 // voucher number turns out taken, at most three saves. True when saved.
 bool FrmMvPagos::grabaConReintentos() {
     const QScopedValueRollback<bool> grabando(Grabando, true);
+    // A point of sale that launched the run reads its status as whether the
+    // transfer was saved: a close the user chose meanwhile (No to
+    // reconnecting after a refused save) saved nothing.
+    std::optional<EndWithoutSuccess> sinGrabar;
+    if (OptProforma[2]->isChecked() && DesdePDV) sinGrabar.emplace(kSalidaSinGrabar);
     bool grabado = false;
     if (Datosvalidos()) {
         for (int intentos = 1;; ++intentos) {
@@ -325,6 +330,7 @@ bool FrmMvPagos::grabaConReintentos() {
         }
     }
     Grabando = false;
+    sinGrabar.reset();
     if (OptProforma[2]->isChecked() && DesdePDV) terminaLanzado(grabado ? 0 : kSalidaSinGrabar);
     return grabado;
 }
