@@ -28,13 +28,13 @@ Magnitud MagnitudDe(SumaImportes importe) {
 
 bool CabeEnMoneda(SumaImportes importe) { return MagnitudDe(importe) <= static_cast<Magnitud>(INT64_MAX); }
 
-// The digits of the literal the save writes, leading and trailing zeros aside.
-int CifrasSignificativas(SumaImportes importe) {
-    Magnitud m = MagnitudDe(importe);
-    if (m == 0) return 0;
-    while (m % 10 == 0) m /= 10;
+// The digits of the literal the save writes, leading and trailing zeros
+// aside, for a magnitude money holds.
+int CifrasSignificativas(uint64_t magnitud) {
+    if (magnitud == 0) return 0;
+    while (magnitud % 10 == 0) magnitud /= 10;
     int cifras = 0;
-    for (; m != 0; m /= 10) ++cifras;
+    for (; magnitud != 0; magnitud /= 10) ++cifras;
     return cifras;
 }
 
@@ -75,7 +75,10 @@ DondeSeGuarda DondeSeGuardaLaBase() {
 
 bool ImporteGuardable(SumaImportes importe, DondeSeGuarda donde) {
     if (!CabeEnMoneda(importe)) return false;
-    return donde == DondeSeGuarda::Servidor || CifrasSignificativas(importe) <= kCifrasExactas;
+    const auto magnitud = static_cast<uint64_t>(MagnitudDe(importe));
+    // Below 10^15 ten-thousandths no amount has more digits: no need to count them.
+    if (donde == DondeSeGuarda::Servidor || magnitud < 1000000000000000) return true;
+    return CifrasSignificativas(magnitud) <= kCifrasExactas;
 }
 
 QString ReglaImporteGuardable(const QString& cuenta, Currency importe, DondeSeGuarda donde) {

@@ -427,5 +427,16 @@ TEST_F(SentenciasAlServidor, AStartALoadAndASaveSendTheStatementsTheyAreMadeOf) 
     for (qsizetype i = 0; i < lote; ++i) EXPECT_FALSE(escribe.match(grabadas[i]).hasMatch()) << grabadas[i].toStdString();
 }
 
+// The server keeps money's whole range: an amount a SQLite file would keep
+// as another is taken on its line (a negative amount on a line loaded with
+// a positive one has no bound).
+TEST_F(SentenciasAlServidor, AnAmountOfMoneysRangeIsTakenOnTheServer) {
+    CargaCajaDestino();
+    EscribeImportePrimeraLinea(QStringLiteral("-500.000.000.000.000,37"));
+    EXPECT_EQ(dialogos.count(), 0) << dialogos.lastPrompt().toStdString();
+    EXPECT_EQ(form().ImporteCelda(form().MSFlexGrid2, 1, kColImporte).toPlainString(),
+              QStringLiteral("-500000000000000.37"));
+}
+
 }  // namespace
 }  // namespace qz
