@@ -2,6 +2,7 @@
 // the engine and the per-table defaults the transfer form calls.
 #include "tests/lookup/LookupFixture.h"
 #include "tests/entries/LocaleArgentino.h"
+#include "tests/support/OdbcDrivers.h"
 #include "tests/support/Plazos.h"
 
 #include "lookup/Def_QConsulta.h"
@@ -572,6 +573,30 @@ TEST_F(ListaConsulta, ColumnWidthsFollowTheFieldSizes) {
     EXPECT_EQ(titulos, (QStringList{"DESCRIPCION", "MAYORISTA"}));
     anchos("SELECT DESCRIPCION, PRECIO1 FROM MA_ARTICULOS", {}, &titulos);
     EXPECT_EQ(titulos, (QStringList{"DESCRIPCION", "PRECIO1"}));
+}
+
+// The columns are as wide over SQLite's ODBC driver as over the embedded
+// engine: each from the width its table declares (a box's code of four
+// characters, a description of up to 60).
+TEST_F(ListaConsulta, ColumnWidthsAreTheSameOnBothRoads) {
+    if (!test::SqliteOdbcDriverInstalled()) GTEST_SKIP() << "no SQLite ODBC driver";
+    const auto anchos = [] {
+        Lib_FrmCons3 d;
+        d.sql = QStringLiteral("SELECT c.IdCajas AS Caja, c.Descripcion FROM V_TA_Cajas c");
+        d.Form_Load();
+        return std::vector<int>{d.ListView1->columnWidth(0), d.ListView1->columnWidth(1)};
+    };
+    const std::vector<int> porMotor = anchos();
+    const QString falla = test::PreparaCaminoSqliteOdbc(carpeta.path());
+    ASSERT_TRUE(falla.isEmpty()) << falla.toStdString();
+    test::ResetDatabaseObject(gDB());
+    gDB().gServidor = QStringLiteral("QZODBC");
+    gDB().gDBName = archivo(QStringLiteral("lookup.db"));
+    gDB().OpenServerADODB(false, 3, QString(), false, false);
+    ASSERT_TRUE(gDB().gOpenFlag);
+    gDB().gEsAdmin = true;
+    EXPECT_EQ(anchos(), porMotor);
+    EXPECT_EQ(dialogos.count(), 0);
 }
 
 // A Null reads as an empty cell in any column; only the first column's

@@ -9,6 +9,7 @@
 #include "tests/outside/QtPrinters.h"
 #include "tests/support/OdbcDrivers.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -133,6 +134,33 @@ TEST(ColumnWidthsBothRoads, ARecordsetWritesATextAsWideAsItsColumnAndRefusesOneM
         if (porCamino.count("SQLite ODBC driver")) {
             EXPECT_EQ(porCamino["SQLite ODBC driver"], porCamino["embedded engine"]);
         }
+    }
+}
+
+// Another program makes the table anew with wider texts: the next read of
+// the same statement gives the new width on both roads.
+TEST(ColumnWidthsBothRoads, ATableAnotherProgramMadeAnewIsReadWithItsNewWidth) {
+    QTemporaryDir carpeta;
+    const QString archivo = CreaBase(carpeta);
+    const QString lectura = QStringLiteral("SELECT Proceso FROM ANCHOS");
+    for (const Camino* camino : Caminos()) {
+        SCOPED_TRACE(camino->nombre);
+        auto cn = Abre(*camino, archivo);
+        const QString antes = Columnas(cn, lectura);
+        sqlite3* otro = nullptr;
+        ASSERT_EQ(sqlite3_open(archivo.toUtf8().constData(), &otro), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(otro,
+                               "DROP VIEW V_ANCHOS; DROP TABLE ANCHOS; "
+                               "CREATE TABLE ANCHOS (Id int NOT NULL PRIMARY KEY, Proceso varchar(40) NULL);",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_close(otro);
+        EXPECT_EQ(antes, QStringLiteral("Proceso %1 12; ").arg(adVarChar));
+        EXPECT_EQ(Columnas(cn, lectura), QStringLiteral("Proceso %1 40; ").arg(adVarChar));
+        cn->Close();
+        // The next road starts from the table as it was.
+        ASSERT_TRUE(QFile::remove(archivo));
+        CreaBase(carpeta);
     }
 }
 

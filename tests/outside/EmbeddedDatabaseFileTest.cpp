@@ -152,7 +152,10 @@ TEST(EmbeddedDatabaseFile, AWriteRefusedByTheEngineNamesTheFileInSpanish) {
         EXPECT_TRUE(e.description.contains(QStringLiteral("No se puede escribir en la base de datos")))
             << e.description.toStdString();
         EXPECT_TRUE(e.description.contains(QFileInfo(base.file()).fileName()));
-        EXPECT_TRUE(e.description.contains(QStringLiteral("sólo lectura")));
+        // The file and its folder may be written: the connection is told as what it is.
+        EXPECT_TRUE(e.description.contains(QStringLiteral("sólo para consultas (PRAGMA query_only)")))
+            << e.description.toStdString();
+        EXPECT_FALSE(e.description.contains(QStringLiteral("carpeta \"")));
     }
 }
 

@@ -138,9 +138,8 @@ TEST(WriteRefusalsBothRoads, AConnectionLeftOnlyForQueriesIsToldAsSuchAndNotAsAR
     const Dicho& motor = dicho["embedded engine"];
     EXPECT_EQ(motor.texto,
               QStringLiteral("No se puede escribir en la base de datos \"<carpeta>/EMPRESA.db\": esta conexión quedó "
-                             "sólo para consultas (PRAGMA query_only), aunque el archivo y su carpeta admiten "
-                             "escritura: no se grabó nada. Desactívelo (PRAGMA query_only = 0) o vuelva a conectarse, e "
-                             "intente nuevamente."));
+                             "sólo para consultas (PRAGMA query_only): no se grabó nada. Desactívelo (PRAGMA "
+                             "query_only = 0) o vuelva a conectarse, e intente nuevamente."));
     EXPECT_EQ(motor.nativo, 3906);
     EXPECT_NE(motor.numero, kErrUnspecified);
     for (auto& [camino, d] : dicho) {

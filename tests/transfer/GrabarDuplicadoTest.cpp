@@ -4,6 +4,13 @@
 #include "tests/transfer/FormularioRemesa.h"
 #include "tests/transfer/LibroCaja.h"
 
+#include "base/Text.h"
+#include "tests/support/OdbcDrivers.h"
+
+#include <sqlite3.h>
+
+#include <string>
+
 namespace qz {
 namespace {
 
@@ -160,6 +167,65 @@ TEST_F(NumeroAsignado, IsForgottenByAReset) {
     EXPECT_EQ(dialogos.lastPrompt(), QStringLiteral("¿Desea visualizar un testigo de la Remesa?"));
     EXPECT_FALSE(Asiento(propuesto, QStringLiteral("D"), QStringLiteral("   4")).empty());
 }
+
+// An entry refused as a duplicate after the save's check, three times: each
+// refused save leaves its error row on either road to the file, with the
+// batch as the server received it (both texts around the check, the
+// tables' own names), stamped with the program, the moment, the workstation
+// and the cashier; a tolerated duplicate leaves its description blank.
+class DuplicadoPorCamino : public GrabarDuplicado, public ::testing::WithParamInterface<bool> {
+protected:
+    void PreparaBase() override {
+        if (!GetParam()) return;
+        const QString falla = test::PreparaCaminoSqliteOdbc(carpeta.path());
+        ASSERT_TRUE(falla.isEmpty()) << falla.toStdString();
+    }
+    QString Conexion() const override {
+        return QStringLiteral("@Server=%1; @DbName=").arg(GetParam() ? u"QZODBC" : u"SQLITE") + ruta +
+               QStringLiteral("; ");
+    }
+};
+
+TEST_P(DuplicadoPorCamino, EachRefusedSaveLeavesTheTextTheServerReceivedInItsErrorRow) {
+    CargaCajaDestino();
+    Ejecuta(QStringLiteral("DELETE FROM AUX_ERR"));
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(ruta.toUtf8().constData(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "CREATE TRIGGER AsientoTomado BEFORE INSERT ON MV_ASIENTOS "
+                           "BEGIN SELECT RAISE(ABORT, 'UNIQUE constraint failed: MV_ASIENTOS.Secuencia'); END",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK)
+        << sqlite3_errmsg(db);
+    sqlite3_close(db);
+
+    dialogos.answer(vbOK);
+    Tecla(Qt::Key_F2);
+    EXPECT_TRUE(dialogos.allAnswersUsed());
+    EXPECT_EQ(dialogos.lastPrompt(), QStringLiteral("Comprobante duplicado, verifique la numeracion y vuelva a grabar!!!"));
+
+    auto filas = Consulta(QStringLiteral("SELECT Proceso, fecha, Error, Descripcion, sql, PC, Usuario FROM AUX_ERR"));
+    int vistas = 0;
+    for (; !filas->EOF_(); filas->MoveNext(), ++vistas) {
+        SCOPED_TRACE(vistas);
+        const QString sql = CStr(filas->Fields(QStringLiteral("sql")).Value());
+        EXPECT_TRUE(sql.startsWith(QStringLiteral("BEGIN TRANSACTION \r\r\r"))) << sql.toStdString();
+        EXPECT_TRUE(sql.contains(QStringLiteral("INSERT INTO V_MV_CTROL_CPTE ("))) << sql.toStdString();
+        EXPECT_TRUE(sql.contains(QStringLiteral("INSERT INTO MV_ASIENTOS ("))) << sql.toStdString();
+        EXPECT_FALSE(sql.contains(u'@')) << sql.toStdString();
+        EXPECT_EQ(CLng(filas->Fields(QStringLiteral("Error")).Value()), 2627);
+        EXPECT_EQ(CStr(filas->Fields(QStringLiteral("Descripcion")).Value()), QString(250, u' '));
+        EXPECT_EQ(CStr(filas->Fields(QStringLiteral("Usuario")).Value()), QStringLiteral("CAJERO"));
+        for (const char* sellada : {"Proceso", "fecha", "PC"})
+            EXPECT_FALSE(VbTrim(CStr(filas->Fields(QLatin1String(sellada)).Value())).isEmpty()) << sellada;
+    }
+    EXPECT_EQ(vistas, 3);  // the save and its two renumberings
+}
+
+INSTANTIATE_TEST_SUITE_P(Caminos, DuplicadoPorCamino, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& camino) {
+                             return std::string(camino.param ? "SqliteOdbcDriver" : "EmbeddedEngine");
+                         });
 
 }  // namespace
 }  // namespace qz

@@ -255,9 +255,13 @@ private:
     RowSet fetchAll(SQLHSTMT st, const QString& statement = {});
     ColumnList describe(SQLHSTMT st, const QString& statement, std::vector<ValueKind>& reading);
     QString declaredTypeOf(const QString& probeSelect);
-    std::optional<ColumnType> tableColumnType(SQLUSMALLINT column, const QString& typeName, SQLULEN driverSize,
-                                              const QString& statement, std::optional<QStringList>& declared) const;
-    QStringList declaredTypesOf(const QString& statement) const;
+    struct ColumnOrigin {
+        QString name;  // the result column's
+        QByteArray database, table, column;
+    };
+    std::optional<ColumnType> tableColumnType(SQLUSMALLINT column, const QString& name, const QString& typeName,
+                                              SQLULEN driverSize, const QString& statement);
+    std::vector<ColumnOrigin> originsOf(const QString& statement, bool anew, bool& fresh);
     Variant readValue(SQLHSTMT st, SQLUSMALLINT col, ValueKind kind);
     QString readText(SQLHSTMT st, SQLUSMALLINT col, bool& isNull);
     void endTransaction(SQLSMALLINT completion);
@@ -266,6 +270,8 @@ private:
     QString catalog_;
     int commandTimeout_;
     MoneyAggregates moneyAggregates_;
+    static constexpr qsizetype kMaxKeptOrigins = 256;
+    QHash<QString, std::vector<ColumnOrigin>> origins_;  // SQLite: where each statement's columns come from
     SqliteBatchRunner runner_;
     Handle env_{SQL_HANDLE_ENV};
     Handle dbc_{SQL_HANDLE_DBC};
@@ -655,7 +661,6 @@ ColumnList OdbcEngine::describe(SQLHSTMT st, const QString& statement, std::vect
     ColumnList cols;
     reading.clear();
     bool anyExpression = false;
-    std::optional<QStringList> declared;  // read when a column needs it
     for (SQLUSMALLINT c = 1; c <= count; ++c) {
         SQLWCHAR name[256];
         SQLSMALLINT nameLength = 0, sqlType = 0, digits = 0, nullable = 0;
@@ -677,7 +682,7 @@ ColumnList OdbcEngine::describe(SQLHSTMT st, const QString& statement, std::vect
             reading.push_back(info.type.kind);
         } else if (const std::optional<ColumnType> type =
                        info.baseTable.isEmpty() ? std::nullopt
-                                                : tableColumnType(c, typeName, size, statement, declared)) {
+                                                : tableColumnType(c, info.name, typeName, size, statement)) {
             info.type = *type;
             reading.push_back(info.type.kind);
         } else {
@@ -701,42 +706,65 @@ ColumnList OdbcEngine::describe(SQLHSTMT st, const QString& statement, std::vect
     return cols;
 }
 
-// A table's column typed as the embedded engine types it, from the type it
-// was declared with ("VARCHAR(50)"): the driver names the type without its
-// size ("VARCHAR"), which would make every text one character wide. A text
-// of a size is read, once for the whole result, from the statement prepared
-// again (not run) on the driver's connection, where SQLite tells each
-// column's declared type as it tells the embedded engine, through aliases,
-// views and subqueries; the driver's column size serves when that fails.
-std::optional<ColumnType> OdbcEngine::tableColumnType(SQLUSMALLINT column, const QString& typeName, SQLULEN driverSize,
-                                                      const QString& statement,
-                                                      std::optional<QStringList>& declared) const {
+// A table's column typed as the embedded engine types it, from the type its
+// table declares ("VARCHAR(50)"): the driver names the type without its
+// size ("VARCHAR"), which would make every text one character wide. The
+// statement, prepared again (not run) on the driver's connection, tells
+// the table and column each result column comes from, through aliases,
+// views and subqueries, and is kept; the type is asked of the table's
+// definition each time, as the statement that just ran left it. The
+// driver's column size serves when the origin cannot be told.
+std::optional<ColumnType> OdbcEngine::tableColumnType(SQLUSMALLINT column, const QString& name, const QString& typeName,
+                                                      SQLULEN driverSize, const QString& statement) {
     std::optional<ColumnType> type = ColumnTypeFromDeclared(typeName);
     const bool sizedText = type && (type->adoType == adChar || type->adoType == adVarChar ||
                                     type->adoType == adWChar || type->adoType == adVarWChar);
     if (!sizedText || typeName.contains(u'(')) return type;
-    if (!declared) declared = declaredTypesOf(statement);
-    if (column <= declared->size()) {
-        if (const std::optional<ColumnType> read = ColumnTypeFromDeclared(declared->at(column - 1))) return read;
-    }
+    bool fresh = false;
+    const auto declaredAt = [&](bool anew) -> std::optional<ColumnType> {
+        const std::vector<ColumnOrigin> origins = originsOf(statement, anew, fresh);
+        if (column > origins.size() || origins[column - 1].name != name) return std::nullopt;
+        const ColumnOrigin& origin = origins[column - 1];
+        const char* declared = nullptr;
+        if (origin.table.isEmpty() ||
+            sqlite3_table_column_metadata(driverDb_, origin.database.constData(), origin.table.constData(),
+                                          origin.column.constData(), &declared, nullptr, nullptr, nullptr,
+                                          nullptr) != SQLITE_OK)
+            return std::nullopt;
+        return ColumnTypeFromDeclared(QString::fromUtf8(declared));
+    };
+    std::optional<ColumnType> read = declaredAt(false);
+    if (!read && !fresh) read = declaredAt(true);
+    if (read) return read;
     if (driverSize > 0 && driverSize < static_cast<SQLULEN>(std::numeric_limits<int>::max()))
         type->definedSize = static_cast<int>(driverSize);
     return type;
 }
 
-// Each result column's declared type, empty for an expression; nothing when
-// the statement does not prepare.
-QStringList OdbcEngine::declaredTypesOf(const QString& statement) const {
-    QStringList types;
+// Where each result column of the statement comes from; nothing when it
+// does not prepare. Kept by statement unless asked `anew`; `fresh` tells
+// whether it was read now.
+std::vector<OdbcEngine::ColumnOrigin> OdbcEngine::originsOf(const QString& statement, bool anew, bool& fresh) {
+    fresh = false;
+    if (!anew) {
+        if (const auto kept = origins_.constFind(statement); kept != origins_.cend()) return *kept;
+    }
+    fresh = true;
+    std::vector<ColumnOrigin> origins;
     const QByteArray text = statement.toUtf8();
     sqlite3_stmt* prepared = nullptr;
     if (!driverDb_ || text.isEmpty() ||
         sqlite3_prepare_v2(driverDb_, text.constData(), static_cast<int>(text.size()), &prepared, nullptr) != SQLITE_OK)
-        return types;
+        return origins;
+    const auto bytes = [](const char* name) { return name ? QByteArray(name) : QByteArray(); };
     for (int c = 0; c < sqlite3_column_count(prepared); ++c)
-        types << QString::fromUtf8(sqlite3_column_decltype(prepared, c));
+        origins.push_back({QString::fromUtf8(sqlite3_column_name(prepared, c)),
+                           bytes(sqlite3_column_database_name(prepared, c)), bytes(sqlite3_column_table_name(prepared, c)),
+                           bytes(sqlite3_column_origin_name(prepared, c))});
     sqlite3_finalize(prepared);
-    return types;
+    if (origins_.size() >= kMaxKeptOrigins && !origins_.contains(statement)) origins_.clear();
+    origins_.insert(statement, origins);
+    return origins;
 }
 
 // The declared type of the one column of a probe, as the driver reads it
@@ -951,7 +979,10 @@ StatementOutcome OdbcEngine::runStatementOnce(const QString& statement, const st
     bindParameters(st->handle, values);
     ExecOutcome outcome;
     drainResults(st->handle, SQLExecute(st->handle), outcome, wantRows, statement);
-    if (mayChangeSchema(statement)) moneyAggregates_.Forget();
+    if (mayChangeSchema(statement)) {
+        moneyAggregates_.Forget();
+        origins_.clear();
+    }
     return StatementOutcome{std::move(outcome.rows), outcome.recordsAffected};
 }
 

@@ -84,13 +84,14 @@ void RequireWritableDatabaseFiles(const QString& path, const QString& source) {
 
 QString ReadOnlyWriteText(const QString& path, sqlite3* connection, int sqliteCode) {
     const QString cantWrite = QStringLiteral("No se puede escribir en la base de datos \"%1\": ").arg(path);
+    // The connection's own setting refuses every write whatever the files allow.
+    if (connection && queryOnly(connection))
+        return cantWrite + QStringLiteral("esta conexión quedó sólo para consultas (PRAGMA query_only): no se grabó "
+                                          "nada. Desactívelo (PRAGMA query_only = 0) o vuelva a conectarse, e intente "
+                                          "nuevamente.");
     if (const QStringList files = ReadOnlyFiles(path); !files.isEmpty()) return cantWrite + readOnlyCause(files) + u'.';
     if (const QString folder = QFileInfo(path).absolutePath(); !writable(folder))
         return cantWrite + QStringLiteral("la carpeta \"%1\" es de sólo lectura.").arg(folder);
-    if (connection && queryOnly(connection))
-        return cantWrite + QStringLiteral("esta conexión quedó sólo para consultas (PRAGMA query_only), aunque el "
-                                          "archivo y su carpeta admiten escritura: no se grabó nada. Desactívelo "
-                                          "(PRAGMA query_only = 0) o vuelva a conectarse, e intente nuevamente.");
     if (connection && sqlite3_db_readonly(connection, "main") == 1)
         return cantWrite + QStringLiteral("esta conexión la abrió sólo para lectura, aunque el archivo y su carpeta "
                                           "admiten escritura: no se grabó nada. Vuelva a conectarse e intente "

@@ -36,9 +36,10 @@ void RequireWritableDatabaseFiles(const QString& path, const QString& source);
 
 // A statement that could not write the open database: SQLite's own words
 // ("attempt to write a readonly database") name neither the file nor why.
-// The files or the folder this process may not write; else what the
-// connection was left or opened as (`connection` asked, when there is one);
-// else SQLite's code. The file or the folder is blamed only when it is so.
+// A connection left only for queries (`connection` asked, when there is
+// one); else the files or the folder this process may not write; else a
+// connection opened only for reading; else SQLite's code. The file or the
+// folder is blamed only when it is so.
 QString ReadOnlyWriteText(const QString& path, sqlite3* connection, int sqliteCode);
 
 }  // namespace qz::ado
