@@ -242,7 +242,7 @@ private:
     std::vector<LineaAlGrabar> lineasAlGrabar() const;
     std::optional<QString> saldosAlGrabar(const std::vector<LineaAlGrabar>& lineas,
                                           std::optional<SaldosAhoraLeidos>& leidos) const;
-    bool numerosAlDia(CabeceraAsiento& cabecera, const std::vector<LineaAsiento>& lineas, quint64 marcaDelAsiento,
+    bool numerosAlDia(CabeceraAsiento& cabecera, const std::vector<LineaAsiento>& lineas, quint64& marcaDelAsiento,
                       ListaSentencias& lote, RenglonesConocidos& renglones, ComprobacionEnLote& comprobacion);
     bool imprimeTestigo(const QString& mes, const QString& numeroAsiento, const QString& periodo);
     void terminaLanzado(int codigoSalida);

@@ -223,27 +223,35 @@ void FrmMvPagos::ActualizarDatos() {
 // left to the save, which finds it taken. False when no free number could
 // be had (the user was told why by the routine that failed).
 bool FrmMvPagos::numerosAlDia(CabeceraAsiento& cabecera, const std::vector<LineaAsiento>& lineas,
-                              quint64 marcaDelAsiento, ListaSentencias& lote, RenglonesConocidos& renglones,
+                              quint64& marcaDelAsiento, ListaSentencias& lote, RenglonesConocidos& renglones,
                               ComprobacionEnLote& comprobacion) {
     const std::optional<quint64> marca = gDB().MarcaDeCambios();
+    bool otroComprobante = false;
     bool rehacer = false;
-    if ((!marca || marca != marcaDelNumero_) && renumeraPropuestaTomada(TCActual)) {
-        cabecera.sucursal = VbTrim(Campo(QStringLiteral("SUCURSAL"))->text());
-        cabecera.numero = VbTrim(Campo(QStringLiteral("NUMERO"))->text());
-        cabecera.letra = VbTrim(Campo(QStringLiteral("LETRA"))->text());
-        rehacer = true;
+    if (!marca || marca != marcaDelNumero_) {
+        if (renumeraPropuestaTomada(TCActual)) {
+            cabecera.sucursal = VbTrim(Campo(QStringLiteral("SUCURSAL"))->text());
+            cabecera.numero = VbTrim(Campo(QStringLiteral("NUMERO"))->text());
+            cabecera.letra = VbTrim(Campo(QStringLiteral("LETRA"))->text());
+            otroComprobante = true;
+            rehacer = true;
+        } else if (marca) {
+            marcaDelNumero_ = marca;  // still free as of this mark
+        }
     }
-    if (!marca || marca != marcaDelAsiento) {
+    if (!marca || *marca != marcaDelAsiento) {
         const int32_t asiento = ObtieneNumeroAsiento(cabecera.mes, cabecera.periodo, cabecera.tipoReg);
         if (asiento == 0) return false;
+        if (marca) marcaDelAsiento = *marca;
         if (QString::number(asiento) != cabecera.numeroAsiento) {
             cabecera.numeroAsiento = QString::number(asiento);
             rehacer = true;
         }
     }
     if (!rehacer) return true;
-    QString sql;
-    if (!SentenciasDelContador(TCActual, cabecera, sql)) return false;
+    // The counter's statements change with the voucher number alone.
+    QString sql = lote.empty() ? QString() : lote.front();
+    if (otroComprobante && !SentenciasDelContador(TCActual, cabecera, sql)) return false;
     ListaSentencias nuevo{sql, QString()};
     renglones.clear();
     AgregaFilasAsiento(cabecera, lineas, nuevo, &renglones);
