@@ -300,6 +300,7 @@ void GActualizarDatoScript(const ListaSentencias& Sentencias, bool& HuboError, i
             [&] {
                 if (comprobado || !enviado || resultado.huboError) return;
                 comprobacion->rechazo = comprobacion->comprueba();
+                if (comprobacion->reescrito) SqlOut = lote = TextoLote(Sentencias);
                 rechazado = comprobacion->rechazo.has_value();
                 resultado.huboError = rechazado;
                 comprobado = true;

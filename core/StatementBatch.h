@@ -58,11 +58,15 @@ QString AdaptaSQLOracle(const QString& Sql);
 // A check a batch makes inside its transaction, once the statements before
 // `antesDe` ran and before the others: it reads what the transaction holds
 // then, and what it refuses is never written. `comprueba` answers the
-// reason to tell the user, none to go on; the batch keeps its answer.
+// reason to tell the user, none to go on; the batch keeps its answer. It
+// may write the batch's statements from `antesDe` on anew (the caller's
+// list, which the batch reads again after the check), saying so in
+// `reescrito`.
 struct ComprobacionEnLote {
     std::size_t antesDe = 0;
     std::function<std::optional<QString>()> comprueba;
     std::optional<QString> rechazo;
+    bool reescrito = false;
 };
 
 // Runs every non-blank statement as one batch in one server transaction and

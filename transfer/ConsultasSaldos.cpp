@@ -59,6 +59,17 @@ QString ConsultaSaldoActual(const QString& filtroProforma, const QString& caja, 
              SqlTextLiteral(cuenta));
 }
 
+QString ConsultaSaldosDeCuentas(const QString& filtroProforma, const QString& caja, const QStringList& cuentas,
+                                const QString& hasta) {
+    QStringList literales;
+    for (const QString& cuenta : cuentas) literales << SqlTextLiteral(cuenta);
+    return QStringLiteral(
+               "SELECT MV_ASIENTOS.CUENTA, MV_ASIENTOS.[DEBE-HABER] AS DH, SUM(MV_ASIENTOS.IMPORTE) AS Importe "
+               "FROM MV_ASIENTOS WHERE %1MV_ASIENTOS.FECHA <= %2 AND ESRESUMEN = 0 AND MV_ASIENTOS.IdCajas = %3 "
+               "AND MV_ASIENTOS.CUENTA IN (%4) GROUP BY MV_ASIENTOS.CUENTA, MV_ASIENTOS.[DEBE-HABER]")
+        .arg(filtroProforma, SqlTextLiteral(hasta), SqlTextLiteral(caja), literales.join(u','));
+}
+
 QString ConsultaCierreCaja(const QString& caja, const QString& fecha) {
     return QStringLiteral("SELECT * FROM V_Mv_CierreCaja WHERE idCaja = %1 AND FechaOperativa = %2")
         .arg(SqlTextLiteral(caja), SqlTextLiteral(fecha));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace qz {
 
@@ -24,6 +25,12 @@ QString ConsultaTotalesCaja(const QString& filtroProforma, const QString& caja, 
 // One side of an account's movements in the box up to a date, per currency and rate.
 QString ConsultaSaldoActual(const QString& filtroProforma, const QString& caja, const QString& cuenta,
                             const QString& hasta, char lado);
+
+// The debits and credits of several accounts in the box up to a date, one
+// row per account and side (CUENTA, [DEBE-HABER], Importe): what the save
+// weighs its amounts against, read in one statement.
+QString ConsultaSaldosDeCuentas(const QString& filtroProforma, const QString& caja, const QStringList& cuentas,
+                                const QString& hasta);
 
 // The box's cash closings of a day.
 QString ConsultaCierreCaja(const QString& caja, const QString& fecha);

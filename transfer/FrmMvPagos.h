@@ -1,7 +1,10 @@
 #pragma once
 
 #include "base/Currency.h"
+#include "core/StatementBatch.h"
 #include "db/DB_Dll.h"
+#include "entries/Conciliaciones.h"
+#include "transfer/AsientoRemesa.h"
 #include "transfer/LaunchMarkers.h"
 #include "transfer/LecturaSaldos.h"
 #include "transfer/SaldosAlGrabar.h"
@@ -239,12 +242,15 @@ private:
     std::vector<LineaAlGrabar> lineasAlGrabar() const;
     std::optional<QString> saldosAlGrabar(const std::vector<LineaAlGrabar>& lineas,
                                           std::optional<SaldosAhoraLeidos>& leidos) const;
+    bool numerosAlDia(CabeceraAsiento& cabecera, const std::vector<LineaAsiento>& lineas, quint64& marcaDelAsiento,
+                      ListaSentencias& lote, RenglonesConocidos& renglones, ComprobacionEnLote& comprobacion);
     bool imprimeTestigo(const QString& mes, const QString& numeroAsiento, const QString& periodo);
     void terminaLanzado(int codigoSalida);
 
     QString tcNumerado_;    // the voucher type the header's number was proposed or checked for
     QString propuesta_;     // the voucher key the program last put in the header (claveEnPantalla)
     quint32 archivoDelNumero_ = 0;  // the database file the number was proposed from (DB_Dll::ArchivoEnUso)
+    std::optional<quint64> marcaDelNumero_;  // the database's change mark as it was proposed
     bool validando_ = false;  // a field check on leaving is under way
     bool reiniciando_ = false;  // Inicializa is clearing the form
     bool comandoEnCurso_ = false;  // a command of the action bar, or a box load, is running

@@ -6,6 +6,7 @@
 #include "core/Globals.h"
 #include "core/Helpers.h"
 #include "core/Periodos.h"
+#include "db/LecturaDeUnEstado.h"
 #include "outside/components/FuncionesGenerales.h"
 #include "outside/components/NumberReading.h"
 #include "outside/controls/CampoTexto.h"
@@ -66,8 +67,11 @@ void FrmMvPagos::CargaCaja() {
     const QString& caja = cargados.caja;
     const int opcion = opcionSeleccionada();
     ConsultaDeSaldos consulta;
-    // Taken before the first read: any save since, whichever read it came
-    // before, makes the save read the balances again.
+    // The reads see one state of the database, the line sums and every
+    // "Saldo Actual" alike, and the mark is taken inside it: a save another
+    // workstation commits meanwhile is in none of them, and makes the save
+    // read the balances again.
+    std::optional<LecturaDeUnEstado> unEstado(std::in_place, gDB());
     const std::optional<quint64> marca = gDB().MarcaDeCambios();
     std::optional<std::vector<GrupoSaldo>> debe;
     std::optional<std::vector<GrupoSaldo>> haber;
@@ -136,6 +140,7 @@ void FrmMvPagos::CargaCaja() {
                      linea.importe = Currency();
              }
          }),
+         [&] { unEstado.reset(); },
          leyendo([&] {
              InicializaGrids();
              MSFlexGrid2->setRows(static_cast<int>(lineas.size()) + 1);

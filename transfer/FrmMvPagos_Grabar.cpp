@@ -38,6 +38,19 @@ constexpr int kSalidaSinGrabar = 2;
 const QString kPresioneCargar =
     QStringLiteral("Presione \"Cargar\" para cargar los saldos actuales de la caja y vuelva a grabar.");
 
+const QString kSinNumeroLibre =
+    QStringLiteral("No se grabó la remesa: otro puesto grabó el comprobante o el asiento con el número que se iba a "
+                   "usar, y no se pudo tomar el siguiente libre. Vuelva a grabar.");
+
+// The voucher counter's advance and its control row for the header's
+// number; false when the routine refused (the user was told why).
+bool SentenciasDelContador(const QString& tc, CabeceraAsiento& cabecera, QString& sql) {
+    const QString siguiente =
+        QLatin1Char(' ') + QString::number(gFuncionesGenerales().ConvierteEntero(cabecera.numero) + 1);
+    return ActualizaNumeracionComprobante(tc, QStringLiteral("CONTABLE"), cabecera.sucursal, siguiente, cabecera.letra,
+                                          true, sql, true, false);
+}
+
 }  // namespace
 
 QString FrmMvPagos::ObtieneTipoRegCont() { return VbTrim(Cfg(QStringLiteral("TIPOREGFACTURACION"))); }
@@ -47,9 +60,16 @@ void FrmMvPagos::ActualizarDatos() {
     RenglonesConocidos renglones;  // the entry rows as the save builds them, for the lock
     CabeceraAsiento cabecera;
     std::vector<LineaAsiento> lineas;
-    ComprobacionEnLote saldos;  // the amounts against what the box holds as the entry is written
+    ComprobacionEnLote saldos;  // the numbers and the amounts, settled as the entry is written
     std::optional<SaldosAhoraLeidos> leidos;
     std::vector<LineaAlGrabar> alGrabar;
+    // The mark as the entry number was read. On a SQLite file (either road;
+    // a server has no mark) the transaction's BEGIN takes the write lock,
+    // which serializes the saves: the numbers another save took meanwhile
+    // are replaced inside it by the next free ones, and the batch's every
+    // statement goes after the check. On a server the counter's advance goes
+    // first, and holds the other saves of the voucher type.
+    std::optional<quint64> marcaDelAsiento;
     auto una = std::make_shared<ado::Recordset>();
     bool parar = false;
     const auto para = [&] {
@@ -73,17 +93,26 @@ void FrmMvPagos::ActualizarDatos() {
              para();
          }),
          paso([&] {
+             // Weighed first, before the numbers are read: what it has to
+             // read again is read without holding the other workstations'
+             // saves, and the numbers are read as close to the save as can be.
+             alGrabar = lineasAlGrabar();
+             if (lecturaCargada_) leidos.emplace(lecturaCargada_->consulta, DesdePDV);
+             if (const std::optional<QString> rechazo = saldosAlGrabar(alGrabar, leidos)) {
+                 MsgBox(*rechazo, vbOKOnly | vbExclamation, kTituloAviso);
+                 para();
+             }
+         }),
+         paso([&] {
              lote = {QString()};
              ObtieneTotales();
          }),
          paso([&] {
              QString sql;
-             const QString siguiente = QLatin1Char(' ') + QString::number(gFuncionesGenerales().ConvierteEntero(cabecera.numero) + 1);
              // Without the counter's advance and its control row the same
              // voucher could be saved twice: the routine refuses and tells the
              // user why. A type an outside issuer numbers has no statements.
-             if (!ActualizaNumeracionComprobante(TCActual, QStringLiteral("CONTABLE"), cabecera.sucursal, siguiente,
-                                                 cabecera.letra, true, sql, true, false)) {
+             if (!SentenciasDelContador(TCActual, cabecera, sql)) {
                  para();
                  return;
              }
@@ -111,6 +140,7 @@ void FrmMvPagos::ActualizarDatos() {
                  para();
                  return;
              }
+             marcaDelAsiento = gDB().MarcaDeCambios();
              const int32_t numeroAsiento = ObtieneNumeroAsiento(cabecera.mes, cabecera.periodo, cabecera.tipoReg);
              // 0: the read failed and the user was told; entry 0 is never written.
              if (numeroAsiento == 0) {
@@ -134,10 +164,12 @@ void FrmMvPagos::ActualizarDatos() {
                  lineas.push_back({MSFlexGrid2->TextMatrix(fila, kColCuenta), ImporteCelda(MSFlexGrid2, fila, kColImporte),
                                    MSFlexGrid2->TextMatrix(fila, kColMoneda), MSFlexGrid2->TextMatrix(fila, kColCotizacion)});
              TotalImporte = TotalAsiento(lineas);
-             saldos.antesDe = lote.size();
-             alGrabar = lineasAlGrabar();
-             if (lecturaCargada_) leidos.emplace(lecturaCargada_->consulta, DesdePDV);
-             saldos.comprueba = [&] { return saldosAlGrabar(alGrabar, leidos); };
+             saldos.antesDe = marcaDelAsiento ? 0 : lote.size();
+             saldos.comprueba = [&]() -> std::optional<QString> {
+                 if (marcaDelAsiento && !numerosAlDia(cabecera, lineas, *marcaDelAsiento, lote, renglones, saldos))
+                     return kSinNumeroLibre;
+                 return saldosAlGrabar(alGrabar, leidos);
+             };
              renglones.clear();
              // The counter's advance and its control row go with an entry.
              // A launch from a point of sale alone uses a voucher to close
@@ -157,14 +189,6 @@ void FrmMvPagos::ActualizarDatos() {
          }),
          paso([&] {
              if (numeroDeOtroArchivo()) para();
-         }),
-         paso([&] {
-             // Weighed once before the transaction too: what it has to read
-             // again is read without holding the other workstations' saves.
-             if (const std::optional<QString> rechazo = saldosAlGrabar(alGrabar, leidos)) {
-                 MsgBox(*rechazo, vbOKOnly | vbExclamation, kTituloAviso);
-                 para();
-             }
          }),
          paso([&] {
              int32_t nativo = 0;
@@ -188,6 +212,53 @@ void FrmMvPagos::ActualizarDatos() {
          })},
         [](const VbError& e) { return gFuncionesGenerales().DialogoError(e, QStringLiteral("ACTUALIZAR DATOS")); });
     if (!terminado) HuboError = true;
+}
+
+// Inside the save's transaction on a SQLite file, holding the write lock:
+// when the mark moved since the numbers were read, a voucher number the
+// program proposed that another workstation saved meanwhile, or an entry
+// number it took, is replaced by the next free one, read now, and the
+// batch's statements are built again with it; the user is told the voucher
+// number assigned once the transfer is saved. A number the user typed is
+// left to the save, which finds it taken. False when no free number could
+// be had (the user was told why by the routine that failed).
+bool FrmMvPagos::numerosAlDia(CabeceraAsiento& cabecera, const std::vector<LineaAsiento>& lineas,
+                              quint64& marcaDelAsiento, ListaSentencias& lote, RenglonesConocidos& renglones,
+                              ComprobacionEnLote& comprobacion) {
+    const std::optional<quint64> marca = gDB().MarcaDeCambios();
+    bool otroComprobante = false;
+    bool rehacer = false;
+    if (!marca || marca != marcaDelNumero_) {
+        if (renumeraPropuestaTomada(TCActual)) {
+            cabecera.sucursal = VbTrim(Campo(QStringLiteral("SUCURSAL"))->text());
+            cabecera.numero = VbTrim(Campo(QStringLiteral("NUMERO"))->text());
+            cabecera.letra = VbTrim(Campo(QStringLiteral("LETRA"))->text());
+            otroComprobante = true;
+            rehacer = true;
+        } else if (marca) {
+            marcaDelNumero_ = marca;  // still free as of this mark
+        }
+    }
+    if (!marca || *marca != marcaDelAsiento) {
+        const int32_t asiento = ObtieneNumeroAsiento(cabecera.mes, cabecera.periodo, cabecera.tipoReg);
+        if (asiento == 0) return false;
+        if (marca) marcaDelAsiento = *marca;
+        if (QString::number(asiento) != cabecera.numeroAsiento) {
+            cabecera.numeroAsiento = QString::number(asiento);
+            rehacer = true;
+        }
+    }
+    if (!rehacer) return true;
+    // The counter's statements change with the voucher number alone.
+    QString sql = lote.empty() ? QString() : lote.front();
+    if (otroComprobante && !SentenciasDelContador(TCActual, cabecera, sql)) return false;
+    ListaSentencias nuevo{sql, QString()};
+    renglones.clear();
+    AgregaFilasAsiento(cabecera, lineas, nuevo, &renglones);
+    if (DesdePDV && !VbTrim(CptesPDV).isEmpty()) nuevo.push_back(SqlMarcaCierre);
+    lote = std::move(nuevo);
+    comprobacion.reescrito = true;
+    return true;
 }
 
 // The grid's lines as the bound at the moment of saving weighs them.
@@ -215,6 +286,7 @@ std::optional<QString> FrmMvPagos::saldosAlGrabar(const std::vector<LineaAlGraba
     if (marca && marca == lecturaCargada_->marca) return std::nullopt;
     const ConsultaDeSaldos& consulta = lecturaCargada_->consulta;
     leidos->alDia(marca);
+    leidos->leeCuentasQueSeMueven(lineas);
     const std::optional<SaldoInsuficiente> falta =
         PrimerSaldoInsuficiente(lineas, DesdePDV, [&](const LineaImporte& linea) { return leidos->de(linea); });
     if (!falta) return std::nullopt;
@@ -307,9 +379,10 @@ bool FrmMvPagos::grabaConReintentos() {
                 MsgBox(QStringLiteral("Comprobante duplicado, verifique la numeracion y vuelva a grabar!!!"), vbOKOnly);
                 return false;
             }
-            const QString numeroAGrabar = numeroEnEncabezado();
             ActualizarDatos();
             if (!HuboError) {
+                // The number saved, which the save may have moved on.
+                const QString numeroAGrabar = numeroEnEncabezado();
                 grabado = true;
                 Grabando = false;
                 // The number assigned is told once the transfer is saved,

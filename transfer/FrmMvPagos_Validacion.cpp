@@ -193,6 +193,7 @@ void FrmMvPagos::proponeNumero(const QString& tc) {
     QString numero;
     QString letra = VbTrim(Campo(QStringLiteral("LETRA"))->text());
     bool modifica = false;
+    marcaDelNumero_ = gDB().MarcaDeCambios();
     Obtener_Nro_Comprobante(tc, sucursal, numero, letra, modifica, true, QString(), gUnidadNegocio, false);
     Campo(QStringLiteral("SUCURSAL"))->setText(FormatoCeros(sucursal, 4));
     Campo(QStringLiteral("NUMERO"))->setText(FormatoCeros(numero, 8));

@@ -8,6 +8,9 @@
 #include "transfer/ConsultasSaldos.h"
 #include "transfer/SaldosAlGrabar.h"
 
+#include <QSet>
+#include <QStringList>
+
 #include <utility>
 
 namespace qz {
@@ -72,6 +75,32 @@ void SaldosAhoraLeidos::alDia(std::optional<quint64> marca) {
     marca_ = marca;
     saldos_.clear();
     netos_.reset();
+}
+
+void SaldosAhoraLeidos::leeCuentasQueSeMueven(const std::vector<LineaAlGrabar>& lineas) {
+    if (netosPorLinea_) return;
+    QStringList cuentas;
+    QSet<QString> claves;
+    for (const LineaAlGrabar& l : lineas) {
+        const QString clave = VbTrim(l.linea.cuenta).toUpper();
+        if (l.importe == Currency() || saldos_.contains(clave) || claves.contains(clave)) continue;
+        claves.insert(clave);
+        cuentas << l.linea.cuenta;
+    }
+    if (cuentas.isEmpty()) return;
+    auto rs = std::make_shared<ado::Recordset>();
+    gDB().AbrirRecordset(ConsultaSaldosDeCuentas(consulta_.filtroProforma, consulta_.caja, cuentas, consulta_.fecha), rs);
+    if (!Abierto(rs)) return;
+    QHash<QString, Currency> leidos;
+    for (const QString& clave : claves) leidos.insert(clave, Currency());
+    for (; !rs->EOF_(); rs->MoveNext()) {
+        const QString clave = VbTrim(CStr(rs->Fields(QStringLiteral("CUENTA")).Value())).toUpper();
+        const Currency importe = ReadStoredAmount(rs->Fields(QStringLiteral("Importe")).Value());
+        const bool debe = EqualsText(VbTrim(CStr(rs->Fields(QStringLiteral("DH")).Value())), QStringLiteral("D"));
+        if (leidos.contains(clave)) leidos[clave] += debe ? importe : -importe;
+    }
+    gDB().CierraRecordset(rs);
+    saldos_.insert(leidos);
 }
 
 std::optional<Currency> SaldosAhoraLeidos::de(const LineaImporte& linea) {

@@ -3,6 +3,7 @@
 #include "base/Currency.h"
 #include "db/DB_Dll.h"
 #include "transfer/ReglaImporte.h"
+#include "transfer/SaldosAlGrabar.h"
 #include "transfer/SaldosCaja.h"
 
 #include <QHash>
@@ -46,6 +47,10 @@ class SaldosAhoraLeidos {
 public:
     SaldosAhoraLeidos(ConsultaDeSaldos consulta, bool netosPorLinea);
     void alDia(std::optional<quint64> marca);
+    // The balances of the lines' accounts that move something, read in one
+    // statement (not launched from a point of sale); an account it could
+    // not read is read alone when asked for.
+    void leeCuentasQueSeMueven(const std::vector<LineaAlGrabar>& lineas);
     std::optional<Currency> de(const LineaImporte& linea);
 
 private:

@@ -101,11 +101,13 @@ void OchoPuestosALaVez(bool porOdbc) {
     const QStringList faltas = RevisaLibro(carpeta.base()) + RevisaGrabadas(carpeta.base(), informadas);
     EXPECT_TRUE(faltas.isEmpty()) << faltas.join(u'\n').toStdString();
     EXPECT_GE(informadas.size(), static_cast<size_t>(kPuestos));
-    // The duplicate-number road (the server's 2627, a new number, another
-    // try) was taken, and saves went through it.
+    // A number another workstation saved meanwhile was replaced inside the
+    // save's transaction, holding the file's write lock: saves went through
+    // that road, and none met a number already taken (2627) and was tried
+    // again.
     EXPECT_GT(renumeradas, 0);
     BaseCruda db(carpeta.base());
-    EXPECT_GT(db.valor(QStringLiteral("SELECT COUNT(*) FROM AUX_ERR WHERE Error = 2627")).toInt(), 0);
+    EXPECT_EQ(db.valor(QStringLiteral("SELECT COUNT(*) FROM AUX_ERR WHERE Error = 2627")).toInt(), 0);
 }
 
 TEST(Reliability, EightWorkstationsSavingAtOnceNeverShareANumberNorLoseASave) { OchoPuestosALaVez(false); }

@@ -7,10 +7,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
+
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace qz::test {
 namespace {
@@ -25,16 +29,6 @@ std::map<QString, qint64> SaldosCaja2(const QString& base) {
     return saldos;
 }
 
-// The rows of the ledger and of the vouchers' control, and the counter.
-std::string Escrito(const QString& base) {
-    return BaseCruda(base).filas(QStringLiteral("SELECT (SELECT COUNT(*) FROM MV_ASIENTOS), "
-                                                "(SELECT COUNT(*) FROM V_MV_CTROL_CPTE), "
-                                                "(SELECT X_ULTIMO_NRO FROM V_TA_CPTE WHERE CODIGO = 'RMCJ')"))
-        .front()
-        .join(u' ')
-        .toStdString();
-}
-
 // What a save ended in: "GRABADA" or "NO GRABADA".
 std::string Grabacion(Grabador& puesto) {
     const std::optional<QString> linea =
@@ -42,12 +36,14 @@ std::string Grabacion(Grabador& puesto) {
     return linea ? (linea->startsWith(QStringLiteral("NO")) ? "NO GRABADA" : "GRABADA") : "nada";
 }
 
-// Three workstations load box 2 at once. Two move a few pesos each: the
-// first saves, and the second, whose load the first's save outdated, still
-// fits and saves too. The third moves every balance as it loaded it, which
-// the others' saves have spent in part: refused, naming the account and what
-// it holds now, with nothing written and the voucher number not spent.
-// Loaded again, it moves what the box holds then.
+// Workstations of one box, each waiting with its load on the grid, are
+// released at once, as from one barrier: their saves race. Two move a few
+// pesos each: both save, whatever their order, for what each moves still
+// fits after the other's save. Then three load the box as those saves left
+// it and each moves every balance as it loaded it: one saves, and each of
+// the others, whose load that save outdated, is refused, naming the account
+// and what it holds now, however close their saves came; no account the
+// box held something in ends below nothing.
 void UnSaldoSeMueveUnaVez(bool porOdbc) {
     CarpetaDemo carpeta;
     const QStringList parametros = ParametrosDelCamino(carpeta, porOdbc);
@@ -58,42 +54,48 @@ void UnSaldoSeMueveUnaVez(bool porOdbc) {
         if (todo) entorno.insert(QStringLiteral("QZ_GRABADOR_TODO"), QStringLiteral("1"));
         return std::make_unique<Grabador>(carpeta, entorno, parametros);
     };
-    const auto primero = puesto(false, 1);
-    const auto segundo = puesto(false, 2);
-    const auto todo = puesto(true, 3);
+    std::vector<std::unique_ptr<Grabador>> pocos;
+    std::vector<std::unique_ptr<Grabador>> todos;
+    for (int i = 1; i <= 2; ++i) pocos.push_back(puesto(false, i));
+    for (int i = 3; i <= 5; ++i) todos.push_back(puesto(true, i));
     const std::map<QString, qint64> antes = SaldosCaja2(carpeta.base());
-    for (Grabador* p : {primero.get(), segundo.get(), todo.get()}) {
-        p->inicia();
-        ASSERT_TRUE(p->espera(kPlazoMs, QStringLiteral("LISTO"))) << p->salida().toStdString();
-    }
-    for (Grabador* p : {primero.get(), segundo.get(), todo.get()}) {
-        p->ordena("CARGAR");
-        ASSERT_TRUE(p->espera(kPlazoMs, QStringLiteral("CARGADA"))) << p->salida().toStdString();
-    }
-    for (Grabador* p : {primero.get(), segundo.get()}) {
-        p->ordena("GRABAR");
-        EXPECT_EQ(Grabacion(*p), "GRABADA") << p->salida().toStdString();
-    }
+    for (auto* grupo : {&pocos, &todos})
+        for (const auto& p : *grupo) {
+            p->inicia();
+            ASSERT_TRUE(p->espera(kPlazoMs, QStringLiteral("LISTO"))) << p->salida().toStdString();
+        }
+    // Every one loaded and waiting; then all released together.
+    const auto carganYGraban = [&](const std::vector<std::unique_ptr<Grabador>>& grupo) {
+        for (const auto& p : grupo) {
+            p->ordena("CARGAR");
+            EXPECT_TRUE(p->espera(kPlazoMs, QStringLiteral("CARGADA"))) << p->salida().toStdString();
+        }
+        for (const auto& p : grupo) p->proceso().write("GRABAR\n");
+        for (const auto& p : grupo) p->proceso().waitForBytesWritten(kPlazoMs);
+        std::vector<std::string> resultados;
+        for (const auto& p : grupo) resultados.push_back(Grabacion(*p));
+        return resultados;
+    };
 
-    const std::string escrito = Escrito(carpeta.base());
-    todo->ordena("GRABAR");
-    EXPECT_EQ(Grabacion(*todo), "NO GRABADA") << todo->salida().toStdString();
-    const QString rechazo = todo->lineas().filter(QStringLiteral("No se grabó la remesa")).value(0);
-    EXPECT_TRUE(rechazo.contains(QStringLiteral("la cuenta 11101 de la caja 2 tiene ahora un saldo de "))) << rechazo.toStdString();
-    EXPECT_TRUE(rechazo.contains(QStringLiteral("Presione \"Cargar\""))) << rechazo.toStdString();
-    EXPECT_EQ(Escrito(carpeta.base()), escrito);
-
-    todo->ordena("CARGAR");
-    ASSERT_TRUE(todo->espera(kPlazoMs, QStringLiteral("CARGADA"))) << todo->salida().toStdString();
-    todo->ordena("GRABAR");
-    EXPECT_EQ(Grabacion(*todo), "GRABADA") << todo->salida().toStdString();
+    EXPECT_EQ(carganYGraban(pocos), (std::vector<std::string>{"GRABADA", "GRABADA"}));
+    const std::vector<std::string> deTodo = carganYGraban(todos);
+    EXPECT_EQ(std::count(deTodo.begin(), deTodo.end(), "GRABADA"), 1);
+    EXPECT_EQ(std::count(deTodo.begin(), deTodo.end(), "NO GRABADA"), 2);
+    for (const auto& p : todos) {
+        if (p->cuenta(QStringLiteral("GRABADA")) == 1) continue;
+        const QString rechazo = p->lineas().filter(QStringLiteral("No se grabó la remesa")).value(0);
+        EXPECT_TRUE(rechazo.contains(QRegularExpression(QStringLiteral("la cuenta \\d+ de la caja 2 tiene ahora un saldo de "))))
+            << p->salida().toStdString();
+        EXPECT_TRUE(rechazo.contains(QStringLiteral("Presione \"Cargar\""))) << rechazo.toStdString();
+    }
 
     std::vector<GrabadaInformada> grabadas;
-    for (Grabador* p : {primero.get(), segundo.get(), todo.get()}) {
-        p->ordena("FIN");
-        ASSERT_TRUE(p->terminaSolo(kPlazoMs)) << p->salida().toStdString();
-        for (const GrabadaInformada& g : p->grabadas()) grabadas.push_back(g);
-    }
+    for (auto* grupo : {&pocos, &todos})
+        for (const auto& p : *grupo) {
+            p->ordena("FIN");
+            ASSERT_TRUE(p->terminaSolo(kPlazoMs)) << p->salida().toStdString();
+            for (const GrabadaInformada& g : p->grabadas()) grabadas.push_back(g);
+        }
     EXPECT_EQ(grabadas.size(), 3u);
     const QStringList faltas = RevisaLibro(carpeta.base()) + RevisaGrabadas(carpeta.base(), grabadas);
     EXPECT_TRUE(faltas.isEmpty()) << faltas.join(u'\n').toStdString();

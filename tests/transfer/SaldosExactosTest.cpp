@@ -233,6 +233,34 @@ TEST_P(SaldosExactos, AWriteJustBeforeTheTransactionIsWeighedInsideIt) {
     EXPECT_EQ(CStr(Valor("SELECT X_ULTIMO_NRO FROM V_TA_CPTE WHERE CODIGO = 'RMCJ' AND TALONARIO = 1")), contador);
 }
 
+// Another workstation's save lands between the load's line sums and the
+// accounts' "Saldo Actual": the grid shows one state of the box, the one
+// before that save, each line beside its own balance; the save then weighs
+// the amounts against what the box holds after it.
+TEST_P(SaldosExactos, ASaveBetweenTheLoadsReadsIsInNoneOfThem) {
+    EscribeLibro(ruta, kCaja, {{"11101", 'D', "1000", "1", "1", kOtroTipo, -3}});
+    bool escrito = false;
+    {
+        const AlEnviarSentencia otroPuesto([&](const QString& sql) {
+            if (escrito || !sql.contains(QStringLiteral("AND MV_ASIENTOS.CUENTA = "))) return;
+            escrito = true;
+            QStringList filas = InsertaMovimientos(kCaja, {{"11101", 'H', "1000", "1", "1", kOtroTipo}});
+            EjecutaEnLibro(ruta, filas.replaceInStrings(QStringLiteral("'PRUEBA'"), QStringLiteral("'OTRO'")));
+        });
+        form().CargaCaja();
+    }
+    ASSERT_TRUE(escrito);
+    EXPECT_EQ(Lineas(), (std::map<std::string, Currency>{{"11101", Pesos("1000")}}));
+
+    EscribeEnLinea(QStringLiteral("11101"), QStringLiteral("800"));
+    dialogos.answer(vbOK);
+    form().UtilKit1_click(QStringLiteral("GRABAR"));
+    EXPECT_TRUE(dialogos.allAnswersUsed());
+    EXPECT_TRUE(dialogos.lastPrompt().startsWith(
+        QStringLiteral("No se grabó la remesa: la cuenta 11101 de la caja 5 tiene ahora un saldo de 0,00")))
+        << dialogos.lastPrompt().toStdString();
+}
+
 // The save reads the box's balances again only when something was written
 // to the database after the load read them: a write before the load (another
 // workstation's save a moment earlier) is in what the load read.
@@ -264,7 +292,7 @@ TEST_P(SaldosExactos, TheSaveReadsTheBalancesAgainOnlyWhenSomethingWasWrittenSin
 
     carga();
     otroPuestoGraba();
-    EXPECT_EQ(lecturasAlGrabar(), 2);  // the account moved, both its sides
+    EXPECT_EQ(lecturasAlGrabar(), 1);  // the accounts moved, both their sides, in one read
 }
 
 INSTANTIATE_TEST_SUITE_P(Caminos, SaldosExactos, ::testing::Bool(),

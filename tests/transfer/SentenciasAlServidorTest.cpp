@@ -136,6 +136,14 @@ QString SaldoCuenta(const char* suma, const char* lado, const char* cuenta) {
                "AND MV_ASIENTOS.CUENTA = '%3'")
         .arg(QLatin1String(suma), QLatin1String(lado), QLatin1String(cuenta));
 }
+// The balances of the accounts a save moves, both sides, in one read.
+QString SaldosCuentas(const char* cuentas) {
+    return QStringLiteral(
+               "SELECT MV_ASIENTOS.CUENTA, MV_ASIENTOS.[DEBE-HABER] AS DH, SUM(MV_ASIENTOS.IMPORTE) AS Importe "
+               "FROM MV_ASIENTOS WHERE   MV_ASIENTOS.FECHA <= '{hoy}' AND ESRESUMEN = 0 AND MV_ASIENTOS.IdCajas = '   2' "
+               "AND MV_ASIENTOS.CUENTA IN (%1) GROUP BY MV_ASIENTOS.CUENTA, MV_ASIENTOS.[DEBE-HABER]")
+        .arg(QLatin1String(cuentas));
+}
 QString FilaAsiento(int secuencia, const char* lado, const char* caja) {
     return QStringLiteral(
                "INSERT INTO MV_ASIENTOS (Fecha,FechaSubDiario,MES_OPERATIVO,[numero asiento],Cuenta,Secuencia,CABImporte,"
@@ -265,6 +273,10 @@ QStringList Grabacion() {
       << Demo("SELECT TOP 1 Mes_Operativo, [NUMERO ASIENTO] FROM MV_ASIENTOS with(nolock) WHERE TC = 'RMCJ' AND "
               "SUCURSAL = '0001' AND NUMERO = '{numero}' AND LETRA = 'X'")
       << Demo(ExisteEnTabla("V_TA_CPTE", "CODIGO", "RMCJ")) << Demo(Cfg("FECHAOPERDESDE")) << Demo(Cfg("FECHAOPERHASTA"))
+      // The balances of the accounts moved, weighed first, before the
+      // numbers are read (a server keeps no mark of what changed since the
+      // load).
+      << Demo(SaldosCuentas("'11101'"))
       << Demo(Cfg("NUM_RMCJ")) << Demo(DatosTabla("V_TA_CPTE", "CODIGO", "RMCJ"))
       << Demo("SELECT * FROM V_TA_CPTE with(nolock) WHERE CODIGO = 'RMCJ' AND X_SUC_DEFAULT = 1")
       << Demo("SELECT * FROM V_TA_CPTE with(nolock) WHERE CODIGO = 'RMCJ' AND Talonario = 1")
@@ -277,15 +289,12 @@ QStringList Grabacion() {
       << Demo("SELECT [NUMERO ASIENTO] FROM MV_ASIENTOSCCOSTO WITH(NOLOCK) WHERE MES_OPERATIVO = {mes} AND TIPO_REG = 'AS' "
               "AND PERIODO = {periodo} AND [NUMERO ASIENTO] = {asiento}")
       << Demo("SELECT * FROM VT_CUENTAS_CONC with(nolock) WHERE CUENTA = '11101' AND FECHAD <= '{hoy}' AND FECHAH >= '{hoy}'")
-      // The balance of each account moved, weighed before the transaction
-      // (a server keeps no mark of what changed since the load).
-      << Demo(SaldoCuenta("ImporteD", "D", "11101")) << Demo(SaldoCuenta("ImporteH", "H", "11101"))
       // The counter's advance, which holds every other save of the voucher
       // type until the commit; the balance of each account moved, as the
       // server holds it then; the entry.
       << Demo("BEGIN TRANSACTION \r\r\r UPDATE V_TA_CPTE SET X_ULTIMO_NRO =  {ultimo} WHERE CODIGO = 'RMCJ' AND TALONARIO=1\r\n"
               " INSERT INTO V_MV_CTROL_CPTE (TC,SUCURSAL,NUMERO,LETRA) VALUES ('RMCJ','0001','{numero}','X')\r\n\r")
-      << Demo(SaldoCuenta("ImporteD", "D", "11101")) << Demo(SaldoCuenta("ImporteH", "H", "11101"))
+      << Demo(SaldosCuentas("'11101'"))
       << Demo(u'\r' + FilaAsiento(1, "D", "   4") + u'\r' + FilaAsiento(2, "H", "   2") + u'\r')
       << Demo("COMMIT TRANSACTION")
       << Demo(Cfg("EQU_VTX_Remesas")) << Demo(Cfg("TPV_CAJADESTINO")) << Demo(Cfg("TPV_CAJADESTINO"))
@@ -421,7 +430,7 @@ TEST_F(SentenciasAlServidor, AStartALoadAndASaveSendTheStatementsTheyAreMadeOf) 
                           return l.startsWith(QStringLiteral("DEMO: BEGIN TRANSACTION"));
                       }) - grabadas.begin();
     ASSERT_LT(lote, grabadas.size());
-    EXPECT_EQ(grabadas.value(lote + 4), QStringLiteral("DEMO: COMMIT TRANSACTION"));
+    EXPECT_EQ(grabadas.value(lote + 3), QStringLiteral("DEMO: COMMIT TRANSACTION"));
     static const QRegularExpression escribe(QStringLiteral("^DEMO: (INSERT|UPDATE|DELETE|BEGIN)"),
                                             QRegularExpression::CaseInsensitiveOption);
     for (qsizetype i = 0; i < lote; ++i) EXPECT_FALSE(escribe.match(grabadas[i]).hasMatch()) << grabadas[i].toStdString();

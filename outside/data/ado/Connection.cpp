@@ -247,6 +247,24 @@ long Connection::BeginTrans() {
     return 1;
 }
 
+std::optional<quint32> Connection::BeginReadTransaction() {
+    if (!engine_) RaiseAdoError(adErrObjectClosed);
+    errors_.Clear();
+    if (!guarded([&] { return engine_->beginReadTransaction(); })) return std::nullopt;
+    return session_;
+}
+
+void Connection::EndReadTransaction(quint32 session) noexcept {
+    if (!engine_ || session != session_) return;
+    try {
+        guarded([&] { engine_->endReadTransaction(); });
+    } catch (...) {
+        // What ends a read cannot lose anything; the next statement finds
+        // the connection as it is.
+    }
+    errors_.Clear();
+}
+
 void Connection::CommitTrans() {
     if (!engine_) RaiseAdoError(adErrObjectClosed);
     if (!engine_->inTransaction()) RaiseAdoError(kErrNoTransaction);

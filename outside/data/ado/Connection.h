@@ -77,6 +77,13 @@ public:
     long BeginTrans();
     void CommitTrans();
     void RollbackTrans();
+    // A transaction that only reads, whose reads see one state of the
+    // database, holding no other workstation's saves (SQLite's deferred
+    // transaction, on either road): the session it was opened in, none when
+    // the engine has none (a server's). EndReadTransaction ends it when the
+    // connection is still in that session, and never throws.
+    std::optional<quint32> BeginReadTransaction();
+    void EndReadTransaction(quint32 session) noexcept;
 
     // adSchemaTables (restrictions: catalog, schema, table, type) and
     // adSchemaColumns (catalog, schema, table, column); Empty or Null = any.

@@ -66,6 +66,11 @@ public:
     virtual void commitTrans() = 0;
     virtual void rollbackTrans() = 0;
     virtual bool inTransaction() const = 0;
+    // A transaction whose reads see one state of the database and that holds
+    // no other session's writes (SQLite's deferred one); false, and nothing
+    // opened, on an engine that has none. Ended by endReadTransaction.
+    virtual bool beginReadTransaction() { return false; }
+    virtual void endReadTransaction() {}
     // Catalogue rows: TABLE_CATALOG, TABLE_SCHEMA, TABLE_NAME, TABLE_TYPE.
     virtual RowSet tables() = 0;
     // TABLE_CATALOG, TABLE_SCHEMA, TABLE_NAME, COLUMN_NAME, ORDINAL_POSITION,

@@ -198,6 +198,15 @@ public:
     void commitTrans() override { endTransaction(SQL_COMMIT); }
     void rollbackTrans() override { endTransaction(SQL_ROLLBACK); }
     bool inTransaction() const override { return sqliteDialect() ? runner_.inTransaction() : apiTransaction_; }
+    bool beginReadTransaction() override {
+        requireOpen();
+        if (!sqliteDialect()) return false;
+        runner_.beginRead();
+        return true;
+    }
+    void endReadTransaction() override {
+        if (connected_ && sqliteDialect()) runner_.endRead();
+    }
     RowSet tables() override;
     RowSet columns(const QString& table) override;
     QStringList keyColumns(const QString& table) override;

@@ -190,6 +190,23 @@ void SqliteBatchRunner::open(const QString& beginText) {
 
 void SqliteBatchRunner::begin() { open(QStringLiteral("BEGIN IMMEDIATE TRANSACTION")); }
 
+void SqliteBatchRunner::beginRead() { open(QStringLiteral("BEGIN DEFERRED TRANSACTION")); }
+
+void SqliteBatchRunner::endRead() {
+    if (!inTransaction()) return;
+    if (nesting_ > 1) {
+        --nesting_;
+        return;
+    }
+    reset();
+    // Nothing was written: ending it keeps nothing and loses nothing.
+    try {
+        runControl(QStringLiteral("COMMIT TRANSACTION"));
+    } catch (const EngineFailure&) {
+        runControl(QStringLiteral("ROLLBACK TRANSACTION"));
+    }
+}
+
 void SqliteBatchRunner::commit() {
     if (!inTransaction())
         throw transactionError(3902, QStringLiteral("La solicitud COMMIT TRANSACTION no tiene la "

@@ -118,6 +118,11 @@ public:
 
     ExecOutcome run(const QString& sqlServerText, const std::vector<Variant>& parameters);
     void begin();
+    // A transaction that only reads: deferred, so it holds no other
+    // connection's writes, and its reads see one state of the database.
+    // Ended by endRead, which keeps the tables' definitions read so far.
+    void beginRead();
+    void endRead();
     void commit();
     void rollback();
     bool inTransaction() const;

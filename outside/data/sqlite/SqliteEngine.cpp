@@ -298,6 +298,15 @@ public:
         runner_.rollback();
     }
     bool inTransaction() const override { return runner_.inTransaction(); }
+    bool beginReadTransaction() override {
+        const WaitOverOnExit waited(lockWait_);
+        runner_.beginRead();
+        return true;
+    }
+    void endReadTransaction() override {
+        const WaitOverOnExit waited(lockWait_);
+        runner_.endRead();
+    }
 
     RowSet tables() override;
     RowSet columns(const QString& table) override;
