@@ -80,6 +80,16 @@ struct Dicho {
     int32_t nativo = 0;
 };
 
+// Each road refuses in the engine's words, with its numbers.
+void ExpectEveryRoadSaysTheSame(const std::map<std::string, Dicho>& dicho, const Dicho& motor) {
+    for (const auto& [camino, d] : dicho) {
+        SCOPED_TRACE(camino);
+        EXPECT_EQ(d.texto, motor.texto);
+        EXPECT_EQ(d.numero, motor.numero);
+        EXPECT_EQ(d.nativo, motor.nativo);
+    }
+}
+
 TEST(WriteRefusalsBothRoads, AFileAtTheSystemsSizeLimitIsToldAsSuchAndNotAsALostFile) {
     constexpr rlim_t kLimite = 256 * 1024;
     std::map<std::string, Dicho> dicho;
@@ -111,12 +121,7 @@ TEST(WriteRefusalsBothRoads, AFileAtTheSystemsSizeLimitIsToldAsSuchAndNotAsALost
     // A full disk's number: neither the lost file's nor the lost link's, which offer to reconnect.
     EXPECT_EQ(motor.nativo, 1105);
     EXPECT_NE(motor.numero, kErrUnspecified);
-    for (auto& [camino, d] : dicho) {
-        SCOPED_TRACE(camino);
-        EXPECT_EQ(d.texto, motor.texto);
-        EXPECT_EQ(d.numero, motor.numero);
-        EXPECT_EQ(d.nativo, motor.nativo);
-    }
+    ExpectEveryRoadSaysTheSame(dicho, motor);
 }
 
 TEST(WriteRefusalsBothRoads, AConnectionLeftOnlyForQueriesIsToldAsSuchAndNotAsAReadOnlyFile) {
@@ -142,12 +147,7 @@ TEST(WriteRefusalsBothRoads, AConnectionLeftOnlyForQueriesIsToldAsSuchAndNotAsAR
                              "query_only = 0) o vuelva a conectarse, e intente nuevamente."));
     EXPECT_EQ(motor.nativo, 3906);
     EXPECT_NE(motor.numero, kErrUnspecified);
-    for (auto& [camino, d] : dicho) {
-        SCOPED_TRACE(camino);
-        EXPECT_EQ(d.texto, motor.texto);
-        EXPECT_EQ(d.numero, motor.numero);
-        EXPECT_EQ(d.nativo, motor.nativo);
-    }
+    ExpectEveryRoadSaysTheSame(dicho, motor);
 }
 
 }  // namespace

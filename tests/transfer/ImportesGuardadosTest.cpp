@@ -2,14 +2,10 @@
 // refused before anything is written, and the boxes load as before; what the
 // file keeps is saved and read back exactly. On the embedded engine and over
 // the SQLite ODBC driver.
-#include "tests/transfer/FormularioRemesa.h"
-#include "tests/transfer/LibroCaja.h"
-
-#include "tests/support/OdbcDrivers.h"
+#include "tests/transfer/CajaPorCamino.h"
 
 #include "base/Text.h"
 
-#include <QRadioButton>
 
 #include <map>
 #include <string>
@@ -24,32 +20,8 @@ const char* const kOtroTipo = "RECA";
 
 Currency Pesos(const char* texto) { return *Currency::parsePlain(QString::fromLatin1(texto)); }
 
-class ImportesGuardados : public FormularioRemesa, public ::testing::WithParamInterface<bool> {
+class ImportesGuardados : public CajaPorCamino {
 protected:
-    bool PorOdbc() const { return GetParam(); }
-    QString Ingreso() const override { return QStringLiteral("@Usuario=ADMIN; @Password=admin; @Caja=5;"); }
-    QString Conexion() const override {
-        return (PorOdbc() ? QStringLiteral("@Server=QZODBC; @DbName=") : QStringLiteral("@Server=SQLITE; @DbName=")) + ruta +
-               QStringLiteral("; ");
-    }
-    void PreparaBase() override {
-        if (PorOdbc()) {
-            const QString falla = test::PreparaCaminoSqliteOdbc(carpeta.path());
-            ASSERT_TRUE(falla.isEmpty()) << falla.toStdString();
-        }
-        AgregaCaja(ruta, kCaja, QStringLiteral("TESORERIA DE PRUEBA"));
-    }
-    void SetUp() override {
-        FormularioRemesa::SetUp();
-        if (HasFatalFailure()) return;
-        const QDate hoy = QDate::currentDate();
-        form().Campo(QStringLiteral("FechaDesde"))->setText(FechaDmy(hoy.addDays(-30)));
-        form().Campo(QStringLiteral("FechaHasta"))->setText(FechaDmy(hoy));
-        form().Campo(QStringLiteral("Fecha"))->setText(FechaDmy(hoy));
-        form().Campo(QStringLiteral("Detalle"))->setText(QStringLiteral("Remesa de prueba"));
-        form().OptProforma[2]->setChecked(true);
-    }
-
     // The box's lines as loaded: what each account moves, exact. A load that
     // showed a message fails the test.
     std::map<std::string, Currency> Carga(const QString& caja) {

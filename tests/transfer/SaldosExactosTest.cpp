@@ -1,14 +1,10 @@
 // A box's balances are the exact sums of its rows, however many and however
 // large, and an amount is bounded by what the box holds as the save writes
 // it; on the embedded engine and over the SQLite ODBC driver.
-#include "tests/transfer/FormularioRemesa.h"
-#include "tests/transfer/LibroCaja.h"
-
-#include "tests/support/OdbcDrivers.h"
+#include "tests/transfer/CajaPorCamino.h"
 
 #include "base/Text.h"
 
-#include <QRadioButton>
 
 #include <map>
 #include <string>
@@ -28,32 +24,8 @@ void Repite(std::vector<Movimiento>& libro, int veces, const Movimiento& m) {
     for (int i = 0; i < veces; ++i) libro.push_back(m);
 }
 
-class SaldosExactos : public FormularioRemesa, public ::testing::WithParamInterface<bool> {
+class SaldosExactos : public CajaPorCamino {
 protected:
-    bool PorOdbc() const { return GetParam(); }
-    QString Ingreso() const override { return QStringLiteral("@Usuario=ADMIN; @Password=admin; @Caja=5;"); }
-    QString Conexion() const override {
-        return (PorOdbc() ? QStringLiteral("@Server=QZODBC; @DbName=") : QStringLiteral("@Server=SQLITE; @DbName=")) + ruta +
-               QStringLiteral("; ");
-    }
-    void PreparaBase() override {
-        if (PorOdbc()) {
-            const QString falla = test::PreparaCaminoSqliteOdbc(carpeta.path());
-            ASSERT_TRUE(falla.isEmpty()) << falla.toStdString();
-        }
-        AgregaCaja(ruta, kCaja, QStringLiteral("TESORERIA DE PRUEBA"));
-    }
-    void SetUp() override {
-        FormularioRemesa::SetUp();
-        if (HasFatalFailure()) return;
-        const QDate hoy = QDate::currentDate();
-        form().Campo(QStringLiteral("FechaDesde"))->setText(FechaDmy(hoy.addDays(-30)));
-        form().Campo(QStringLiteral("FechaHasta"))->setText(FechaDmy(hoy));
-        form().Campo(QStringLiteral("Fecha"))->setText(FechaDmy(hoy));
-        form().Campo(QStringLiteral("Detalle"))->setText(QStringLiteral("Remesa de prueba"));
-        form().OptProforma[2]->setChecked(true);
-    }
-
     // Each line's account and amount; its balance column must hold the same.
     std::map<std::string, Currency> Lineas() {
         std::map<std::string, Currency> lineas;
