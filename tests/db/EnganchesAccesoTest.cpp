@@ -58,6 +58,29 @@ protected:
         ContextoAccesoActual() = contexto;
         SetProgramFolderForTest({});
     }
+    // The database object opens its connection as the start does; every
+    // login dialog that appears gets "Conectar", after `alConectar` ran.
+    // How many login dialogs appeared.
+    static int AbreConectandoCadaDialogo(const std::function<void()>& alConectar = {}) {
+        const QString usuarioAntes = gUsuarioLogeado;
+        int dialogos = 0;
+        QPointer<frmAcceso> ultimo;
+        QTimer conectar;
+        QObject::connect(&conectar, &QTimer::timeout, [&] {
+            auto* f = qobject_cast<frmAcceso*>(QApplication::activeModalWidget());
+            if (!f || f == ultimo) return;
+            ultimo = f;
+            ++dialogos;
+            if (alConectar) alConectar();
+            QTest::mouseClick(f->bcAceptar, Qt::LeftButton);
+        });
+        conectar.start(1);
+        gDB().OpenServerADODB(false, 3, QString(), true, true);
+        conectar.stop();
+        gUsuarioLogeado = usuarioAntes;
+        return dialogos;
+    }
+
     QTemporaryDir dir;
     ConnectionHooks anteriores;
     ContextoAcceso contexto;
@@ -196,23 +219,9 @@ TEST_F(Enganches, EachRefusedConnectionIsAskedAboutOnce) {
         db.gServidor = QString::fromLatin1(servidor);
         db.gDBName = QStringLiteral("EMPRESA");
         db.gConnString.clear();
-        const QString usuarioAntes = gUsuarioLogeado;
-        int login = 0;
-        QPointer<frmAcceso> ultimo;
-        QTimer conectar;
-        QObject::connect(&conectar, &QTimer::timeout, [&] {
-            auto* f = qobject_cast<frmAcceso*>(QApplication::activeModalWidget());
-            if (!f || f == ultimo) return;
-            ultimo = f;
-            ++login;
-            QTest::mouseClick(f->bcAceptar, Qt::LeftButton);
-        });
-        conectar.start(1);
         ScriptedDialogs dialogos;
         dialogos.answer(vbYes).answer(vbNo);
-        db.OpenServerADODB(false, 3, QString(), true, true);
-        conectar.stop();
-        gUsuarioLogeado = usuarioAntes;
+        const int login = AbreConectandoCadaDialogo();
         EXPECT_FALSE(db.gOpenFlag);
         EXPECT_EQ(login, 1);
         ASSERT_EQ(dialogos.count(), 2);
@@ -244,23 +253,7 @@ protected:
         db.gServidor = QStringLiteral("QZODBC");
         const QString archivo = dir.filePath("DEMO.db");
         db.gDBName = QFile::exists(archivo) ? archivo : creaBase(archivo);
-        const QString usuarioAntes = gUsuarioLogeado;
-        int dialogos = 0;
-        QPointer<frmAcceso> ultimo;
-        QTimer conectar;
-        QObject::connect(&conectar, &QTimer::timeout, [&] {
-            auto* f = qobject_cast<frmAcceso*>(QApplication::activeModalWidget());
-            if (!f || f == ultimo) return;
-            ultimo = f;
-            ++dialogos;
-            if (alConectar) alConectar();
-            QTest::mouseClick(f->bcAceptar, Qt::LeftButton);
-        });
-        conectar.start(1);
-        db.OpenServerADODB(false, 3, QString(), true, true);
-        conectar.stop();
-        gUsuarioLogeado = usuarioAntes;
-        return dialogos;
+        return AbreConectandoCadaDialogo(alConectar);
     }
     void TearDown() override {
         DB_Dll& db = gDB();

@@ -11,6 +11,9 @@
 
 #include <QRadioButton>
 
+#include <map>
+#include <string>
+
 namespace qz {
 
 class CajaPorCamino : public FormularioRemesa, public ::testing::WithParamInterface<bool> {
@@ -37,6 +40,16 @@ protected:
         form().Campo(QStringLiteral("Fecha"))->setText(FechaDmy(hoy));
         form().Campo(QStringLiteral("Detalle"))->setText(QStringLiteral("Remesa de prueba"));
         form().OptProforma[2]->setChecked(true);
+    }
+
+    // The rows of a voucher, per account, on one side of the entry.
+    std::map<std::string, Currency> Asentado(const QString& numero, const char* lado, const QString& caja) {
+        std::map<std::string, Currency> filas;
+        auto rs = Consulta(QStringLiteral("SELECT CUENTA, IMPORTE FROM MV_ASIENTOS WHERE TC = 'RMCJ' AND NUMERO = '%1' "
+                                          "AND [DEBE-HABER] = '%2' AND IdCajas = '%3'")
+                               .arg(numero, QLatin1String(lado), caja));
+        for (; !rs->EOF_(); rs->MoveNext()) filas[CStr(rs->Fields(0).Value()).toStdString()] += CCur(rs->Fields(1).Value());
+        return filas;
     }
 };
 

@@ -50,14 +50,6 @@ protected:
         Tecla(Qt::Key_Return);
     }
 
-    std::map<std::string, Currency> Asentado(const QString& numero, const char* lado, const QString& caja) {
-        std::map<std::string, Currency> filas;
-        auto rs = Consulta(QStringLiteral("SELECT CUENTA, IMPORTE FROM MV_ASIENTOS WHERE TC = 'RMCJ' AND NUMERO = '%1' "
-                                          "AND [DEBE-HABER] = '%2' AND IdCajas = '%3'")
-                               .arg(numero, QLatin1String(lado), caja));
-        for (; !rs->EOF_(); rs->MoveNext()) filas[CStr(rs->Fields(0).Value()).toStdString()] += CCur(rs->Fields(1).Value());
-        return filas;
-    }
 
     QString Contador() { return CStr(Valor("SELECT X_ULTIMO_NRO FROM V_TA_CPTE WHERE CODIGO = 'RMCJ' AND TALONARIO = 1")); }
 };

@@ -55,15 +55,6 @@ protected:
         ASSERT_EQ(form().ImporteCelda(grilla, fila, kColImporte), *Currency::parsePlain(plano));
     }
 
-    // The rows of a voucher, per account, on one side of the entry.
-    std::map<std::string, Currency> Asentado(const QString& numero, const char* lado, const QString& caja) {
-        std::map<std::string, Currency> filas;
-        auto rs = Consulta(QStringLiteral("SELECT CUENTA, IMPORTE FROM MV_ASIENTOS WHERE TC = 'RMCJ' AND NUMERO = '%1' "
-                                          "AND [DEBE-HABER] = '%2' AND IdCajas = '%3'")
-                               .arg(numero, QLatin1String(lado), caja));
-        for (; !rs->EOF_(); rs->MoveNext()) filas[CStr(rs->Fields(0).Value()).toStdString()] += CCur(rs->Fields(1).Value());
-        return filas;
-    }
 
     // "Grabar" with the witness declined; true when the save asked about it.
     bool Graba() {
